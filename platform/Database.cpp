@@ -1,0 +1,102 @@
+#include "Database.h"
+
+#include "Sql.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+
+Database::Database(const QString &connectionName)
+    : m_name(connectionName)
+    , m_dialect(SqlDialect::forDriver(QStringLiteral("SQLITE")))
+{
+}
+
+Database::~Database()
+{
+    disconnect();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void Database::configure(const ConnectionParams &params)
+{
+    disconnect();
+    m_params = params;
+    m_dialect = SqlDialect::forDriver(params.driver, params.subDialect);
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_name);
+    db.setDatabaseName(params.databaseName);
+    db.setHostName(params.serverName);
+    db.setUserName(params.userName);
+    if (params.port > 0)
+        db.setPort(params.port);
+    if (!params.password.isEmpty())
+        db.setPassword(params.password);
+}
+
+bool Database::connect()
+{
+    if (!QSqlDatabase::contains(m_name)) {
+        m_lastError = QStringLiteral("Driver not loaded");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        return true;
+    if (!db.isValid()) {
+        m_lastError = db.lastError().text();
+        if (m_lastError.trimmed().isEmpty())
+            m_lastError = QStringLiteral("Driver not loaded: ") + m_dialect->qtDriver();
+        return false;
+    }
+    if (m_dialect->name() == QLatin1String("SQLITE")) {
+        // An empty name would open a throwaway in-memory database.
+        if (m_params.databaseName.trimmed().isEmpty()) {
+            m_lastError = QStringLiteral("unable to open database file: no database file named");
+            return false;
+        }
+        if (m_params.databaseName != QLatin1String(":memory:"))
+            QDir().mkpath(QFileInfo(m_params.databaseName).absolutePath());
+    }
+    if (!db.open()) {
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    m_dialect->configureConnection(db);
+    m_lastError.clear();
+    m_inTransaction = false;
+    if (m_onConnected) {
+        try {
+            m_onConnected(*this);
+        } catch (const DbError &e) {
+            m_lastError = e.text();
+            db.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Database::disconnect()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_inTransaction = false;
+}
+
+bool Database::isConnected() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Database::handle()
+{
+    if (!isConnected() && !connect())
+        throw DbError(m_lastError);
+    return QSqlDatabase::database(m_name, false);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The parameters a connection is opened with. The password comes from the
+// environment or the driver's own credential store, never from our files.
+struct ConnectionParams {
+    QString driver;        // SQLITE, POSTGRES, ODBC
+    QString subDialect;    // SQLSERVER behind ODBC
+    QString databaseName;  // SQLite: the file; ODBC: the data source or connection string
+    QString serverName;    // host name or socket directory
+    QString userName;
+    int port = 0;
+    QString password;
+};
+
+// One named database connection with its dialect. A query that finds the
+// connection closed opens it again with the same parameters.
+class Database
+{
+public:
+    explicit Database(const QString &connectionName);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void configure(const ConnectionParams &params);
+    const ConnectionParams &params() const { return m_params; }
+    const SqlDialect &dialect() const { return *m_dialect; }
+    QString connectionName() const { return m_name; }
+
+    // Opens the connection; on failure the driver's own text is in lastError().
+    bool connect();
+    void disconnect();
+    bool isConnected() const;
+    QString lastError() const { return m_lastError; }
+
+    // The connection, opened again first when it was closed. Throws DbError
+    // when it cannot be opened.
+    QSqlDatabase handle();
+
+    // Runs after every successful open (creating missing tables, say). A
+    // failure there closes the connection again and fails the open.
+    void setOnConnected(std::function<void(Database &)> hook) { m_onConnected = std::move(hook); }
+
+    bool inTransaction() const { return m_inTransaction; }
+    void setInTransaction(bool on) { m_inTransaction = on; }
+
+private:
+    QString m_name;
+    ConnectionParams m_params;
+    std::unique_ptr<SqlDialect> m_dialect;
+    QString m_lastError;
+    bool m_inTransaction = false;
+    std::function<void(Database &)> m_onConnected;
+};

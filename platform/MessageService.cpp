@@ -1,0 +1,99 @@
+#include "MessageService.h"
+
+#include <QMessageBox>
+#include <QStringList>
+
+namespace msgbox {
+namespace {
+
+ScriptedResponder *g_responder = nullptr;
+QString g_title;
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bool show(QWidget *parent, const Shown &box)
+{
+    if (g_responder)
+        return g_responder->respond(box);
+    QMessageBox mb(toQt(box.icon), box.title, box.text,
+                   box.kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    if (box.kind == Kind::Question)
+        mb.setDefaultButton(QMessageBox::Yes);
+    return mb.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+void info(QWidget *parent, const QString &title, const QString &text, Icon icon)
+{
+    show(parent, {Kind::Info, title, text, icon});
+}
+
+void error(QWidget *parent, const QString &text)
+{
+    show(parent, {Kind::Error, applicationTitle(), text, Icon::Critical});
+}
+
+void plain(QWidget *parent, const QString &text)
+{
+    show(parent, {Kind::Info, applicationTitle(), text, Icon::None});
+}
+
+bool question(QWidget *parent, const QString &title, const QString &text, Icon icon)
+{
+    return show(parent, {Kind::Question, title, text, icon});
+}
+
+void setApplicationTitle(const QString &title)
+{
+    g_title = title;
+}
+
+QString applicationTitle()
+{
+    return g_title;
+}
+
+ScriptedResponder::ScriptedResponder()
+    : m_previous(g_responder)
+{
+    g_responder = this;
+}
+
+ScriptedResponder::~ScriptedResponder()
+{
+    g_responder = m_previous;
+}
+
+QStringList ScriptedResponder::texts() const
+{
+    QStringList list;
+    for (const Shown &s : m_shown)
+        list << s.text;
+    return list;
+}
+
+bool ScriptedResponder::sawText(const QString &text) const
+{
+    return texts().contains(text);
+}
+
+bool ScriptedResponder::respond(const Shown &box)
+{
+    m_shown.append(box);
+    if (box.kind != Kind::Question)
+        return true;
+    return m_answers.isEmpty() ? false : m_answers.takeFirst();
+}
+
+} // namespace msgbox

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SchemaTypes.h"
+
+#include <QList>
+
+class Database;
+
+// Every table of a program, with columns in their fixed physical order, its
+// key and its indexes. The dialects write the DDL from it.
+class SchemaCatalogue
+{
+public:
+    void add(const TableDef &table);
+    const QList<TableDef> &tables() const { return m_tables; }
+    const TableDef *find(const QString &name) const;
+
+private:
+    QList<TableDef> m_tables;
+};
+
+// Creates every table and index of the catalogue that the database lacks.
+// Existing tables are left as they are. Throws DbError.
+void ensureSchema(Database &db, const SchemaCatalogue &catalogue);

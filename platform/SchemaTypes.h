@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Column kinds of the catalogue. Quantities are integers; money and prices
+// are floating point; dates and times of day have their own kinds.
+enum class ColumnType { Text, Memo, Integer, Double, Date, Timestamp, Blob, AutoId };
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int length = 0;          // Text only; 0 means unbounded
+    bool notNull = false;
+    QString defaultValue;    // SQL literal, empty for none
+};
+
+struct IndexDef {
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns; // fixed physical order
+    QStringList primaryKey;
+    QList<IndexDef> indexes;
+
+    QStringList columnNames() const;
+};
+
+// Shorthands for writing the catalogue.
+ColumnDef textCol(const QString &name, int length = 0);
+ColumnDef memoCol(const QString &name);
+ColumnDef intCol(const QString &name);
+ColumnDef moneyCol(const QString &name);
+ColumnDef dateCol(const QString &name);
+ColumnDef timestampCol(const QString &name);
+ColumnDef blobCol(const QString &name);
+ColumnDef autoIdCol(const QString &name);

@@ -1,0 +1,245 @@
+#include "SqlDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+std::unique_ptr<SqlDialect> SqlDialect::forDriver(const QString &driver, const QString &subDialect)
+{
+    const QString d = driver.toUpper();
+    if (d == QLatin1String("POSTGRES") || d == QLatin1String("QPSQL"))
+        return std::make_unique<PostgresDialect>();
+    if (d == QLatin1String("ODBC") || d == QLatin1String("QODBC")) {
+        if (subDialect.compare(QLatin1String("SQLSERVER"), Qt::CaseInsensitive) == 0)
+            return std::make_unique<SqlServerDialect>();
+        return std::make_unique<OdbcDialect>();
+    }
+    if (d == QLatin1String("SQLSERVER"))
+        return std::make_unique<SqlServerDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+QString SqlDialect::columnDefinition(const ColumnDef &column) const
+{
+    QString sql = column.name + QLatin1Char(' ') + columnType(column);
+    if (column.notNull && column.type != ColumnType::AutoId)
+        sql += QStringLiteral(" NOT NULL");
+    if (!column.defaultValue.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + column.defaultValue;
+    return sql;
+}
+
+QString SqlDialect::createTable(const TableDef &table) const
+{
+    QStringList parts;
+    for (const ColumnDef &c : table.columns)
+        parts << columnDefinition(c);
+    if (!table.primaryKey.isEmpty())
+        parts << QStringLiteral("PRIMARY KEY (") + table.primaryKey.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (") + parts.join(QStringLiteral(", "))
+           + QLatin1Char(')');
+}
+
+QString SqlDialect::createIndex(const QString &table, const IndexDef &index) const
+{
+    return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
+           + QStringLiteral("INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") + table + QStringLiteral(" (")
+           + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString SqlDialect::limitRows(const QString &select, int n) const
+{
+    return select + QStringLiteral(" LIMIT ") + QString::number(n);
+}
+
+QString SqlDialect::likeInsensitive(const QString &expression, const QString &pattern) const
+{
+    return QStringLiteral("UPPER(") + expression + QStringLiteral(") LIKE UPPER(") + pattern + QLatin1Char(')');
+}
+
+QString SqlDialect::upsert(const QString &table, const QStringList &keyColumns, const QStringList &valueColumns) const
+{
+    const QStringList all = keyColumns + valueColumns;
+    QStringList marks, sets;
+    for (int i = 0; i < all.size(); ++i)
+        marks << QStringLiteral("?");
+    for (const QString &c : valueColumns)
+        sets << c + QStringLiteral(" = excluded.") + c;
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + all.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (")
+           + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(") DO ")
+           + (sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets.join(QStringLiteral(", ")));
+}
+
+void SqlDialect::configureConnection(QSqlDatabase &) const {}
+
+bool SqlDialect::beginTransaction(QSqlDatabase &db, QString *error) const
+{
+    if (db.transaction())
+        return true;
+    if (error)
+        *error = db.lastError().text();
+    return false;
+}
+
+// --- SQLite -------------------------------------------------------------
+
+QString SqliteDialect::columnType(const ColumnDef &column) const
+{
+    switch (column.type) {
+    case ColumnType::Text:
+    case ColumnType::Memo: return QStringLiteral("TEXT");
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::Double: return QStringLiteral("REAL");
+    case ColumnType::Date: return QStringLiteral("DATE");
+    case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
+    case ColumnType::Blob: return QStringLiteral("BLOB");
+    case ColumnType::AutoId: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString SqliteDialect::addDays(const QString &dateExpression, const QString &days) const
+{
+    return QStringLiteral("date(") + dateExpression + QStringLiteral(", (") + days + QStringLiteral(") || ' days')");
+}
+
+void SqliteDialect::configureConnection(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
+bool SqliteDialect::beginTransaction(QSqlDatabase &db, QString *error) const
+{
+    // Take the write lock at once, so two workstations never both read and
+    // then fail to write.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+// --- PostgreSQL ---------------------------------------------------------
+
+QString PostgresDialect::columnType(const ColumnDef &column) const
+{
+    switch (column.type) {
+    case ColumnType::Text:
+        return column.length > 0 ? QStringLiteral("VARCHAR(%1)").arg(column.length) : QStringLiteral("TEXT");
+    case ColumnType::Memo: return QStringLiteral("TEXT");
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::Double: return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Date: return QStringLiteral("DATE");
+    case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
+    case ColumnType::Blob: return QStringLiteral("BYTEA");
+    case ColumnType::AutoId: return QStringLiteral("SERIAL PRIMARY KEY");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString PostgresDialect::likeInsensitive(const QString &expression, const QString &pattern) const
+{
+    return expression + QStringLiteral(" ILIKE ") + pattern;
+}
+
+QString PostgresDialect::addDays(const QString &dateExpression, const QString &days) const
+{
+    return QStringLiteral("(CAST(") + dateExpression + QStringLiteral(" AS DATE) + (") + days + QStringLiteral("))");
+}
+
+// --- ODBC ---------------------------------------------------------------
+
+QString OdbcDialect::columnType(const ColumnDef &column) const
+{
+    switch (column.type) {
+    case ColumnType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(column.length > 0 ? column.length : 255);
+    case ColumnType::Memo: return QStringLiteral("VARCHAR(4000)");
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::Double: return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Date: return QStringLiteral("DATE");
+    case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
+    case ColumnType::Blob: return QStringLiteral("BLOB");
+    case ColumnType::AutoId: return QStringLiteral("INTEGER PRIMARY KEY");
+    }
+    return QStringLiteral("VARCHAR(255)");
+}
+
+QString OdbcDialect::addDays(const QString &dateExpression, const QString &days) const
+{
+    return QStringLiteral("{fn TIMESTAMPADD(SQL_TSI_DAY, ") + days + QStringLiteral(", ") + dateExpression
+           + QStringLiteral(")}");
+}
+
+// --- SQL Server ---------------------------------------------------------
+
+QString SqlServerDialect::columnType(const ColumnDef &column) const
+{
+    switch (column.type) {
+    case ColumnType::Text:
+        return column.length > 0 ? QStringLiteral("NVARCHAR(%1)").arg(column.length) : QStringLiteral("NVARCHAR(MAX)");
+    case ColumnType::Memo: return QStringLiteral("NVARCHAR(MAX)");
+    case ColumnType::Integer: return QStringLiteral("INT");
+    case ColumnType::Double: return QStringLiteral("FLOAT");
+    case ColumnType::Date: return QStringLiteral("DATE");
+    case ColumnType::Timestamp: return QStringLiteral("DATETIME");
+    case ColumnType::Blob: return QStringLiteral("VARBINARY(MAX)");
+    case ColumnType::AutoId: return QStringLiteral("INT IDENTITY(1,1) PRIMARY KEY");
+    }
+    return QStringLiteral("NVARCHAR(255)");
+}
+
+QString SqlServerDialect::createIndex(const QString &table, const IndexDef &index) const
+{
+    return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = '") + index.name
+           + QStringLiteral("') CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
+           + QStringLiteral("INDEX ") + index.name + QStringLiteral(" ON ") + table + QStringLiteral(" (")
+           + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString SqlServerDialect::limitRows(const QString &select, int n) const
+{
+    QString sql = select.trimmed();
+    const qsizetype at = QStringLiteral("SELECT").size();
+    if (sql.left(at).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0)
+        return sql;
+    QString rest = sql.mid(at).trimmed();
+    QString distinct;
+    if (rest.startsWith(QLatin1String("DISTINCT "), Qt::CaseInsensitive)) {
+        distinct = QStringLiteral("DISTINCT ");
+        rest = rest.mid(9).trimmed();
+    }
+    return QStringLiteral("SELECT ") + distinct + QStringLiteral("TOP ") + QString::number(n) + QLatin1Char(' ') + rest;
+}
+
+QString SqlServerDialect::addDays(const QString &dateExpression, const QString &days) const
+{
+    return QStringLiteral("DATEADD(day, ") + days + QStringLiteral(", ") + dateExpression + QLatin1Char(')');
+}
+
+QString SqlServerDialect::upsert(const QString &table, const QStringList &keyColumns,
+                                 const QStringList &valueColumns) const
+{
+    const QStringList all = keyColumns + valueColumns;
+    QStringList marks, on, sets, srcCols;
+    for (const QString &c : all) {
+        marks << QStringLiteral("?");
+        srcCols << QStringLiteral("src.") + c;
+    }
+    for (const QString &c : keyColumns)
+        on << QStringLiteral("t.") + c + QStringLiteral(" = src.") + c;
+    for (const QString &c : valueColumns)
+        sets << QStringLiteral("t.") + c + QStringLiteral(" = src.") + c;
+    QString sql = QStringLiteral("MERGE INTO ") + table + QStringLiteral(" AS t USING (VALUES (")
+                  + marks.join(QStringLiteral(", ")) + QStringLiteral(")) AS src (") + all.join(QStringLiteral(", "))
+                  + QStringLiteral(") ON ") + on.join(QStringLiteral(" AND "));
+    if (!sets.isEmpty())
+        sql += QStringLiteral(" WHEN MATCHED THEN UPDATE SET ") + sets.join(QStringLiteral(", "));
+    sql += QStringLiteral(" WHEN NOT MATCHED THEN INSERT (") + all.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+           + srcCols.join(QStringLiteral(", ")) + QStringLiteral(");");
+    return sql;
+}

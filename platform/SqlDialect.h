@@ -1,0 +1,89 @@
+#pragma once
+
+#include "SchemaTypes.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+// The few things in which the engines differ. Everything else is portable SQL
+// with bound parameters.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+
+    // Builds the dialect of an alias driver (SQLITE, POSTGRES, ODBC); the
+    // sub-dialect names the server behind ODBC ("SQLSERVER" or empty).
+    static std::unique_ptr<SqlDialect> forDriver(const QString &driver, const QString &subDialect = {});
+
+    virtual QString name() const = 0;
+    virtual QString qtDriver() const = 0;
+
+    virtual QString columnType(const ColumnDef &column) const = 0;
+    QString columnDefinition(const ColumnDef &column) const;
+    virtual QString createTable(const TableDef &table) const;
+    virtual QString createIndex(const QString &table, const IndexDef &index) const;
+
+    // First n rows of a SELECT ("SELECT ..." without a row limit).
+    virtual QString limitRows(const QString &select, int n) const;
+    // Case-insensitive LIKE of an expression against a bound pattern.
+    virtual QString likeInsensitive(const QString &expression, const QString &pattern) const;
+    // The date expression moved by a number of days (an integer expression).
+    virtual QString addDays(const QString &dateExpression, const QString &days) const = 0;
+    // Row count of the whole result on every row, for print headers.
+    virtual QString rowCountOfResult() const { return QStringLiteral("COUNT(*) OVER ()"); }
+    // Insert or update one row by its key columns.
+    virtual QString upsert(const QString &table, const QStringList &keyColumns,
+                           const QStringList &valueColumns) const;
+
+    // Session settings after the connection opened.
+    virtual void configureConnection(QSqlDatabase &db) const;
+    // Starts a write transaction; false with the driver's text on failure.
+    virtual bool beginTransaction(QSqlDatabase &db, QString *error) const;
+};
+
+class SqliteDialect : public SqlDialect
+{
+public:
+    QString name() const override { return QStringLiteral("SQLITE"); }
+    QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
+    QString columnType(const ColumnDef &column) const override;
+    QString addDays(const QString &dateExpression, const QString &days) const override;
+    void configureConnection(QSqlDatabase &db) const override;
+    bool beginTransaction(QSqlDatabase &db, QString *error) const override;
+};
+
+class PostgresDialect : public SqlDialect
+{
+public:
+    QString name() const override { return QStringLiteral("POSTGRES"); }
+    QString qtDriver() const override { return QStringLiteral("QPSQL"); }
+    QString columnType(const ColumnDef &column) const override;
+    QString likeInsensitive(const QString &expression, const QString &pattern) const override;
+    QString addDays(const QString &dateExpression, const QString &days) const override;
+};
+
+// Any ODBC source speaking SQL-92.
+class OdbcDialect : public SqlDialect
+{
+public:
+    QString name() const override { return QStringLiteral("ODBC"); }
+    QString qtDriver() const override { return QStringLiteral("QODBC"); }
+    QString columnType(const ColumnDef &column) const override;
+    QString addDays(const QString &dateExpression, const QString &days) const override;
+};
+
+// SQL Server behind ODBC: TOP, IDENTITY, DATEADD, MERGE.
+class SqlServerDialect : public OdbcDialect
+{
+public:
+    QString name() const override { return QStringLiteral("SQLSERVER"); }
+    QString columnType(const ColumnDef &column) const override;
+    QString createIndex(const QString &table, const IndexDef &index) const override;
+    QString limitRows(const QString &select, int n) const override;
+    QString addDays(const QString &dateExpression, const QString &days) const override;
+    QString upsert(const QString &table, const QStringList &keyColumns,
+                   const QStringList &valueColumns) const override;
+};

@@ -1,0 +1,6 @@
+#include "LoginGlobals.h"
+
+QString CurrentUserName;
+QString CurrentUserNo;
+QString CurrentRights;
+QString LoginTime;

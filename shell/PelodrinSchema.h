@@ -1,0 +1,6 @@
+#pragma once
+
+class SchemaCatalogue;
+
+// Every table of Pelodrin, gathered from the subsystems.
+const SchemaCatalogue &pelodrinSchema();

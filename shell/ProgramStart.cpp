@@ -1,0 +1,56 @@
+#include "ProgramStart.h"
+
+#include "Frm_flash.h"
+#include "Frm_login.h"
+#include "Frm_main.h"
+#include "MessageService.h"
+#include "Sql.h"
+
+#include <QApplication>
+
+const QString ProgramStart::applicationTitle = QStringLiteral("Zelmora轴承管理软件");
+
+ProgramStart::ProgramStart(const StartupPaths &paths)
+    : m_paths(paths)
+{
+}
+
+ProgramStart::~ProgramStart()
+{
+    login = nullptr;
+    mainForm = nullptr;
+    m_login.reset();
+    m_main.reset();
+    dm = nullptr;
+    m_dm.reset();
+}
+
+void ProgramStart::run()
+{
+    msgbox::setApplicationTitle(applicationTitle);
+
+    auto *splash = new TFormFlash;
+    m_splash = splash;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    m_dm = std::make_unique<Tdm>(m_paths);
+    dm = m_dm.get();
+    try {
+        m_dm->DataModuleCreate();
+    } catch (const DbError &e) {
+        msgbox::error(nullptr, e.text());
+    }
+    // The main window exists before the login so the login can write its
+    // status bar; it stays hidden until a login succeeds.
+    m_main = std::make_unique<Tmain>();
+    mainForm = m_main.get();
+    m_login = std::make_unique<Tlogin>(m_dm->Database1, m_main.get());
+    login = m_login.get();
+    QObject::connect(m_login.get(), &Tlogin::programEndRequested, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    delete splash;
+    m_login->show();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Tdm.h"
+
+#include <QPointer>
+#include <memory>
+
+class TFormFlash;
+class Tlogin;
+class Tmain;
+
+// The start of Pelodrin, in its order: title, splash, data module, login
+// window, splash gone, main window hidden, login shown. A failing connection
+// is shown in the error box and the start goes on.
+class ProgramStart
+{
+public:
+    static const QString applicationTitle; // "Zelmora轴承管理软件"
+
+    explicit ProgramStart(const StartupPaths &paths);
+    ~ProgramStart();
+
+    void run();
+
+    bool splashAlive() const { return !m_splash.isNull(); }
+    Tdm *dataModule() const { return m_dm.get(); }
+    Tlogin *loginWindow() const { return m_login.get(); }
+    Tmain *mainWindow() const { return m_main.get(); }
+
+private:
+    StartupPaths m_paths;
+    std::unique_ptr<Tdm> m_dm;
+    std::unique_ptr<Tmain> m_main;
+    std::unique_ptr<Tlogin> m_login;
+    QPointer<TFormFlash> m_splash;
+};

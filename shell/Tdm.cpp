@@ -1,0 +1,41 @@
+#include "Tdm.h"
+
+#include "Aliases.h"
+#include "ConnectionSettings.h"
+#include "IniFile.h"
+#include "PelodrinSchema.h"
+#include "SchemaCatalogue.h"
+#include "Sql.h"
+
+#include <QCoreApplication>
+
+Tdm *dm = nullptr;
+
+StartupPaths StartupPaths::standard()
+{
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini"), AliasRegistry::defaultPath()};
+}
+
+Tdm::Tdm(const StartupPaths &paths, QObject *parent)
+    : QObject(parent)
+    , Database1(QStringLiteral("Pelodrin"))
+    , m_paths(paths)
+{
+}
+
+void Tdm::DataModuleCreate()
+{
+    const IniFile config = IniFile::load(m_paths.configIni);
+    const AliasRegistry aliases = AliasRegistry::load(m_paths.aliasesFile);
+    Database1.configure(connection::resolve(aliases, AliasRegistry::mainAlias, &config));
+    // A database that comes up later (server started after us) still gets
+    // its tables on the first successful connect.
+    Database1.setOnConnected([](Database &db) { ensureSchema(db, pelodrinSchema()); });
+    if (!Database1.connect())
+        throw DbError(Database1.lastError());
+}
+
+void Tdm::disconnectAll()
+{
+    Database1.disconnect();
+}

@@ -1,0 +1,13 @@
+#include "ProgramStart.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStart start(StartupPaths::standard());
+    start.run();
+    return app.exec();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+// Fresh, empty databases for tests: SQLite always, PostgreSQL when the test
+// run started a server (scripts/run-tests.sh). Under CI a PostgreSQL test
+// that cannot reach its server fails instead of skipping.
+namespace testdb {
+
+// Adds the column "engine" with one row per engine to a data-driven test.
+void addEngineRows();
+bool postgresRequired();
+
+class Scratch
+{
+public:
+    explicit Scratch(const QString &engine);
+    ~Scratch();
+
+    bool ready() const { return m_ready; }
+    QString problem() const { return m_problem; }
+    Database &db() { return *m_db; }
+    const ConnectionParams &params() const { return m_params; }
+    QString engine() const { return m_engine; }
+
+    // An aliases.ini with the alias "Pelodrin" pointing here.
+    void writeAliasesFile(const QString &path) const;
+
+private:
+    QString m_engine;
+    QString m_pgName;
+    QString m_tempDir;
+    ConnectionParams m_params;
+    std::unique_ptr<Database> m_db;
+    bool m_ready = false;
+    QString m_problem;
+};
+
+} // namespace testdb
+
+// Opens a scratch database for the current row's engine, or fails/skips.
+#define TESTDB_OPEN(var)                                                                           \
+    QFETCH(QString, engine);                                                                       \
+    testdb::Scratch var(engine);                                                                   \
+    if (!var.ready()) {                                                                            \
+        if (engine == QLatin1String("sqlite") || testdb::postgresRequired())                      \
+            QFAIL(qPrintable(var.problem()));                                                      \
+        QSKIP(qPrintable(var.problem()));                                                          \
+    }

@@ -100,3 +100,9 @@ QSqlDatabase Database::handle()
         throw DbError(m_lastError);
     return QSqlDatabase::database(m_name, false);
 }
+
+QSqlRecord Database::record(const QString &table)
+{
+    const bool folds = m_dialect->name() == QLatin1String("POSTGRES");
+    return handle().record(folds ? table.toLower() : table);
+}

@@ -3,6 +3,7 @@
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 #include <functional>
@@ -48,6 +49,10 @@ public:
     // Runs after every successful open (creating missing tables, say). A
     // failure there closes the connection again and fails the open.
     void setOnConnected(std::function<void(Database &)> hook) { m_onConnected = std::move(hook); }
+
+    // The columns of a table in physical order. Names are folded the way the
+    // engine folds unquoted identifiers.
+    QSqlRecord record(const QString &table);
 
     bool inTransaction() const { return m_inTransaction; }
     void setInTransaction(bool on) { m_inTransaction = on; }

@@ -1,5 +1,6 @@
 #include "PelodrinSchema.h"
 
+#include "MasterdataSchema.h"
 #include "SchemaCatalogue.h"
 #include "ShellSchema.h"
 
@@ -8,6 +9,7 @@ const SchemaCatalogue &pelodrinSchema()
     static const SchemaCatalogue catalogue = [] {
         SchemaCatalogue c;
         registerShellTables(c);
+        registerMasterdataTables(c);
         return c;
     }();
     return catalogue;

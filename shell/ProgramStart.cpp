@@ -4,6 +4,7 @@
 #include "Frm_login.h"
 #include "Frm_main.h"
 #include "MessageService.h"
+#include "PelodrinSchema.h"
 #include "Sql.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ void ProgramStart::run()
     splash->repaint();
     QApplication::processEvents();
 
-    m_dm = std::make_unique<Tdm>(m_paths);
+    m_dm = std::make_unique<Tdm>(m_paths, pelodrinSchema());
     dm = m_dm.get();
     try {
         m_dm->DataModuleCreate();

@@ -3,7 +3,6 @@
 #include "Aliases.h"
 #include "ConnectionSettings.h"
 #include "IniFile.h"
-#include "PelodrinSchema.h"
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 
@@ -16,10 +15,11 @@ StartupPaths StartupPaths::standard()
     return {QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini"), AliasRegistry::defaultPath()};
 }
 
-Tdm::Tdm(const StartupPaths &paths, QObject *parent)
+Tdm::Tdm(const StartupPaths &paths, const SchemaCatalogue &schema, QObject *parent)
     : QObject(parent)
     , Database1(QStringLiteral("Pelodrin"))
     , m_paths(paths)
+    , m_schema(schema)
 {
 }
 
@@ -30,7 +30,7 @@ void Tdm::DataModuleCreate()
     Database1.configure(connection::resolve(aliases, AliasRegistry::mainAlias, &config));
     // A database that comes up later (server started after us) still gets
     // its tables on the first successful connect.
-    Database1.setOnConnected([](Database &db) { ensureSchema(db, pelodrinSchema()); });
+    Database1.setOnConnected([this](Database &db) { ensureSchema(db, m_schema); });
     if (!Database1.connect())
         throw DbError(Database1.lastError());
 }

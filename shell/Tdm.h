@@ -3,6 +3,8 @@
 #include "Database.h"
 
 #include <QObject>
+
+class SchemaCatalogue;
 #include <QString>
 
 // Where the data module finds its settings.
@@ -19,7 +21,8 @@ class Tdm : public QObject
 {
     Q_OBJECT
 public:
-    explicit Tdm(const StartupPaths &paths, QObject *parent = nullptr);
+    // The catalogue lists the tables created on connect.
+    Tdm(const StartupPaths &paths, const SchemaCatalogue &schema, QObject *parent = nullptr);
 
     // Reads config.ini and the alias "Pelodrin", connects Database1 and
     // creates the missing tables. Throws DbError with the driver's text.
@@ -32,6 +35,7 @@ public:
 
 private:
     StartupPaths m_paths;
+    const SchemaCatalogue &m_schema;
 };
 
 extern Tdm *dm;

@@ -1,0 +1,7 @@
+#include "MasterdataSchema.h"
+
+#include "SchemaCatalogue.h"
+
+void registerMasterdataTables(SchemaCatalogue &)
+{
+}

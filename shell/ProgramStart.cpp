@@ -5,6 +5,7 @@
 #include "Frm_main.h"
 #include "MessageService.h"
 #include "PelodrinSchema.h"
+#include "PelodrinWindows.h"
 #include "Sql.h"
 
 #include <QApplication>
@@ -45,8 +46,11 @@ void ProgramStart::run()
     }
     // The main window exists before the login so the login can write its
     // status bar; it stays hidden until a login succeeds.
+    registerPelodrinWindows();
     m_main = std::make_unique<Tmain>();
     mainForm = m_main.get();
+    QObject::connect(m_main.get(), &Tmain::programEndRequested, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     m_login = std::make_unique<Tlogin>(m_dm->Database1, m_main.get());
     login = m_login.get();
     QObject::connect(m_login.get(), &Tlogin::programEndRequested, qApp, &QCoreApplication::quit,

@@ -1,0 +1,83 @@
+#include "report/ReportDocument.h"
+
+#include "MessageService.h"
+#include "ModalRunner.h"
+#include "report/PdfTextRepair.h"
+#include "report/ReportRenderer.h"
+
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace report {
+
+ReportDocument::ReportDocument(const QString &layoutPath, ReportData data)
+    : m_layoutPath(layoutPath)
+    , m_data(std::move(data))
+{
+}
+
+const ReportLayout *ReportDocument::layout(QString *error)
+{
+    if (!m_layout) {
+        QString why;
+        m_layout = ReportLayout::load(m_layoutPath, &why);
+        if (!m_layout) {
+            if (error)
+                *error = why;
+            return nullptr;
+        }
+    }
+    return &*m_layout;
+}
+
+bool ReportDocument::preview(QWidget *parent)
+{
+    QString error;
+    const ReportLayout *l = layout(&error);
+    if (!l) {
+        msgbox::error(parent, error);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(l->pageLayout());
+    printer.setDocName(m_caption);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("ReportPreview"));
+    if (!m_caption.isEmpty())
+        dialog.setWindowTitle(m_caption);
+    const ReportRenderer renderer(*l, m_data, m_printDate);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&renderer](QPrinter *target) { renderer.render(*target); });
+    modal::exec(dialog);
+    return true;
+}
+
+bool ReportDocument::printToPdf(const QString &pdfPath, QString *error)
+{
+    const ReportLayout *l = layout(error);
+    if (!l)
+        return false;
+    bool written = false;
+    {
+        QPdfWriter writer(pdfPath);
+        writer.setPageLayout(l->pageLayout());
+        writer.setTitle(m_caption);
+        writer.setCreator(QStringLiteral("Pelodrin"));
+        written = ReportRenderer(*l, m_data, m_printDate).render(writer);
+    } // the file is complete once the writer is gone
+    if (!written || !pdfrepair::repairFile(pdfPath, l->fontFamilies())) {
+        if (error)
+            *error = QStringLiteral("不能写入文件 %1").arg(pdfPath);
+        return false;
+    }
+    return true;
+}
+
+int ReportDocument::pageCount(QString *error)
+{
+    const ReportLayout *l = layout(error);
+    return l ? ReportRenderer(*l, m_data, m_printDate).pageCount() : 0;
+}
+
+} // namespace report

@@ -1,0 +1,7 @@
+#include "PurchasingSchema.h"
+
+#include "SchemaCatalogue.h"
+
+void registerPurchasingTables(SchemaCatalogue &)
+{
+}

@@ -1,0 +1,7 @@
+#include "SalesSchema.h"
+
+#include "SchemaCatalogue.h"
+
+void registerSalesTables(SchemaCatalogue &)
+{
+}

@@ -1,0 +1,38 @@
+#include "ExternalPrograms.h"
+
+#include "IniFile.h"
+#include "MessageService.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+
+namespace external {
+
+void startDataTransferTool()
+{
+    QProcess::startDetached(QDir::current().absoluteFilePath(dataTransferToolPath), {});
+}
+
+QUrl manualUrl(const IniFile &config)
+{
+    const QUrl url(config.value(QStringLiteral("ini"), manualUrlKey).trimmed(), QUrl::StrictMode);
+    // Only pages: an address of another scheme could start a program.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("file")))
+        return {};
+    return url;
+}
+
+void openManual(const QString &configIniPath, QWidget *parent)
+{
+    const QUrl url = manualUrl(IniFile::load(configIniPath));
+    if (url.isEmpty()) {
+        msgbox::plain(parent, QStringLiteral("没有设置使用手册的网址（config.ini 的 [ini] MANUAL URL）。"));
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        msgbox::plain(parent, QStringLiteral("无法打开使用手册：") + url.toString());
+}
+
+} // namespace external

@@ -1,0 +1,8 @@
+#include "PelodrinWindows.h"
+
+#include "ShellWindows.h"
+
+void registerPelodrinWindows()
+{
+    registerShellWindows();
+}

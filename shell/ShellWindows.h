@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the shell's windows and actions with the window registry.
+void registerShellWindows();

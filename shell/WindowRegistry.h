@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The windows and actions that the shell's entries open, by name. Each
+// subsystem registers its own in its register function (see
+// registerPelodrinWindows); an entry whose target is missing is shown disabled.
+namespace windows {
+
+using Factory = std::function<QWidget *(QWidget *parent)>;
+using Action = std::function<void(QWidget *opener)>;
+
+void registerWindow(const QString &className, Factory factory);
+
+// The usual case: a window class with a (QWidget *parent) constructor,
+// registered under its own class name.
+template <class T>
+void registerWindow()
+{
+    registerWindow(QString::fromLatin1(T::staticMetaObject.className()),
+                   [](QWidget *parent) -> QWidget * { return new T(parent); });
+}
+
+void unregisterWindow(const QString &className);
+bool hasWindow(const QString &className);
+// A new instance, or nullptr when the class is not registered.
+QWidget *createWindow(const QString &className, QWidget *parent);
+
+// Actions that open no window of their own (starting a program, say).
+void registerAction(const QString &name, Action action);
+void unregisterAction(const QString &name);
+bool hasAction(const QString &name);
+// False when the action is not registered.
+bool runAction(const QString &name, QWidget *opener);
+
+} // namespace windows

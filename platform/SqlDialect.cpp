@@ -70,6 +70,12 @@ QString SqlDialect::upsert(const QString &table, const QStringList &keyColumns, 
            + (sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets.join(QStringLiteral(", ")));
 }
 
+QString SqlDialect::deleteReturning(const QString &table, const QString &condition, const QStringList &columns) const
+{
+    return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + condition + QStringLiteral(" RETURNING ")
+           + columns.join(QStringLiteral(", "));
+}
+
 void SqlDialect::configureConnection(QSqlDatabase &) const {}
 
 bool SqlDialect::beginTransaction(QSqlDatabase &db, QString *error) const
@@ -242,4 +248,14 @@ QString SqlServerDialect::upsert(const QString &table, const QStringList &keyCol
     sql += QStringLiteral(" WHEN NOT MATCHED THEN INSERT (") + all.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
            + srcCols.join(QStringLiteral(", ")) + QStringLiteral(");");
     return sql;
+}
+
+QString SqlServerDialect::deleteReturning(const QString &table, const QString &condition,
+                                          const QStringList &columns) const
+{
+    QStringList deleted;
+    for (const QString &c : columns)
+        deleted << QStringLiteral("DELETED.") + c;
+    return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" OUTPUT ") + deleted.join(QStringLiteral(", "))
+           + QStringLiteral(" WHERE ") + condition;
 }

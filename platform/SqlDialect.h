@@ -37,6 +37,9 @@ public:
     // Insert or update one row by its key columns.
     virtual QString upsert(const QString &table, const QStringList &keyColumns,
                            const QStringList &valueColumns) const;
+    // Deletes the rows meeting a condition and returns their columns, in one
+    // statement, so no other session can change them in between.
+    virtual QString deleteReturning(const QString &table, const QString &condition, const QStringList &columns) const;
 
     // Session settings after the connection opened.
     virtual void configureConnection(QSqlDatabase &db) const;
@@ -75,7 +78,7 @@ public:
     QString addDays(const QString &dateExpression, const QString &days) const override;
 };
 
-// SQL Server behind ODBC: TOP, IDENTITY, DATEADD, MERGE.
+// SQL Server behind ODBC: TOP, IDENTITY, DATEADD, MERGE, OUTPUT.
 class SqlServerDialect : public OdbcDialect
 {
 public:
@@ -86,4 +89,5 @@ public:
     QString addDays(const QString &dateExpression, const QString &days) const override;
     QString upsert(const QString &table, const QStringList &keyColumns,
                    const QStringList &valueColumns) const override;
+    QString deleteReturning(const QString &table, const QString &condition, const QStringList &columns) const override;
 };

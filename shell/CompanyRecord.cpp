@@ -1,12 +1,12 @@
 #include "CompanyRecord.h"
 
+#include "NumberText.h"
+
 #include "Database.h"
 #include "DbTransaction.h"
 #include "NumberFormat.h"
 #include "Sql.h"
 
-#include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -111,16 +111,12 @@ void CompanyRecord::insert(const QVariantMap &values)
 
 std::optional<double> CompanyRecord::parseFactor(const QString &text, bool *ok)
 {
-    static const QRegularExpression plainNumber(QStringLiteral("^-?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
-    const QString trimmed = text.trimmed();
-    *ok = true;
-    if (trimmed.isEmpty())
+    // An empty factor is allowed and stored as NULL.
+    if (text.trimmed().isEmpty()) {
+        *ok = true;
         return std::nullopt;
-    if (plainNumber.match(trimmed).hasMatch()) {
-        const double value = QLocale::c().toDouble(trimmed, ok);
-        if (*ok && std::isfinite(value))
-            return value;
     }
-    *ok = false;
-    return std::nullopt;
+    const std::optional<double> value = numbertext::parse(text);
+    *ok = value.has_value();
+    return value;
 }

@@ -1,8 +1,10 @@
 #include "PelodrinWindows.h"
 
+#include "LookupWindows.h"
 #include "ShellWindows.h"
 
 void registerPelodrinWindows()
 {
     registerShellWindows();
+    registerLookupWindows();
 }

@@ -80,9 +80,14 @@ void showRefusal(QWidget *parent)
     msgbox::info(parent, refusalTitle, refusalText);
 }
 
+bool grants(const QString &rightsString, const QString &code)
+{
+    return !code.isEmpty() && rightsString.contains(code);
+}
+
 } // namespace rights
 
 bool HasRight(const QString &code)
 {
-    return !code.isEmpty() && CurrentRights.contains(code);
+    return rights::grants(CurrentRights, code);
 }

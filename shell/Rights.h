@@ -29,8 +29,10 @@ void showRefusal(QWidget *parent);
 inline const QString refusalText = QStringLiteral("对不起你没有权限打开，要正常使用请与管理员联系! ");
 inline const QString refusalTitle = QStringLiteral("系统信息");
 
+// True when the code occurs in the rights string as a substring: a one-letter
+// code is thereby granted by any code of that letter.
+bool grants(const QString &rightsString, const QString &code);
 } // namespace rights
 
-// True when the code occurs in the current user's rights string. A one-letter
-// code is thereby granted by any code of that letter.
+// True when the code occurs in the current user's rights string.
 bool HasRight(const QString &code);

@@ -81,7 +81,7 @@ QSet<QString> UserAdministration::codesIn(const QString &rights)
 {
     QSet<QString> codes;
     for (const RightCode &r : rights::checklist())
-        if (rights.contains(r.code))
+        if (rights::grants(rights, r.code))
             codes.insert(r.code);
     return codes;
 }

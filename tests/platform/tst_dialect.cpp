@@ -58,6 +58,11 @@ void TestDialect::statements_data()
     QTest::newRow("sqlserver upsert") << "ODBC" << "SQLSERVER" << "upsert"
         << "MERGE INTO storage AS t USING (VALUES (?, ?, ?)) AS src (model, depot, quantity) ON t.model = src.model AND t.depot = src.depot"
            " WHEN MATCHED THEN UPDATE SET t.quantity = src.quantity WHEN NOT MATCHED THEN INSERT (model, depot, quantity) VALUES (src.model, src.depot, src.quantity);";
+
+    QTest::newRow("postgres delete returning") << "POSTGRES" << "" << "delete returning"
+        << "DELETE FROM stocktable WHERE stockno = ? RETURNING mno, model";
+    QTest::newRow("sqlserver delete output") << "ODBC" << "SQLSERVER" << "delete returning"
+        << "DELETE FROM stocktable OUTPUT DELETED.mno, DELETED.model WHERE stockno = ?";
 }
 
 void TestDialect::statements()
@@ -82,6 +87,9 @@ void TestDialect::statements()
         actual = dialect->addDays(QStringLiteral("d"), QStringLiteral("1"));
     else if (what == QLatin1String("upsert"))
         actual = dialect->upsert(QStringLiteral("storage"), {QStringLiteral("model"), QStringLiteral("depot")}, {QStringLiteral("quantity")});
+    else if (what == QLatin1String("delete returning"))
+        actual = dialect->deleteReturning(QStringLiteral("stocktable"), QStringLiteral("stockno = ?"),
+                                          {QStringLiteral("mno"), QStringLiteral("model")});
     QCOMPARE(actual, expected);
 }
 

@@ -112,7 +112,7 @@ void TestCompany::factorParsing_data()
     QTest::newRow("trailing letter") << QStringLiteral("1.2x") << false << none;
     QTest::newRow("comma decimal") << QStringLiteral("1,5") << false << none;
     QTest::newRow("group separator") << QStringLiteral("1,000") << false << none;
-    QTest::newRow("exponent") << QStringLiteral("1e5") << false << none;
+    QTest::newRow("exponent") << QStringLiteral("1e5") << true << 100000.0;
     QTest::newRow("minus alone") << QStringLiteral("-") << false << none;
     QTest::newRow("point alone") << QStringLiteral(".") << false << none;
     QTest::newRow("inner minus") << QStringLiteral("1-2") << false << none;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PartySelect.h"
+
+// A customer as the documents take it from the picker.
+struct PickedCustomer {
+    QString name;
+    QString address;    // street
+    QString contact;
+    QString telephone;
+    QString fax;
+    QString postcode;
+    QString bankName;
+    QString bankNumber;
+    QString taxNo;
+    QString region;
+    QString industry;
+};
+
+// "请双击选中客户": the customer picker of the documents and history queries.
+class Tclient_select : public TPartySelect
+{
+    Q_OBJECT
+public:
+    explicit Tclient_select(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tclient_select(Database &db, QWidget *parent = nullptr);
+
+    // Shows a new picker modally; the customer picked, or nothing after 退出.
+    static std::optional<PickedCustomer> pick(QWidget *parent = nullptr);
+    static std::optional<PickedCustomer> pick(Database &db, QWidget *parent = nullptr);
+
+    // The customer this picker returned; empty texts when it returned none.
+    PickedCustomer pickedCustomer() const;
+    QString GetPickedCustomerName() const { return pickedCustomer().name; }
+    QString GetPickedCustomerAddress() const { return pickedCustomer().address; }
+    QString GetPickedCustomerContact() const { return pickedCustomer().contact; }
+    QString GetPickedCustomerTelephone() const { return pickedCustomer().telephone; }
+    QString GetPickedCustomerFax() const { return pickedCustomer().fax; }
+    QString GetPickedCustomerPostcode() const { return pickedCustomer().postcode; }
+    QString GetPickedCustomerBankName() const { return pickedCustomer().bankName; }
+    QString GetPickedCustomerBankNumber() const { return pickedCustomer().bankNumber; }
+    QString GetPickedCustomerTaxNo() const { return pickedCustomer().taxNo; }
+    QString GetPickedCustomerRegion() const { return pickedCustomer().region; }
+    QString GetPickedCustomerIndustry() const { return pickedCustomer().industry; }
+};

@@ -1,0 +1,34 @@
+#include "Frm_supplier3.h"
+
+#include "Tdm.h"
+
+Tsupplier3::Tsupplier3(QWidget *parent)
+    : Tsupplier3(dm->Database1, parent)
+{
+}
+
+Tsupplier3::Tsupplier3(Database &db, QWidget *parent)
+    : TPartySelect(PartyKind::Supplier, db, parent)
+{
+    setObjectName(QStringLiteral("supplier3"));
+}
+
+std::optional<PickedSupplier> Tsupplier3::pick(QWidget *parent)
+{
+    return pick(dm->Database1, parent);
+}
+
+std::optional<PickedSupplier> Tsupplier3::pick(Database &db, QWidget *parent)
+{
+    Tsupplier3 picker(db, parent);
+    if (!run(picker))
+        return std::nullopt;
+    return picker.pickedSupplier();
+}
+
+PickedSupplier Tsupplier3::pickedSupplier() const
+{
+    const PartySpec &s = partySpec(PartyKind::Supplier);
+    return {pickedValue(QStringLiteral("name")), pickedValue(s.streetColumn()), pickedValue(QStringLiteral("taskman")),
+            pickedValue(QStringLiteral("telephone")), pickedValue(QStringLiteral("fax"))};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PartySelect.h"
+
+// A supplier as the documents take it from the picker.
+struct PickedSupplier {
+    QString name;
+    QString address; // street
+    QString contact;
+    QString telephone;
+    QString fax;
+};
+
+// "请双击选中供应商": the supplier picker of the purchasing documents and
+// history queries.
+class Tsupplier3 : public TPartySelect
+{
+    Q_OBJECT
+public:
+    explicit Tsupplier3(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tsupplier3(Database &db, QWidget *parent = nullptr);
+
+    // Shows a new picker modally; the supplier picked, or nothing after 退出.
+    static std::optional<PickedSupplier> pick(QWidget *parent = nullptr);
+    static std::optional<PickedSupplier> pick(Database &db, QWidget *parent = nullptr);
+
+    // The supplier this picker returned; empty texts when it returned none.
+    PickedSupplier pickedSupplier() const;
+    QString GetPickedSupplierName() const { return pickedSupplier().name; }
+    QString GetPickedSupplierAddress() const { return pickedSupplier().address; }
+    QString GetPickedSupplierContact() const { return pickedSupplier().contact; }
+    QString GetPickedSupplierTelephone() const { return pickedSupplier().telephone; }
+    QString GetPickedSupplierFax() const { return pickedSupplier().fax; }
+};

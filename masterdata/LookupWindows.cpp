@@ -1,0 +1,20 @@
+#include "LookupWindows.h"
+
+#include "ChangeModel_Frm.h"
+#include "Frm_append_lookup.h"
+#include "WindowRegistry.h"
+
+void registerLookupWindows()
+{
+    windows::registerWindow<Tappend_calling>();
+    windows::registerWindow<Tappend_address>();
+    windows::registerWindow<Tappend_class>();
+    windows::registerWindow<Tappend_company>();
+    windows::registerWindow<Tappend_pack>();
+    windows::registerWindow<Tappend_depot>();
+    windows::registerWindow<Tappend_unit>();
+    windows::registerWindow<Tappend_coin>();
+    windows::registerWindow<Tappend_invoice>();
+    windows::registerWindow<Tappend_pay>();
+    windows::registerWindow<TChangeModel_Frm>();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class SchemaCatalogue;
+
+// Customers and suppliers, their print tables and flag tables.
+void registerPartyTables(SchemaCatalogue &catalogue);

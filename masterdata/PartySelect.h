@@ -1,0 +1,51 @@
+#pragma once
+
+#include "PartySpec.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <optional>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The customer and supplier pickers: a search over name and query code, and
+// a double-click that picks the row and closes. The pick belongs to this
+// instance; the window that opened it reads it after the modal call, and
+// "退出" leaves nothing picked, so the caller's fields stay as they were.
+class TPartySelect : public QDialog
+{
+    Q_OBJECT
+public:
+    TPartySelect(PartyKind kind, Database &db, QWidget *parent);
+
+    PartyKind kind() const { return m_kind; }
+    const QList<PartyRow> &rows() const { return m_rows; }
+    const std::optional<PartyRow> &picked() const { return m_picked; }
+
+    void searchButtonClick(); // 查询
+    void DBGridEh1DblClick();
+    void exitButtonClick();   // 退出
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Runs the picker through the modal runner; the row picked, if any.
+    static std::optional<PartyRow> run(TPartySelect &picker);
+    QString pickedValue(const QString &column) const;
+
+private:
+    PartyKind m_kind;
+    Database &m_db;
+    QStringList m_columns;
+    QList<PartyRow> m_rows;
+    std::optional<PartyRow> m_picked;
+
+    QLineEdit *searchEdit;
+    QPushButton *searchButton;
+    QLabel *Panel1;
+    QTableWidget *DBGridEh1;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What a document save, filing or posting has to tell the user. The core
+// returns it; the window shows it after the transaction has ended.
+struct DocumentOutcome {
+    bool ok = false;
+    QString text;
+    QString title = QStringLiteral("系统信息");
+    bool warning = false; // a warning icon instead of the information icon
+    QString detail;       // the driver's text of a database failure, for the log
+
+    static DocumentOutcome success(const QString &text) { return {true, text}; }
+    static DocumentOutcome refusal(const QString &text) { return {false, text}; }
+    static DocumentOutcome failure(const QString &text, const QString &detail) { return {false, text, QStringLiteral("系统信息"), false, detail}; }
+};

@@ -1,0 +1,47 @@
+#include "NumberText.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QString conversionText(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
+} // namespace
+
+NotANumber::NotANumber(const QString &text)
+    : std::runtime_error(conversionText(text).toStdString())
+    , m_message(conversionText(text))
+{
+}
+
+namespace numbertext {
+
+std::optional<double> parse(const QString &text)
+{
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    const QString trimmed = text.trimmed();
+    if (!decimal.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double require(const QString &text)
+{
+    const std::optional<double> value = parse(text);
+    if (!value)
+        throw NotANumber(text);
+    return *value;
+}
+
+} // namespace numbertext

@@ -1,0 +1,127 @@
+#include "GoodsReceiptLine.h"
+
+#include "NumberFormat.h"
+#include "NumberText.h"
+
+#include <QRegularExpression>
+
+namespace goodsreceipt {
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})[-/.]([0-9]{1,2})[-/.]([0-9]{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+} // namespace goodsreceipt
+
+using namespace goodsreceipt;
+
+InvalidCell::InvalidCell(const QString &message, int column)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_column(column)
+{
+}
+
+namespace {
+
+QString cell(const QStringList &cells, int column)
+{
+    return column < cells.size() ? cells.at(column).trimmed() : QString();
+}
+
+double number(const QStringList &cells, int column)
+{
+    const QString text = cell(cells, column);
+    if (text.isEmpty())
+        return 0;
+    try {
+        return numbertext::require(text);
+    } catch (const NotANumber &e) {
+        throw InvalidCell(e.message(), column);
+    }
+}
+
+int wholeNumber(const QStringList &cells, int column)
+{
+    const QString text = cell(cells, column);
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw InvalidCell(QStringLiteral("'%1' is not a valid integer value").arg(text), column);
+    return value;
+}
+
+QDate date(const QStringList &cells, int column)
+{
+    const QString text = cell(cells, column);
+    if (text.isEmpty())
+        return {};
+    const QDate value = parseDate(text);
+    if (!value.isValid())
+        throw InvalidCell(QStringLiteral("'%1' is not a valid date").arg(text), column);
+    return value;
+}
+
+} // namespace
+
+GoodsReceiptLine GoodsReceiptLine::fromCells(const QStringList &cells)
+{
+    GoodsReceiptLine line;
+    line.model = cell(cells, Model);
+    line.company = cell(cells, Company);
+    line.quantity = wholeNumber(cells, Quantity);
+    line.depot = cell(cells, Depot);
+    line.unit = cell(cells, Unit);
+    line.pack = cell(cells, Pack);
+    line.bearingClass = cell(cells, Class);
+    line.inquantity = wholeNumber(cells, InQuantity);
+    line.price = number(cells, Price);
+    line.rate = number(cells, Rate);
+    line.inprice = number(cells, InPrice);
+    line.pricecost = number(cells, PriceCost);
+    line.retail = number(cells, Retail);
+    line.job = number(cells, Job);
+    line.minprice = number(cells, MinPrice);
+    line.taskman = cell(cells, Taskman);
+    line.total = number(cells, Total);
+    line.costtotal = number(cells, CostTotal);
+    line.stocktime = date(cells, StockTime);
+    return line;
+}
+
+QStringList GoodsReceiptLine::toCells() const
+{
+    QStringList cells(ColumnCount);
+    cells[Model] = model;
+    cells[Company] = company;
+    cells[Quantity] = QString::number(quantity);
+    cells[Depot] = depot;
+    cells[Unit] = unit;
+    cells[Pack] = pack;
+    cells[Class] = bearingClass;
+    cells[InQuantity] = QString::number(inquantity);
+    cells[Price] = numfmt::formatGeneral(price);
+    cells[Rate] = numfmt::formatGeneral(rate);
+    cells[InPrice] = numfmt::formatGeneral(inprice);
+    cells[PriceCost] = numfmt::formatGeneral(pricecost);
+    cells[Retail] = numfmt::formatGeneral(retail);
+    cells[Job] = numfmt::formatGeneral(job);
+    cells[MinPrice] = numfmt::formatGeneral(minprice);
+    cells[Taskman] = taskman;
+    cells[Total] = numfmt::formatGeneral(total);
+    cells[CostTotal] = numfmt::formatGeneral(costtotal);
+    cells[StockTime] = stocktime.isValid() ? dateText(stocktime) : QString();
+    return cells;
+}

@@ -1,0 +1,320 @@
+#include "MessageService.h"
+#include "StringGrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Command = StringGrid::Command;
+using KeyFilter = StringGrid::KeyFilter;
+
+// Columns 1 model, 2 brand (picker, copied down), 3 quantity (digits),
+// 4 price (decimal), 5 remark, 6 spare; rows 1 to 5.
+StringGrid::Setup inquiryLike()
+{
+    StringGrid::Setup s;
+    s.titles = QStringList{"序号", "型号", "品牌", "数量", "单价", "备注"};
+    s.rowCount = 6;
+    s.keyFilters = {{3, KeyFilter::Digits}, {4, KeyFilter::Decimal}};
+    s.pickers = {{1, 0}, {2, 1}};
+    s.copyDownColumns = {2};
+    const auto modelBrand = GridLines::filled({1, 2});
+    s.gapTests = {{Command::InsertRow, modelBrand}, {Command::DiscardAbove, modelBrand},
+                  {Command::DiscardBelow, modelBrand}};
+    s.columnColours = {{3, StringGrid::clInfoBk()}, {4, StringGrid::clSkyBlue()}};
+    return s;
+}
+
+std::unique_ptr<StringGrid> makeGrid(const StringGrid::Setup &setup = inquiryLike())
+{
+    auto grid = std::make_unique<StringGrid>(setup);
+    grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid->resize(700, 300);
+    grid->setMode(StringGrid::Mode::Edit);
+    grid->show();
+    return grid;
+}
+
+void fill(StringGrid &grid, const QStringList &rows)
+{
+    grid.changeLines([&](GridLines &lines) {
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows[r].split(QLatin1Char('|'));
+            for (int c = 0; c < cells.size(); ++c)
+                lines.setCell(c + 1, r + 1, cells[c]);
+        }
+    });
+}
+
+QStringList rowsOf(const StringGrid &grid)
+{
+    QStringList out;
+    for (int r = 1; r <= grid.lines().lastOccupiedRow(); ++r)
+        out << QStringList{grid.cell(1, r), grid.cell(2, r), grid.cell(3, r)}.join(QLatin1Char('|'));
+    return out;
+}
+
+// Keys go where a user's keys would: the open cell editor, else the grid.
+void press(StringGrid &grid, int key, const QString &text = {})
+{
+    QWidget *target = grid.focusWidget() ? grid.focusWidget() : &grid;
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+}
+
+void type(StringGrid &grid, const QString &text)
+{
+    for (QChar ch : text)
+        press(grid, ch.toUpper().unicode(), ch);
+}
+
+QPoint centreOf(const StringGrid &grid, int col, int row)
+{
+    return grid.visualRect(grid.model()->index(row - 1, col)).center();
+}
+
+} // namespace
+
+class TestStringGrid : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void setupShapesTheGrid();
+    void keyFilters_data();
+    void keyFilters();
+    void enterMovesRightAndWrapsWithNewRow_data();
+    void enterMovesRightAndWrapsWithNewRow();
+    void downArrowAppendsRow();
+    void f8AsksAndDeletesOnlyWithModel();
+    void popupCommands_data();
+    void popupCommands();
+    void doubleClickRequestsArmedPick();
+    void selectingRowWithoutModelCopiesDown();
+};
+
+void TestStringGrid::setupShapesTheGrid()
+{
+    auto grid = makeGrid();
+    QCOMPARE(grid->lines().colCount(), 7); // the spare column added
+    QCOMPARE(grid->model()->rowCount(), 5);
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("型号"));
+    QCOMPARE(grid->cell(0, 5), QStringLiteral("5"));
+    QCOMPARE(grid->accessibleName(), QStringLiteral("型号 品牌 数量 单价 备注"));
+    QCOMPARE(grid->columnWidth(6), 3);
+    QVERIFY(!grid->isColumnEditable(0));
+    QVERIFY(!grid->isColumnEditable(6));
+
+    const auto *menu = grid->findChild<QMenu *>(QStringLiteral("pm1"));
+    QVERIFY(menu);
+    QStringList captions;
+    for (const QAction *action : menu->actions())
+        captions << action->objectName() + action->text();
+    QCOMPARE(captions, (QStringList{"N1放弃本行", "N2插入一行", "N3仅留本行", "N4放弃上面", "N5放弃下面"}));
+
+    StringGrid::Setup two = inquiryLike();
+    two.popupItems = {Command::DiscardRow, Command::DiscardBelow};
+    two.spareWidth = 0;
+    StringGrid other(two);
+    QCOMPARE(other.lines().colCount(), 6);
+    QCOMPARE(other.popupMenu()->actions().size(), 2);
+    QVERIFY(other.findChild<QAction *>(QStringLiteral("N5")));
+    QVERIFY(!other.findChild<QAction *>(QStringLiteral("N2")));
+}
+
+void TestStringGrid::keyFilters_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("digits") << 3 << "1a2.5-" << "125";
+    QTest::newRow("digits, wrong first key") << 3 << "x7" << "7";
+    QTest::newRow("digits and point") << 4 << "1a2.5-" << "12.5";
+    QTest::newRow("no filter") << 5 << "1a2.5-" << "1a2.5-";
+}
+
+void TestStringGrid::keyFilters()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+
+    auto grid = makeGrid();
+    QSignalSpy edited(grid.get(), &StringGrid::cellEdited);
+    grid->setFocus();
+    grid->setCurrentCell(col, 1);
+    type(*grid, typed);
+    QCOMPARE(grid->cell(col, 1), cell); // each key lands at once
+    QVERIFY(!edited.isEmpty());
+    QCOMPARE(edited.last(), (QVariantList{col, 1}));
+}
+
+void TestStringGrid::enterMovesRightAndWrapsWithNewRow_data()
+{
+    QTest::addColumn<bool>("toNextRow");
+    QTest::newRow("same row") << false;
+    QTest::newRow("next row") << true;
+}
+
+void TestStringGrid::enterMovesRightAndWrapsWithNewRow()
+{
+    QFETCH(bool, toNextRow);
+    StringGrid::Setup setup = inquiryLike();
+    setup.enterWrapsToNextRow = toNextRow;
+    auto grid = makeGrid(setup);
+    grid->setFocus();
+
+    grid->setCurrentCell(3, 2);
+    type(*grid, QStringLiteral("7"));
+    press(*grid, Qt::Key_Return);
+    QCOMPARE(grid->cell(3, 2), QStringLiteral("7"));
+    QCOMPARE(grid->currentColumn(), 4);
+    QCOMPARE(grid->lines().rowCount(), 6);
+
+    grid->setCurrentCell(5, 2); // the last real column
+    press(*grid, Qt::Key_Return);
+    QCOMPARE(grid->lines().rowCount(), 7);
+    QCOMPARE(grid->currentColumn(), 1);
+    QCOMPARE(grid->currentRow(), toNextRow ? 3 : 2);
+
+    grid->setCurrentCell(6, 2); // the spare column
+    press(*grid, Qt::Key_Enter);
+    QCOMPARE(grid->lines().rowCount(), 7);
+    QCOMPARE(grid->currentColumn(), 6);
+}
+
+void TestStringGrid::downArrowAppendsRow()
+{
+    auto grid = makeGrid();
+    grid->setFocus();
+    grid->setCurrentCell(4, 5);
+    press(*grid, Qt::Key_Down);
+    QCOMPARE(grid->lines().rowCount(), 7);
+    QCOMPARE(grid->currentRow(), 6);
+    QCOMPARE(grid->currentColumn(), 1);
+    QCOMPARE(grid->cell(0, 6), QStringLiteral("6"));
+}
+
+void TestStringGrid::f8AsksAndDeletesOnlyWithModel()
+{
+    auto grid = makeGrid();
+    fill(*grid, {"A|a|1", "B|b|2", "C|c|3"});
+    grid->setFocus();
+    msgbox::ScriptedResponder boxes;
+
+    grid->setCurrentCell(3, 2); // a quantity cell: no model text
+    press(*grid, Qt::Key_F8);
+    QVERIFY(boxes.shown().isEmpty());
+
+    grid->setCurrentCell(1, 2);
+    boxes.answer(false);
+    press(*grid, Qt::Key_F8);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].title, QStringLiteral("确认"));
+    QCOMPARE(boxes.shown()[0].text, QStringLiteral("确认要删除记录吗？"));
+    QCOMPARE(rowsOf(*grid), (QStringList{"A|a|1", "B|b|2", "C|c|3"}));
+
+    boxes.answer(true);
+    press(*grid, Qt::Key_F8);
+    QCOMPARE(rowsOf(*grid), (QStringList{"A|a|1", "C|c|3"}));
+    QCOMPARE(grid->cell(0, 2), QStringLiteral("2"));
+
+    grid->setF8Enabled(false); // the window's document is saved
+    grid->setCurrentCell(1, 1);
+    boxes.clear();
+    press(*grid, Qt::Key_F8);
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(rowsOf(*grid), (QStringList{"A|a|1", "C|c|3"}));
+}
+
+void TestStringGrid::popupCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList before{"A|a|1", "B||2", "C|c|3"};
+    QTest::newRow("discard row") << "N1" << 1 << true << "确定要放弃本行<A>型号吗？" << QStringList{"B||2", "C|c|3"};
+    QTest::newRow("discard row, no") << "N1" << 1 << false << "确定要放弃本行<A>型号吗？" << before;
+    // The line without brand is parked after the complete ones, not lost.
+    QTest::newRow("insert row") << "N2" << 2 << true << "确定要插入一行吗？"
+                                << QStringList{"A|a|1", "||", "C|c|3", "B||2"};
+    QTest::newRow("keep only") << "N3" << 3 << true << "确定要仅留<C>本行记录吗？" << QStringList{"C|c|3"};
+    QTest::newRow("keep only, row without line") << "N3" << 5 << true << "" << before;
+    QTest::newRow("discard above") << "N4" << 3 << true << "确定要放弃<C>上面记录(不包含本行)吗？"
+                                   << QStringList{"C|c|3"};
+    QTest::newRow("discard above, empty row") << "N4" << 5 << true << "确定要放弃<>上面记录(不包含本行)吗？"
+                                              << QStringList{};
+    QTest::newRow("discard below") << "N5" << 1 << true << "确定要放弃<A>下面记录(不包含本行)吗？"
+                                   << QStringList{"A|a|1"};
+}
+
+void TestStringGrid::popupCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(int, row);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(QStringList, after);
+
+    auto grid = makeGrid();
+    fill(*grid, {"A|a|1", "B||2", "C|c|3"});
+    grid->setCurrentCell(3, row);
+    msgbox::ScriptedResponder boxes;
+    boxes.answer(yes);
+    grid->findChild<QAction *>(item)->trigger();
+
+    if (question.isEmpty()) {
+        QVERIFY(boxes.shown().isEmpty());
+    } else {
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, question);
+        QCOMPARE(boxes.shown()[0].icon, msgbox::Icon::Information);
+    }
+    QCOMPARE(rowsOf(*grid), after);
+}
+
+void TestStringGrid::doubleClickRequestsArmedPick()
+{
+    auto grid = makeGrid();
+    fill(*grid, {"A|a|1", "B|b|2", "C|c|3"});
+    QSignalSpy picks(grid.get(), &StringGrid::pickRequested);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 2, 3));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 2, 3));
+    QCOMPARE(picks.size(), 1);
+    QCOMPARE(picks.takeFirst(), (QVariantList{2, 3}));
+    QCOMPARE(grid->currentColumn(), 1); // a further pick needs a fresh selection
+    QCOMPARE(grid->currentRow(), 3);
+
+    grid->setCurrentCell(3, 2); // not a picker column
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 3, 2));
+    QVERIFY(picks.isEmpty());
+
+    grid->setMode(StringGrid::Mode::View);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 2, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 2, 1));
+    QVERIFY(picks.isEmpty());
+}
+
+void TestStringGrid::selectingRowWithoutModelCopiesDown()
+{
+    auto grid = makeGrid();
+    fill(*grid, {"A|a|1", "|typed|"});
+    grid->setCurrentCell(4, 2);
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("a"));
+    grid->setMode(StringGrid::Mode::SizedView);
+    grid->setCurrentCell(4, 3);
+    QCOMPARE(grid->cell(2, 3), QString());
+}
+
+QTEST_MAIN(TestStringGrid)
+#include "tst_stringgrid.moc"

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "Database.h"
+#include "GoodsReceiptDraft.h"
+#include "NumberFormat.h"
+#include "PelodrinSchema.h"
+#include "SchemaCatalogue.h"
+#include "Sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace fixture {
+
+inline const QDate kDay(2024, 3, 5);
+inline const QString kSupplier = QStringLiteral("洛阳轴承厂");
+
+inline void addSupplier(Database &db, const QString &name = kSupplier, double balance = 100)
+{
+    sql::exec(db, QStringLiteral("INSERT INTO suppliertable2 (name, ArrearCash) VALUES (?, ?)"), {name, balance});
+}
+
+inline GoodsReceiptHeader header(const QString &stockno = {})
+{
+    GoodsReceiptHeader h;
+    h.stockno = stockno;
+    h.supplier = kSupplier;
+    h.type = QStringLiteral("税票");
+    h.coin = QStringLiteral("美元");
+    h.cost = QStringLiteral("0");
+    h.telephone = QStringLiteral(" 0379-6 ");
+    h.address = QStringLiteral("洛阳");
+    h.fax = QStringLiteral("0379-7");
+    h.taxRate = QStringLiteral("17");
+    h.rate = QStringLiteral("6.8");
+    h.remark = QStringLiteral("急件");
+    return h;
+}
+
+inline GoodsReceiptLine line(const QString &model, const QString &company, const QString &depot, int quantity,
+                             int inquantity, double price)
+{
+    GoodsReceiptLine l;
+    l.model = model;
+    l.company = company;
+    l.depot = depot;
+    l.unit = QStringLiteral("套");
+    l.pack = QStringLiteral("纸盒");
+    l.bearingClass = QStringLiteral("深沟球");
+    l.quantity = quantity;
+    l.inquantity = inquantity;
+    l.price = price;
+    l.stocktime = kDay;
+    return l;
+}
+
+// 6204 SKF: 10 bought, 8 taken in, 2 USD = 13.6 local, amount 136;
+// 6205 NSK: 3 at 1.5 USD = 10.2 local, amount 30.6.
+inline QList<GoodsReceiptLine> twoLines()
+{
+    return {line(QStringLiteral("6204"), QStringLiteral("SKF"), QStringLiteral("一号库"), 10, 8, 2),
+            line(QStringLiteral("6205"), QStringLiteral("NSK"), QStringLiteral("二号库"), 3, 3, 1.5)};
+}
+
+inline DraftSaveOptions options()
+{
+    DraftSaveOptions o;
+    o.factors = {1.3, 1.2, 1.1};
+    o.userName = QStringLiteral("张三");
+    o.today = kDay;
+    return o;
+}
+
+inline QString saveDraft(Database &db, const QList<GoodsReceiptLine> &lines = twoLines())
+{
+    const DraftSaveResult r = GoodsReceiptDraft(db).save(header(), lines, options());
+    if (!r.outcome.ok)
+        qWarning("save failed: %s %s", qPrintable(r.outcome.text), qPrintable(r.outcome.detail));
+    return r.stockno;
+}
+
+inline QString valueText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("null");
+    if (v.typeId() == QMetaType::Double)
+        return numfmt::formatGeneral(v.toDouble());
+    if (v.typeId() == QMetaType::QDate)
+        return sql::dateText(v.toDate());
+    return v.toString();
+}
+
+// The rows of a query, values joined by "|".
+inline QStringList rows(Database &db, const QString &select, const QVariantList &values = {})
+{
+    QSqlQuery q = sql::exec(db, select, values);
+    QStringList result;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << valueText(q.value(i));
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+// Every row of the tables a save or posting touches, in a fixed order.
+inline QStringList snapshot(Database &db)
+{
+    QStringList all;
+    for (const char *table : {"stocktable", "stockid", "stocktable2", "storagedetail", "storage", "stockfinance",
+                              "stocksupplier", "suppliertable2"}) {
+        QStringList tableRows = rows(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+        std::sort(tableRows.begin(), tableRows.end());
+        for (const QString &row : tableRows)
+            all << QLatin1String(table) + QLatin1Char(':') + row;
+    }
+    return all;
+}
+
+// Makes one kind of statement on a table fail, for the rows meeting the
+// condition (over NEW or OLD).
+inline void forceFailure(Database &db, const QString &table, const QString &event, const QString &condition)
+{
+    if (db.dialect().name() == QLatin1String("POSTGRES")) {
+        sql::exec(db, QStringLiteral("CREATE OR REPLACE FUNCTION forced_failure() RETURNS trigger LANGUAGE plpgsql "
+                                     "AS $$ BEGIN RAISE EXCEPTION 'forced failure'; END $$"));
+        sql::exec(db, QStringLiteral("CREATE TRIGGER forced_failure BEFORE %1 ON %2 FOR EACH ROW WHEN (%3) "
+                                     "EXECUTE FUNCTION forced_failure()")
+                          .arg(event, table, condition));
+    } else {
+        sql::exec(db, QStringLiteral("CREATE TRIGGER forced_failure BEFORE %1 ON %2 FOR EACH ROW WHEN %3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
+                          .arg(event, table, condition));
+    }
+}
+
+inline void dropForcedFailure(Database &db, const QString &table)
+{
+    if (db.dialect().name() == QLatin1String("POSTGRES"))
+        sql::exec(db, QStringLiteral("DROP TRIGGER forced_failure ON ") + table);
+    else
+        sql::exec(db, QStringLiteral("DROP TRIGGER forced_failure"));
+}
+
+} // namespace fixture

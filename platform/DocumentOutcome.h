@@ -13,5 +13,10 @@ struct DocumentOutcome {
 
     static DocumentOutcome success(const QString &text) { return {true, text}; }
     static DocumentOutcome refusal(const QString &text) { return {false, text}; }
-    static DocumentOutcome failure(const QString &text, const QString &detail) { return {false, text, QStringLiteral("系统信息"), false, detail}; }
+    static DocumentOutcome failure(const QString &text, const QString &detail)
+    {
+        DocumentOutcome outcome{false, text};
+        outcome.detail = detail;
+        return outcome;
+    }
 };

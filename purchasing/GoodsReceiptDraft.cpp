@@ -32,7 +32,7 @@ DocumentOutcome GoodsReceiptDraft::refusal(const GoodsReceiptHeader &header, con
             return plain;
         }
     }
-    return {true, {}};
+    return DocumentOutcome::success({});
 }
 
 DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const QList<GoodsReceiptLine> &lines,

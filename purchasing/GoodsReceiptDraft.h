@@ -56,7 +56,7 @@ public:
     static QString failureText() { return QStringLiteral("执行操作失败! "); }
     static QString missingText() { return QStringLiteral("对不起该单据不存在或已入库，请核对! "); }
 
-    // Why the save cannot start, before its question; empty when it can.
+    // Why the save cannot start, asked before its question; ok when it can.
     static DocumentOutcome refusal(const GoodsReceiptHeader &header, const QList<GoodsReceiptLine> &lines);
 
     // The save itself, after the question. The cost and rate texts must be

@@ -1,5 +1,6 @@
 #include "GoodsReceiptLine.h"
 
+#include "GridLines.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 
@@ -124,4 +125,19 @@ QStringList GoodsReceiptLine::toCells() const
     cells[CostTotal] = numfmt::formatGeneral(costtotal);
     cells[StockTime] = stocktime.isValid() ? dateText(stocktime) : QString();
     return cells;
+}
+
+GoodsReceiptLine GoodsReceiptLine::fromGrid(const GridLines &grid, int row)
+{
+    QStringList cells;
+    for (int col = 0; col < ColumnCount; ++col)
+        cells << grid.cell(col, row);
+    return fromCells(cells);
+}
+
+void GoodsReceiptLine::toGrid(GridLines &grid, int row) const
+{
+    const QStringList cells = toCells();
+    for (int col = Model; col <= StockTime; ++col)
+        grid.setCell(col, row, cells.at(col));
 }

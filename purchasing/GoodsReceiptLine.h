@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+class GridLines;
+
 // Columns of the goods-received grid; 0 holds the line number, 20 is unused.
 namespace goodsreceipt {
 enum Column {
@@ -32,6 +34,9 @@ enum Column {
     Spare = 20,
     ColumnCount = 21
 };
+
+// The cells a line needs to be saved (the save's compaction test).
+inline const QList<int> kSaveColumns{Model, Company, Quantity, Depot, Price};
 
 // Dates in the grid and the line dialog.
 QString dateText(const QDate &date);
@@ -79,7 +84,9 @@ struct GoodsReceiptLine {
     // Columns 1 to 19 of a grid row, texts trimmed; a blank number counts as
     // 0 and a blank date stays invalid. Throws InvalidCell.
     static GoodsReceiptLine fromCells(const QStringList &cells);
+    static GoodsReceiptLine fromGrid(const GridLines &grid, int row);
     // The 21 cells of a grid row (line number and column 20 left empty),
     // numbers as plain decimal text.
     QStringList toCells() const;
+    void toGrid(GridLines &grid, int row) const;
 };

@@ -2,6 +2,7 @@
 #include "CostAllocation.h"
 #include "GoodsReceiptLine.h"
 #include "GoodsReceiptLineEntry.h"
+#include "GridLines.h"
 #include "NumberText.h"
 
 #include <QTest>
@@ -107,6 +108,9 @@ void TestGoodsReceiptLines::cellsRoundTripAndBadCells()
     l.stocktime = QDate(2024, 3, 5);
     QStringList cells = l.toCells();
     QCOMPARE(GoodsReceiptLine::fromCells(cells).toCells(), cells);
+    GridLines grid(ColumnCount, 3);
+    l.toGrid(grid, 2);
+    QCOMPARE(GoodsReceiptLine::fromGrid(grid, 2).toCells(), cells);
 
     cells[column] = text;
     if (message.isEmpty()) {

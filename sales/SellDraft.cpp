@@ -1,0 +1,207 @@
+#include "SellDraft.h"
+
+#include "Database.h"
+#include "DbTransaction.h"
+#include "DocumentNumber.h"
+#include "GoodsReceiptLine.h"
+#include "MoneyToCapitals.h"
+#include "RowInsert.h"
+#include "SellDraftRows.h"
+#include "Sql.h"
+
+bool SellHeader::isNew() const
+{
+    const QString number = sellid.trimmed();
+    return number.isEmpty() || number == newBillText();
+}
+
+SellDraft::SellDraft(Database &db)
+    : m_db(db)
+{
+}
+
+namespace {
+
+QDate billDate(const SellHeader &header)
+{
+    return goodsreceipt::parseDate(header.selltime);
+}
+
+} // namespace
+
+DocumentOutcome SellDraft::refusal(const SellHeader &header, const QList<SellLine> &lines)
+{
+    if (header.client.trimmed().isEmpty() || header.taskman.trimmed().isEmpty())
+        return DocumentOutcome::refusal(QStringLiteral("请填写完整信息，然后在保存! "));
+    if (lines.isEmpty())
+        return DocumentOutcome::refusal(QStringLiteral("请填写信息，然后在保存! "));
+    for (const SellLine &line : lines) {
+        if (line.model.trimmed().isEmpty() || line.company.trimmed().isEmpty()) {
+            DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("请把信息填写完整,才能进行保存。"));
+            plain.title.clear();
+            return plain;
+        }
+    }
+    if (!billDate(header).isValid()) {
+        // The conversion's own text, as for any other field that is no date.
+        DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.selltime));
+        plain.title.clear();
+        return plain;
+    }
+    return {true, {}};
+}
+
+SellDraftSaveResult SellDraft::save(const SellHeader &header, const QList<SellLine> &lines, const QDate &today)
+{
+    SellDraftSaveResult result;
+    result.outcome = refusal(header, lines);
+    if (!result.outcome.ok)
+        return result;
+
+    // The bill's total is that of the amounts as saved, so the total in words
+    // and the receivables of the posting never differ by a rounding cent.
+    QList<SellLine> saved;
+    double stotal = 0;
+    int squantity = 0;
+    for (const SellLine &line : lines) {
+        saved << line.rounded();
+        stotal += saved.last().sumtotal;
+        squantity += line.quantity;
+    }
+    const QString dtotal = MoneyToCapitals(stotal);
+
+    try {
+        DbTransaction transaction(m_db);
+        QString sellid;
+        if (header.isNew()) {
+            sellid = DocumentNumber(m_db, QStringLiteral("sellid"), QStringLiteral("sellid"), prefix()).issue(today);
+        } else {
+            sellid = header.sellid.trimmed();
+            const int replaced =
+                sql::execCount(m_db, QStringLiteral("DELETE FROM selltable WHERE sellid = ?"), QVariantList{sellid});
+            if (replaced == 0) {
+                result.outcome = DocumentOutcome::refusal(missingText());
+                return result;
+            }
+        }
+        const QDate selltime = billDate(header);
+        for (int i = 0; i < saved.size(); ++i)
+            insertLine(header, selltime, sellid, i + 1, saved.at(i), dtotal, stotal, squantity);
+        transaction.commit();
+        result.outcome = DocumentOutcome::success(successText());
+        result.sellid = sellid;
+        result.newNumber = header.isNew();
+        result.lines = saved;
+    } catch (const DbError &e) {
+        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+    }
+    return result;
+}
+
+void SellDraft::insertLine(const SellHeader &header, const QDate &selltime, const QString &sellid, int mno,
+                           const SellLine &line, const QString &dtotal, double stotal, int squantity)
+{
+    sql::insertRow(m_db, QStringLiteral("selltable"),
+                   {{QStringLiteral("sellid"), sellid},
+                    {QStringLiteral("selltime"), sql::dateText(selltime)},
+                    {QStringLiteral("client"), header.client.trimmed()},
+                    {QStringLiteral("address"), header.address},
+                    {QStringLiteral("telephone"), header.telephone},
+                    {QStringLiteral("noth"), header.noth},
+                    {QStringLiteral("banknumber"), header.banknumber},
+                    {QStringLiteral("bankname"), header.bankname},
+                    {QStringLiteral("model"), line.model.trimmed()},
+                    {QStringLiteral("units"), line.units},
+                    {QStringLiteral("company"), line.company.trimmed()},
+                    {QStringLiteral("depot"), line.depot.trimmed()},
+                    {QStringLiteral("quantity"), line.quantity},
+                    {QStringLiteral("mno"), mno},
+                    {QStringLiteral("inprice"), line.inprice},
+                    {QStringLiteral("noprice"), line.noprice},
+                    {QStringLiteral("total"), line.total},
+                    {QStringLiteral("sumtotal"), line.sumtotal},
+                    {QStringLiteral("selltotal"), line.selltotal},
+                    {QStringLiteral("taskman"), header.taskman.trimmed()},
+                    {QStringLiteral("class"), line.bearingClass},
+                    {QStringLiteral("addressing"), header.addressing},
+                    {QStringLiteral("calling"), header.calling},
+                    {QStringLiteral("yesprice"), line.yesprice},
+                    {QStringLiteral("taxtotal"), line.taxtotal},
+                    {QStringLiteral("stockid"), line.stockid},
+                    {QStringLiteral("remark2"), header.preparer},
+                    {QStringLiteral("remark1"), header.remark},
+                    {QStringLiteral("dtotal"), dtotal},
+                    {QStringLiteral("stotal"), stotal},
+                    {QStringLiteral("squantity"), squantity},
+                    {QStringLiteral("types"), header.types.trimmed()},
+                    {QStringLiteral("qrate"), sell::rateText(header.taxRate)}});
+}
+
+SellDraftContent SellDraft::load(const QString &sellid)
+{
+    SellDraftContent content;
+    try {
+        QSqlQuery q = sql::exec(m_db,
+                                QStringLiteral("SELECT ") + selldraftrows::columns().join(QStringLiteral(", "))
+                                    + QStringLiteral(" FROM selltable WHERE sellid = ?"),
+                                QVariantList{sellid.trimmed()});
+        QList<selldraftrows::Row> rows;
+        while (q.next())
+            rows << selldraftrows::rowOf(q);
+        if (rows.isEmpty()) {
+            content.outcome = DocumentOutcome::refusal(notFoundText());
+            return content;
+        }
+        selldraftrows::sortByLine(rows);
+        content.header = rows.first().header;
+        content.qrate = rows.first().qrate;
+        content.rateRestored = sell::parseRateText(content.qrate, &content.header.taxRate);
+        for (const selldraftrows::Row &r : rows)
+            content.lines << r.line;
+        content.outcome = {true, {}};
+    } catch (const DbError &e) {
+        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+    }
+    return content;
+}
+
+QList<SellDraftSummary> SellDraft::find(const QString &text)
+{
+    QString statement = QStringLiteral("SELECT sellid, client, selltime, taskman, SUM(quantity) AS squantity, "
+                                       "SUM(sumtotal) AS ssum FROM selltable");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        // The bills with a matching line, each with the sums of all its lines.
+        const SqlDialect &d = m_db.dialect();
+        statement += QStringLiteral(" WHERE sellid IN (SELECT sellid FROM selltable WHERE ")
+                     + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?")) + QStringLiteral(" OR ")
+                     + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?")) + QStringLiteral(" OR ")
+                     + d.likeInsensitive(QStringLiteral("sellid"), QStringLiteral("?")) + QLatin1Char(')');
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        values << pattern << pattern << pattern;
+    }
+    statement += QStringLiteral(" GROUP BY sellid, client, selltime, taskman ORDER BY sellid");
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    QList<SellDraftSummary> bills;
+    while (q.next()) {
+        SellDraftSummary s;
+        s.sellid = q.value(0).toString().trimmed();
+        s.client = q.value(1).toString().trimmed();
+        s.selltime = q.value(2).toDate();
+        s.taskman = q.value(3).toString().trimmed();
+        s.squantity = q.value(4).toLongLong();
+        s.ssum = q.value(5).toDouble();
+        bills << s;
+    }
+    return bills;
+}
+
+DocumentOutcome SellDraft::remove(const QString &sellid)
+{
+    try {
+        sql::exec(m_db, QStringLiteral("DELETE FROM selltable WHERE sellid = ?"), QVariantList{sellid.trimmed()});
+        return DocumentOutcome::success(removedText());
+    } catch (const DbError &e) {
+        return DocumentOutcome::failure(removeFailedText(), e.text());
+    }
+}

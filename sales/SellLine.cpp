@@ -1,0 +1,144 @@
+#include "SellLine.h"
+
+#include "GoodsReceiptLine.h"
+#include "NumberFormat.h"
+#include "NumberText.h"
+
+#include <optional>
+
+using namespace sell;
+
+namespace {
+
+QString cell(const QStringList &cells, int column)
+{
+    return column < cells.size() ? cells.at(column).trimmed() : QString();
+}
+
+double number(const QStringList &cells, int column)
+{
+    const QString text = cell(cells, column);
+    if (text.isEmpty())
+        return 0;
+    try {
+        return numbertext::require(text);
+    } catch (const NotANumber &e) {
+        throw InvalidCell(e.message(), column);
+    }
+}
+
+int wholeNumber(const QStringList &cells, int column)
+{
+    const QString text = cell(cells, column);
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw InvalidCell(QStringLiteral("'%1' is not a valid integer value").arg(text), column);
+    return value;
+}
+
+std::optional<double> filled(const QStringList &cells, int column)
+{
+    return numbertext::parse(cell(cells, column));
+}
+
+} // namespace
+
+namespace sell {
+
+QString rateText(double taxRate)
+{
+    return numfmt::formatGeneral(taxRate) + QLatin1Char('%');
+}
+
+bool parseRateText(const QString &text, double *taxRate)
+{
+    QString digits = text.trimmed();
+    if (digits.endsWith(QLatin1Char('%')))
+        digits.chop(1);
+    const std::optional<double> rate = numbertext::parse(digits);
+    if (!rate)
+        return false;
+    *taxRate = *rate;
+    return true;
+}
+
+void recalcRow(QStringList &cells, double taxRate, PriceMode mode)
+{
+    while (cells.size() < ColumnCount)
+        cells << QString();
+    const double factor = 1 + taxRate / 100;
+    if (mode == PriceMode::GrossLed) {
+        if (const auto gross = filled(cells, GrossPrice))
+            cells[NetPrice] = numfmt::formatFixed(*gross / factor, 7);
+    } else if (const auto net = filled(cells, NetPrice)) {
+        cells[GrossPrice] = numfmt::formatFixed(*net * factor, 2);
+    }
+    const auto quantity = filled(cells, Quantity);
+    if (quantity) {
+        if (const auto net = filled(cells, NetPrice))
+            cells[NetAmount] = numfmt::formatFixed(*quantity * *net, 7);
+        if (const auto gross = filled(cells, GrossPrice))
+            cells[GrossAmount] = numfmt::formatFixed(*quantity * *gross, 2);
+    }
+    const auto netAmount = filled(cells, NetAmount);
+    const auto grossAmount = filled(cells, GrossAmount);
+    if (netAmount && grossAmount)
+        cells[Tax] = numfmt::formatFixed(*grossAmount - *netAmount, 2);
+}
+
+} // namespace sell
+
+SellLine SellLine::fromCells(const QStringList &cells)
+{
+    SellLine line;
+    line.model = cell(cells, Model);
+    line.company = cell(cells, Company);
+    line.quantity = wholeNumber(cells, Quantity);
+    line.inprice = number(cells, CostPrice);
+    line.noprice = number(cells, NetPrice);
+    line.yesprice = number(cells, GrossPrice);
+    line.units = cell(cells, Unit);
+    line.bearingClass = cell(cells, Class);
+    line.depot = cell(cells, Depot);
+    line.total = number(cells, NetAmount);
+    line.sumtotal = number(cells, GrossAmount);
+    line.selltotal = number(cells, Profit);
+    line.taxtotal = number(cells, Tax);
+    line.stockid = cell(cells, StockRef);
+    return line;
+}
+
+QStringList SellLine::toCells() const
+{
+    QStringList cells(ColumnCount);
+    cells[Model] = model;
+    cells[Company] = company;
+    cells[Quantity] = QString::number(quantity);
+    cells[CostPrice] = numfmt::formatGeneral(inprice);
+    cells[NetPrice] = numfmt::formatGeneral(noprice);
+    cells[GrossPrice] = numfmt::formatGeneral(yesprice);
+    cells[Unit] = units;
+    cells[Class] = bearingClass;
+    cells[Depot] = depot;
+    cells[NetAmount] = numfmt::formatGeneral(total);
+    cells[GrossAmount] = numfmt::formatGeneral(sumtotal);
+    cells[Profit] = numfmt::formatGeneral(selltotal);
+    cells[Tax] = numfmt::formatGeneral(taxtotal);
+    cells[StockRef] = stockid;
+    return cells;
+}
+
+SellLine SellLine::rounded() const
+{
+    SellLine line = *this;
+    line.noprice = numfmt::roundTo(noprice, 4);
+    line.yesprice = numfmt::roundTo(yesprice, 2);
+    line.total = numfmt::roundTo(total, 2);
+    line.sumtotal = numfmt::roundTo(sumtotal, 2);
+    line.selltotal = numfmt::roundTo(selltotal, 2);
+    line.taxtotal = numfmt::roundTo(taxtotal, 2);
+    return line;
+}

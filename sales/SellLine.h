@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Columns of the sales bill grid; 0 holds the line number, 15 is unused.
+namespace sell {
+enum Column {
+    LineNo = 0,
+    Model = 1,       // 型号规格
+    Company = 2,     // 品牌
+    Quantity = 3,    // 数量
+    CostPrice = 4,   // 成本价, the average cost shown to the seller
+    NetPrice = 5,    // 不含税单价
+    GrossPrice = 6,  // 含税单价
+    Unit = 7,        // 单位
+    Class = 8,       // 分类
+    Depot = 9,       // 库房
+    NetAmount = 10,  // 不含税金额
+    GrossAmount = 11,// 含税金额
+    Profit = 12,     // 销售毛利
+    Tax = 13,        // 税额
+    StockRef = 14,   // 入库单号
+    Spare = 15,
+    ColumnCount = 16
+};
+
+// Which typed price the other one follows from: 含税价为准 or 不含税价为准.
+enum class PriceMode { GrossLed, NetLed };
+
+// The stock-in reference of every line taken through the line dialog.
+inline QString dialogStockRef() { return QStringLiteral("11"); }
+
+// The tax-rate text a bill is saved with: 17 gives "17%".
+QString rateText(double taxRate);
+// The rate of such a text ("17%" or "17"); false when it holds none.
+bool parseRateText(const QString &text, double *taxRate);
+
+// The grid's own arithmetic after a key, on the cells of one row: the price
+// that follows from the leading one (seven decimals for a net price, two for
+// a gross price), then the net amount (seven decimals), the gross amount and
+// the tax (two). A cell that is empty or no number leaves what depends on it
+// as it is.
+void recalcRow(QStringList &cells, double taxRate, PriceMode mode);
+} // namespace sell
+
+// One line of a sales bill, named as the draft table names its columns.
+struct SellLine {
+    QString model;
+    QString company;      // the brand
+    int quantity = 0;
+    double inprice = 0;   // cost price shown (average cost of the stock)
+    double noprice = 0;   // net unit price
+    double yesprice = 0;  // gross unit price
+    QString units;
+    QString bearingClass; // column class
+    QString depot;
+    double total = 0;     // net amount
+    double sumtotal = 0;  // gross amount
+    double selltotal = 0; // gross profit, computed by the posting
+    double taxtotal = 0;
+    QString stockid;      // stock-in reference
+
+    // Columns 1 to 14 of a grid row, texts trimmed; a blank number counts as
+    // 0. Throws InvalidCell with the conversion's standard text.
+    static SellLine fromCells(const QStringList &cells);
+    // The 16 cells of a grid row (line number and column 15 empty), numbers
+    // as plain decimal text.
+    QStringList toCells() const;
+
+    // The numbers as a save stores them: the net price with four decimals,
+    // the gross price and the amounts with two.
+    SellLine rounded() const;
+};

@@ -1,0 +1,139 @@
+#include "StockBatchLookup.h"
+
+#include "Database.h"
+#include "NumberFormat.h"
+#include "NumberText.h"
+#include "Rights.h"
+#include "Sql.h"
+
+#include <QVariant>
+
+namespace {
+
+const QString kListed = QStringLiteral("(quantity > 0 OR loanquantity > 0)");
+
+QString field(const QSqlRecord &record, const char *name)
+{
+    const int i = record.indexOf(QLatin1String(name));
+    if (i < 0)
+        return {};
+    const QVariant v = record.value(i);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return numfmt::formatGeneral(v.toDouble());
+    return v.toString().trimmed();
+}
+
+// Totals as the windows compare them: the average cost is the value of the
+// text they show, so a price equal to it is never "below" by a rounding bit.
+BatchTotals totalsOf(double quantity, double value)
+{
+    BatchTotals t;
+    if (quantity > 0) {
+        t.stock = quantity;
+        t.averageCost = numbertext::parse(numfmt::formatGeneral(value / quantity)).value_or(0);
+    }
+    return t;
+}
+
+} // namespace
+
+PickedBatch PickedBatch::fromRecord(const QSqlRecord &record)
+{
+    PickedBatch b;
+    b.stockid = field(record, "stockid");
+    b.model = field(record, "model");
+    b.company = field(record, "company");
+    b.inprice = field(record, "inprice");
+    b.unit = field(record, "unit");
+    b.bearingClass = field(record, "class");
+    b.depot = field(record, "depot");
+    b.quantity = field(record, "quantity");
+    b.loanquantity = field(record, "loanquantity");
+    b.minprice = field(record, "minprice");
+    b.pack = field(record, "pack");
+    return b;
+}
+
+QString BatchTotals::stockText() const
+{
+    return stock > 0 ? numfmt::formatGeneral(stock) : QStringLiteral("0.00");
+}
+
+QString BatchTotals::averageCostText() const
+{
+    return stock > 0 ? numfmt::formatGeneral(averageCost) : QStringLiteral("0.00");
+}
+
+StockBatchLookup::StockBatchLookup(Database &db, Scope scope)
+    : m_db(db)
+    , m_scope(scope)
+{
+}
+
+namespace {
+
+// The condition and values of a search; the text only ever goes in as a
+// bound pattern.
+QString searchCondition(const Database &db, const QString &text, QVariantList *values)
+{
+    QString condition = kListed;
+    if (!text.isEmpty()) {
+        const SqlDialect &d = db.dialect();
+        condition += QStringLiteral(" AND (") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
+                     + QLatin1Char(')');
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        *values << pattern << pattern;
+    }
+    return condition;
+}
+
+} // namespace
+
+QSqlQuery StockBatchLookup::search(const QString &text) const
+{
+    QVariantList values;
+    const QString condition = searchCondition(m_db, text, &values);
+    return sql::exec(m_db,
+                     QStringLiteral("SELECT stockid, model, company, quantity, loanquantity, depot, retail, job, minprice, "
+                                    "pricecost, inprice, unit, class, pack, stid FROM storagedetail WHERE ")
+                         + condition + QStringLiteral(" ORDER BY model, stocktime, stockid, stid"),
+                     values);
+}
+
+BatchTotals StockBatchLookup::listedTotals(const QString &text) const
+{
+    QVariantList values;
+    const QString condition = searchCondition(m_db, text, &values);
+    QSqlQuery q = sql::exec(
+        m_db, QStringLiteral("SELECT SUM(quantity), SUM(quantity * pricecost) FROM storagedetail WHERE ") + condition, values);
+    if (!q.next())
+        return {};
+    return totalsOf(q.value(0).toDouble(), q.value(1).toDouble());
+}
+
+QString StockBatchLookup::costText(double pricecost, const QString &rightsString)
+{
+    return rights::grants(rightsString, QStringLiteral("W")) ? numfmt::formatGeneral(pricecost) : hiddenCostText();
+}
+
+StockBatchLookup::Pick StockBatchLookup::pick(const QSqlRecord &record) const
+{
+    Pick p;
+    p.batch = PickedBatch::fromRecord(record);
+    QString statement = QStringLiteral("SELECT COUNT(*), SUM(quantity), SUM(quantity * pricecost) FROM storagedetail "
+                                       "WHERE model = ? AND company = ?");
+    QVariantList values{p.batch.model, p.batch.company};
+    if (m_scope == Scope::ModelBrandAndWarehouse) {
+        statement += QStringLiteral(" AND depot = ?");
+        values << p.batch.depot;
+    }
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    if (!q.next() || q.value(0).toLongLong() == 0)
+        return p;
+    p.found = true;
+    p.totals = totalsOf(q.value(1).toDouble(), q.value(2).toDouble());
+    return p;
+}

@@ -1,28 +1,20 @@
 #include "PartyIds.h"
 
 #include "Database.h"
+#include "DocumentNumber.h"
 #include "Sql.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace partyids {
 
 QString nextAfter(const QString &prefix, const QDate &day, const QStringList &ids)
 {
-    const QString stem = prefix + day.toString(QStringLiteral("yyyyMMdd"));
-    const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(stem) + QStringLiteral("([0-9]+)$"));
-    qulonglong largest = 0;
-    for (const QString &id : ids) {
-        const QRegularExpressionMatch m = pattern.match(id.trimmed());
-        if (!m.hasMatch())
-            continue;
-        bool ok = false;
-        const qulonglong n = m.captured(1).toULongLong(&ok);
-        if (ok && n > largest)
-            largest = n;
-    }
-    return stem + QStringLiteral("%1").arg(largest + 1, 3, 10, QLatin1Char('0'));
+    // The same daily sequence as document numbers, without a counter table.
+    QStringList trimmed;
+    for (const QString &id : ids)
+        trimmed << id.trimmed();
+    return DocumentNumber::nextAfter(prefix, day, trimmed);
 }
 
 QString next(Database &db, PartyKind kind, const QDate &day)

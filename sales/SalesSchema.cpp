@@ -1,6 +1,7 @@
 #include "SalesSchema.h"
 
 #include "SchemaCatalogue.h"
+#include "SellSchema.h"
 
 namespace {
 
@@ -90,4 +91,5 @@ void registerSalesTables(SchemaCatalogue &catalogue)
     catalogue.add(selldetail());
     catalogue.add(sellfinance());
     catalogue.add(sellclient());
+    registerSellTables(catalogue);
 }

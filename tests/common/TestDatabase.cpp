@@ -1,12 +1,15 @@
 #include "TestDatabase.h"
 
 #include "Aliases.h"
+#include "NumberFormat.h"
+#include "Sql.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace testdb {
@@ -60,6 +63,37 @@ void addEngineRows()
     QTest::addColumn<QString>("engine");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
     QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+QStringList physicalColumns(Database &db, const QString &table)
+{
+    QStringList names;
+    const QSqlRecord record = db.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toLower();
+    return names;
+}
+
+QStringList rowTexts(Database &db, const QString &select, const QVariantList &values, const QString &nullText)
+{
+    QSqlQuery q = sql::exec(db, select, values);
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                cells << nullText;
+            else if (v.typeId() == QMetaType::Double)
+                cells << numfmt::formatGeneral(v.toDouble());
+            else if (v.typeId() == QMetaType::QDate)
+                cells << sql::dateText(v.toDate());
+            else
+                cells << v.toString();
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 bool postgresRequired()

@@ -16,6 +16,14 @@ namespace testdb {
 void addEngineRows();
 bool postgresRequired();
 
+// The columns of a table in physical order, lower case.
+QStringList physicalColumns(Database &db, const QString &table);
+
+// The rows of a query, values joined by "|", alike on every engine: numbers
+// in their shortest form, dates as yyyy-MM-dd, NULL as nullText.
+QStringList rowTexts(Database &db, const QString &select, const QVariantList &values = {},
+                     const QString &nullText = QString());
+
 class Scratch
 {
 public:

@@ -4,6 +4,7 @@
 #include "PelodrinSchema.h"
 #include "SchemaCatalogue.h"
 #include "Sql.h"
+#include "TestDatabase.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -89,15 +90,7 @@ inline auto pressExit()
 // The rows of a query, each as "a|b|c".
 inline QStringList rowsOf(Database &db, const QString &select)
 {
-    QSqlQuery q = sql::exec(db, select);
-    QStringList rows;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i).toString();
-        rows << row.join(QLatin1Char('|'));
-    }
-    return rows;
+    return testdb::rowTexts(db, select);
 }
 
 } // namespace fixture

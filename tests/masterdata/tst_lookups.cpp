@@ -1,4 +1,4 @@
-#include "../shell/DataModuleFixture.h"
+#include "DataModuleFixture.h"
 #include "Frm_append_lookup.h"
 #include "Frm_lookup_picker.h"
 #include "LookupTable.h"

@@ -45,17 +45,7 @@ QStringList list(std::initializer_list<const char *> items)
 // Rows as "a|b|c", numbers in their shortest form.
 QStringList rowTexts(Database &db, const QString &select)
 {
-    QSqlQuery q = sql::exec(db, select);
-    QStringList rows;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            row << (v.typeId() == QMetaType::Double ? numfmt::formatGeneral(v.toDouble()) : v.toString());
-        }
-        rows << row.join(QLatin1Char('|'));
-    }
-    return rows;
+    return testdb::rowTexts(db, select);
 }
 
 // A party stored as the list window stores it.

@@ -1,4 +1,4 @@
-#include "../shell/DataModuleFixture.h"
+#include "DataModuleFixture.h"
 #include "Frm_client.h"
 #include "Frm_client_select.h"
 #include "Frm_supplier.h"
@@ -90,16 +90,7 @@ auto fillAndSave(const QString &name, const QString &industry = QStringLiteral("
 // Rows as "a|b|c", numbers in their shortest form, sorted.
 QStringList stored(Database &db, const QString &select)
 {
-    QSqlQuery q = sql::exec(db, select);
-    QStringList rows;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            row << (v.typeId() == QMetaType::Double ? numfmt::formatGeneral(v.toDouble()) : v.toString());
-        }
-        rows << row.join(QLatin1Char('|'));
-    }
+    QStringList rows = testdb::rowTexts(db, select);
     rows.sort();
     return rows;
 }

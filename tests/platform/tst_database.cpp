@@ -41,11 +41,7 @@ SchemaCatalogue sampleCatalogue()
 
 QStringList fieldNames(Database &db, const QString &table)
 {
-    QStringList names;
-    const QSqlRecord record = db.record(table);
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).toLower();
-    return names;
+    return testdb::physicalColumns(db, table);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "PelodrinSchema.h"
 #include "SchemaCatalogue.h"
 #include "Sql.h"
+#include "TestDatabase.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,29 +83,10 @@ inline QString saveDraft(Database &db, const QList<GoodsReceiptLine> &lines = tw
     return r.stockno;
 }
 
-inline QString valueText(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("null");
-    if (v.typeId() == QMetaType::Double)
-        return numfmt::formatGeneral(v.toDouble());
-    if (v.typeId() == QMetaType::QDate)
-        return sql::dateText(v.toDate());
-    return v.toString();
-}
-
 // The rows of a query, values joined by "|".
 inline QStringList rows(Database &db, const QString &select, const QVariantList &values = {})
 {
-    QSqlQuery q = sql::exec(db, select, values);
-    QStringList result;
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << valueText(q.value(i));
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result;
+    return testdb::rowTexts(db, select, values, QStringLiteral("null"));
 }
 
 // Every row of the tables a save or posting touches, in a fixed order.

@@ -45,11 +45,7 @@ namespace {
 
 QStringList fieldNames(Database &db, const QString &table)
 {
-    QStringList names;
-    const QSqlRecord record = db.record(table);
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).toLower();
-    return names;
+    return testdb::physicalColumns(db, table);
 }
 
 } // namespace

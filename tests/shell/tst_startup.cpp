@@ -34,14 +34,6 @@ void writeFile(const QString &path, const QByteArray &text)
     f.write(text);
 }
 
-QStringList physicalColumns(Database &db, const QString &table)
-{
-    QStringList names;
-    const QSqlRecord record = db.record(table);
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).toLower();
-    return names;
-}
 
 } // namespace
 
@@ -86,10 +78,10 @@ void TestStartup::firstStartCreatesEmbeddedDatabase()
         start.run();
         QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
         QVERIFY(start.dataModule()->Database1.isConnected());
-        QCOMPARE(physicalColumns(start.dataModule()->Database1, QStringLiteral("权限信息表")),
+        QCOMPARE(testdb::physicalColumns(start.dataModule()->Database1, QStringLiteral("权限信息表")),
                  (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("员工类别"),
                               QStringLiteral("密码"), QStringLiteral("权限")}));
-        QCOMPARE(physicalColumns(start.dataModule()->Database1, QStringLiteral("Tips")),
+        QCOMPARE(testdb::physicalColumns(start.dataModule()->Database1, QStringLiteral("Tips")),
                  (QStringList{QStringLiteral("username"), QStringLiteral("firsttime"), QStringLiteral("lasttime")}));
     }
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/pelodrin/pelodrin.db"))));
@@ -119,7 +111,7 @@ void TestStartup::columnOrderIsFixed()
         QStringList expected;
         for (const QString &name : table.columnNames())
             expected << name.toLower();
-        QCOMPARE(physicalColumns(scratch.db(), table.name), expected);
+        QCOMPARE(testdb::physicalColumns(scratch.db(), table.name), expected);
     }
 }
 

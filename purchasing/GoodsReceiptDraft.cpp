@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbTransaction.h"
 #include "DocumentNumber.h"
+#include "GoodsReceiptDraftRows.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 #include "RowInsert.h"
@@ -137,4 +138,76 @@ void GoodsReceiptDraft::insertLine(const GoodsReceiptHeader &header, const QStri
                     {QStringLiteral("remark"), header.remark},
                     {QStringLiteral("ReceType"), header.taxRate.trimmed()},
                     {QStringLiteral("CoinType"), header.rate.trimmed()}});
+}
+
+DraftContent GoodsReceiptDraft::load(const QString &stockno)
+{
+    DraftContent content;
+    try {
+        QSqlQuery q = sql::exec(m_db,
+                                QStringLiteral("SELECT ") + goodsreceiptrows::columns().join(QStringLiteral(", "))
+                                    + QStringLiteral(" FROM stocktable WHERE stockno = ?"),
+                                QVariantList{stockno.trimmed()});
+        QList<goodsreceiptrows::Row> rows;
+        while (q.next())
+            rows << goodsreceiptrows::rowOf(q);
+        if (rows.isEmpty()) {
+            content.outcome = DocumentOutcome::refusal(notFoundText());
+            return content;
+        }
+        goodsreceiptrows::sortByLine(rows);
+        content.header = rows.first().header;
+        for (const goodsreceiptrows::Row &r : rows)
+            content.lines << r.line;
+        content.outcome = {true, {}};
+    } catch (const DbError &e) {
+        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+    }
+    return content;
+}
+
+QList<DraftSummary> GoodsReceiptDraft::find(const QString &text)
+{
+    const QString grouped = QStringLiteral("stockno, supplier, telephone, address, fax, type, coin, cost, taskman, stocktime");
+    QString statement = QStringLiteral("SELECT ") + grouped
+                        + QStringLiteral(", SUM(quantity) AS quantity, SUM(total) AS total FROM stocktable");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        const SqlDialect &d = m_db.dialect();
+        statement += QStringLiteral(" WHERE ") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("stockno"), QStringLiteral("?"));
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        values << pattern << pattern << pattern;
+    }
+    statement += QStringLiteral(" GROUP BY ") + grouped + QStringLiteral(" ORDER BY stockno");
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    QList<DraftSummary> drafts;
+    while (q.next()) {
+        DraftSummary s;
+        s.stockno = q.value(0).toString().trimmed();
+        s.supplier = q.value(1).toString().trimmed();
+        s.telephone = q.value(2).toString();
+        s.address = q.value(3).toString();
+        s.fax = q.value(4).toString();
+        s.type = q.value(5).toString().trimmed();
+        s.coin = q.value(6).toString().trimmed();
+        s.cost = q.value(7).toDouble();
+        s.taskman = q.value(8).toString().trimmed();
+        s.stocktime = q.value(9).toDate();
+        s.quantity = q.value(10).toLongLong();
+        s.total = q.value(11).toDouble();
+        drafts << s;
+    }
+    return drafts;
+}
+
+DocumentOutcome GoodsReceiptDraft::remove(const QString &stockno)
+{
+    try {
+        sql::exec(m_db, QStringLiteral("DELETE FROM stocktable WHERE stockno = ?"), QVariantList{stockno.trimmed()});
+        return DocumentOutcome::success(removedText());
+    } catch (const DbError &e) {
+        return DocumentOutcome::failure(removeFailedText(), e.text());
+    }
 }

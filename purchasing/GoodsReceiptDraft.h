@@ -35,6 +35,29 @@ struct DraftSaveOptions {
     QDate today = QDate::currentDate();
 };
 
+struct DraftContent {
+    DocumentOutcome outcome;
+    GoodsReceiptHeader header;     // as the first line repeats it
+    QList<GoodsReceiptLine> lines; // in line order
+};
+
+// One row of the draft picker's list: the lines of a draft that share a
+// receiving person and date, with their sums.
+struct DraftSummary {
+    QString stockno;
+    QString supplier;
+    QString telephone;
+    QString address;
+    QString fax;
+    QString type;
+    QString coin;
+    double cost = 0;
+    QString taskman;
+    QDate stocktime;
+    qlonglong quantity = 0;
+    double total = 0;
+};
+
 struct DraftSaveResult {
     DocumentOutcome outcome;
     QString stockno;                // the number the draft is saved under
@@ -55,6 +78,9 @@ public:
     static QString successText() { return QStringLiteral("执行操作成功! "); }
     static QString failureText() { return QStringLiteral("执行操作失败! "); }
     static QString missingText() { return QStringLiteral("对不起该单据不存在或已入库，请核对! "); }
+    static QString notFoundText() { return QStringLiteral("没有找到相应的记录! "); }
+    static QString questionTitle() { return QStringLiteral("提示"); }
+    static QString questionText() { return QStringLiteral("确认要保存记录吗？"); }
 
     // Why the save cannot start, asked before its question; ok when it can.
     static DocumentOutcome refusal(const GoodsReceiptHeader &header, const QList<GoodsReceiptLine> &lines);
@@ -65,6 +91,19 @@ public:
     // workstation) is refused, never saved under a new number.
     DraftSaveResult save(const GoodsReceiptHeader &header, const QList<GoodsReceiptLine> &lines,
                          const DraftSaveOptions &options);
+
+    // A saved draft, header and lines, for the window.
+    DraftContent load(const QString &stockno);
+
+    // The draft picker's list, by number: the draft lines whose model, brand
+    // or number contains the text (every line for an empty text), grouped by
+    // draft, receiving person and date. Throws DbError.
+    QList<DraftSummary> find(const QString &text);
+
+    // 删除: the draft's rows, outside any transaction.
+    static QString removedText() { return QStringLiteral("删除成功! "); }
+    static QString removeFailedText() { return QStringLiteral("删除失败! "); }
+    DocumentOutcome remove(const QString &stockno);
 
 private:
     void insertLine(const GoodsReceiptHeader &header, const QString &stockno, int mno, const GoodsReceiptLine &line,

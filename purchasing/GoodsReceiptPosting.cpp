@@ -3,84 +3,26 @@
 #include "Database.h"
 #include "DbTransaction.h"
 #include "GoodsReceiptDraft.h"
+#include "GoodsReceiptDraftRows.h"
 #include "RowInsert.h"
 #include "Sql.h"
 
-#include <algorithm>
-
 namespace {
 
-// One line of the draft with the header it repeats.
-struct DraftLine {
-    int stid = 0;
-    QString stockno;
-    QString supplier;
-    QString type;
-    QString coin;
-    double cost = 0;
-    QString telephone;
-    QString address;
-    QString fax;
-    GoodsReceiptLine line;
-};
-
-const QStringList kDraftColumns = {
-    QStringLiteral("mno"),      QStringLiteral("stockno"),   QStringLiteral("supplier"),  QStringLiteral("type"),
-    QStringLiteral("coin"),     QStringLiteral("cost"),      QStringLiteral("telephone"), QStringLiteral("address"),
-    QStringLiteral("fax"),      QStringLiteral("model"),     QStringLiteral("company"),   QStringLiteral("quantity"),
-    QStringLiteral("depot"),    QStringLiteral("unit"),      QStringLiteral("pack"),      QStringLiteral("class"),
-    QStringLiteral("price"),    QStringLiteral("rate"),      QStringLiteral("inprice"),   QStringLiteral("pricecost"),
-    QStringLiteral("retail"),   QStringLiteral("job"),       QStringLiteral("minprice"),  QStringLiteral("total"),
-    QStringLiteral("taskman"),  QStringLiteral("costtotal"), QStringLiteral("stocktime"), QStringLiteral("inquantity")};
-
-DraftLine draftLineOf(const QSqlQuery &q)
-{
-    const auto text = [&q](const char *column) { return q.value(QLatin1String(column)).toString(); };
-    const auto number = [&q](const char *column) { return q.value(QLatin1String(column)).toDouble(); };
-    const auto whole = [&q](const char *column) { return q.value(QLatin1String(column)).toInt(); };
-    DraftLine d;
-    d.stid = whole("mno");
-    d.stockno = text("stockno").trimmed();
-    d.supplier = text("supplier").trimmed();
-    d.type = text("type");
-    d.coin = text("coin").trimmed();
-    d.cost = number("cost");
-    d.telephone = text("telephone");
-    d.address = text("address");
-    d.fax = text("fax");
-    GoodsReceiptLine &l = d.line;
-    l.model = text("model").trimmed();
-    l.company = text("company").trimmed();
-    l.quantity = whole("quantity");
-    l.depot = text("depot").trimmed();
-    l.unit = text("unit");
-    l.pack = text("pack");
-    l.bearingClass = text("class");
-    l.price = number("price");
-    l.rate = number("rate");
-    l.inprice = number("inprice");
-    l.pricecost = number("pricecost");
-    l.retail = number("retail");
-    l.job = number("job");
-    l.minprice = number("minprice");
-    l.total = number("total");
-    l.taskman = text("taskman");
-    l.costtotal = number("costtotal");
-    l.stocktime = q.value(QStringLiteral("stocktime")).toDate();
-    l.inquantity = whole("inquantity");
-    return d;
-}
+using DraftLine = goodsreceiptrows::Row;
 
 // Deletes the draft and returns the lines deleted, in line order.
 QList<DraftLine> takeDraft(Database &db, const QString &stockno)
 {
     QList<DraftLine> lines;
-    QSqlQuery q = sql::exec(db, db.dialect().deleteReturning(QStringLiteral("stocktable"), QStringLiteral("stockno = ?"), kDraftColumns),
+    QSqlQuery q = sql::exec(db,
+                            db.dialect().deleteReturning(QStringLiteral("stocktable"), QStringLiteral("stockno = ?"),
+                                                         goodsreceiptrows::columns()),
                             QVariantList{stockno});
     while (q.next())
-        lines << draftLineOf(q);
+        lines << goodsreceiptrows::rowOf(q);
     q.finish();
-    std::sort(lines.begin(), lines.end(), [](const DraftLine &a, const DraftLine &b) { return a.stid < b.stid; });
+    goodsreceiptrows::sortByLine(lines);
     return lines;
 }
 
@@ -88,10 +30,10 @@ void insertLedgerRow(Database &db, const DraftLine &d)
 {
     const GoodsReceiptLine &l = d.line;
     sql::insertRow(db, QStringLiteral("stocktable2"),
-                   {{QStringLiteral("stockno"), d.stockno},
-                    {QStringLiteral("supplier"), d.supplier},
-                    {QStringLiteral("type"), d.type.trimmed()},
-                    {QStringLiteral("coin"), d.coin},
+                   {{QStringLiteral("stockno"), d.header.stockno},
+                    {QStringLiteral("supplier"), d.header.supplier},
+                    {QStringLiteral("type"), d.header.type.trimmed()},
+                    {QStringLiteral("coin"), d.header.coin},
                     {QStringLiteral("cost"), d.cost},
                     {QStringLiteral("model"), l.model},
                     {QStringLiteral("company"), l.company},
@@ -112,19 +54,19 @@ void insertLedgerRow(Database &db, const DraftLine &d)
                     {QStringLiteral("total"), l.total},
                     {QStringLiteral("costtotal"), l.costtotal},
                     {QStringLiteral("stocktime"), sql::dateText(l.stocktime)},
-                    {QStringLiteral("telephone"), d.telephone},
-                    {QStringLiteral("address"), d.address},
-                    {QStringLiteral("fax"), d.fax},
+                    {QStringLiteral("telephone"), d.header.telephone},
+                    {QStringLiteral("address"), d.header.address},
+                    {QStringLiteral("fax"), d.header.fax},
                     {QStringLiteral("alquantity"), 0},
-                    {QStringLiteral("stid"), d.stid}});
+                    {QStringLiteral("stid"), d.mno}});
 }
 
 void insertLot(Database &db, const DraftLine &d)
 {
     const GoodsReceiptLine &l = d.line;
     sql::insertRow(db, QStringLiteral("storagedetail"),
-                   {{QStringLiteral("stockid"), d.stockno},
-                    {QStringLiteral("supplier"), d.supplier},
+                   {{QStringLiteral("stockid"), d.header.stockno},
+                    {QStringLiteral("supplier"), d.header.supplier},
                     {QStringLiteral("model"), l.model},
                     {QStringLiteral("class"), l.bearingClass},
                     {QStringLiteral("rate"), l.rate},
@@ -141,13 +83,13 @@ void insertLot(Database &db, const DraftLine &d)
                     {QStringLiteral("total"), l.total},
                     {QStringLiteral("stocktime"), sql::dateText(l.stocktime)},
                     {QStringLiteral("taskman"), l.taskman},
-                    {QStringLiteral("telephone"), d.telephone.trimmed()},
-                    {QStringLiteral("address"), d.address.trimmed()},
-                    {QStringLiteral("fax"), d.fax.trimmed()},
+                    {QStringLiteral("telephone"), d.header.telephone.trimmed()},
+                    {QStringLiteral("address"), d.header.address.trimmed()},
+                    {QStringLiteral("fax"), d.header.fax.trimmed()},
                     {QStringLiteral("loanquantity"), 0},
                     {QStringLiteral("pack"), l.pack},
-                    {QStringLiteral("stid"), d.stid},
-                    {QStringLiteral("CoinType"), d.coin}});
+                    {QStringLiteral("stid"), d.mno},
+                    {QStringLiteral("CoinType"), d.header.coin}});
 }
 
 // Raises the stock total of the line's model, brand and warehouse, or
@@ -177,12 +119,12 @@ void insertPayable(Database &db, const DraftLine &d)
 {
     const GoodsReceiptLine &l = d.line;
     sql::insertRow(db, QStringLiteral("stockfinance"),
-                   {{QStringLiteral("fax"), d.fax},
-                    {QStringLiteral("address"), d.address},
-                    {QStringLiteral("telephone"), d.telephone},
-                    {QStringLiteral("stockno"), d.stockno},
-                    {QStringLiteral("supplier"), d.supplier},
-                    {QStringLiteral("type"), d.type},
+                   {{QStringLiteral("fax"), d.header.fax},
+                    {QStringLiteral("address"), d.header.address},
+                    {QStringLiteral("telephone"), d.header.telephone},
+                    {QStringLiteral("stockno"), d.header.stockno},
+                    {QStringLiteral("supplier"), d.header.supplier},
+                    {QStringLiteral("type"), d.header.type},
                     {QStringLiteral("model"), l.model},
                     {QStringLiteral("company"), l.company},
                     {QStringLiteral("quantity"), l.quantity},
@@ -193,15 +135,15 @@ void insertPayable(Database &db, const DraftLine &d)
                     {QStringLiteral("alreadytotal"), 0.0},
                     {QStringLiteral("owetotal"), l.total},
                     {QStringLiteral("tax"), 17},
-                    {QStringLiteral("stid"), d.stid}});
+                    {QStringLiteral("stid"), d.mno}});
 }
 
 void insertJournalRow(Database &db, const DraftLine &d)
 {
     const GoodsReceiptLine &l = d.line;
     sql::insertRow(db, QStringLiteral("stocksupplier"),
-                   {{QStringLiteral("srid"), d.stockno},
-                    {QStringLiteral("supplier"), d.supplier},
+                   {{QStringLiteral("srid"), d.header.stockno},
+                    {QStringLiteral("supplier"), d.header.supplier},
                     {QStringLiteral("model"), l.model},
                     {QStringLiteral("company"), l.company},
                     {QStringLiteral("quantity"), l.quantity},
@@ -240,7 +182,7 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
             if (d.line.inquantity < 1)
                 return {false, quantityText(), QStringLiteral("提示"), true};
             if (!d.line.stocktime.isValid())
-                throw DbError(QStringLiteral("line %1 has no valid date").arg(d.stid));
+                throw DbError(QStringLiteral("line %1 has no valid date").arg(d.mno));
         }
 
         double documentTotal = 0;
@@ -256,7 +198,7 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
             insertPayable(m_db, d);
         for (const DraftLine &d : lines)
             insertJournalRow(m_db, d);
-        raiseSupplierBalance(m_db, lines.first().supplier, documentTotal);
+        raiseSupplierBalance(m_db, lines.first().header.supplier, documentTotal);
         transaction.commit();
         return DocumentOutcome::success(GoodsReceiptDraft::successText());
     } catch (const DbError &e) {

@@ -26,9 +26,11 @@ TableDef storagedetail()
              moneyCol(QStringLiteral("minprice")), intCol(QStringLiteral("loanquantity")), shortText(QStringLiteral("pack")),
              intCol(QStringLiteral("stid")), textCol(QStringLiteral("CoinType"), 20)},
             {},
-            // Sales draw the lots of one model, brand and warehouse oldest first.
-            {{QStringLiteral("ix_storagedetail_lots"),
-              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot"), QStringLiteral("stocktime")}},
+            // Sales draw the open lots of one model, brand and warehouse oldest
+            // first; emptied lots stay in the table and must not be read.
+            {{QStringLiteral("ix_storagedetail_open"),
+              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot"), QStringLiteral("quantity"),
+               QStringLiteral("stocktime")}},
              {QStringLiteral("ix_storagedetail_stockid"), {QStringLiteral("stockid"), QStringLiteral("stid")}},
              {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}}}};
 }

@@ -131,14 +131,19 @@ QStringList SellLine::toCells() const
     return cells;
 }
 
+QStringList SellLine::savedCells() const
+{
+    QStringList cells = toCells();
+    cells[NetPrice] = numfmt::formatFixed(noprice, 4);
+    cells[GrossPrice] = numfmt::formatFixed(yesprice, 2);
+    cells[NetAmount] = numfmt::formatFixed(total, 2);
+    cells[GrossAmount] = numfmt::formatFixed(sumtotal, 2);
+    cells[Profit] = numfmt::formatFixed(selltotal, 2);
+    cells[Tax] = numfmt::formatFixed(taxtotal, 2);
+    return cells;
+}
+
 SellLine SellLine::rounded() const
 {
-    SellLine line = *this;
-    line.noprice = numfmt::roundTo(noprice, 4);
-    line.yesprice = numfmt::roundTo(yesprice, 2);
-    line.total = numfmt::roundTo(total, 2);
-    line.sumtotal = numfmt::roundTo(sumtotal, 2);
-    line.selltotal = numfmt::roundTo(selltotal, 2);
-    line.taxtotal = numfmt::roundTo(taxtotal, 2);
-    return line;
+    return fromCells(savedCells());
 }

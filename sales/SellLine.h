@@ -69,7 +69,11 @@ struct SellLine {
     // as plain decimal text.
     QStringList toCells() const;
 
-    // The numbers as a save stores them: the net price with four decimals,
-    // the gross price and the amounts with two.
+    // As 保存 rewrites the row: the net price with four decimals, the gross
+    // price, the amounts, the profit and the tax with two.
+    QStringList savedCells() const;
+
+    // The line as a save stores it: the values savedCells() shows, texts
+    // trimmed.
     SellLine rounded() const;
 };

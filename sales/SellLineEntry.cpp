@@ -24,13 +24,11 @@ SellLineCheck SellLineEntry::check(const BatchTotals &totals, const QString &rig
         c.refusal = emptyText();
         return c;
     }
-    const double q = quantityOf(quantity);
-    const double p = numbertext::require(price);
-    if (q > totals.stock) {
+    if (quantityOf(quantity) > totals.stock) {
         c.refusal = aboveStockText();
         return c;
     }
-    c.belowCost = p < totals.averageCost;
+    c.belowCost = numbertext::require(price) < totals.averageCost;
     c.mayUndercut = rights::grants(rightsString, QStringLiteral("W"));
     return c;
 }

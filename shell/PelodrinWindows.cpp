@@ -2,6 +2,7 @@
 
 #include "LookupWindows.h"
 #include "PartyWindows.h"
+#include "PurchasingWindows.h"
 #include "ShellWindows.h"
 
 void registerPelodrinWindows()
@@ -9,4 +10,5 @@ void registerPelodrinWindows()
     registerShellWindows();
     registerLookupWindows();
     registerPartyWindows();
+    registerPurchasingWindows();
 }

@@ -1,3 +1,4 @@
+#include "GoodsReceiptLine.h"
 #include "MoneyToCapitals.h"
 #include "NumberText.h"
 #include "SellLine.h"
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void costShownOnlyWithRightW_data();
     void costShownOnlyWithRightW();
     void rateTextRoundTrip();
+    void gridRowAsSaved();
 };
 
 void TestSellLines::capitals_data()
@@ -186,6 +188,33 @@ void TestSellLines::rateTextRoundTrip()
     QCOMPARE(rate, 13.0);
     QVERIFY(!parseRateText(QString(), &rate));
     QCOMPARE(rate, 13.0);
+}
+
+void TestSellLines::gridRowAsSaved()
+{
+    QStringList cells(ColumnCount);
+    cells[Model] = QStringLiteral(" 6204 ");
+    cells[Company] = QStringLiteral("SKF");
+    cells[Quantity] = QStringLiteral("2");
+    cells[CostPrice] = QStringLiteral("92.50");
+    cells[NetPrice] = QStringLiteral("100.0034188");
+    cells[GrossPrice] = QStringLiteral("117.004");
+    cells[NetAmount] = QStringLiteral("200.0068376");
+    cells[GrossAmount] = QStringLiteral("234.008");
+    cells[Profit] = QStringLiteral("0");
+    cells[Tax] = QStringLiteral("34.0011624");
+    cells[StockRef] = QStringLiteral("11");
+    const SellLine line = SellLine::fromCells(cells);
+    QCOMPARE(line.model, QStringLiteral("6204"));
+    QCOMPARE(line.savedCells().mid(Model, 14),
+             (QStringList{"6204", "SKF", "2", "92.5", "100.0034", "117.00", "", "", "", "200.01", "234.01", "0.00",
+                          "34.00", "11"}));
+    QCOMPARE(line.rounded().sumtotal, 234.01);
+    QCOMPARE(SellLine::fromCells(line.toCells()).taxtotal, line.taxtotal);
+
+    // A quantity that is no whole number stops the save with the conversion's text.
+    cells[Quantity] = QStringLiteral("2.5");
+    QVERIFY_THROWS_EXCEPTION(InvalidCell, SellLine::fromCells(cells));
 }
 
 QTEST_MAIN(TestSellLines)

@@ -1,0 +1,204 @@
+#include "Frm_addstocknew.h"
+
+#include "Frm_lookup_picker.h"
+#include "Frm_stocknew.h"
+#include "GoodsReceiptLine.h"
+#include "GoodsReceiptLineEntry.h"
+#include "LoginGlobals.h"
+#include "MessageService.h"
+#include "NumberText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSystemInfo = QStringLiteral("系统信息");
+
+enum Field { Model = 1, Company, Quantity, Price, InQuantity, Amount, Depot, Unit, Pack, Class, Taskman, StockTime };
+
+const QStringList kLabels{QStringLiteral("* 型号规格 ：  "), QStringLiteral("品牌："),      QStringLiteral("进货数量："),
+                          QStringLiteral("进货进价："),     QStringLiteral("入库数量："), QStringLiteral("进货金额 ："),
+                          QStringLiteral("库房： "),        QStringLiteral("单位 ："),    QStringLiteral("包装："),
+                          QStringLiteral("分类：  "),       QStringLiteral("进货人： "),  QStringLiteral("时货日期：  ")};
+
+} // namespace
+
+Taddstocknew::Taddstocknew(Tstocknew &window, Database &db)
+    : QDialog(&window, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_window(&window)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("addstocknew"));
+    setWindowTitle(QStringLiteral("新增入库单"));
+
+    auto *group = new QGroupBox(QStringLiteral("新增入库"), this);
+    group->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    auto *grid = new QGridLayout(group);
+    for (int i = 0; i < kLabels.size(); ++i) {
+        auto *label = new QLabel(kLabels[i], group);
+        auto *edit = new QLineEdit(group);
+        edit->setObjectName(QStringLiteral("bsSkinEdit%1").arg(i + 1));
+        edit->setAccessibleName(kLabels[i].trimmed());
+        label->setBuddy(edit);
+        edit->installEventFilter(this);
+        grid->addWidget(label, i / 2, (i % 2) * 2);
+        grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+        m_fields << edit;
+    }
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    static const QRegularExpression decimal(QStringLiteral("[0-9.]*"));
+    field(Quantity)->setValidator(new QRegularExpressionValidator(digits, this));
+    field(InQuantity)->setValidator(new QRegularExpressionValidator(digits, this));
+    field(Price)->setValidator(new QRegularExpressionValidator(decimal, this));
+    field(Amount)->setReadOnly(true);
+    field(Taskman)->setText(CurrentUserName);
+    field(StockTime)->setText(goodsreceipt::dateText(QDate::currentDate()));
+    connect(field(Quantity), &QLineEdit::textEdited, this, &Taddstocknew::quantityTyped);
+    connect(field(Price), &QLineEdit::textEdited, this, &Taddstocknew::priceTyped);
+    for (int f : {Model, Company, Quantity, Price, Depot, Unit, Pack, Class, Taskman, StockTime})
+        m_enterPath << field(f);
+
+    auto *save = new QPushButton(QStringLiteral("保存"), this);
+    save->setObjectName(QStringLiteral("bsSkinButton1"));
+    auto *exit = new QPushButton(QStringLiteral("退出"), this);
+    exit->setObjectName(QStringLiteral("bsSkinButton2"));
+    for (QPushButton *b : {save, exit})
+        b->setAutoDefault(false); // Enter moves between the fields
+    connect(save, &QPushButton::clicked, this, &Taddstocknew::bsSkinButton1Click);
+    connect(exit, &QPushButton::clicked, this, &Taddstocknew::bsSkinButton2Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(exit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(520, 300)));
+}
+
+QLineEdit *Taddstocknew::field(int number) const
+{
+    return m_fields.value(number - 1);
+}
+
+GoodsReceiptLineEntry Taddstocknew::entry() const
+{
+    GoodsReceiptLineEntry e;
+    e.model = field(Model)->text();
+    e.company = field(Company)->text();
+    e.quantity = field(Quantity)->text();
+    e.price = field(Price)->text();
+    e.inquantity = field(InQuantity)->text();
+    e.amount = field(Amount)->text();
+    e.depot = field(Depot)->text();
+    e.unit = field(Unit)->text();
+    e.pack = field(Pack)->text();
+    e.bearingClass = field(Class)->text();
+    e.taskman = field(Taskman)->text();
+    e.stocktime = field(StockTime)->text();
+    return e;
+}
+
+void Taddstocknew::showEntry(const GoodsReceiptLineEntry &e)
+{
+    const QList<std::pair<int, QString>> values{{Model, e.model},       {Company, e.company}, {Quantity, e.quantity},
+                                                {Price, e.price},       {InQuantity, e.inquantity},
+                                                {Amount, e.amount},     {Depot, e.depot},     {Unit, e.unit},
+                                                {Pack, e.pack},         {Class, e.bearingClass},
+                                                {Taskman, e.taskman},   {StockTime, e.stocktime}};
+    for (const auto &[f, text] : values)
+        field(f)->setText(text);
+}
+
+// 入库数量 follows 进货数量 until it is changed by hand; the amount follows
+// both quantity and price, so it never shows a figure for other values.
+void Taddstocknew::quantityTyped()
+{
+    field(InQuantity)->setText(field(Quantity)->text().trimmed());
+    field(Amount)->setText(GoodsReceiptLineEntry::amountFor(field(Quantity)->text(), field(Price)->text()));
+}
+
+void Taddstocknew::priceTyped()
+{
+    field(Amount)->setText(GoodsReceiptLineEntry::amountFor(field(Quantity)->text(), field(Price)->text()));
+}
+
+void Taddstocknew::bsSkinButton1Click()
+{
+    if (!m_window) {
+        close();
+        return;
+    }
+    GoodsReceiptLineEntry e = entry();
+    const QString refusal = e.refusal();
+    if (!refusal.isEmpty()) {
+        msgbox::info(this, kSystemInfo, refusal);
+        return;
+    }
+    QStringList cells;
+    try {
+        cells = e.toCells(m_window->exchangeRateText());
+    } catch (const NotANumber &) {
+        // Nothing was written; the typed line stays for another try.
+        msgbox::info(this, kSystemInfo, GoodsReceiptLineEntry::failedMessage());
+        return;
+    }
+    m_window->appendDialogLine(cells);
+    e.clearForNextLine();
+    showEntry(e);
+    field(Model)->setFocus();
+}
+
+void Taddstocknew::bsSkinButton2Click()
+{
+    close();
+}
+
+void Taddstocknew::pickInto(QLineEdit *edit)
+{
+    std::optional<QString> picked;
+    if (edit == field(Company))
+        picked = Tcompany::pick(m_db, this);
+    else if (edit == field(Depot))
+        picked = Tdepot::pick(m_db, this);
+    else if (edit == field(Unit))
+        picked = TFunit::pick(m_db, this);
+    else if (edit == field(Pack))
+        picked = Tpack::pick(m_db, this);
+    else if (edit == field(Class))
+        picked = TFclass::pick(m_db, this);
+    if (picked)
+        edit->setText(picked->trimmed());
+}
+
+bool Taddstocknew::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && m_fields.contains(edit)) {
+        const bool picker = edit == field(Company) || edit == field(Depot) || edit == field(Unit)
+                            || edit == field(Pack) || edit == field(Class);
+        if (event->type() == QEvent::MouseButtonDblClick && picker) {
+            pickInto(edit);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                const int at = int(m_enterPath.indexOf(edit));
+                if (at >= 0 && at + 1 < m_enterPath.size())
+                    m_enterPath[at + 1]->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

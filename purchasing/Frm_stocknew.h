@@ -1,0 +1,133 @@
+#pragma once
+
+#include "CostAllocation.h"
+#include "GridLines.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StringGrid;
+struct GoodsReceiptHeader;
+struct GoodsReceiptLine;
+
+// "进货入库单": the goods-received window. Lines come from the line dialog
+// or are typed into the grid; 保存 stores them as a draft under an "ST_"
+// number, 核价 spreads the extra cost and prices the lines, 打印 prints the
+// saved draft and 入库 posts it into stock. Every opening is a new window,
+// modeless and above the others; its state, its dialogs and pickers belong
+// to it alone.
+class Tstocknew : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tstocknew(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tstocknew(Database &db, QWidget *parent = nullptr);
+
+    StringGrid *grid() const { return StringGrid1; }
+    QString cell(int col, int row) const;
+    // The rows from row 1 down to the first without a model.
+    int lineCount() const;
+    QString remark() const { return m_remark; }
+    double exchangeRate() const { return m_rate; }
+    const PriceFactors &priceFactors() const { return m_factors; }
+    bool isEditing() const { return m_editing; }
+    bool pricesSet() const { return !m_pricesNotSet; }
+    bool lineKeysLocked() const { return m_lineKeysLocked; }
+    // The mark 退出 asks about (set when the window opens).
+    bool unsavedMark() const { return m_unsavedMark; }
+    // Lines or header changed since the draft was last saved or loaded, or
+    // no draft saved at all: 入库 saves first.
+    bool holdsUnsavedChanges() const;
+
+    // The line dialog's side: the rate its lines take, and the next row,
+    // which each line raises before it is written.
+    QString exchangeRateText() const;
+    void appendDialogLine(const QStringList &cells);
+
+    void bsSkinButton1Click();  // 新增
+    void bsSkinButton2Click();  // 编缉
+    void bsSkinButton3Click();  // 删除
+    void bsSkinButton4Click();  // 保存
+    void bsSkinButton5Click();  // 放弃
+    void bsSkinButton6Click();  // 核价
+    void bsSkinButton7Click();  // 入库
+    void bsSkinButton8Click();  // 备注信息
+    void bsSkinButton9Click();  // 打印
+    void bsSkinButton10Click(); // 查询
+    void bsSkinButton11Click(); // 退出
+    void bsSkinEdit1DblClick(); // load a draft
+    void bsSkinEdit2DblClick(); // supplier
+    void bsSkinEdit3DblClick(); // invoice type
+    void bsSkinEdit4DblClick(); // currency
+    void StringGrid1MouseMove();
+    void StringGrid1KeyF9();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class SaveStep { SaveButton, BeforePosting };
+
+    void buildWindow();
+    bool saveDraft(SaveStep step);
+    GoodsReceiptHeader headerFromFields() const;
+    bool readLines(int count, QList<GoodsReceiptLine> &lines);
+    void writeLines(const QList<GoodsReceiptLine> &lines);
+    int compactLines(const GridLines::RowTest &test);
+    void clearDocument();
+    void setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off);
+    void setHeaderEnabled(bool on);
+    void setGridEditable(bool on);
+    void setEditing(bool on);
+    void lockLineKeys(bool on);
+    void showTotals();
+    void pickIntoCell(int col, int row);
+    void openLineDialog(bool modal);
+    void installDesigner();
+    void linesChanged();
+
+    Database &m_db;
+    PriceFactors m_factors;
+    double m_rate = 1;
+    QString m_remark;
+    bool m_editing = false;
+    bool m_pricesNotSet = true;
+    bool m_unsavedMark = true;
+    bool m_lineKeysLocked = false;
+    bool m_changed = false;
+    int m_quiet = 0; // changes made by the window itself, not by the user
+    int m_nextRow = 0;
+
+    QLineEdit *bsSkinEdit1 = nullptr;  // 单据编号
+    QLineEdit *bsSkinEdit2 = nullptr;  // 供应商
+    QLineEdit *bsSkinEdit3 = nullptr;  // 发票类型
+    QLineEdit *bsSkinEdit4 = nullptr;  // 币种
+    QLineEdit *bsSkinEdit5 = nullptr;  // 费用
+    QLineEdit *bsSkinEdit10 = nullptr; // 订单引入
+    QLineEdit *bsSkinEdit11 = nullptr; // supplier telephone, hidden
+    QLineEdit *bsSkinEdit12 = nullptr; // supplier fax, hidden
+    QLineEdit *bsSkinEdit13 = nullptr; // supplier address, hidden
+    QLineEdit *edt1 = nullptr;         // 税率
+    QLineEdit *edt2 = nullptr;         // 汇率
+    StringGrid *StringGrid1 = nullptr;
+    QLabel *TotalQuantity = nullptr;
+    QLabel *TotalAmount = nullptr;
+    QLabel *TotalInQuantity = nullptr;
+    QLabel *Panel1 = nullptr;
+    QPushButton *bsSkinButton1 = nullptr;
+    QPushButton *bsSkinButton2 = nullptr;
+    QPushButton *bsSkinButton3 = nullptr;
+    QPushButton *bsSkinButton4 = nullptr;
+    QPushButton *bsSkinButton5 = nullptr;
+    QPushButton *bsSkinButton6 = nullptr;
+    QPushButton *bsSkinButton7 = nullptr;
+    QPushButton *bsSkinButton8 = nullptr;
+    QPushButton *bsSkinButton9 = nullptr;
+    QPushButton *bsSkinButton10 = nullptr;
+    QPushButton *bsSkinButton11 = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DocumentOutcome.h"
+
+class QWidget;
+
+// Shows what a save or posting reported, after its transaction has ended: a
+// box under its title (information or warning icon), a plain box when it has
+// no title, nothing when it has no text. The driver's text of a failure goes
+// to the log only.
+void showOutcome(QWidget *parent, const DocumentOutcome &outcome);

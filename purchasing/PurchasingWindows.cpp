@@ -1,0 +1,9 @@
+#include "PurchasingWindows.h"
+
+#include "Frm_stocknew.h"
+#include "WindowRegistry.h"
+
+void registerPurchasingWindows()
+{
+    windows::registerWindow<Tstocknew>();
+}

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
   libsodium-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-dejavu-core
   postgresql-15
   poppler-utils
 )

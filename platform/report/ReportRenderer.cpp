@@ -14,6 +14,11 @@ constexpr double kTextPaddingMm = 0.8;
 QFont qtFont(const ReportFont &f)
 {
     QFont font(f.family);
+    // Qt's PDF writer leaves the digits of the proportional Noto CJK faces
+    // out of the text layer, so searched or copied numbers vanish; their
+    // Latin letters and digits come from DejaVu Sans instead.
+    if (f.family.contains(QLatin1String("CJK")) && !f.family.contains(QLatin1String("Mono")))
+        font.setFamilies({QStringLiteral("DejaVu Sans"), f.family});
     font.setPointSizeF(f.pointSize);
     font.setBold(f.bold);
     font.setItalic(f.italic);

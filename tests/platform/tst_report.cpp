@@ -38,6 +38,7 @@ private Q_SLOTS:
     void pdfCarriesPageNumbersAndRows();
     void previewShowsLaidOutPages();
     void pdfTextLayerGetsIdeographsBack();
+    void pdfTextKeepsDigitsInCjkFont();
     void moneyFormat_data();
     void moneyFormat();
     void designerPreviewsAndSaves();
@@ -291,6 +292,23 @@ void TestReport::pdfCarriesPageNumbersAndRows()
     QVERIFY(!pages[0].contains(QStringLiteral("型号6204-8")) && !pages[0].contains(QStringLiteral("合计")));
     QVERIFY(pages[1].contains(QStringLiteral("型号6204-8")));
     QVERIFY2(pages[1].contains(QStringLiteral("合计：44,442.00")), qPrintable(pages[1]));
+}
+
+void TestReport::pdfTextKeepsDigitsInCjkFont()
+{
+    QTemporaryDir dir;
+    const QString layoutPath = writeFile(dir, QStringLiteral("Number.json"), R"({
+  "page": {"size": [100, 40], "margins": {"left": 0, "top": 0, "right": 0, "bottom": 0}},
+  "font": {"family": "Noto Sans CJK SC", "size": 10},
+  "bands": {"pageHeader": {"height": 20, "items": [
+    {"value": "no", "prefix": "单号：", "x": 0, "y": 0, "width": 100, "height": 8}]}}})");
+    const QString pdf = dir.filePath(QStringLiteral("number.pdf"));
+    ReportDocument doc(layoutPath, {{}, {{QStringLiteral("no"), QStringLiteral("ST_20261217001")}}});
+    QString error;
+    QVERIFY2(doc.printToPdf(pdf, &error), qPrintable(error));
+    const QStringList pages = pdftext::pages(pdf, &error);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains(QStringLiteral("单号：ST_20261217001")), qPrintable(pages[0]));
 }
 
 void TestReport::previewShowsLaidOutPages()

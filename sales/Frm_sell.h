@@ -6,13 +6,15 @@
 #include <QWidget>
 
 class Database;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class StringGrid;
-struct SellDraftContent;
+class Tsell_select2;
 struct SellHeader;
 
 // "销售单": the sales bill window. The customer comes from the customer
@@ -73,8 +75,8 @@ private:
     enum class SaveStep { SaveButton, BeforePosting };
 
     void buildWindow();
-    void buildHeader(class QGridLayout *fields);
-    void buildButtons(class QHBoxLayout *buttons);
+    void buildHeader(QGridLayout *fields);
+    void buildButtons(QHBoxLayout *buttons);
     void setState(State state);
     void priceModeChanged();
     bool saveDraft(SaveStep step);
@@ -90,7 +92,7 @@ private:
     void openLookup();
     void print(int layout);
     bool checkBeforePrintOrPost();
-    void loadDraft(const SellDraftContent &draft);
+    void loadDraft(const Tsell_select2 &picker);
 
     Database &m_db;
     State m_state = State::Idle;

@@ -3,6 +3,7 @@
 #include "LookupWindows.h"
 #include "PartyWindows.h"
 #include "PurchasingWindows.h"
+#include "SalesWindows.h"
 #include "ShellWindows.h"
 
 void registerPelodrinWindows()
@@ -11,4 +12,5 @@ void registerPelodrinWindows()
     registerLookupWindows();
     registerPartyWindows();
     registerPurchasingWindows();
+    registerSalesWindows();
 }

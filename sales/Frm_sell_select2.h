@@ -1,0 +1,59 @@
+#pragma once
+
+#include "SellDraft.h"
+
+#include <QDialog>
+#include <QList>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// "请双击选中销售单": the sales bill draft picker. 查询 lists the saved bills;
+// a double-click loads the chosen bill, header, lines and tax rate, and
+// closes. The pick belongs to this instance: the window that opened it reads
+// it after the modal call, and 退出 leaves nothing picked.
+class Tsell_select2 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tsell_select2(Database &db, QWidget *parent = nullptr);
+
+    // DraftPicked: whether this opening ended with a pick.
+    bool hasPick() const { return m_hasPick; }
+    const QList<SellDraftSummary> &rows() const { return m_rows; }
+    // The loaded bill; its lines in line order.
+    const SellDraftContent &pickedDraft() const { return m_draft; }
+
+    QString GetPickedSaleNo() const { return m_draft.header.sellid; }
+    QString GetPickedSaleCustomer() const { return m_draft.header.client; }
+    QString GetPickedSaleDate() const { return m_draft.header.selltime; }
+    QString GetPickedSaleStaff() const { return m_draft.header.taskman; }
+    QString GetPickedSaleAddress() const { return m_draft.header.address; }
+    QString GetPickedSaleTelephone() const { return m_draft.header.telephone; }
+    QString GetPickedSaleTaxNo() const { return m_draft.header.noth; }
+    QString GetPickedSaleBankNumber() const { return m_draft.header.banknumber; }
+    QString GetPickedSaleBankName() const { return m_draft.header.bankname; }
+    QString GetPickedSaleRegion() const { return m_draft.header.addressing; }
+    QString GetPickedSaleIndustry() const { return m_draft.header.calling; }
+
+    void bsSkinButton1Click(); // 查询
+    void DBGridEh1DblClick();
+    void bsSkinButton2Click(); // 退出
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Database &m_db;
+    QList<SellDraftSummary> m_rows;
+    SellDraftContent m_draft;
+    bool m_hasPick = false;
+
+    QLineEdit *bsSkinEdit1;
+    QPushButton *bsSkinButton1;
+    QLabel *Panel1;
+    QTableWidget *DBGridEh1;
+};

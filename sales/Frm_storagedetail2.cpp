@@ -1,0 +1,285 @@
+#include "Frm_storagedetail2.h"
+
+#include "EntryOpener.h"
+#include "Frm_sell.h"
+#include "Frm_storagesell.h"
+#include "LoginGlobals.h"
+#include "MessageService.h"
+#include "ModalRunner.h"
+#include "NumberFormat.h"
+#include "Rights.h"
+#include "Sql.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Numbers as the rest of the program writes them, not in the view's locale.
+class LotListModel : public QSqlQueryModel
+{
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant v = QSqlQueryModel::data(index, role);
+        if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double)
+            return numfmt::formatGeneral(v.toDouble());
+        return v;
+    }
+};
+
+// The listed columns and their titles; the lot's other columns stay hidden.
+const QList<std::pair<QString, QString>> kListed{
+    {QStringLiteral("model"), QStringLiteral("     型号规格")},   {QStringLiteral("company"), QStringLiteral("   生产家")},
+    {QStringLiteral("quantity"), QStringLiteral("  现存数量")},   {QStringLiteral("loanquantity"), QStringLiteral("  借出数量")},
+    {QStringLiteral("depot"), QStringLiteral("    库房")},        {QStringLiteral("retail"), QStringLiteral("   零售价")},
+    {QStringLiteral("job"), QStringLiteral("   批发价")},         {QStringLiteral("minprice"), QStringLiteral("   最低价")}};
+
+QString fieldText(const QSqlRecord &record, const char *name)
+{
+    const QVariant v = record.value(QLatin1String(name));
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return numfmt::formatGeneral(v.toDouble());
+    return v.toString().trimmed();
+}
+
+QLineEdit *detailField(QWidget *parent, QGridLayout *grid, int index, const char *name, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setAccessibleName(caption.trimmed());
+    label->setBuddy(edit);
+    grid->addWidget(label, index / 2, (index % 2) * 2);
+    grid->addWidget(edit, index / 2, (index % 2) * 2 + 1);
+    return edit;
+}
+
+} // namespace
+
+Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
+    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_window(&window)
+    , m_lookup(db, StockBatchLookup::Scope::ModelBrandAndWarehouse)
+    , m_model(new LotListModel(this))
+{
+    setObjectName(QStringLiteral("storagedetail2"));
+    setWindowTitle(QStringLiteral("库存明细"));
+
+    auto *searchBox = new QGroupBox(QStringLiteral("快速搜索"), this);
+    searchBox->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    auto *searchLabel = new QLabel(QStringLiteral("型号查询"), searchBox);
+    bsSkinEdit1 = new QLineEdit(searchBox);
+    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
+    bsSkinEdit1->setAccessibleName(searchLabel->text());
+    searchLabel->setBuddy(bsSkinEdit1);
+    bsSkinEdit1->installEventFilter(this);
+    bsSkinButton2 = new QPushButton(QStringLiteral("确认"), searchBox);
+    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
+    bsSkinButton2->setAutoDefault(true); // Enter on the focused button searches
+    auto *history = new QPushButton(QStringLiteral("销售历史"), searchBox);
+    history->setObjectName(QStringLiteral("bsSkinButton5"));
+    history->setAutoDefault(false);
+    // The sales bill's look-up starts no cross-reference program.
+    auto *crossReference = new QPushButton(QStringLiteral("型号对照"), searchBox);
+    crossReference->setObjectName(QStringLiteral("bsSkinButton6"));
+    crossReference->setAutoDefault(false);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton2Click);
+    connect(history, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton5Click);
+
+    const auto totalLabel = [&](const QString &caption, const char *name, const QString &text) {
+        auto *label = new QLabel(caption, searchBox);
+        auto *value = new QLabel(text, searchBox);
+        value->setObjectName(QLatin1String(name));
+        value->setAccessibleName(caption);
+        label->setBuddy(value);
+        return std::pair{label, value};
+    };
+    const auto stock = totalLabel(QStringLiteral("库存总数："), "bsSkinStdLabel9", QStringLiteral("0.0"));
+    const auto cost = totalLabel(QStringLiteral("平均进价："), "bsSkinStdLabel11", QStringLiteral("0.0"));
+    const auto sold = totalLabel(QStringLiteral("销售总数："), "bsSkinStdLabel13", QStringLiteral("0"));
+    bsSkinStdLabel9 = stock.second;
+    bsSkinStdLabel11 = cost.second;
+
+    auto *searchLayout = new QGridLayout(searchBox);
+    searchLayout->addWidget(searchLabel, 0, 0);
+    searchLayout->addWidget(bsSkinEdit1, 0, 1, 1, 3);
+    searchLayout->addWidget(bsSkinButton2, 0, 4);
+    searchLayout->addWidget(history, 0, 5);
+    searchLayout->addWidget(crossReference, 0, 6);
+    int column = 0;
+    for (const auto &[label, value] : {stock, cost, sold}) {
+        searchLayout->addWidget(label, 1, column++);
+        searchLayout->addWidget(value, 1, column++);
+    }
+
+    Panel1 = new QLabel(QStringLiteral("正在读取数据。。。。。"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->hide();
+
+    DBGridEh1 = new QTableView(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setAccessibleName(windowTitle());
+    DBGridEh1->setModel(m_model);
+    DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGridEh1->verticalHeader()->hide();
+    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { showDetails(current); });
+    connect(DBGridEh1, &QTableView::doubleClicked, this, [this] { DBGridEh1DblClick(); });
+
+    auto *details = new QGroupBox(QStringLiteral("对照当前记录详细信息      "), this);
+    details->setObjectName(QStringLiteral("bsSkinGroupBox2"));
+    auto *detailGrid = new QGridLayout(details);
+    bsSkinEdit2 = detailField(details, detailGrid, 0, "bsSkinEdit2", QStringLiteral("型号规格"));
+    bsSkinEdit3 = detailField(details, detailGrid, 1, "bsSkinEdit3", QStringLiteral("品牌"));
+    bsSkinEdit4 = detailField(details, detailGrid, 2, "bsSkinEdit4", QStringLiteral("最低价"));
+    bsSkinEdit5 = detailField(details, detailGrid, 3, "bsSkinEdit5", QStringLiteral("批发价"));
+    bsSkinEdit6 = detailField(details, detailGrid, 4, "bsSkinEdit6", QStringLiteral("零售价"));
+    bsSkinEdit7 = detailField(details, detailGrid, 5, "bsSkinEdit7", QStringLiteral("当前数量"));
+    Edit1 = detailField(details, detailGrid, 6, "Edit1", QStringLiteral("成本价"));
+
+    auto *exit = new QPushButton(QStringLiteral("退出"), this);
+    exit->setObjectName(QStringLiteral("bsSkinButton4"));
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("bsSkinButton1"));
+    for (QPushButton *b : {exit, ok})
+        b->setAutoDefault(false);
+    connect(exit, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton4Click);
+    connect(ok, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton1Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(searchBox);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGridEh1, 1);
+    layout->addWidget(details);
+    layout->addLayout(buttons);
+    resize(820, 560);
+}
+
+bool Tstoragedetail2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == bsSkinEdit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            bsSkinButton2->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tstoragedetail2::bsSkinButton2Click()
+{
+    Panel1->show();
+    Panel1->repaint();
+    try {
+        m_model->setQuery(m_lookup.search(bsSkinEdit1->text()));
+    } catch (const DbError &e) {
+        Panel1->hide();
+        msgbox::error(this, e.text());
+        return;
+    }
+    const QSqlRecord columns = m_model->record();
+    for (int c = 0; c < columns.count(); ++c)
+        DBGridEh1->setColumnHidden(c, true);
+    for (int i = 0; i < kListed.size(); ++i) {
+        const int c = columns.indexOf(kListed[i].first);
+        m_model->setHeaderData(c, Qt::Horizontal, kListed[i].second);
+        DBGridEh1->setColumnHidden(c, false);
+        DBGridEh1->horizontalHeader()->moveSection(DBGridEh1->horizontalHeader()->visualIndex(c), i);
+    }
+    Panel1->hide();
+    const bool found = m_model->rowCount() > 0;
+    DBGridEh1->setEnabled(found);
+    if (!found) {
+        bsSkinStdLabel9->setText(QStringLiteral("0"));
+        bsSkinStdLabel11->setText(QStringLiteral("0"));
+        msgbox::info(this, StockBatchLookup::notFoundTitle(), StockBatchLookup::notFoundText(),
+                     msgbox::Icon::Information);
+        return;
+    }
+    DBGridEh1->setCurrentIndex(m_model->index(0, columns.indexOf(kListed.first().first)));
+}
+
+void Tstoragedetail2::showDetails(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    const QSqlRecord lot = m_model->record(current.row());
+    bsSkinEdit2->setText(fieldText(lot, "model"));
+    bsSkinEdit3->setText(fieldText(lot, "company"));
+    bsSkinEdit4->setText(fieldText(lot, "minprice"));
+    bsSkinEdit5->setText(fieldText(lot, "job"));
+    bsSkinEdit6->setText(fieldText(lot, "retail"));
+    bsSkinEdit7->setText(fieldText(lot, "quantity"));
+    Edit1->setText(StockBatchLookup::costText(lot.value(QStringLiteral("pricecost")).toDouble(), CurrentRights));
+}
+
+void Tstoragedetail2::DBGridEh1DblClick()
+{
+    const QModelIndex current = DBGridEh1->currentIndex();
+    if (!current.isValid() || !DBGridEh1->isEnabled())
+        return;
+    StockBatchLookup::Pick pick;
+    try {
+        pick = m_lookup.pick(m_model->record(current.row()));
+    } catch (const DbError &e) {
+        msgbox::error(this, e.text());
+        return;
+    }
+    m_batch = pick.batch;
+    m_totals = pick.totals;
+    if (!pick.found) {
+        msgbox::info(this, StockBatchLookup::notFoundTitle(), StockBatchLookup::notFoundText(),
+                     msgbox::Icon::Information);
+        return;
+    }
+    if (!m_window)
+        return;
+    Tstoragesell dialog(*m_window, m_batch, m_totals, this);
+    modal::exec(dialog);
+}
+
+void Tstoragedetail2::bsSkinButton5Click()
+{
+    if (!HasRight(QStringLiteral("J3"))) {
+        rights::showRefusal(this);
+        return;
+    }
+    entries::openWindow(QStringLiteral("Tindex_sell"), entries::OpenMode::Modal, this);
+}
+
+void Tstoragedetail2::bsSkinButton1Click()
+{
+    accept();
+}
+
+void Tstoragedetail2::bsSkinButton4Click()
+{
+    reject();
+}

@@ -1,0 +1,152 @@
+#include "Frm_storagesell.h"
+
+#include "Frm_sell.h"
+#include "LoginGlobals.h"
+#include "MessageService.h"
+#include "NumberText.h"
+#include "SellLineEntry.h"
+#include "StringGrid.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSystemInfo = QStringLiteral("系统信息");
+}
+
+Tstoragesell::Tstoragesell(Tsell &window, const PickedBatch &batch, const BatchTotals &totals, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_window(&window)
+    , m_batch(batch)
+    , m_totals(totals)
+{
+    setObjectName(QStringLiteral("storagesell"));
+    setWindowTitle(QStringLiteral("销售"));
+
+    auto *group = new QGroupBox(QStringLiteral("销售价格与数量"), this);
+    group->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    auto *grid = new QGridLayout(group);
+    int row = 0;
+    const auto shown = [&](const QString &caption, const char *name, const QString &text) {
+        auto *label = new QLabel(caption, group);
+        auto *value = new QLabel(text, group);
+        value->setObjectName(QLatin1String(name));
+        value->setAccessibleName(caption.trimmed());
+        label->setBuddy(value);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(value, row++, 1);
+    };
+    const auto typed = [&](const QString &caption, const char *name, const QString &keys) {
+        auto *label = new QLabel(caption, group);
+        auto *edit = new QLineEdit(group);
+        edit->setObjectName(QLatin1String(name));
+        edit->setAccessibleName(caption.trimmed());
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(keys), edit));
+        edit->installEventFilter(this);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row++, 1);
+        return edit;
+    };
+    shown(QStringLiteral("型号：  "), "lbl2", batch.model);
+    shown(QStringLiteral("品牌：  "), "lbl4", batch.company);
+    bsSkinEdit1 = typed(QStringLiteral("销售数量："), "bsSkinEdit1", QStringLiteral("[0-9]*"));
+    bsSkinEdit2 = typed(QStringLiteral("销售价格："), "bsSkinEdit2", QStringLiteral("[0-9.]*"));
+    shown(QStringLiteral("库存总数：       "), "bsSkinStdLabel4", totals.stockText());
+    shown(QStringLiteral("进货平均价：        "), "bsSkinStdLabel6", totals.averageCostText());
+    auto *note1 = new QLabel(QStringLiteral("备注：销售数量不能大于库存总数 量，      "), group);
+    note1->setObjectName(QStringLiteral("bsSkinStdLabel7"));
+    auto *note2 = new QLabel(QStringLiteral("销售价格不能低于进货平均价。         "), group);
+    note2->setObjectName(QStringLiteral("bsSkinStdLabel8"));
+    grid->addWidget(note1, row++, 0, 1, 2);
+    grid->addWidget(note2, row++, 0, 1, 2);
+
+    bsSkinButton1 = new QPushButton(QStringLiteral("确定"), this);
+    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    bsSkinButton1->setAutoDefault(true); // Enter on the focused button confirms
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("bsSkinButton2"));
+    cancel->setAutoDefault(false);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &Tstoragesell::bsSkinButton1Click);
+    connect(cancel, &QPushButton::clicked, this, &Tstoragesell::bsSkinButton2Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton1);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(360, 260)));
+}
+
+bool Tstoragesell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == bsSkinEdit1) {
+                bsSkinEdit2->setFocus();
+                return true;
+            }
+            if (watched == bsSkinEdit2) {
+                bsSkinButton1->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tstoragesell::bsSkinButton1Click()
+{
+    const SellLineEntry entry{bsSkinEdit1->text(), bsSkinEdit2->text()};
+    SellLineCheck check;
+    try {
+        check = entry.check(m_totals, CurrentRights);
+    } catch (const NotANumber &e) {
+        msgbox::error(this, e.message());
+        return;
+    }
+    if (!check.refusal.isEmpty()) {
+        msgbox::info(this, SellLineCheck::refusalTitle(), check.refusal);
+        return;
+    }
+    if (check.belowCost) {
+        if (!msgbox::question(this, SellLineEntry::belowCostTitle(), SellLineEntry::belowCostQuestion(),
+                              msgbox::Icon::Information))
+            return;
+        if (!check.mayUndercut) {
+            msgbox::info(this, kSystemInfo, SellLineEntry::noRightText());
+            return;
+        }
+    }
+    if (!m_window)
+        return;
+    if (!m_window->cell(sell::Model, m_window->targetRow()).trimmed().isEmpty()
+        && !msgbox::question(this, QStringLiteral("警告！"), QStringLiteral("该行已有数据，是否替换？"),
+                             msgbox::Icon::Question))
+        return;
+    QStringList cells;
+    try {
+        cells = entry.line(m_batch, m_totals, m_window->saleTaxRate(), m_window->priceMode());
+    } catch (const NotANumber &e) {
+        msgbox::error(this, e.message());
+        return;
+    }
+    m_window->writeDialogLine(cells);
+    msgbox::info(this, kSystemInfo, SellLineEntry::doneText());
+    accept();
+}
+
+void Tstoragesell::bsSkinButton2Click()
+{
+    reject();
+}

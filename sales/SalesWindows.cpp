@@ -1,0 +1,9 @@
+#include "SalesWindows.h"
+
+#include "Frm_sell.h"
+#include "WindowRegistry.h"
+
+void registerSalesWindows()
+{
+    windows::registerWindow<Tsell>();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the sales windows, which the shell opens by name.
+void registerSalesWindows();

@@ -60,7 +60,7 @@ Taddstocknew::Taddstocknew(Tstocknew &window, Database &db)
     field(Price)->setValidator(new QRegularExpressionValidator(decimal, this));
     field(Amount)->setReadOnly(true);
     field(Taskman)->setText(CurrentUserName);
-    field(StockTime)->setText(goodsreceipt::dateText(QDate::currentDate()));
+    field(StockTime)->setText(gridcells::dateText(QDate::currentDate()));
     connect(field(Quantity), &QLineEdit::textEdited, this, &Taddstocknew::quantityTyped);
     connect(field(Price), &QLineEdit::textEdited, this, &Taddstocknew::priceTyped);
     for (int f : {Model, Company, Quantity, Price, Depot, Unit, Pack, Class, Taskman, StockTime})

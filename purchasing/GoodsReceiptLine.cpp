@@ -4,75 +4,17 @@
 #include "NumberFormat.h"
 #include "NumberText.h"
 
-#include <QRegularExpression>
-
-namespace goodsreceipt {
-
-QString dateText(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QDate parseDate(const QString &text)
-{
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})[-/.]([0-9]{1,2})[-/.]([0-9]{1,2})$"));
-    const QRegularExpressionMatch m = shape.match(text.trimmed());
-    if (!m.hasMatch())
-        return {};
-    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-}
-
-} // namespace goodsreceipt
-
 using namespace goodsreceipt;
-
-InvalidCell::InvalidCell(const QString &message, int column)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-    , m_column(column)
-{
-}
+using gridcells::date;
+using gridcells::dateText;
+using gridcells::number;
+using gridcells::wholeNumber;
 
 namespace {
 
 QString cell(const QStringList &cells, int column)
 {
-    return column < cells.size() ? cells.at(column).trimmed() : QString();
-}
-
-double number(const QStringList &cells, int column)
-{
-    const QString text = cell(cells, column);
-    if (text.isEmpty())
-        return 0;
-    try {
-        return numbertext::require(text);
-    } catch (const NotANumber &e) {
-        throw InvalidCell(e.message(), column);
-    }
-}
-
-int wholeNumber(const QStringList &cells, int column)
-{
-    const QString text = cell(cells, column);
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw InvalidCell(QStringLiteral("'%1' is not a valid integer value").arg(text), column);
-    return value;
-}
-
-QDate date(const QStringList &cells, int column)
-{
-    const QString text = cell(cells, column);
-    if (text.isEmpty())
-        return {};
-    const QDate value = parseDate(text);
-    if (!value.isValid())
-        throw InvalidCell(QStringLiteral("'%1' is not a valid date").arg(text), column);
-    return value;
+    return gridcells::text(cells, column);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridCells.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -37,26 +39,8 @@ enum Column {
 
 // The cells a line needs to be saved (the save's compaction test).
 inline const QList<int> kSaveColumns{Model, Company, Quantity, Depot, Price};
-
-// Dates in the grid and the line dialog.
-QString dateText(const QDate &date);
-// yyyy-M-d with "-", "/" or "."; an invalid date for anything else.
-QDate parseDate(const QString &text);
 } // namespace goodsreceipt
 
-// A grid cell whose text is no number or date where one is needed. The
-// message is the conversion's standard text, for the standard error box.
-class InvalidCell : public std::runtime_error
-{
-public:
-    InvalidCell(const QString &message, int column);
-    QString message() const { return m_message; }
-    int column() const { return m_column; }
-
-private:
-    QString m_message;
-    int m_column;
-};
 
 // One line of a goods receipt. Prices without a currency note are in local
 // currency; price is in the document's currency.

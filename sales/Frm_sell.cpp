@@ -7,7 +7,7 @@
 #include "Frm_sell_mark.h"
 #include "Frm_sell_select2.h"
 #include "Frm_storagedetail2.h"
-#include "GoodsReceiptLine.h" // InvalidCell
+#include "GridCells.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"

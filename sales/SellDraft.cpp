@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "DbTransaction.h"
 #include "DocumentNumber.h"
-#include "GoodsReceiptLine.h"
+#include "GridCells.h"
 #include "MoneyToCapitals.h"
 #include "RowInsert.h"
 #include "SellDraftRows.h"
@@ -24,7 +24,7 @@ namespace {
 
 QDate billDate(const SellHeader &header)
 {
-    return goodsreceipt::parseDate(header.selltime);
+    return gridcells::parseDate(header.selltime);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "SellLine.h"
 
-#include "GoodsReceiptLine.h"
+#include "GridCells.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 
@@ -8,35 +8,14 @@
 
 using namespace sell;
 
+using gridcells::number;
+using gridcells::wholeNumber;
+
 namespace {
 
 QString cell(const QStringList &cells, int column)
 {
-    return column < cells.size() ? cells.at(column).trimmed() : QString();
-}
-
-double number(const QStringList &cells, int column)
-{
-    const QString text = cell(cells, column);
-    if (text.isEmpty())
-        return 0;
-    try {
-        return numbertext::require(text);
-    } catch (const NotANumber &e) {
-        throw InvalidCell(e.message(), column);
-    }
-}
-
-int wholeNumber(const QStringList &cells, int column)
-{
-    const QString text = cell(cells, column);
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw InvalidCell(QStringLiteral("'%1' is not a valid integer value").arg(text), column);
-    return value;
+    return gridcells::text(cells, column);
 }
 
 std::optional<double> filled(const QStringList &cells, int column)

@@ -1,14 +1,21 @@
 #pragma once
 
-#include "../purchasing/GoodsReceiptFixture.h"
+#include "ForcedFailure.h"
+#include "PelodrinSchema.h"
+#include "SchemaCatalogue.h"
 #include "SellDraft.h"
+#include "TestDatabase.h"
 
 #include <QDate>
 
 // A customer, stock lots and saved sales bills to post.
 namespace sellfixture {
 
-using fixture::rows;
+// Rows of a query as "a|b|c", NULL as "null".
+inline QStringList rows(Database &db, const QString &select, const QVariantList &values = {})
+{
+    return testdb::rowTexts(db, select, values, QStringLiteral("null"));
+}
 
 inline const QDate kDay(2024, 3, 5);
 inline const QString kCustomer = QStringLiteral("华东机电");

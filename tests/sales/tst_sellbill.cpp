@@ -8,8 +8,8 @@
 #include <QTest>
 
 using namespace sellfixture;
-using fixture::dropForcedFailure;
-using fixture::forceFailure;
+using testdb::dropForcedFailure;
+using testdb::forceFailure;
 
 class TestSellBill : public QObject
 {

@@ -4,13 +4,13 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberText.h"
+#include "PickList.h"
 #include "Sql.h"
 #include "Tdm.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -90,16 +90,7 @@ TLookupList::TLookupList(LookupKind kind, Database &db, QWidget *parent)
         setWindowFlag(Qt::WindowStaysOnTopHint);
 
     auto *gridGroup = new QGroupBox(m_config.gridGroup, this);
-    DBGridEh1 = new QTableWidget(0, int(m_config.gridTitles.size()), gridGroup);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setAccessibleName(m_config.gridGroup.trimmed());
-    DBGridEh1->setHorizontalHeaderLabels(m_config.gridTitles);
-    DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh1->horizontalHeader()->setStretchLastSection(true);
-    DBGridEh1->verticalHeader()->hide();
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridEh1 = picklist::makeListGrid(gridGroup, m_config.gridTitles, m_config.gridGroup.trimmed());
     connect(DBGridEh1, &QTableWidget::cellClicked, this, [this](int row, int) { DBGridEh1CellClick(row); });
     auto *gridLayout = new QVBoxLayout(gridGroup);
     gridLayout->addWidget(DBGridEh1);
@@ -142,17 +133,10 @@ TLookupList::TLookupList(LookupKind kind, Database &db, QWidget *parent)
 
 void TLookupList::reloadList()
 {
-    try {
-        m_rows = m_table.list();
-    } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+    if (!picklist::read(this, nullptr, [this] { m_rows = m_table.list(); }))
         return;
-    }
-    DBGridEh1->clearContents();
-    DBGridEh1->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r)
-        for (int c = 0; c < DBGridEh1->columnCount(); ++c)
-            DBGridEh1->setItem(r, c, new QTableWidgetItem(m_rows[r].values.value(c)));
+    picklist::fillGrid(
+        DBGridEh1, m_rows, [](const LookupRow &row) { return row.values; }, picklist::CurrentCell::None);
     // The remembered row follows its id, or is forgotten when it is gone.
     if (!m_remembered.isEmpty()) {
         const LookupRow old = m_remembered;

@@ -10,7 +10,6 @@ Tclient_select::Tclient_select(QWidget *parent)
 Tclient_select::Tclient_select(Database &db, QWidget *parent)
     : TPartySelect(PartyKind::Customer, db, parent)
 {
-    setObjectName(QStringLiteral("client_select"));
 }
 
 std::optional<PickedCustomer> Tclient_select::pick(QWidget *parent)
@@ -20,10 +19,7 @@ std::optional<PickedCustomer> Tclient_select::pick(QWidget *parent)
 
 std::optional<PickedCustomer> Tclient_select::pick(Database &db, QWidget *parent)
 {
-    Tclient_select picker(db, parent);
-    if (!run(picker))
-        return std::nullopt;
-    return picker.pickedCustomer();
+    return pickWith(db, parent, &Tclient_select::pickedCustomer);
 }
 
 PickedCustomer Tclient_select::pickedCustomer() const

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
-#include <optional>
-
-class QPlainTextEdit;
+#include "RemarkDialog.h"
 
 // "客户资料备注信息": a longer remark for the customer add or modify dialog.
 // 确定 hands the text to the dialog that opened it; 取消 hands nothing.
-class Tclientmark : public QDialog
+class Tclientmark : public RemarkDialog
 {
     Q_OBJECT
 public:
@@ -16,12 +12,4 @@ public:
 
     // Shows a new remark dialog modally; the text on 确定, nothing on 取消.
     static std::optional<QString> ask(QWidget *parent);
-
-    QString remark() const;
-
-    void bsSkinButton1Click(); // 确定
-    void bsSkinButton2Click(); // 取消
-
-private:
-    QPlainTextEdit *bsSkinMemo1;
 };

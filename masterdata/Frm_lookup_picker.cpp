@@ -1,19 +1,15 @@
 #include "Frm_lookup_picker.h"
 
 #include "LookupRows.h"
-#include "MessageService.h"
 #include "ModalRunner.h"
-#include "Sql.h"
+#include "PickList.h"
 #include "Tdm.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -67,46 +63,13 @@ TLookupPicker::TLookupPicker(PickerKind kind, Database &db, QWidget *parent)
     setWindowTitle(m_config.caption);
 
     auto *help = new QLabel(QStringLiteral("请在下表中双击选中所需的记录"), this);
-
-    auto *searchBox = new QGroupBox(this);
-    auto *searchLabel = new QLabel(QStringLiteral("快速搜索"), searchBox);
-    searchEdit = new QLineEdit(searchBox);
-    searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    searchEdit->setAccessibleName(searchLabel->text());
-    searchLabel->setBuddy(searchEdit);
-    auto *searchLayout = new QHBoxLayout(searchBox);
-    searchLayout->addWidget(searchLabel);
-    searchLayout->addWidget(searchEdit, 1);
+    const picklist::SearchBox search = picklist::makeSearchBox(this);
+    searchEdit = search.edit;
     connect(searchEdit, &QLineEdit::textChanged, this, &TLookupPicker::searchEditChanged);
-
-    DBGridEh1 = new QTableWidget(0, int(m_config.columns.size()), this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setAccessibleName(m_config.caption);
-    DBGridEh1->setHorizontalHeaderLabels(m_config.titles);
-    DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh1->horizontalHeader()->setStretchLastSection(true);
-    DBGridEh1->verticalHeader()->hide();
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(DBGridEh1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        DBGridEh1->setCurrentCell(row, column);
-        DBGridEh1DblClick();
-    });
-
-    auto *exitButton = new QPushButton(m_config.exitCaption, this);
-    exitButton->setObjectName(QStringLiteral("exitButton"));
-    exitButton->setAutoDefault(false);
+    DBGridEh1 = picklist::makeListGrid(this, m_config.titles, m_config.caption, [this] { DBGridEh1DblClick(); });
+    auto *exitButton = picklist::makeExitButton(this, m_config.exitCaption);
     connect(exitButton, &QPushButton::clicked, this, &TLookupPicker::exitButtonClick);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(exitButton);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(help);
-    layout->addWidget(searchBox);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addLayout(buttons);
+    picklist::layOutPicker(this, help, search.box, nullptr, DBGridEh1, exitButton);
     resize(360, 400);
 
     reload(QString());
@@ -114,19 +77,11 @@ TLookupPicker::TLookupPicker(PickerKind kind, Database &db, QWidget *parent)
 
 void TLookupPicker::reload(const QString &text)
 {
-    try {
-        m_rows = lookuprows::read(m_db, m_config.table, m_config.columns, m_config.searchColumn, text);
-    } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+    if (!picklist::read(this, nullptr, [&] {
+            m_rows = lookuprows::read(m_db, m_config.table, m_config.columns, m_config.searchColumn, text);
+        }))
         return;
-    }
-    DBGridEh1->clearContents();
-    DBGridEh1->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r)
-        for (int c = 0; c < m_rows[r].size(); ++c)
-            DBGridEh1->setItem(r, c, new QTableWidgetItem(m_rows[r][c]));
-    if (!m_rows.isEmpty())
-        DBGridEh1->setCurrentCell(0, 0);
+    picklist::fillGrid(DBGridEh1, m_rows, picklist::CurrentCell::FirstRow);
 }
 
 void TLookupPicker::searchEditChanged()

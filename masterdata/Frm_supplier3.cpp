@@ -10,7 +10,6 @@ Tsupplier3::Tsupplier3(QWidget *parent)
 Tsupplier3::Tsupplier3(Database &db, QWidget *parent)
     : TPartySelect(PartyKind::Supplier, db, parent)
 {
-    setObjectName(QStringLiteral("supplier3"));
 }
 
 std::optional<PickedSupplier> Tsupplier3::pick(QWidget *parent)
@@ -20,10 +19,7 @@ std::optional<PickedSupplier> Tsupplier3::pick(QWidget *parent)
 
 std::optional<PickedSupplier> Tsupplier3::pick(Database &db, QWidget *parent)
 {
-    Tsupplier3 picker(db, parent);
-    if (!run(picker))
-        return std::nullopt;
-    return picker.pickedSupplier();
+    return pickWith(db, parent, &Tsupplier3::pickedSupplier);
 }
 
 PickedSupplier Tsupplier3::pickedSupplier() const

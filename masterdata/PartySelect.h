@@ -10,7 +10,6 @@
 class Database;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 // The customer and supplier pickers: a search over name and query code, and
@@ -32,10 +31,20 @@ public:
     void exitButtonClick();   // 退出
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Runs the picker through the modal runner; the row picked, if any.
     static std::optional<PartyRow> run(TPartySelect &picker);
     QString pickedValue(const QString &column) const;
+
+    // Shows a new Picker modally; what its getter reads from the pick, or
+    // nothing after 退出.
+    template <class Picker, class Picked>
+    static std::optional<Picked> pickWith(Database &db, QWidget *parent, Picked (Picker::*getter)() const)
+    {
+        Picker picker(db, parent);
+        if (!run(picker))
+            return std::nullopt;
+        return (picker.*getter)();
+    }
 
 private:
     PartyKind m_kind;
@@ -45,7 +54,6 @@ private:
     std::optional<PartyRow> m_picked;
 
     QLineEdit *searchEdit;
-    QPushButton *searchButton;
     QLabel *Panel1;
     QTableWidget *DBGridEh1;
 };

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
-#include <optional>
-
-class QPlainTextEdit;
+#include "RemarkDialog.h"
 
 // "备注信息": the remark of a goods receipt. 确定 hands the text back to the
 // window that opened it; 取消 hands nothing, so the remark stays as it was.
-class Tstock_mark : public QDialog
+class Tstock_mark : public RemarkDialog
 {
     Q_OBJECT
 public:
@@ -16,12 +12,4 @@ public:
 
     // Shows a new remark dialog modally; the text on 确定, nothing on 取消.
     static std::optional<QString> edit(const QString &remark, QWidget *parent);
-
-    QString remark() const;
-
-    void bsSkinButton1Click(); // 确定
-    void bsSkinButton2Click(); // 取消
-
-private:
-    QPlainTextEdit *bsSkinMemo1;
 };

@@ -8,7 +8,6 @@
 class Database;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 // "请双击选中入库单": the goods-received draft picker. 查询 lists the saved
@@ -39,9 +38,6 @@ public:
     void DBGridEh1DblClick();
     void exitButtonClick();   // 退出
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     Database &m_db;
     QList<DraftSummary> m_rows;
@@ -50,7 +46,6 @@ private:
     bool m_hasPick = false;
 
     QLineEdit *searchEdit;
-    QPushButton *searchButton;
     QLabel *Panel1;
     QTableWidget *DBGridEh1;
 };

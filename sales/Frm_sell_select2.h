@@ -8,7 +8,6 @@
 class Database;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 // "请双击选中销售单": the sales bill draft picker. 查询 lists the saved bills;
@@ -43,9 +42,6 @@ public:
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     Database &m_db;
     QList<SellDraftSummary> m_rows;
@@ -53,7 +49,6 @@ private:
     bool m_hasPick = false;
 
     QLineEdit *bsSkinEdit1;
-    QPushButton *bsSkinButton1;
     QLabel *Panel1;
     QTableWidget *DBGridEh1;
 };

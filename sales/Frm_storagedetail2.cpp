@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberFormat.h"
+#include "PickList.h"
 #include "Rights.h"
 #include "Sql.h"
 
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,14 +85,9 @@ Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
     auto *searchBox = new QGroupBox(QStringLiteral("快速搜索"), this);
     searchBox->setObjectName(QStringLiteral("bsSkinGroupBox1"));
     auto *searchLabel = new QLabel(QStringLiteral("型号查询"), searchBox);
-    bsSkinEdit1 = new QLineEdit(searchBox);
-    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
-    bsSkinEdit1->setAccessibleName(searchLabel->text());
-    searchLabel->setBuddy(bsSkinEdit1);
-    bsSkinEdit1->installEventFilter(this);
-    bsSkinButton2 = new QPushButton(QStringLiteral("确认"), searchBox);
-    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
-    bsSkinButton2->setAutoDefault(true); // Enter on the focused button searches
+    bsSkinEdit1 = picklist::makeSearchEdit(searchLabel, searchBox, QStringLiteral("bsSkinEdit1"));
+    auto *searchButton =
+        picklist::makeSearchButton(bsSkinEdit1, QStringLiteral("确认"), QStringLiteral("bsSkinButton2"), searchBox);
     auto *history = new QPushButton(QStringLiteral("销售历史"), searchBox);
     history->setObjectName(QStringLiteral("bsSkinButton5"));
     history->setAutoDefault(false);
@@ -100,7 +95,7 @@ Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
     auto *crossReference = new QPushButton(QStringLiteral("型号对照"), searchBox);
     crossReference->setObjectName(QStringLiteral("bsSkinButton6"));
     crossReference->setAutoDefault(false);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton2Click);
+    connect(searchButton, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton2Click);
     connect(history, &QPushButton::clicked, this, &Tstoragedetail2::bsSkinButton5Click);
 
     const auto totalLabel = [&](const QString &caption, const char *name, const QString &text) {
@@ -120,7 +115,7 @@ Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
     auto *searchLayout = new QGridLayout(searchBox);
     searchLayout->addWidget(searchLabel, 0, 0);
     searchLayout->addWidget(bsSkinEdit1, 0, 1, 1, 3);
-    searchLayout->addWidget(bsSkinButton2, 0, 4);
+    searchLayout->addWidget(searchButton, 0, 4);
     searchLayout->addWidget(history, 0, 5);
     searchLayout->addWidget(crossReference, 0, 6);
     int column = 0;
@@ -129,21 +124,11 @@ Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
         searchLayout->addWidget(value, 1, column++);
     }
 
-    Panel1 = new QLabel(QStringLiteral("正在读取数据。。。。。"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->hide();
+    Panel1 = picklist::makeBusyPanel(this);
 
     DBGridEh1 = new QTableView(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setAccessibleName(windowTitle());
     DBGridEh1->setModel(m_model);
-    DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh1->verticalHeader()->hide();
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    picklist::setUpListView(DBGridEh1, windowTitle());
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { showDetails(current); });
     connect(DBGridEh1, &QTableView::doubleClicked, this, [this] { DBGridEh1DblClick(); });
@@ -181,29 +166,10 @@ Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
     resize(820, 560);
 }
 
-bool Tstoragedetail2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == bsSkinEdit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bsSkinButton2->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Tstoragedetail2::bsSkinButton2Click()
 {
-    Panel1->show();
-    Panel1->repaint();
-    try {
-        m_model->setQuery(m_lookup.search(bsSkinEdit1->text()));
-    } catch (const DbError &e) {
-        Panel1->hide();
-        msgbox::error(this, e.text());
+    if (!picklist::read(this, Panel1, [this] { m_model->setQuery(m_lookup.search(bsSkinEdit1->text())); }))
         return;
-    }
     const QSqlRecord columns = m_model->record();
     for (int c = 0; c < columns.count(); ++c)
         DBGridEh1->setColumnHidden(c, true);
@@ -213,7 +179,6 @@ void Tstoragedetail2::bsSkinButton2Click()
         DBGridEh1->setColumnHidden(c, false);
         DBGridEh1->horizontalHeader()->moveSection(DBGridEh1->horizontalHeader()->visualIndex(c), i);
     }
-    Panel1->hide();
     const bool found = m_model->rowCount() > 0;
     DBGridEh1->setEnabled(found);
     if (!found) {

@@ -9,7 +9,6 @@ class Database;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
-class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class Tsell;
@@ -38,9 +37,6 @@ public:
     void bsSkinButton1Click(); // 确定
     void bsSkinButton4Click(); // 退出
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showDetails(const QModelIndex &current);
 
@@ -51,7 +47,6 @@ private:
     QSqlQueryModel *m_model;
 
     QLineEdit *bsSkinEdit1;  // 型号查询
-    QPushButton *bsSkinButton2;
     QLabel *bsSkinStdLabel9;  // 库存总数
     QLabel *bsSkinStdLabel11; // 平均进价
     QLabel *Panel1;

@@ -1,0 +1,175 @@
+#include "PickList.h"
+
+#include "MessageService.h"
+#include "Sql.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace picklist {
+
+namespace {
+
+// Takes Enter away from the edit and hands the focus to the search button.
+class EnterFocusesButton : public QObject
+{
+public:
+    EnterFocusesButton(QLineEdit *edit, QPushButton *button)
+        : QObject(edit)
+        , m_button(button)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_button->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton *m_button;
+};
+
+} // namespace
+
+QLineEdit *makeSearchEdit(QLabel *label, QWidget *parent, const QString &objectName)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(label->text().trimmed());
+    label->setBuddy(edit);
+    return edit;
+}
+
+QPushButton *makeSearchButton(QLineEdit *edit, const QString &caption, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(true);
+    new EnterFocusesButton(edit, button);
+    return button;
+}
+
+SearchBox makeSearchBox(QWidget *parent, const SearchBoxSpec &spec)
+{
+    SearchBox search{new QGroupBox(parent), nullptr, nullptr};
+    if (!spec.boxName.isEmpty())
+        search.box->setObjectName(spec.boxName);
+    auto *label = new QLabel(spec.label, search.box);
+    search.edit = makeSearchEdit(label, search.box, spec.editName);
+    auto *row = new QHBoxLayout(search.box);
+    row->addWidget(label);
+    row->addWidget(search.edit, 1);
+    if (!spec.buttonName.isEmpty()) {
+        search.button = makeSearchButton(search.edit, QStringLiteral("查询"), spec.buttonName, search.box);
+        row->addWidget(search.button);
+    }
+    return search;
+}
+
+QLabel *makeBusyPanel(QWidget *parent, const QString &text)
+{
+    auto *panel = new QLabel(text, parent);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameShape(QFrame::Panel);
+    panel->hide();
+    return panel;
+}
+
+bool read(QWidget *owner, QLabel *busyPanel, const std::function<void()> &readRows)
+{
+    if (busyPanel) {
+        busyPanel->show();
+        busyPanel->repaint();
+    }
+    try {
+        readRows();
+    } catch (const DbError &e) {
+        if (busyPanel)
+            busyPanel->hide();
+        msgbox::error(owner, e.text());
+        return false;
+    }
+    if (busyPanel)
+        busyPanel->hide();
+    return true;
+}
+
+void setUpListView(QTableView *view, const QString &accessibleName)
+{
+    view->setObjectName(QStringLiteral("DBGridEh1"));
+    view->setAccessibleName(accessibleName);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->verticalHeader()->hide();
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QTableWidget *makeListGrid(QWidget *parent, const QStringList &titles, const QString &accessibleName,
+                           const std::function<void()> &pick)
+{
+    auto *grid = new QTableWidget(0, int(titles.size()), parent);
+    setUpListView(grid, accessibleName);
+    grid->setHorizontalHeaderLabels(titles);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    if (pick)
+        QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid, [grid, pick](int row, int column) {
+            grid->setCurrentCell(row, column);
+            pick();
+        });
+    return grid;
+}
+
+void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, CurrentCell current)
+{
+    grid->clearContents(); // resets the model: no current cell, no selection
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    if (current == CurrentCell::FirstRow && !rows.isEmpty())
+        grid->setCurrentCell(0, 0);
+}
+
+QPushButton *makeExitButton(QWidget *parent, const QString &caption, const QString &objectName)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void layOutPicker(QDialog *dialog, QWidget *hint, QWidget *searchBox, QWidget *busyPanel, QWidget *list,
+                  QPushButton *exit)
+{
+    auto *layout = new QVBoxLayout(dialog);
+    for (QWidget *part : {hint, searchBox, busyPanel})
+        if (part)
+            layout->addWidget(part);
+    layout->addWidget(list, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+}
+
+} // namespace picklist

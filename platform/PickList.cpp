@@ -1,14 +1,13 @@
 #include "PickList.h"
 
+#include "DocumentWindowParts.h"
 #include "MessageService.h"
 #include "Sql.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,45 +16,9 @@
 
 namespace picklist {
 
-namespace {
-
-// Takes Enter away from the edit and hands the focus to the search button.
-class EnterFocusesButton : public QObject
-{
-public:
-    EnterFocusesButton(QLineEdit *edit, QPushButton *button)
-        : QObject(edit)
-        , m_button(button)
-    {
-        edit->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_button->setFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPushButton *m_button;
-};
-
-} // namespace
-
 QLineEdit *makeSearchEdit(QLabel *label, QWidget *parent, const QString &objectName)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setAccessibleName(label->text().trimmed());
-    label->setBuddy(edit);
-    return edit;
+    return docwindow::makeEdit(parent, objectName, label);
 }
 
 QPushButton *makeSearchButton(QLineEdit *edit, const QString &caption, const QString &objectName, QWidget *parent)
@@ -63,7 +26,7 @@ QPushButton *makeSearchButton(QLineEdit *edit, const QString &caption, const QSt
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
     button->setAutoDefault(true);
-    new EnterFocusesButton(edit, button);
+    docwindow::enterMovesFocus(edit, button);
     return button;
 }
 
@@ -96,20 +59,13 @@ QLabel *makeBusyPanel(QWidget *parent, const QString &text)
 
 bool read(QWidget *owner, QLabel *busyPanel, const std::function<void()> &readRows)
 {
-    if (busyPanel) {
-        busyPanel->show();
-        busyPanel->repaint();
-    }
     try {
+        docwindow::Busy busy(busyPanel);
         readRows();
     } catch (const DbError &e) {
-        if (busyPanel)
-            busyPanel->hide();
         msgbox::error(owner, e.text());
         return false;
     }
-    if (busyPanel)
-        busyPanel->hide();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Frm_addstocknew.h"
 
+#include "DocumentWindowParts.h"
 #include "Frm_lookup_picker.h"
 #include "Frm_stocknew.h"
 #include "GoodsReceiptLine.h"
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,11 +44,7 @@ Taddstocknew::Taddstocknew(Tstocknew &window, Database &db)
     auto *grid = new QGridLayout(group);
     for (int i = 0; i < kLabels.size(); ++i) {
         auto *label = new QLabel(kLabels[i], group);
-        auto *edit = new QLineEdit(group);
-        edit->setObjectName(QStringLiteral("bsSkinEdit%1").arg(i + 1));
-        edit->setAccessibleName(kLabels[i].trimmed());
-        label->setBuddy(edit);
-        edit->installEventFilter(this);
+        QLineEdit *edit = docwindow::makeEdit(group, QStringLiteral("bsSkinEdit%1").arg(i + 1), label);
         grid->addWidget(label, i / 2, (i % 2) * 2);
         grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         m_fields << edit;
@@ -63,17 +59,18 @@ Taddstocknew::Taddstocknew(Tstocknew &window, Database &db)
     field(StockTime)->setText(gridcells::dateText(QDate::currentDate()));
     connect(field(Quantity), &QLineEdit::textEdited, this, &Taddstocknew::quantityTyped);
     connect(field(Price), &QLineEdit::textEdited, this, &Taddstocknew::priceTyped);
-    for (int f : {Model, Company, Quantity, Price, Depot, Unit, Pack, Class, Taskman, StockTime})
-        m_enterPath << field(f);
+    // Enter in a field moves along this path, and nowhere from the fields off it.
+    const QList<int> enterPath{Model, Company, Quantity, Price, Depot, Unit, Pack, Class, Taskman, StockTime};
+    for (int f = Model; f <= StockTime; ++f) {
+        const int at = int(enterPath.indexOf(f));
+        const bool hasNext = at >= 0 && at + 1 < enterPath.size();
+        docwindow::enterMovesFocus(field(f), hasNext ? field(enterPath[at + 1]) : nullptr);
+    }
+    for (int f : {Company, Depot, Unit, Pack, Class})
+        docwindow::onDoubleClick(field(f), [this, f] { pickInto(field(f)); });
 
-    auto *save = new QPushButton(QStringLiteral("保存"), this);
-    save->setObjectName(QStringLiteral("bsSkinButton1"));
-    auto *exit = new QPushButton(QStringLiteral("退出"), this);
-    exit->setObjectName(QStringLiteral("bsSkinButton2"));
-    for (QPushButton *b : {save, exit})
-        b->setAutoDefault(false); // Enter moves between the fields
-    connect(save, &QPushButton::clicked, this, &Taddstocknew::bsSkinButton1Click);
-    connect(exit, &QPushButton::clicked, this, &Taddstocknew::bsSkinButton2Click);
+    QPushButton *save = docwindow::makeButton(this, 1, QStringLiteral("保存"), &Taddstocknew::bsSkinButton1Click);
+    QPushButton *exit = docwindow::makeButton(this, 2, QStringLiteral("退出"), &Taddstocknew::bsSkinButton2Click);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -178,27 +175,4 @@ void Taddstocknew::pickInto(QLineEdit *edit)
         picked = TFclass::pick(m_db, this);
     if (picked)
         edit->setText(picked->trimmed());
-}
-
-bool Taddstocknew::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && m_fields.contains(edit)) {
-        const bool picker = edit == field(Company) || edit == field(Depot) || edit == field(Unit)
-                            || edit == field(Pack) || edit == field(Class);
-        if (event->type() == QEvent::MouseButtonDblClick && picker) {
-            pickInto(edit);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                const int at = int(m_enterPath.indexOf(edit));
-                if (at >= 0 && at + 1 < m_enterPath.size())
-                    m_enterPath[at + 1]->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

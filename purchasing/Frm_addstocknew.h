@@ -25,9 +25,6 @@ public:
     void bsSkinButton1Click(); // 保存
     void bsSkinButton2Click(); // 退出
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     GoodsReceiptLineEntry entry() const;
     void showEntry(const GoodsReceiptLineEntry &entry);
@@ -37,6 +34,5 @@ private:
 
     QPointer<Tstocknew> m_window;
     Database &m_db;
-    QList<QLineEdit *> m_fields;  // bsSkinEdit1 .. bsSkinEdit12
-    QList<QLineEdit *> m_enterPath;
+    QList<QLineEdit *> m_fields; // bsSkinEdit1 .. bsSkinEdit12
 };

@@ -1,5 +1,7 @@
 #include "Frm_stocknew.h"
 
+#include "DocumentSteps.h"
+#include "DocumentWindowParts.h"
 #include "EntryOpener.h"
 #include "Frm_addstocknew.h"
 #include "Frm_lookup_picker.h"
@@ -31,56 +33,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
-
 
 using namespace goodsreceipt;
+using docwindow::makeButton;
+using docwindow::makeEdit;
+using docwindow::setButtons;
+using Quietly = docwindow::UnsavedChanges::Quiet;
 
 namespace {
 
-const QString kSystemInfo = QStringLiteral("系统信息");
-const QString kNoLines = QStringLiteral("请填写信息，然后在保存! ");
+const QString kSystemInfo = docwindow::systemInfoTitle();
+const QString kNoLines = docwindow::noLinesText();
 
 // The cells the line dialog fills; the prices of 核价 stay as they are.
 const QList<int> kDialogColumns{Model, Company, Quantity, Depot,    Unit,  Pack,  Class,
                                 InQuantity, Price, Rate, InPrice, Taskman, Total, StockTime};
-
-// Changes the window makes itself (clearing, loading, writing back a save)
-// are not the user's unsaved changes.
-class Quietly
-{
-public:
-    explicit Quietly(int &depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~Quietly() { --m_depth; }
-    Quietly(const Quietly &) = delete;
-    Quietly &operator=(const Quietly &) = delete;
-
-private:
-    int &m_depth;
-};
-
-QPushButton *makeButton(QWidget *parent, int number, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QStringLiteral("bsSkinButton%1").arg(number));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, QLabel *label)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (label) {
-        label->setBuddy(edit);
-        edit->setAccessibleName(label->text().trimmed());
-    }
-    return edit;
-}
 
 } // namespace
 
@@ -90,9 +57,7 @@ Tstocknew::Tstocknew(QWidget *parent)
 }
 
 Tstocknew::Tstocknew(Database &db, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, docwindow::windowFlags())
     , m_db(db)
 {
     setObjectName(QStringLiteral("stocknew"));
@@ -115,42 +80,39 @@ Tstocknew::Tstocknew(Database &db, QWidget *parent)
 
 void Tstocknew::buildWindow()
 {
-    auto *header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    QGroupBox *header = docwindow::makeHeaderBox(this);
     auto *fields = new QGridLayout(header);
     auto *numberLabel = new QLabel(QStringLiteral("单据编号     "), header);
-    bsSkinEdit1 = makeEdit(header, "bsSkinEdit1", numberLabel);
+    bsSkinEdit1 = makeEdit(header, QStringLiteral("bsSkinEdit1"), numberLabel);
     auto *supplierLabel = new QLabel(QStringLiteral("供应商  "), header);
-    bsSkinEdit2 = makeEdit(header, "bsSkinEdit2", supplierLabel);
+    bsSkinEdit2 = makeEdit(header, QStringLiteral("bsSkinEdit2"), supplierLabel);
     auto *typeLabel = new QLabel(QStringLiteral("发票类型     "), header);
-    bsSkinEdit3 = makeEdit(header, "bsSkinEdit3", typeLabel);
+    bsSkinEdit3 = makeEdit(header, QStringLiteral("bsSkinEdit3"), typeLabel);
     auto *coinLabel = new QLabel(QStringLiteral("币种   "), header);
-    bsSkinEdit4 = makeEdit(header, "bsSkinEdit4", coinLabel);
+    bsSkinEdit4 = makeEdit(header, QStringLiteral("bsSkinEdit4"), coinLabel);
     auto *costLabel = new QLabel(QStringLiteral("费用   "), header);
-    bsSkinEdit5 = makeEdit(header, "bsSkinEdit5", costLabel);
+    bsSkinEdit5 = makeEdit(header, QStringLiteral("bsSkinEdit5"), costLabel);
     auto *orderLabel = new QLabel(QStringLiteral("订单引入："), header);
-    bsSkinEdit10 = makeEdit(header, "bsSkinEdit10", orderLabel);
+    bsSkinEdit10 = makeEdit(header, QStringLiteral("bsSkinEdit10"), orderLabel);
     auto *taxLabel = new QLabel(QStringLiteral("税率："), header);
-    edt1 = makeEdit(header, "edt1", taxLabel);
+    edt1 = makeEdit(header, QStringLiteral("edt1"), taxLabel);
     auto *rateLabel = new QLabel(QStringLiteral("汇率　"), header);
-    edt2 = makeEdit(header, "edt2", rateLabel);
-    bsSkinEdit11 = makeEdit(header, "bsSkinEdit11", nullptr);
-    bsSkinEdit12 = makeEdit(header, "bsSkinEdit12", nullptr);
-    bsSkinEdit13 = makeEdit(header, "bsSkinEdit13", nullptr);
+    edt2 = makeEdit(header, QStringLiteral("edt2"), rateLabel);
+    bsSkinEdit11 = makeEdit(header, QStringLiteral("bsSkinEdit11"));
+    bsSkinEdit12 = makeEdit(header, QStringLiteral("bsSkinEdit12"));
+    bsSkinEdit13 = makeEdit(header, QStringLiteral("bsSkinEdit13"));
     for (QLineEdit *hidden : {bsSkinEdit11, bsSkinEdit12, bsSkinEdit13})
         hidden->hide();
     for (QLineEdit *readOnly : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit10, edt1, edt2})
         readOnly->setReadOnly(true);
     static const QRegularExpression costKeys(QStringLiteral("[0-9.]*"));
     bsSkinEdit5->setValidator(new QRegularExpressionValidator(costKeys, bsSkinEdit5));
-    for (QLineEdit *picked : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit3, bsSkinEdit4})
-        picked->installEventFilter(this);
-    for (QLineEdit *edit : {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12,
-                            bsSkinEdit13, edt1, edt2})
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (m_quiet == 0)
-                m_changed = true;
-        });
+    docwindow::onDoubleClick(bsSkinEdit1, [this] { bsSkinEdit1DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit3, [this] { bsSkinEdit3DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit4, [this] { bsSkinEdit4DblClick(); });
+    m_changes.watch({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12, bsSkinEdit13,
+                     edt1, edt2});
 
     fields->addWidget(numberLabel, 0, 0);
     fields->addWidget(bsSkinEdit1, 0, 1);
@@ -170,81 +132,48 @@ void Tstocknew::buildWindow()
     fields->addWidget(costLabel, 1, 9);
     fields->addWidget(bsSkinEdit5, 1, 10);
 
-    StringGrid1 = new StringGrid(gridSetup(), this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1 = docwindow::makeLineGrid(gridSetup(), this);
     StringGrid1->installEventFilter(this);
     StringGrid1->viewport()->setMouseTracking(true);
     StringGrid1->viewport()->installEventFilter(this);
-    connect(StringGrid1, &StringGrid::linesChanged, this, &Tstocknew::linesChanged);
+    m_changes.watch(StringGrid1);
+    connect(StringGrid1, &StringGrid::linesChanged, this, &Tstocknew::showTotals);
     connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
         StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_rate); });
     });
     connect(StringGrid1, &StringGrid::pickRequested, this, &Tstocknew::pickIntoCell);
 
-    auto *hint = new QLabel(QStringLiteral("操作说明：新增记录请按F9 ！ 删除明细记录请按F8  ！                      "), this);
-    hint->setObjectName(QStringLiteral("bsSkinStdLabel1"));
+    QLabel *hint = docwindow::makeHint(
+        QStringLiteral("操作说明：新增记录请按F9 ！ 删除明细记录请按F8  ！                      "), this);
 
     auto *totals = new QHBoxLayout;
-    const auto addTotal = [&](const QString &caption, const char *name) {
-        auto *label = new QLabel(caption, this);
-        auto *value = new QLabel(QStringLiteral("0.00"), this);
-        value->setObjectName(QLatin1String(name));
-        value->setAccessibleName(caption);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("000000000.0000")));
-        label->setBuddy(value);
-        totals->addWidget(label);
-        totals->addWidget(value);
-        totals->addSpacing(24);
-        return value;
+    const auto addTotal = [&](const QString &caption, const QString &name) {
+        return docwindow::addTotal(totals, caption, name, QStringLiteral("000000000.0000"), this);
     };
-    TotalQuantity = addTotal(QStringLiteral("总数量："), "TotalQuantity");
-    TotalAmount = addTotal(QStringLiteral("总金额："), "TotalAmount");
-    TotalInQuantity = addTotal(QStringLiteral("本次入库："), "TotalInQuantity");
+    TotalQuantity = addTotal(QStringLiteral("总数量："), QStringLiteral("TotalQuantity"));
+    TotalAmount = addTotal(QStringLiteral("总金额："), QStringLiteral("TotalAmount"));
+    TotalInQuantity = addTotal(QStringLiteral("本次入库："), QStringLiteral("TotalInQuantity"));
     totals->addStretch();
 
-    Panel1 = new QLabel(QStringLiteral("正在处理数据中。。。。。"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->hide();
+    Panel1 = docwindow::makeBusyPanel(this);
 
-    bsSkinButton1 = makeButton(this, 1, QStringLiteral("新增"));
-    bsSkinButton2 = makeButton(this, 2, QStringLiteral("编缉"));
-    bsSkinButton3 = makeButton(this, 3, QStringLiteral("删除"));
-    bsSkinButton4 = makeButton(this, 4, QStringLiteral("保存"));
-    bsSkinButton5 = makeButton(this, 5, QStringLiteral("放弃"));
-    bsSkinButton6 = makeButton(this, 6, QStringLiteral("核价"));
-    bsSkinButton7 = makeButton(this, 7, QStringLiteral("入库"));
-    bsSkinButton8 = makeButton(this, 8, QStringLiteral("备注信息"));
-    bsSkinButton9 = makeButton(this, 9, QStringLiteral("打印"));
-    bsSkinButton10 = makeButton(this, 10, QStringLiteral("查询"));
-    bsSkinButton11 = makeButton(this, 11, QStringLiteral("退出"));
-    connect(bsSkinButton1, &QPushButton::clicked, this, &Tstocknew::bsSkinButton1Click);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &Tstocknew::bsSkinButton2Click);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &Tstocknew::bsSkinButton3Click);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &Tstocknew::bsSkinButton4Click);
-    connect(bsSkinButton5, &QPushButton::clicked, this, &Tstocknew::bsSkinButton5Click);
-    connect(bsSkinButton6, &QPushButton::clicked, this, &Tstocknew::bsSkinButton6Click);
-    connect(bsSkinButton7, &QPushButton::clicked, this, &Tstocknew::bsSkinButton7Click);
-    connect(bsSkinButton8, &QPushButton::clicked, this, &Tstocknew::bsSkinButton8Click);
-    connect(bsSkinButton9, &QPushButton::clicked, this, &Tstocknew::bsSkinButton9Click);
-    connect(bsSkinButton10, &QPushButton::clicked, this, &Tstocknew::bsSkinButton10Click);
-    connect(bsSkinButton11, &QPushButton::clicked, this, &Tstocknew::bsSkinButton11Click);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton5, bsSkinButton6,
-                           bsSkinButton7, bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11})
-        buttons->addWidget(b);
+    bsSkinButton1 = makeButton(this, 1, QStringLiteral("新增"), &Tstocknew::bsSkinButton1Click);
+    bsSkinButton2 = makeButton(this, 2, QStringLiteral("编缉"), &Tstocknew::bsSkinButton2Click);
+    bsSkinButton3 = makeButton(this, 3, QStringLiteral("删除"), &Tstocknew::bsSkinButton3Click);
+    bsSkinButton4 = makeButton(this, 4, QStringLiteral("保存"), &Tstocknew::bsSkinButton4Click);
+    bsSkinButton5 = makeButton(this, 5, QStringLiteral("放弃"), &Tstocknew::bsSkinButton5Click);
+    bsSkinButton6 = makeButton(this, 6, QStringLiteral("核价"), &Tstocknew::bsSkinButton6Click);
+    bsSkinButton7 = makeButton(this, 7, QStringLiteral("入库"), &Tstocknew::bsSkinButton7Click);
+    bsSkinButton8 = makeButton(this, 8, QStringLiteral("备注信息"), &Tstocknew::bsSkinButton8Click);
+    bsSkinButton9 = makeButton(this, 9, QStringLiteral("打印"), &Tstocknew::bsSkinButton9Click);
+    bsSkinButton10 = makeButton(this, 10, QStringLiteral("查询"), &Tstocknew::bsSkinButton10Click);
+    bsSkinButton11 = makeButton(this, 11, QStringLiteral("退出"), &Tstocknew::bsSkinButton11Click);
+    QHBoxLayout *buttons =
+        docwindow::buttonRow({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton5, bsSkinButton6,
+                              bsSkinButton7, bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11});
     installDesigner();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(StringGrid1, 1);
-    layout->addWidget(hint);
-    layout->addLayout(totals);
-    layout->addWidget(Panel1);
-    layout->addLayout(buttons);
-    resize(1000, 620);
+    docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
 }
 
 QString Tstocknew::cell(int col, int row) const
@@ -254,12 +183,12 @@ QString Tstocknew::cell(int col, int row) const
 
 int Tstocknew::lineCount() const
 {
-    return StringGrid1->lines().lineCount(StringGrid1->lines().keyTest());
+    return docwindow::lineCount(StringGrid1);
 }
 
 bool Tstocknew::holdsUnsavedChanges() const
 {
-    return m_changed || headerFromFields().isNew();
+    return m_changes.any() || headerFromFields().isNew();
 }
 
 QString Tstocknew::exchangeRateText() const
@@ -269,35 +198,19 @@ QString Tstocknew::exchangeRateText() const
 
 void Tstocknew::appendDialogLine(const QStringList &cells)
 {
-    const int row = ++m_nextRow;
-    StringGrid1->changeLines([&](GridLines &lines) {
-        while (row >= lines.rowCount())
-            lines.appendRow();
-        for (int col : kDialogColumns)
-            lines.setCell(col, row, cells.value(col));
-    });
+    docwindow::writeCells(StringGrid1, ++m_nextRow, cells, kDialogColumns);
 }
 
 // ---- states ---------------------------------------------------------------
 
-void Tstocknew::setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off)
-{
-    for (QPushButton *b : on)
-        b->setEnabled(true);
-    for (QPushButton *b : off)
-        b->setEnabled(false);
-}
-
 void Tstocknew::setHeaderEnabled(bool on)
 {
-    for (QLineEdit *edit : {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5})
-        edit->setEnabled(on);
+    docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5}, on);
 }
 
 void Tstocknew::setGridEditable(bool on)
 {
-    StringGrid1->setMode(on ? StringGrid::Mode::Edit : StringGrid::Mode::View);
-    StringGrid1->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    docwindow::setGridEditable(StringGrid1, on);
 }
 
 void Tstocknew::setEditing(bool on)
@@ -314,18 +227,9 @@ void Tstocknew::lockLineKeys(bool on)
 
 void Tstocknew::clearDocument()
 {
-    Quietly quiet(m_quiet);
-    StringGrid1->changeLines([](GridLines &lines) { lines.clearLines(); });
-    for (QLineEdit *edit : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11,
-                            bsSkinEdit12, bsSkinEdit13, edt1, edt2})
-        edit->clear();
-}
-
-void Tstocknew::linesChanged()
-{
-    if (m_quiet == 0)
-        m_changed = true;
-    showTotals();
+    docwindow::clearDocument(StringGrid1, m_changes,
+                             {bsSkinEdit1, bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11,
+                              bsSkinEdit12, bsSkinEdit13, edt1, edt2});
 }
 
 void Tstocknew::showTotals()
@@ -338,12 +242,7 @@ void Tstocknew::showTotals()
 
 int Tstocknew::compactLines(const GridLines::RowTest &test)
 {
-    {
-        // Only closes gaps: the lines and their order stay what the user made.
-        Quietly quiet(m_quiet);
-        StringGrid1->changeLines([&](GridLines &lines) { lines.compact(test); });
-    }
-    return StringGrid1->lines().lineCount(test);
+    return docwindow::compactLines(StringGrid1, m_changes, test);
 }
 
 // ---- buttons --------------------------------------------------------------
@@ -352,7 +251,7 @@ void Tstocknew::bsSkinButton1Click()
 {
     clearDocument();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit5->setText(QStringLiteral("0"));
         bsSkinEdit1->setText(GoodsReceiptHeader::newDocumentText());
         bsSkinEdit3->setText(QStringLiteral("税票"));
@@ -362,7 +261,7 @@ void Tstocknew::bsSkinButton1Click()
         m_rate = 1;
         m_remark.clear();
     }
-    m_changed = false;
+    m_changes.forget();
     setEditing(true);
     m_pricesNotSet = true;
     lockLineKeys(false);
@@ -388,21 +287,14 @@ void Tstocknew::bsSkinButton2Click()
 
 void Tstocknew::bsSkinButton3Click()
 {
-    if (!StringGrid1->lines().holdsLine(1)) {
-        msgbox::info(this, kSystemInfo, QStringLiteral("请保存后在删除! "));
-        return;
-    }
-    if (!msgbox::question(this, QStringLiteral("提示"), QStringLiteral("确认要删除记录吗？")))
-        return;
-    const DocumentOutcome outcome = GoodsReceiptDraft(m_db).remove(bsSkinEdit1->text());
-    showOutcome(this, outcome);
-    if (!outcome.ok)
+    const auto remove = [this] { return GoodsReceiptDraft(m_db).remove(bsSkinEdit1->text()); };
+    if (!docwindow::removeDraft(this, StringGrid1, remove))
         return;
     clearDocument();
     setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3},
                {bsSkinButton4, bsSkinButton5, bsSkinButton7, bsSkinButton9, bsSkinButton8});
     m_unsavedMark = false;
-    m_changed = false;
+    m_changes.forget();
     setEditing(false);
     setHeaderEnabled(false);
     bsSkinEdit1->setEnabled(false);
@@ -416,13 +308,13 @@ void Tstocknew::bsSkinButton4Click()
 
 void Tstocknew::bsSkinButton5Click()
 {
-    if (!msgbox::question(this, QStringLiteral("提示"), QStringLiteral("确认要放弃记录吗？")))
+    if (!docwindow::confirmAbandon(this))
         return;
     clearDocument();
     setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3},
                {bsSkinButton7, bsSkinButton9, bsSkinButton4, bsSkinButton5, bsSkinButton8});
     m_unsavedMark = false;
-    m_changed = false;
+    m_changes.forget();
     lockLineKeys(false);
     setEditing(false);
     setHeaderEnabled(false);
@@ -488,20 +380,17 @@ void Tstocknew::bsSkinButton7Click()
     }
     if (!msgbox::question(this, GoodsReceiptPosting::questionTitle(), GoodsReceiptPosting::questionText()))
         return;
-    // The posting takes the saved draft: what the window shows is saved first.
-    if (holdsUnsavedChanges() && !saveDraft(SaveStep::BeforePosting))
-        return;
-    Panel1->show();
-    Panel1->repaint();
-    const DocumentOutcome outcome = GoodsReceiptPosting(m_db).post(bsSkinEdit1->text());
-    Panel1->hide();
-    showOutcome(this, outcome);
-    if (!outcome.ok)
+    const docwindow::PostSteps steps{
+        .unsaved = holdsUnsavedChanges(),
+        .save = [this] { return saveDraft(SaveStep::BeforePosting); },
+        .post = [this] { return GoodsReceiptPosting(m_db).post(bsSkinEdit1->text()); },
+    };
+    if (!docwindow::postSaved(this, Panel1, steps))
         return;
     clearDocument();
     setButtons({}, {bsSkinButton7, bsSkinButton9, bsSkinButton8});
     m_unsavedMark = false;
-    m_changed = false;
+    m_changes.forget();
     setEditing(false);
     bsSkinEdit1->setEnabled(true);
     setHeaderEnabled(false);
@@ -513,7 +402,7 @@ void Tstocknew::bsSkinButton8Click()
     const std::optional<QString> remark = Tstock_mark::edit(m_remark, this);
     if (remark && *remark != m_remark) {
         m_remark = *remark;
-        m_changed = true;
+        m_changes.note();
     }
 }
 
@@ -523,19 +412,10 @@ void Tstocknew::bsSkinButton9Click()
         msgbox::info(this, kSystemInfo, kNoLines);
         return;
     }
-    report::ReportData data;
-    try {
-        data = GoodsReceiptPrint::read(m_db, bsSkinEdit1->text());
-    } catch (const DbError &e) {
-        msgbox::error(this, e.text());
-        return;
-    }
-    if (data.rows.isEmpty()) {
-        // Posted or deleted at another workstation: nothing left to print.
-        msgbox::info(this, kSystemInfo, GoodsReceiptDraft::missingText());
-        return;
-    }
-    GoodsReceiptPrint(data).preview(this);
+    const std::optional<report::ReportData> data = docwindow::readForPrint(
+        this, [this] { return GoodsReceiptPrint::read(m_db, bsSkinEdit1->text()); }, GoodsReceiptDraft::missingText());
+    if (data)
+        GoodsReceiptPrint(*data).preview(this);
 }
 
 // F9 on 打印 opens the layout with the saved draft the window shows.
@@ -566,8 +446,7 @@ void Tstocknew::bsSkinButton11Click()
 
 void Tstocknew::closeEvent(QCloseEvent *event)
 {
-    if ((m_unsavedMark || m_changed)
-        && !msgbox::question(this, QStringLiteral("确认"), QStringLiteral("你确认不保存记录吗？"))) {
+    if (!docwindow::confirmClose(this, m_unsavedMark || m_changes.any())) {
         event->ignore();
         return;
     }
@@ -596,21 +475,13 @@ GoodsReceiptHeader Tstocknew::headerFromFields() const
 
 bool Tstocknew::readLines(int count, QList<GoodsReceiptLine> &lines)
 {
-    for (int row = 1; row <= count; ++row) {
-        try {
-            lines << GoodsReceiptLine::fromGrid(StringGrid1->lines(), row);
-        } catch (const InvalidCell &e) {
-            msgbox::error(this, e.message());
-            StringGrid1->setCurrentCell(e.column(), row);
-            return false;
-        }
-    }
-    return true;
+    return docwindow::readLines(this, StringGrid1, count,
+                               [&](int row) { lines << GoodsReceiptLine::fromGrid(StringGrid1->lines(), row); });
 }
 
 void Tstocknew::writeLines(const QList<GoodsReceiptLine> &lines)
 {
-    Quietly quiet(m_quiet);
+    Quietly quiet(m_changes);
     const int count = int(lines.size());
     StringGrid1->changeLines([&](GridLines &grid) {
         grid.clearLines();
@@ -634,15 +505,8 @@ bool Tstocknew::saveDraft(SaveStep step)
         showOutcome(this, refusal);
         return false;
     }
-    // A line the save would leave out is refused, never dropped.
-    const QList<int> incomplete = StringGrid1->lines().droppedRows(complete);
-    if (!incomplete.isEmpty()) {
-        msgbox::plain(this, QStringLiteral("请把信息填写完整,才能进行保存。"));
-        setGridEditable(true);
-        StringGrid1->setFocus();
-        StringGrid1->setCurrentCell(Model, incomplete.first());
+    if (docwindow::refuseDroppedLines(this, StringGrid1, complete, [this] { setGridEditable(true); }))
         return false;
-    }
     if (step == SaveStep::SaveButton
         && !msgbox::question(this, GoodsReceiptDraft::questionTitle(), GoodsReceiptDraft::questionText()))
         return false;
@@ -651,23 +515,20 @@ bool Tstocknew::saveDraft(SaveStep step)
     options.pricesSet = !m_pricesNotSet;
     options.factors = m_factors;
     options.userName = CurrentUserName;
-    Panel1->show();
-    Panel1->repaint();
     DraftSaveResult result;
     try {
+        docwindow::Busy busy(Panel1);
         result = GoodsReceiptDraft(m_db).save(header, lines, options);
     } catch (const NotANumber &e) {
-        Panel1->hide();
         msgbox::error(this, e.message());
         return false;
     }
-    Panel1->hide();
     if (!result.outcome.ok) {
         showOutcome(this, result.outcome);
         return false;
     }
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit1->setText(result.stockno);
         writeLines(result.lines);
     }
@@ -676,7 +537,7 @@ bool Tstocknew::saveDraft(SaveStep step)
     // 核价 once more only for a document that got its number just now.
     bsSkinButton6->setEnabled(result.newNumber);
     m_unsavedMark = false;
-    m_changed = false;
+    m_changes.forget();
     m_pricesNotSet = true;
     lockLineKeys(true);
     setEditing(false);
@@ -699,7 +560,7 @@ void Tstocknew::bsSkinEdit1DblClick()
         return;
     const DraftContent &draft = picker.pickedDraft();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit1->setText(picker.GetPickedReceiptNo().trimmed());
         bsSkinEdit2->setText(picker.GetPickedReceiptSupplier().trimmed());
         bsSkinEdit3->setText(picker.GetPickedReceiptInvoiceType().trimmed());
@@ -716,7 +577,7 @@ void Tstocknew::bsSkinEdit1DblClick()
         writeLines(draft.lines);
     }
     m_unsavedMark = false;
-    m_changed = false;
+    m_changes.forget();
     setButtons({bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9}, {bsSkinButton4, bsSkinButton5});
     setEditing(false);
     setHeaderEnabled(false);
@@ -805,26 +666,6 @@ void Tstocknew::openLineDialog(bool modal)
 
 bool Tstocknew::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == bsSkinEdit1) {
-            bsSkinEdit1DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit2) {
-            bsSkinEdit2DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit3) {
-            bsSkinEdit3DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit4) {
-            bsSkinEdit4DblClick();
-            return true;
-        }
-    }
-    if (!StringGrid1)
-        return QWidget::eventFilter(watched, event);
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9) {
         StringGrid1KeyF9();

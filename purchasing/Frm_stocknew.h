@@ -2,6 +2,7 @@
 
 #include "CostAllocation.h"
 #include "GridLines.h"
+#include "UnsavedChanges.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -80,7 +81,6 @@ private:
     void writeLines(const QList<GoodsReceiptLine> &lines);
     int compactLines(const GridLines::RowTest &test);
     void clearDocument();
-    void setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off);
     void setHeaderEnabled(bool on);
     void setGridEditable(bool on);
     void setEditing(bool on);
@@ -89,7 +89,6 @@ private:
     void pickIntoCell(int col, int row);
     void openLineDialog(bool modal);
     void installDesigner();
-    void linesChanged();
 
     Database &m_db;
     PriceFactors m_factors;
@@ -99,8 +98,7 @@ private:
     bool m_pricesNotSet = true;
     bool m_unsavedMark = true;
     bool m_lineKeysLocked = false;
-    bool m_changed = false;
-    int m_quiet = 0; // changes made by the window itself, not by the user
+    docwindow::UnsavedChanges m_changes;
     int m_nextRow = 0;
 
     QLineEdit *bsSkinEdit1 = nullptr;  // 单据编号

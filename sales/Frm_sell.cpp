@@ -1,5 +1,7 @@
 #include "Frm_sell.h"
 
+#include "DocumentSteps.h"
+#include "DocumentWindowParts.h"
 #include "EntryOpener.h"
 #include "Frm_client_select.h"
 #include "Frm_lookup_picker.h"
@@ -31,59 +33,25 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using namespace sell;
+using docwindow::makeButton;
+using docwindow::makeEdit;
+using docwindow::setButtons;
+using Quietly = docwindow::UnsavedChanges::Quiet;
 
 namespace {
 
-const QString kSystemInfo = QStringLiteral("系统信息");
-const QString kNoLines = QStringLiteral("请填写信息，然后在保存! ");
+const QString kSystemInfo = docwindow::systemInfoTitle();
+const QString kNoLines = docwindow::noLinesText();
 
-// Changes the window makes itself (clearing, loading, writing back a save)
-// are not the user's unsaved changes.
-class Quietly
-{
-public:
-    explicit Quietly(int &depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~Quietly() { --m_depth; }
-    Quietly(const Quietly &) = delete;
-    Quietly &operator=(const Quietly &) = delete;
-
-private:
-    int &m_depth;
-};
-
-QPushButton *makeButton(QWidget *parent, int number, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QStringLiteral("bsSkinButton%1").arg(number));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, QLabel *label)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (label) {
-        label->setBuddy(edit);
-        edit->setAccessibleName(label->text().trimmed());
-    }
-    return edit;
-}
-
-void setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off)
-{
-    for (QPushButton *b : on)
-        b->setEnabled(true);
-    for (QPushButton *b : off)
-        b->setEnabled(false);
-}
+// The line columns, model to stock-in number: what a line dialog or a load writes.
+const QList<int> kLineColumns = [] {
+    QList<int> columns;
+    for (int col = Model; col <= StockRef; ++col)
+        columns << col;
+    return columns;
+}();
 
 } // namespace
 
@@ -93,16 +61,14 @@ Tsell::Tsell(QWidget *parent)
 }
 
 Tsell::Tsell(Database &db, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, docwindow::windowFlags())
     , m_db(db)
 {
     setObjectName(QStringLiteral("sell"));
     setWindowTitle(QStringLiteral("销售单"));
     buildWindow();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinMaskEdit1->setText(sql::dateText(QDate::currentDate()));
         bsSkinEdit3->setText(CurrentUserName);
         bsSkinEdit13->setText(CurrentUserName);
@@ -115,40 +81,28 @@ Tsell::Tsell(Database &db, QWidget *parent)
 
 void Tsell::buildWindow()
 {
-    auto *header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    QGroupBox *header = docwindow::makeHeaderBox(this);
     auto *fields = new QGridLayout(header);
     buildHeader(fields);
 
-    StringGrid1 = new StringGrid(gridSetup(), this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1 = docwindow::makeLineGrid(gridSetup(), this);
     StringGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
-    connect(StringGrid1, &StringGrid::linesChanged, this, &Tsell::linesChanged);
+    m_changes.watch(StringGrid1);
+    connect(StringGrid1, &StringGrid::linesChanged, this, &Tsell::showTotals);
     connect(StringGrid1, &StringGrid::cellSelected, this, &Tsell::cellSelected);
     connect(StringGrid1, &StringGrid::pickRequested, this, &Tsell::pickRequested);
     connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
         StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_saleTaxRate, priceMode()); });
     });
 
-    auto *hint = new QLabel(QStringLiteral("操作说明：删除明细记录请按F8 ！             "), this);
-    hint->setObjectName(QStringLiteral("bsSkinStdLabel1"));
+    QLabel *hint = docwindow::makeHint(QStringLiteral("操作说明：删除明细记录请按F8 ！             "), this);
 
     auto *totals = new QHBoxLayout;
-    const auto addTotal = [&](const QString &caption, const char *name) {
-        auto *label = new QLabel(caption, this);
-        auto *value = new QLabel(QStringLiteral("0.00"), this);
-        value->setObjectName(QLatin1String(name));
-        value->setAccessibleName(caption);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("000000000.0000000")));
-        label->setBuddy(value);
-        totals->addWidget(label);
-        totals->addWidget(value);
-        totals->addSpacing(24);
-        return value;
+    const auto addTotal = [&](const QString &caption, const QString &name) {
+        return docwindow::addTotal(totals, caption, name, QStringLiteral("000000000.0000000"), this);
     };
-    bsSkinStdLabel9 = addTotal(QStringLiteral("总数量："), "bsSkinStdLabel9");
-    bsSkinStdLabel10 = addTotal(QStringLiteral("总金额："), "bsSkinStdLabel10");
+    bsSkinStdLabel9 = addTotal(QStringLiteral("总数量："), QStringLiteral("bsSkinStdLabel9"));
+    bsSkinStdLabel10 = addTotal(QStringLiteral("总金额："), QStringLiteral("bsSkinStdLabel10"));
     RadioButton1 = new QRadioButton(QStringLiteral("含税价为准 "), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setChecked(true);
@@ -159,61 +113,49 @@ void Tsell::buildWindow()
     totals->addWidget(RadioButton1);
     totals->addWidget(RadioButton2);
 
-    Panel1 = new QLabel(QStringLiteral("正在处理数据中。。。。。"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->hide();
+    Panel1 = docwindow::makeBusyPanel(this);
 
-    auto *buttons = new QHBoxLayout;
-    buildButtons(buttons);
+    QHBoxLayout *buttons = buildButtons();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(StringGrid1, 1);
-    layout->addWidget(hint);
-    layout->addLayout(totals);
-    layout->addWidget(Panel1);
-    layout->addLayout(buttons);
-    resize(1000, 620);
+    docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
 }
 
 void Tsell::buildHeader(QGridLayout *fields)
 {
     QWidget *header = fields->parentWidget();
     auto *numberLabel = new QLabel(QStringLiteral("单据编号"), header);
-    bsSkinEdit1 = makeEdit(header, "bsSkinEdit1", numberLabel);
+    bsSkinEdit1 = makeEdit(header, QStringLiteral("bsSkinEdit1"), numberLabel);
     auto *customerLabel = new QLabel(QStringLiteral("客户名称"), header);
-    bsSkinEdit2 = makeEdit(header, "bsSkinEdit2", customerLabel);
+    bsSkinEdit2 = makeEdit(header, QStringLiteral("bsSkinEdit2"), customerLabel);
     auto *dateLabel = new QLabel(QStringLiteral("销售日期"), header);
-    bsSkinMaskEdit1 = makeEdit(header, "bsSkinMaskEdit1", dateLabel);
+    bsSkinMaskEdit1 = makeEdit(header, QStringLiteral("bsSkinMaskEdit1"), dateLabel);
     bsSkinMaskEdit1->setInputMask(QStringLiteral("9999-99-99;_"));
     auto *typeLabel = new QLabel(QStringLiteral("发票类型"), header);
-    bsSkinEdit12 = makeEdit(header, "bsSkinEdit12", typeLabel);
+    bsSkinEdit12 = makeEdit(header, QStringLiteral("bsSkinEdit12"), typeLabel);
     auto *staffLabel = new QLabel(QStringLiteral("业务员"), header);
-    bsSkinEdit3 = makeEdit(header, "bsSkinEdit3", staffLabel);
+    bsSkinEdit3 = makeEdit(header, QStringLiteral("bsSkinEdit3"), staffLabel);
     auto *preparerLabel = new QLabel(QStringLiteral("制单人："), header);
-    bsSkinEdit13 = makeEdit(header, "bsSkinEdit13", preparerLabel);
-    bsSkinEdit4 = makeEdit(header, "bsSkinEdit4", nullptr);
-    bsSkinEdit6 = makeEdit(header, "bsSkinEdit6", nullptr);
-    bsSkinEdit7 = makeEdit(header, "bsSkinEdit7", nullptr);
-    bsSkinEdit8 = makeEdit(header, "bsSkinEdit8", nullptr);
-    bsSkinEdit9 = makeEdit(header, "bsSkinEdit9", nullptr);
-    bsSkinEdit10 = makeEdit(header, "bsSkinEdit10", nullptr);
-    bsSkinEdit11 = makeEdit(header, "bsSkinEdit11", nullptr);
-    for (QLineEdit *hidden : {bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11})
+    bsSkinEdit13 = makeEdit(header, QStringLiteral("bsSkinEdit13"), preparerLabel);
+    bsSkinEdit4 = makeEdit(header, QStringLiteral("bsSkinEdit4"));
+    bsSkinEdit6 = makeEdit(header, QStringLiteral("bsSkinEdit6"));
+    bsSkinEdit7 = makeEdit(header, QStringLiteral("bsSkinEdit7"));
+    bsSkinEdit8 = makeEdit(header, QStringLiteral("bsSkinEdit8"));
+    bsSkinEdit9 = makeEdit(header, QStringLiteral("bsSkinEdit9"));
+    bsSkinEdit10 = makeEdit(header, QStringLiteral("bsSkinEdit10"));
+    bsSkinEdit11 = makeEdit(header, QStringLiteral("bsSkinEdit11"));
+    for (QLineEdit *hidden :
+         {bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11})
         hidden->hide();
     // Filled by their pickers only.
-    for (QLineEdit *picked : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13}) {
+    for (QLineEdit *picked : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13})
         picked->setReadOnly(true);
-        picked->installEventFilter(this);
-    }
-    for (QLineEdit *edit : {bsSkinEdit2, bsSkinMaskEdit1, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13, bsSkinEdit4,
-                            bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11})
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (m_quiet == 0)
-                m_changed = true;
-        });
+    docwindow::onDoubleClick(bsSkinEdit1, [this] { bsSkinEdit1DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit12, [this] { bsSkinEdit12DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit3, [this] { bsSkinEdit3DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit13, [this] { bsSkinEdit13DblClick(); });
+    m_changes.watch({bsSkinEdit2, bsSkinMaskEdit1, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13, bsSkinEdit4, bsSkinEdit6,
+                     bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11});
 
     fields->addWidget(numberLabel, 0, 0);
     fields->addWidget(bsSkinEdit1, 0, 1);
@@ -229,31 +171,18 @@ void Tsell::buildHeader(QGridLayout *fields)
     fields->addWidget(bsSkinEdit13, 1, 5);
 }
 
-void Tsell::buildButtons(QHBoxLayout *buttons)
+QHBoxLayout *Tsell::buildButtons()
 {
-    bsSkinButton2 = makeButton(this, 2, QStringLiteral("新增"));
-    bsSkinButton3 = makeButton(this, 3, QStringLiteral("编辑"));
-    bsSkinButton6 = makeButton(this, 6, QStringLiteral("放弃"));
-    bsSkinButton5 = makeButton(this, 5, QStringLiteral("保存"));
-    bsSkinButton4 = makeButton(this, 4, QStringLiteral("删除"));
-    bsSkinButton11 = makeButton(this, 11, QStringLiteral("执行"));
-    bsSkinButton8 = makeButton(this, 8, QStringLiteral("打印"));
-    bsSkinButton7 = makeButton(this, 7, QStringLiteral("备注信息"));
-    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"));
-    bsSkinButton10 = makeButton(this, 10, QStringLiteral("退出"));
-    connect(bsSkinButton2, &QPushButton::clicked, this, &Tsell::bsSkinButton2Click);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &Tsell::bsSkinButton3Click);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &Tsell::bsSkinButton4Click);
-    connect(bsSkinButton5, &QPushButton::clicked, this, &Tsell::bsSkinButton5Click);
-    connect(bsSkinButton6, &QPushButton::clicked, this, &Tsell::bsSkinButton6Click);
-    connect(bsSkinButton7, &QPushButton::clicked, this, &Tsell::bsSkinButton7Click);
-    connect(bsSkinButton8, &QPushButton::clicked, this, &Tsell::bsSkinButton8Click);
-    connect(bsSkinButton9, &QPushButton::clicked, this, &Tsell::bsSkinButton9Click);
-    connect(bsSkinButton10, &QPushButton::clicked, this, &Tsell::bsSkinButton10Click);
-    connect(bsSkinButton11, &QPushButton::clicked, this, &Tsell::bsSkinButton11Click);
-    for (QPushButton *b : {bsSkinButton2, bsSkinButton3, bsSkinButton6, bsSkinButton5, bsSkinButton4, bsSkinButton11,
-                           bsSkinButton8, bsSkinButton7, bsSkinButton9, bsSkinButton10})
-        buttons->addWidget(b);
+    bsSkinButton2 = makeButton(this, 2, QStringLiteral("新增"), &Tsell::bsSkinButton2Click);
+    bsSkinButton3 = makeButton(this, 3, QStringLiteral("编辑"), &Tsell::bsSkinButton3Click);
+    bsSkinButton6 = makeButton(this, 6, QStringLiteral("放弃"), &Tsell::bsSkinButton6Click);
+    bsSkinButton5 = makeButton(this, 5, QStringLiteral("保存"), &Tsell::bsSkinButton5Click);
+    bsSkinButton4 = makeButton(this, 4, QStringLiteral("删除"), &Tsell::bsSkinButton4Click);
+    bsSkinButton11 = makeButton(this, 11, QStringLiteral("执行"), &Tsell::bsSkinButton11Click);
+    bsSkinButton8 = makeButton(this, 8, QStringLiteral("打印"), &Tsell::bsSkinButton8Click);
+    bsSkinButton7 = makeButton(this, 7, QStringLiteral("备注信息"), &Tsell::bsSkinButton7Click);
+    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"), &Tsell::bsSkinButton9Click);
+    bsSkinButton10 = makeButton(this, 10, QStringLiteral("退出"), &Tsell::bsSkinButton10Click);
 
     pm2 = new QMenu(this);
     pm2->setObjectName(QStringLiteral("pm2"));
@@ -265,6 +194,8 @@ void Tsell::buildButtons(QHBoxLayout *buttons)
         action->setObjectName(QLatin1String(items[i].first));
         connect(action, &QAction::triggered, this, [this, i] { print(i); });
     }
+    return docwindow::buttonRow({bsSkinButton2, bsSkinButton3, bsSkinButton6, bsSkinButton5, bsSkinButton4,
+                                 bsSkinButton11, bsSkinButton8, bsSkinButton7, bsSkinButton9, bsSkinButton10});
 }
 
 QString Tsell::cell(int col, int row) const
@@ -274,7 +205,7 @@ QString Tsell::cell(int col, int row) const
 
 int Tsell::lineCount() const
 {
-    return StringGrid1->lines().lineCount(StringGrid1->lines().keyTest());
+    return docwindow::lineCount(StringGrid1);
 }
 
 PriceMode Tsell::priceMode() const
@@ -284,18 +215,13 @@ PriceMode Tsell::priceMode() const
 
 bool Tsell::holdsUnsavedChanges() const
 {
-    return m_changed || headerFromFields().isNew();
+    return m_changes.any() || headerFromFields().isNew();
 }
 
 void Tsell::writeDialogLine(const QStringList &cells)
 {
     const int row = std::max(1, m_targetRow);
-    StringGrid1->changeLines([&](GridLines &lines) {
-        while (row >= lines.rowCount())
-            lines.appendRow();
-        for (int col = Model; col <= StockRef; ++col)
-            lines.setCell(col, row, cells.value(col));
-    });
+    docwindow::writeCells(StringGrid1, row, cells, kLineColumns);
     m_targetRow = row + 1;
 }
 
@@ -328,10 +254,8 @@ void Tsell::setState(State state)
         StringGrid1->setEnabled(true);
         break;
     }
-    for (QLineEdit *edit : {bsSkinEdit2, bsSkinEdit3, bsSkinEdit13, bsSkinEdit12})
-        edit->setEnabled(editing);
-    StringGrid1->setMode(editing ? StringGrid::Mode::Edit : StringGrid::Mode::View);
-    StringGrid1->setSelectionBehavior(editing ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit13, bsSkinEdit12}, editing);
+    docwindow::setGridEditable(StringGrid1, editing);
     StringGrid1->setPopupEnabled(editing);
     // A saved bill is locked until 编辑.
     StringGrid1->setF8Enabled(editing || state == State::Loaded);
@@ -349,18 +273,9 @@ void Tsell::priceModeChanged()
 
 void Tsell::clearLinesAndParty()
 {
-    Quietly quiet(m_quiet);
-    StringGrid1->changeLines([](GridLines &lines) { lines.clearLines(); });
-    for (QLineEdit *edit : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9,
-                            bsSkinEdit10, bsSkinEdit11})
-        edit->clear();
-}
-
-void Tsell::linesChanged()
-{
-    if (m_quiet == 0)
-        m_changed = true;
-    showTotals();
+    docwindow::clearDocument(StringGrid1, m_changes,
+                             {bsSkinEdit1, bsSkinEdit2, bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9,
+                              bsSkinEdit10, bsSkinEdit11});
 }
 
 void Tsell::showTotals()
@@ -372,12 +287,7 @@ void Tsell::showTotals()
 
 int Tsell::compactLines(const GridLines::RowTest &test)
 {
-    {
-        // Only closes gaps: the lines and their order stay what the user made.
-        Quietly quiet(m_quiet);
-        StringGrid1->changeLines([&](GridLines &lines) { lines.compact(test); });
-    }
-    return StringGrid1->lines().lineCount(test);
+    return docwindow::compactLines(StringGrid1, m_changes, test);
 }
 
 // ---- buttons --------------------------------------------------------------
@@ -387,7 +297,7 @@ void Tsell::bsSkinButton2Click()
     Panel1->hide();
     clearLinesAndParty();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit12->setText(QStringLiteral("税票"));
         bsSkinEdit1->setText(SellHeader::newBillText());
     }
@@ -395,7 +305,7 @@ void Tsell::bsSkinButton2Click()
     m_saleRemark.clear();
     m_targetRow = 1;
     m_saved = false;
-    m_changed = false;
+    m_changes.forget();
     bsSkinMaskEdit1->setEnabled(true);
     setState(State::Editing);
 }
@@ -407,23 +317,16 @@ void Tsell::bsSkinButton3Click()
 
 void Tsell::bsSkinButton4Click()
 {
-    if (!StringGrid1->lines().holdsLine(1)) {
-        msgbox::info(this, kSystemInfo, QStringLiteral("请保存后在删除! "));
-        return;
-    }
-    if (!msgbox::question(this, QStringLiteral("提示"), QStringLiteral("确认要删除记录吗？"), msgbox::Icon::Information))
-        return;
-    const DocumentOutcome outcome = SellDraft(m_db).remove(bsSkinEdit1->text());
-    showOutcome(this, outcome);
-    if (!outcome.ok)
+    const auto remove = [this] { return SellDraft(m_db).remove(bsSkinEdit1->text()); };
+    if (!docwindow::removeDraft(this, StringGrid1, remove, msgbox::Icon::Information))
         return;
     clearLinesAndParty();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit12->clear();
     }
     m_saved = true;
-    m_changed = false;
+    m_changes.forget();
     setState(State::Idle);
 }
 
@@ -434,16 +337,16 @@ void Tsell::bsSkinButton5Click()
 
 void Tsell::bsSkinButton6Click()
 {
-    if (!msgbox::question(this, QStringLiteral("提示"), QStringLiteral("确认要放弃记录吗？"), msgbox::Icon::Information))
+    if (!docwindow::confirmAbandon(this, msgbox::Icon::Information))
         return;
     clearLinesAndParty();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit12->clear();
     }
     m_saleRemark.clear();
     m_saved = true;
-    m_changed = false;
+    m_changes.forget();
     setState(State::Idle);
 }
 
@@ -452,7 +355,7 @@ void Tsell::bsSkinButton7Click()
     const std::optional<QString> remark = Tsell_mark::edit(m_saleRemark, this);
     if (remark && *remark != m_saleRemark) {
         m_saleRemark = *remark;
-        m_changed = true;
+        m_changes.note();
     }
 }
 
@@ -478,19 +381,10 @@ void Tsell::print(int layout)
 {
     if (!checkBeforePrintOrPost())
         return;
-    report::ReportData data;
-    try {
-        data = SellPrint::read(m_db, bsSkinEdit1->text());
-    } catch (const DbError &e) {
-        msgbox::error(this, e.text());
-        return;
-    }
-    if (data.rows.isEmpty()) {
-        // Posted or deleted at another workstation: nothing left to print.
-        msgbox::info(this, kSystemInfo, SellDraft::missingText());
-        return;
-    }
-    SellPrint(SellPrint::Layout(layout), data).preview(this);
+    const std::optional<report::ReportData> data = docwindow::readForPrint(
+        this, [this] { return SellPrint::read(m_db, bsSkinEdit1->text()); }, SellDraft::missingText());
+    if (data)
+        SellPrint(SellPrint::Layout(layout), *data).preview(this);
 }
 
 void Tsell::bsSkinButton9Click()
@@ -505,9 +399,7 @@ void Tsell::bsSkinButton10Click()
 
 void Tsell::closeEvent(QCloseEvent *event)
 {
-    if ((!m_saved || m_changed)
-        && !msgbox::question(this, QStringLiteral("确认"), QStringLiteral("你确认不保存记录吗？"),
-                             msgbox::Icon::Information)) {
+    if (!docwindow::confirmClose(this, !m_saved || m_changes.any(), msgbox::Icon::Information)) {
         event->ignore();
         return;
     }
@@ -520,29 +412,30 @@ void Tsell::bsSkinButton11Click()
     compactLines(StringGrid1->lines().keyTest());
     if (!checkBeforePrintOrPost())
         return;
-    // The posting takes the saved draft: what the window shows is saved first.
-    if (holdsUnsavedChanges() && !saveDraft(SaveStep::BeforePosting))
-        return;
-    const QString sellid = bsSkinEdit1->text();
     SellPosting posting(m_db);
-    // A bill the posting would refuse is refused before anyone is asked.
-    const DocumentOutcome refusal = posting.check(sellid);
-    if (!refusal.ok) {
-        showOutcome(this, refusal);
-        return;
-    }
-    if (!msgbox::question(this, SellPosting::questionTitle(), SellPosting::questionText(), msgbox::Icon::Information))
-        return;
-    Panel1->show();
-    Panel1->repaint();
-    const DocumentOutcome outcome = posting.post(sellid);
-    Panel1->hide();
-    showOutcome(this, outcome);
-    if (!outcome.ok)
+    QString sellid;
+    const docwindow::PostSteps steps{
+        .unsaved = holdsUnsavedChanges(),
+        .save = [this] { return saveDraft(SaveStep::BeforePosting); },
+        .confirm =
+            [&] {
+                sellid = bsSkinEdit1->text();
+                // A bill the posting would refuse is refused before anyone is asked.
+                const DocumentOutcome refusal = posting.check(sellid);
+                if (!refusal.ok) {
+                    showOutcome(this, refusal);
+                    return false;
+                }
+                return msgbox::question(this, SellPosting::questionTitle(), SellPosting::questionText(),
+                                        msgbox::Icon::Information);
+            },
+        .post = [&] { return posting.post(sellid); },
+    };
+    if (!docwindow::postSaved(this, Panel1, steps))
         return;
     clearLinesAndParty();
     m_saved = true;
-    m_changed = false;
+    m_changes.forget();
     setState(State::Idle);
 }
 
@@ -571,21 +464,13 @@ SellHeader Tsell::headerFromFields() const
 
 bool Tsell::readLines(int count, QList<SellLine> &lines)
 {
-    for (int row = 1; row <= count; ++row) {
-        try {
-            lines << SellLine::fromCells(rowCells(StringGrid1->lines(), row));
-        } catch (const InvalidCell &e) {
-            msgbox::error(this, e.message());
-            StringGrid1->setCurrentCell(e.column(), row);
-            return false;
-        }
-    }
-    return true;
+    return docwindow::readLines(this, StringGrid1, count,
+                               [&](int row) { lines << SellLine::fromCells(rowCells(StringGrid1->lines(), row)); });
 }
 
 void Tsell::writeLines(const QList<SellLine> &lines, int minimumRows)
 {
-    Quietly quiet(m_quiet);
+    Quietly quiet(m_changes);
     const int count = int(lines.size());
     StringGrid1->changeLines([&](GridLines &grid) {
         grid.clearLines();
@@ -595,7 +480,7 @@ void Tsell::writeLines(const QList<SellLine> &lines, int minimumRows)
             grid.appendRow();
         for (int i = 0; i < count; ++i) {
             const QStringList cells = lines[i].savedCells();
-            for (int col = Model; col <= StockRef; ++col)
+            for (int col : kLineColumns)
                 grid.setCell(col, i + 1, cells.value(col));
         }
     });
@@ -615,35 +500,31 @@ bool Tsell::saveDraft(SaveStep step)
         showOutcome(this, refusal);
         return false;
     }
-    // A line the save would leave out is refused, never dropped.
-    const QList<int> incomplete = StringGrid1->lines().droppedRows(complete);
-    if (!incomplete.isEmpty()) {
-        msgbox::plain(this, QStringLiteral("请把信息填写完整,才能进行保存。"));
-        if (m_state != State::Editing)
-            setState(State::Editing);
-        StringGrid1->setFocus();
-        StringGrid1->setCurrentCell(Model, incomplete.first());
+    if (docwindow::refuseDroppedLines(this, StringGrid1, complete, [this] {
+            if (m_state != State::Editing)
+                setState(State::Editing);
+        }))
         return false;
-    }
     if (step == SaveStep::SaveButton
         && !msgbox::question(this, SellDraft::questionTitle(), SellDraft::question(), msgbox::Icon::Information))
         return false;
 
-    Panel1->show();
-    Panel1->repaint();
-    const SellDraftSaveResult result = SellDraft(m_db).save(header, lines);
-    Panel1->hide();
+    SellDraftSaveResult result;
+    {
+        docwindow::Busy busy(Panel1);
+        result = SellDraft(m_db).save(header, lines);
+    }
     if (!result.outcome.ok) {
         showOutcome(this, result.outcome);
         return false;
     }
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit1->setText(result.sellid);
         writeLines(result.lines, 0);
     }
     m_saved = true;
-    m_changed = false;
+    m_changes.forget();
     setState(State::Saved);
     if (step == SaveStep::SaveButton)
         showOutcome(this, result.outcome);
@@ -666,7 +547,7 @@ void Tsell::loadDraft(const Tsell_select2 &picker)
 {
     const SellDraftContent &draft = picker.pickedDraft();
     {
-        Quietly quiet(m_quiet);
+        Quietly quiet(m_changes);
         bsSkinEdit1->setText(picker.GetPickedSaleNo().trimmed());
         bsSkinEdit2->setText(picker.GetPickedSaleCustomer().trimmed());
         bsSkinMaskEdit1->setText(picker.GetPickedSaleDate().trimmed());
@@ -686,7 +567,7 @@ void Tsell::loadDraft(const Tsell_select2 &picker)
     if (draft.rateRestored)
         m_saleTaxRate = draft.header.taxRate;
     m_saved = true;
-    m_changed = false;
+    m_changes.forget();
     bsSkinMaskEdit1->setEnabled(true);
     setState(State::Loaded);
 }
@@ -764,31 +645,4 @@ void Tsell::openLookup()
 {
     Tstoragedetail2 lookup(*this, m_db);
     modal::exec(lookup);
-}
-
-bool Tsell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == bsSkinEdit1) {
-            bsSkinEdit1DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit2) {
-            bsSkinEdit2DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit3) {
-            bsSkinEdit3DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit12) {
-            bsSkinEdit12DblClick();
-            return true;
-        }
-        if (watched == bsSkinEdit13) {
-            bsSkinEdit13DblClick();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

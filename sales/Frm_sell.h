@@ -2,6 +2,7 @@
 
 #include "GridLines.h"
 #include "SellLine.h"
+#include "UnsavedChanges.h"
 
 #include <QWidget>
 
@@ -68,7 +69,6 @@ public:
     void bsSkinEdit13DblClick(); // preparer
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -76,7 +76,7 @@ private:
 
     void buildWindow();
     void buildHeader(QGridLayout *fields);
-    void buildButtons(QHBoxLayout *buttons);
+    QHBoxLayout *buildButtons();
     void setState(State state);
     void priceModeChanged();
     bool saveDraft(SaveStep step);
@@ -86,7 +86,6 @@ private:
     int compactLines(const GridLines::RowTest &test);
     void clearLinesAndParty();
     void showTotals();
-    void linesChanged();
     void cellSelected(int col, int row);
     void pickRequested(int col, int row);
     void openLookup();
@@ -99,9 +98,8 @@ private:
     double m_saleTaxRate = 0;
     QString m_saleRemark;
     int m_targetRow = 1;
-    bool m_saved = false;   // 退出 closes without asking
-    bool m_changed = false; // changes by the user since the last save or load
-    int m_quiet = 0;        // changes made by the window itself
+    bool m_saved = false; // 退出 closes without asking
+    docwindow::UnsavedChanges m_changes;
 
     QLineEdit *bsSkinEdit1 = nullptr;     // 单据编号
     QLineEdit *bsSkinEdit2 = nullptr;     // 客户名称

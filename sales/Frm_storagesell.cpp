@@ -1,5 +1,6 @@
 #include "Frm_storagesell.h"
 
+#include "DocumentWindowParts.h"
 #include "Frm_sell.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,21 +36,14 @@ Tstoragesell::Tstoragesell(Tsell &window, const PickedBatch &batch, const BatchT
     int row = 0;
     const auto shown = [&](const QString &caption, const char *name, const QString &text) {
         auto *label = new QLabel(caption, group);
-        auto *value = new QLabel(text, group);
-        value->setObjectName(QLatin1String(name));
-        value->setAccessibleName(caption.trimmed());
-        label->setBuddy(value);
+        QLabel *value = docwindow::makeValue(label, group, QLatin1String(name), text);
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row++, 1);
     };
     const auto typed = [&](const QString &caption, const char *name, const QString &keys) {
         auto *label = new QLabel(caption, group);
-        auto *edit = new QLineEdit(group);
-        edit->setObjectName(QLatin1String(name));
-        edit->setAccessibleName(caption.trimmed());
+        QLineEdit *edit = docwindow::makeEdit(group, QLatin1String(name), label);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(keys), edit));
-        edit->installEventFilter(this);
-        label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1);
         return edit;
@@ -68,14 +61,11 @@ Tstoragesell::Tstoragesell(Tsell &window, const PickedBatch &batch, const BatchT
     grid->addWidget(note1, row++, 0, 1, 2);
     grid->addWidget(note2, row++, 0, 1, 2);
 
-    bsSkinButton1 = new QPushButton(QStringLiteral("确定"), this);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    bsSkinButton1 = docwindow::makeButton(this, 1, QStringLiteral("确定"), &Tstoragesell::bsSkinButton1Click);
     bsSkinButton1->setAutoDefault(true); // Enter on the focused button confirms
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("bsSkinButton2"));
-    cancel->setAutoDefault(false);
-    connect(bsSkinButton1, &QPushButton::clicked, this, &Tstoragesell::bsSkinButton1Click);
-    connect(cancel, &QPushButton::clicked, this, &Tstoragesell::bsSkinButton2Click);
+    QPushButton *cancel = docwindow::makeButton(this, 2, QStringLiteral("取消"), &Tstoragesell::bsSkinButton2Click);
+    docwindow::enterMovesFocus(bsSkinEdit1, bsSkinEdit2);
+    docwindow::enterMovesFocus(bsSkinEdit2, bsSkinButton1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bsSkinButton1);
@@ -85,24 +75,6 @@ Tstoragesell::Tstoragesell(Tsell &window, const PickedBatch &batch, const BatchT
     layout->addWidget(group);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(360, 260)));
-}
-
-bool Tstoragesell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == bsSkinEdit1) {
-                bsSkinEdit2->setFocus();
-                return true;
-            }
-            if (watched == bsSkinEdit2) {
-                bsSkinButton1->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tstoragesell::bsSkinButton1Click()

@@ -23,9 +23,6 @@ public:
     void bsSkinButton1Click(); // 确定
     void bsSkinButton2Click(); // 取消
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QPointer<Tsell> m_window;
     PickedBatch m_batch;

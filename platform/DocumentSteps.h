@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DocumentOutcome.h"
+#include "GridLines.h"
+#include "MessageService.h"
+#include "report/ReportData.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
+class StringGrid;
+
+// The steps of the document windows that do not depend on the document:
+// reading the typed lines, refusing a save that would drop lines, deleting,
+// abandoning, closing, reading a saved draft for printing, and posting what
+// was saved. Each shows its own boxes; the document's part comes in as
+// callbacks.
+namespace docwindow {
+
+QString systemInfoTitle();  // "系统信息"
+QString noLinesText();      // there are no lines to save, print or post
+
+// Reads rows 1 to count with readRow. A cell that is not what its column
+// holds is shown to the user and made current; false then.
+bool readLines(QWidget *window, StringGrid *grid, int count, const std::function<void(int row)> &readRow);
+
+// A line the save would leave out is refused, never dropped: the user is
+// told, makeEditable opens the grid, and the first such line's model cell is
+// made current. True when refused.
+bool refuseDroppedLines(QWidget *window, StringGrid *grid, const GridLines::RowTest &complete,
+                        const std::function<void()> &makeEditable);
+
+// 删除: a document without lines is not deleted; otherwise, after the
+// question, remove() deletes the saved draft and what it reports is shown.
+// True when deleted.
+bool removeDraft(QWidget *window, const StringGrid *grid, const std::function<DocumentOutcome()> &remove,
+                 msgbox::Icon icon = msgbox::Icon::Question);
+
+// 放弃: whether the user lets the document go.
+bool confirmAbandon(QWidget *window, msgbox::Icon icon = msgbox::Icon::Question);
+
+// Closing: a window holding unsaved work asks first. True when it may close.
+bool confirmClose(QWidget *window, bool unsaved, msgbox::Icon icon = msgbox::Icon::Question);
+
+// The saved draft for printing. A database error is shown; a draft no
+// longer there (posted or deleted at another workstation) is told with
+// missingText. Nothing in both cases.
+std::optional<report::ReportData> readForPrint(QWidget *window, const std::function<report::ReportData()> &read,
+                                               const QString &missingText);
+
+struct PostSteps {
+    bool unsaved = false;                   // the window shows what is not saved yet
+    std::function<bool()> save;             // saves it; false: nothing is posted
+    std::function<bool()> confirm;          // after the save; false: nothing is posted
+    std::function<DocumentOutcome()> post;  // posts the saved draft
+};
+
+// Posting takes the saved draft, so what the window shows is saved first.
+// The busy panel shows while it posts; what the posting reports is shown.
+// True when posted.
+bool postSaved(QWidget *window, QLabel *busyPanel, const PostSteps &steps);
+
+} // namespace docwindow

@@ -1,0 +1,330 @@
+// pelodrin-bench-postings: saves and posts goods receipts and sales bills
+// of a few lines, again and again, on each database named, and prints how
+// long a save and a posting take.
+
+#include "BenchArguments.h"
+#include "Database.h"
+#include "GoodsReceiptDraft.h"
+#include "GoodsReceiptPosting.h"
+#include "RowsRead.h"
+#include "SellDraft.h"
+#include "SellPosting.h"
+#include "Sql.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+using bencharguments::out;
+
+namespace {
+
+struct Stock {
+    QString model;
+    QString company;
+    QString depot;
+    qint64 lots = 0;
+};
+
+// The busiest stocks and parties of a database: the postings run where the
+// history is longest.
+struct Subject {
+    QList<Stock> stocks;
+    QString supplier;
+    QString customer;
+    qint64 customerReceivables = 0;
+    double customerLimit = 0;
+};
+
+// A refused or failed posting ends the benchmark: its numbers would mean
+// nothing.
+class PostingFailed : public std::runtime_error
+{
+public:
+    explicit PostingFailed(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
+};
+
+void require(const DocumentOutcome &outcome, const QString &what)
+{
+    if (!outcome.ok)
+        throw PostingFailed(what + QStringLiteral(": ") + outcome.text + QLatin1Char(' ') + outcome.detail);
+}
+
+QList<QStringList> rowsOf(Database &db, const QString &select, int columns)
+{
+    QSqlQuery q = sql::exec(db, select);
+    QList<QStringList> rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i).toString();
+        rows << row;
+    }
+    return rows;
+}
+
+Subject busiestOf(Database &db, int stockCount)
+{
+    Subject s;
+    const SqlDialect &d = db.dialect();
+    for (const QStringList &r :
+         rowsOf(db,
+                d.limitRows(QStringLiteral("SELECT model, company, depot, COUNT(*) AS n FROM storagedetail "
+                                           "GROUP BY model, company, depot ORDER BY n DESC, model, company, depot"),
+                            stockCount),
+                4))
+        s.stocks.append({r[0], r[1], r[2], r[3].toLongLong()});
+    const QList<QStringList> suppliers = rowsOf(
+        db, d.limitRows(QStringLiteral("SELECT supplier, COUNT(*) AS n FROM stocktable2 GROUP BY supplier ORDER BY n DESC, supplier"), 1), 1);
+    const QList<QStringList> customers = rowsOf(
+        db, d.limitRows(QStringLiteral("SELECT client, COUNT(*) AS n FROM sellfinance GROUP BY client ORDER BY n DESC, client"), 1), 2);
+    if (s.stocks.size() < stockCount || suppliers.isEmpty() || customers.isEmpty())
+        throw PostingFailed(QStringLiteral("the database holds no history; fill it with pelodrin-bench-generate first"));
+    s.supplier = suppliers.first().first();
+    s.customer = customers.first().first();
+    s.customerReceivables = customers.first().at(1).toLongLong();
+    s.customerLimit = sql::scalar(db, QStringLiteral("SELECT honortotal FROM clienttable2 WHERE name = ?"), {s.customer}).toDouble();
+    return s;
+}
+
+// Each line receives or sells this many, so the stock stays as it was. The
+// bills are cheap, so that many runs stay within the customer's credit limit.
+constexpr int kQuantity = 10;
+
+GoodsReceiptHeader receiptHeader(const Subject &s)
+{
+    GoodsReceiptHeader h;
+    h.supplier = s.supplier;
+    h.type = QString::fromUtf8("税票");
+    h.coin = QString::fromUtf8("人民币");
+    h.cost = QStringLiteral("0");
+    h.taxRate = QStringLiteral("17");
+    h.rate = QStringLiteral("1");
+    return h;
+}
+
+QList<GoodsReceiptLine> receiptLines(const Subject &s)
+{
+    QList<GoodsReceiptLine> lines;
+    for (const Stock &stock : s.stocks) {
+        GoodsReceiptLine l;
+        l.model = stock.model;
+        l.company = stock.company;
+        l.depot = stock.depot;
+        l.unit = QString::fromUtf8("套");
+        l.pack = QString::fromUtf8("纸盒");
+        l.quantity = kQuantity;
+        l.inquantity = kQuantity;
+        l.price = 50;
+        lines << l;
+    }
+    return lines;
+}
+
+SellHeader billHeader(const Subject &s)
+{
+    SellHeader h;
+    h.selltime = sql::dateText(QDate::currentDate());
+    h.client = s.customer;
+    h.taskman = QString::fromUtf8("张三");
+    h.preparer = QString::fromUtf8("李四");
+    h.types = QString::fromUtf8("税票");
+    return h;
+}
+
+QList<SellLine> billLines(const Subject &s)
+{
+    QList<SellLine> lines;
+    for (const Stock &stock : s.stocks) {
+        SellLine l;
+        l.model = stock.model;
+        l.company = stock.company;
+        l.depot = stock.depot;
+        l.quantity = kQuantity;
+        l.inprice = 8;
+        l.yesprice = 11.7;
+        l.noprice = 10;
+        l.units = QString::fromUtf8("套");
+        l.total = kQuantity * l.noprice;
+        l.sumtotal = kQuantity * l.yesprice;
+        l.taxtotal = l.sumtotal - l.total;
+        l.stockid = sell::dialogStockRef();
+        lines << l;
+    }
+    return lines;
+}
+
+struct Timings {
+    QList<double> save;
+    QList<double> post;
+    qint64 postWork = -1;
+};
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// One document kind: save a draft, then post it.
+struct DocumentKind {
+    QString name;
+    std::function<QString()> save;              // returns the draft's number
+    std::function<void(const QString &)> post;
+};
+
+DocumentKind goodsReceipt(Database &db, const Subject &s)
+{
+    DraftSaveOptions options;
+    options.factors = {1.3, 1.2, 1.1};
+    options.userName = QString::fromUtf8("张三");
+    return {QStringLiteral("goods receipt"),
+            [&db, s, options] {
+                const DraftSaveResult r = GoodsReceiptDraft(db).save(receiptHeader(s), receiptLines(s), options);
+                require(r.outcome, QStringLiteral("goods receipt save"));
+                return r.stockno;
+            },
+            [&db](const QString &stockno) { require(GoodsReceiptPosting(db).post(stockno), QStringLiteral("goods receipt posting")); }};
+}
+
+DocumentKind salesBill(Database &db, const Subject &s)
+{
+    return {QStringLiteral("sales bill"),
+            [&db, s] {
+                const SellDraftSaveResult r = SellDraft(db).save(billHeader(s), billLines(s));
+                require(r.outcome, QStringLiteral("sales bill save"));
+                return r.sellid;
+            },
+            [&db](const QString &sellid) { require(SellPosting(db).post(sellid), QStringLiteral("sales bill posting")); }};
+}
+
+// The receipt and the bill take turns, so the stock sold is the stock
+// received and every run draws lots alike.
+QList<Timings> measure(Database &db, const QList<DocumentKind> &kinds, int warmup, int runs)
+{
+    QList<Timings> timings(kinds.size());
+    for (int run = 0; run < warmup + runs; ++run) {
+        for (int k = 0; k < kinds.size(); ++k) {
+            QString number;
+            const double save = millisecondsOf([&] { number = kinds[k].save(); });
+            const double post = millisecondsOf([&] { kinds[k].post(number); });
+            if (run >= warmup) {
+                timings[k].save << save;
+                timings[k].post << post;
+            }
+        }
+    }
+    // What one posting reads, counted apart from the timed runs.
+    for (int k = 0; k < kinds.size(); ++k) {
+        const QString number = kinds[k].save();
+        rowsread::Counter counter(db);
+        kinds[k].post(number);
+        timings[k].postWork = counter.rowsRead();
+    }
+    return timings;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile95(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::max<qsizetype>(0, qsizetype(std::ceil(0.95 * v.size())) - 1)];
+}
+
+QString ms(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times saving and posting goods receipts and sales bills on generated databases. "
+                       "Name several databases to compare them; each run adds its documents to them."));
+    parser.addHelpOption();
+    bencharguments::addConnectionOptions(parser);
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("Timed postings of each kind."), QStringLiteral("n"), QStringLiteral("200")});
+    parser.addOption({QStringLiteral("warmup"), QStringLiteral("Postings of each kind before timing."), QStringLiteral("n"), QStringLiteral("10")});
+    parser.addOption({QStringLiteral("lines"), QStringLiteral("Lines of each document."), QStringLiteral("n"), QStringLiteral("3")});
+    parser.process(app);
+
+    const QList<ConnectionParams> targets = bencharguments::databases(parser);
+    const std::optional<int> runs = bencharguments::positive(parser, QStringLiteral("runs"));
+    const std::optional<int> warmup = bencharguments::positive(parser, QStringLiteral("warmup"));
+    const std::optional<int> lines = bencharguments::positive(parser, QStringLiteral("lines"));
+    if (!runs || !warmup || !lines)
+        return 2;
+    if (targets.isEmpty()) {
+        out() << QStringLiteral("Name the databases: --sqlite FILE or --pg-dbname NAME (with --pg-host, --pg-port, --pg-user), "
+                                "each as often as needed.")
+              << Qt::endl;
+        return 2;
+    }
+
+    QStringList table{QStringLiteral("| engine | lots | sales lines | document | lines | runs | save median ms | save p95 ms "
+                                     "| post median ms | post p95 ms | post reads |"),
+                      QStringLiteral("|---|--:|--:|---|--:|--:|--:|--:|--:|--:|--:|")};
+    int index = 0;
+    for (const ConnectionParams &target : targets) {
+        try {
+            Database db(QStringLiteral("bench-%1").arg(++index));
+            bencharguments::open(db, target);
+            const qint64 lots = sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM storagedetail")).toLongLong();
+            const qint64 salesLines = sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM selltable2")).toLongLong();
+            const Subject subject = busiestOf(db, *lines);
+            out() << bencharguments::describe(target) << QStringLiteral(": ") << lots << QStringLiteral(" lots, ")
+                  << salesLines << QStringLiteral(" sales lines; busiest stock ") << subject.stocks.first().model
+                  << QLatin1Char(' ') << subject.stocks.first().company << QLatin1Char(' ')
+                  << subject.stocks.first().depot << QStringLiteral(" with ") << subject.stocks.first().lots
+                  << QStringLiteral(" lots; customer ") << subject.customer << QStringLiteral(" with ")
+                  << subject.customerReceivables << QStringLiteral(" receivables, credit limit ")
+                  << QString::number(subject.customerLimit, 'f', 0) << Qt::endl;
+            const QList<DocumentKind> kinds{goodsReceipt(db, subject), salesBill(db, subject)};
+            const QList<Timings> timings = measure(db, kinds, *warmup, *runs);
+            for (int k = 0; k < kinds.size(); ++k) {
+                const Timings &t = timings[k];
+                table << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
+                             .arg(db.dialect().name())
+                             .arg(lots)
+                             .arg(salesLines)
+                             .arg(kinds[k].name)
+                             .arg(*lines)
+                             .arg(*runs)
+                             .arg(ms(median(t.save)), ms(percentile95(t.save)), ms(median(t.post)),
+                                  ms(percentile95(t.post)), QString::number(t.postWork));
+            }
+        } catch (const DbError &e) {
+            out() << bencharguments::describe(target) << QStringLiteral(": ") << e.text() << Qt::endl;
+            return 1;
+        } catch (const PostingFailed &e) {
+            out() << bencharguments::describe(target) << QStringLiteral(": ") << QString::fromStdString(e.what()) << Qt::endl;
+            return 1;
+        }
+    }
+    out() << Qt::endl << table.join(QLatin1Char('\n')) << Qt::endl;
+    out() << QStringLiteral("post reads: rows read by PostgreSQL (sequential and index fetches), virtual-machine steps "
+                            "by SQLite, in one posting.")
+          << Qt::endl;
+    return 0;
+}

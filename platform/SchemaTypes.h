@@ -20,6 +20,9 @@ struct IndexDef {
     QString name;
     QStringList columns;
     bool unique = false;
+    // A partial index over the rows meeting this condition; engines without
+    // partial indexes index every row. Queries repeat the condition as written.
+    QString where;
 };
 
 struct TableDef {

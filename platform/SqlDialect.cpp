@@ -43,7 +43,8 @@ QString SqlDialect::createIndex(const QString &table, const IndexDef &index) con
 {
     return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
            + QStringLiteral("INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") + table + QStringLiteral(" (")
-           + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+           + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')')
+           + (index.where.isEmpty() || !partialIndexes() ? QString() : QStringLiteral(" WHERE ") + index.where);
 }
 
 QString SqlDialect::limitRows(const QString &select, int n) const

@@ -25,6 +25,7 @@ public:
     QString columnDefinition(const ColumnDef &column) const;
     virtual QString createTable(const TableDef &table) const;
     virtual QString createIndex(const QString &table, const IndexDef &index) const;
+    virtual bool partialIndexes() const { return true; }
 
     // First n rows of a SELECT ("SELECT ..." without a row limit).
     virtual QString limitRows(const QString &select, int n) const;
@@ -76,6 +77,7 @@ public:
     QString qtDriver() const override { return QStringLiteral("QODBC"); }
     QString columnType(const ColumnDef &column) const override;
     QString addDays(const QString &dateExpression, const QString &days) const override;
+    bool partialIndexes() const override { return false; }
 };
 
 // SQL Server behind ODBC: TOP, IDENTITY, DATEADD, MERGE, OUTPUT.

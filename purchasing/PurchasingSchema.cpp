@@ -27,10 +27,13 @@ TableDef storagedetail()
              intCol(QStringLiteral("stid")), textCol(QStringLiteral("CoinType"), 20)},
             {},
             // Sales draw the open lots of one model, brand and warehouse oldest
-            // first; emptied lots stay in the table and must not be read.
-            {{QStringLiteral("ix_storagedetail_open"),
-              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot"), QStringLiteral("quantity"),
-               QStringLiteral("stocktime")}},
+            // first and stop when the demand is met; emptied lots stay in the
+            // table and must not be read.
+            {{QStringLiteral("ix_storagedetail_openlots"),
+              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot"), QStringLiteral("stocktime"),
+               QStringLiteral("stockid"), QStringLiteral("stid")},
+              false,
+              QStringLiteral("quantity > 0")},
              {QStringLiteral("ix_storagedetail_stockid"), {QStringLiteral("stockid"), QStringLiteral("stid")}},
              {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}}}};
 }

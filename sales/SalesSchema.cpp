@@ -64,7 +64,10 @@ TableDef sellfinance()
              textCol(QStringLiteral("type"), 20), moneyCol(QStringLiteral("alreadytotal")),
              moneyCol(QStringLiteral("selltotal")), textCol(QStringLiteral("yesno"), 10), intCol(QStringLiteral("seid"))},
             {},
+            // The credit check sums a customer's open receivables only.
             {{QStringLiteral("ix_sellfinance_client"), {QStringLiteral("client")}},
+             {QStringLiteral("ix_sellfinance_open"), {QStringLiteral("client")}, false,
+              QStringLiteral("alreadytotal <> total")},
              {QStringLiteral("ix_sellfinance_sellno"), {QStringLiteral("sellno"), QStringLiteral("seid")}},
              {QStringLiteral("ix_sellfinance_selltime"), {QStringLiteral("selltime")}}}};
 }

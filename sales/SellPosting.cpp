@@ -86,12 +86,15 @@ bool lowerStockTotal(Database &db, const Stock &s)
     return changed == 1;
 }
 
+// Every open lot holds at least one piece, so the oldest `demand` lots
+// always cover a demand that the stock can meet: no more are read.
 QList<Lot> openLots(Database &db, const Stock &s)
 {
     QSqlQuery q = sql::exec(db,
-                            QStringLiteral("SELECT stockid, stid, pricecost, quantity FROM storagedetail "
-                                           "WHERE model = ? AND company = ? AND depot = ? AND quantity > 0 "
-                                           "ORDER BY stocktime, stockid, stid"),
+                            db.dialect().limitRows(QStringLiteral("SELECT stockid, stid, pricecost, quantity FROM storagedetail "
+                                                                  "WHERE model = ? AND company = ? AND depot = ? AND quantity > 0 "
+                                                                  "ORDER BY stocktime, stockid, stid"),
+                                                   std::max(s.demand, 1)),
                             {s.model, s.company, s.depot});
     QList<Lot> lots;
     while (q.next())
@@ -132,7 +135,10 @@ bool overCreditLimit(Database &db, const QString &client, double billTotal)
     if (limits.size() != 1)
         return false;
     const double open =
-        sql::scalar(db, QStringLiteral("SELECT SUM(total - alreadytotal) FROM sellfinance WHERE client = ?"), {client})
+        sql::scalar(db,
+                    QStringLiteral("SELECT SUM(total - alreadytotal) FROM sellfinance "
+                                   "WHERE client = ? AND alreadytotal <> total"),
+                    {client})
             .toDouble();
     return numfmt::roundTo(open + billTotal, 2) > numfmt::roundTo(limits.first(), 2);
 }

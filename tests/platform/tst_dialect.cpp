@@ -38,6 +38,10 @@ void TestDialect::statements_data()
         << "CREATE TABLE sample (编号 NVARCHAR(20) NOT NULL, quantity INT, price FLOAT, day DATE, at DATETIME, note NVARCHAR(MAX), PRIMARY KEY (编号))";
 
     QTest::newRow("sqlite index") << "SQLITE" << "" << "index" << "CREATE UNIQUE INDEX IF NOT EXISTS ix_s ON sample (编号, day)";
+    QTest::newRow("postgres partial index") << "POSTGRES" << "" << "partial index"
+        << "CREATE INDEX IF NOT EXISTS ix_p ON lots (model, stocktime) WHERE quantity > 0";
+    QTest::newRow("odbc indexes every row") << "ODBC" << "" << "partial index"
+        << "CREATE INDEX IF NOT EXISTS ix_p ON lots (model, stocktime)";
     QTest::newRow("sqlserver index") << "ODBC" << "SQLSERVER" << "index"
         << "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_s') CREATE UNIQUE INDEX ix_s ON sample (编号, day)";
 
@@ -77,6 +81,8 @@ void TestDialect::statements()
         actual = dialect->createTable(sampleTable());
     else if (what == QLatin1String("index"))
         actual = dialect->createIndex(QStringLiteral("sample"), {QStringLiteral("ix_s"), {QStringLiteral("编号"), QStringLiteral("day")}, true});
+    else if (what == QLatin1String("partial index"))
+        actual = dialect->createIndex(QStringLiteral("lots"), {QStringLiteral("ix_p"), {QStringLiteral("model"), QStringLiteral("stocktime")}, false, QStringLiteral("quantity > 0")});
     else if (what == QLatin1String("limit"))
         actual = dialect->limitRows(QStringLiteral("SELECT a FROM t ORDER BY a DESC"), 1);
     else if (what == QLatin1String("limit distinct"))

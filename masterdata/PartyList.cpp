@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "PartyPrint.h"
 #include "PartyRecords.h"
+#include "PickList.h"
 #include "Sql.h"
 #include "report/ReportDesigner.h"
 
@@ -115,13 +116,8 @@ void TPartyList::buildWindow()
     setWindowTitle(texts.caption);
 
     auto *searchLabel = new QLabel(QStringLiteral("查询条件"), this);
-    searchEdit = new QLineEdit(this);
-    searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    searchEdit->setAccessibleName(searchLabel->text());
-    searchLabel->setBuddy(searchEdit);
-    searchButton = button(this, "searchButton", texts.searchButton);
-    searchButton->setAutoDefault(true); // Enter on the focused button searches
-    searchEdit->installEventFilter(this);
+    searchEdit = picklist::makeSearchEdit(searchLabel, this, QStringLiteral("searchEdit"));
+    searchButton = picklist::makeSearchButton(searchEdit, texts.searchButton, QStringLiteral("searchButton"), this);
     auto *industryLabel = new QLabel(QStringLiteral("行业"), this);
     industryEdit = new QLineEdit(this);
     industryEdit->setObjectName(QStringLiteral("industryEdit"));
@@ -142,11 +138,7 @@ void TPartyList::buildWindow()
     top->addWidget(regionLabel);
     top->addWidget(regionEdit, 1);
 
-    Panel1 = new QLabel(QStringLiteral("正在读取数据。。。。。"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->hide();
+    Panel1 = picklist::makeBusyPanel(this);
 
     StringGrid1 = new QTableWidget(kInitialRows, party::kColumnCount, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -364,13 +356,6 @@ void TPartyList::selectCell(int row, int column)
 
 bool TPartyList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == searchEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            searchButton->setFocus();
-            return true;
-        }
-    }
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int row = StringGrid1->currentRow();

@@ -15,7 +15,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/shell/pelodrin
+	$(BUILD_DIR)/app/pelodrin
 
 test: build
 	BUILD_DIR=$(abspath $(BUILD_DIR)) scripts/run-tests.sh

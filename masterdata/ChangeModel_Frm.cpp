@@ -1,5 +1,7 @@
 #include "ChangeModel_Frm.h"
 
+#include "DocumentWindowParts.h"
+#include "FocusMoves.h"
 #include "MessageService.h"
 #include "ModelDialogs.h"
 #include "NumberText.h"
@@ -143,13 +145,15 @@ TChangeModel_Frm::TChangeModel_Frm(Database &db, QWidget *parent)
         {ModelColumn::WJ, QStringLiteral("外径：")},
         {ModelColumn::K, QStringLiteral("宽度：")}};
     for (int i = 0; i < shown.size(); ++i) {
-        auto *value = new QLabel;
-        value->setObjectName(QStringLiteral("group") + modelColumnName(shown[i].first));
+        const QString name = QStringLiteral("group") + modelColumnName(shown[i].first);
+        QLabel *value = nullptr;
         if (!shown[i].second.isEmpty()) {
             auto *caption = new QLabel(shown[i].second);
-            caption->setBuddy(value);
-            value->setAccessibleName(shown[i].second);
+            value = docwindow::makeValue(caption, nullptr, name, QString());
             values->addWidget(caption, i, 0);
+        } else {
+            value = new QLabel;
+            value->setObjectName(name);
         }
         values->addWidget(value, i, 1);
         m_groupValues.insert(shown[i].first, value);
@@ -184,10 +188,10 @@ TChangeModel_Frm::TChangeModel_Frm(Database &db, QWidget *parent)
     connect(addChangeButton, &QPushButton::clicked, this, &TChangeModel_Frm::addChangeModelClick);
     connect(editModelButton, &QPushButton::clicked, this, &TChangeModel_Frm::editModelClick);
     connect(pictureButton, &QPushButton::clicked, this, &TChangeModel_Frm::showPictureClick);
-    connect(modelEdit, &QLineEdit::returnPressed, brandEdit, [this] { brandEdit->setFocus(); });
+    connect(modelEdit, &QLineEdit::returnPressed, brandEdit, [this] { focus::moveTo(brandEdit); });
     connect(brandEdit, &QLineEdit::returnPressed, this, &TChangeModel_Frm::searchButtonClick);
-    connect(innerEdit, &QLineEdit::returnPressed, outerEdit, [this] { outerEdit->setFocus(); });
-    connect(outerEdit, &QLineEdit::returnPressed, widthEdit, [this] { widthEdit->setFocus(); });
+    connect(innerEdit, &QLineEdit::returnPressed, outerEdit, [this] { focus::moveTo(outerEdit); });
+    connect(outerEdit, &QLineEdit::returnPressed, widthEdit, [this] { focus::moveTo(widthEdit); });
     connect(widthEdit, &QLineEdit::returnPressed, this, &TChangeModel_Frm::searchButtonClick);
 }
 

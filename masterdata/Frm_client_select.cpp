@@ -24,7 +24,7 @@ std::optional<PickedCustomer> Tclient_select::pick(Database &db, QWidget *parent
 
 PickedCustomer Tclient_select::pickedCustomer() const
 {
-    const PartySpec &s = partySpec(PartyKind::Customer);
+    const PartyTable &s = partyTable(PartyKind::Customer);
     return {pickedValue(QStringLiteral("name")),     pickedValue(s.streetColumn()),
             pickedValue(QStringLiteral("taskman")),  pickedValue(QStringLiteral("telephone")),
             pickedValue(QStringLiteral("fax")),      pickedValue(QStringLiteral("postcode")),

@@ -1,5 +1,6 @@
 #include "Frm_lookup_modify.h"
 
+#include "FocusMoves.h"
 #include "Frm_append_lookup.h"
 #include "MessageService.h"
 #include "NumberText.h"
@@ -28,7 +29,8 @@ QList<QLineEdit *> addLookupEdits(QGridLayout *layout, const QStringList &labels
     }
     if (enterMovesOn)
         for (int i = 0; i + 1 < edits.size(); ++i)
-            QObject::connect(edits[i], &QLineEdit::returnPressed, edits[i + 1], [next = edits[i + 1]] { next->setFocus(); });
+            QObject::connect(edits[i], &QLineEdit::returnPressed, edits[i + 1],
+                             [next = edits[i + 1]] { focus::moveTo(next); });
     return edits;
 }
 

@@ -24,7 +24,7 @@ std::optional<PickedSupplier> Tsupplier3::pick(Database &db, QWidget *parent)
 
 PickedSupplier Tsupplier3::pickedSupplier() const
 {
-    const PartySpec &s = partySpec(PartyKind::Supplier);
+    const PartyTable &s = partyTable(PartyKind::Supplier);
     return {pickedValue(QStringLiteral("name")), pickedValue(s.streetColumn()), pickedValue(QStringLiteral("taskman")),
             pickedValue(QStringLiteral("telephone")), pickedValue(QStringLiteral("fax"))};
 }

@@ -1,5 +1,6 @@
 #include "ModelDialogs.h"
 
+#include "FocusMoves.h"
 #include "Frm_lookup_picker.h"
 #include "MessageService.h"
 #include "NumberText.h"
@@ -232,19 +233,18 @@ bool TModelDialog::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (isNumberColumn(column) && !isNumberKey(key))
             QApplication::beep(); // the character still goes in
-        if (enter) {
+        if (focus::isEnter(event)) {
             if (column == ModelColumn::ZLBH) {
                 okButtonClick();
             } else if (column == ModelColumn::BZ) {
                 if (m_mode != Mode::Modify)
-                    m_edits[ModelColumn::ZLBH]->setFocus();
+                    focus::moveTo(m_edits[ModelColumn::ZLBH]);
             } else {
                 const qsizetype at = m_enterOrder.indexOf(column);
                 if (at >= 0 && at + 1 < m_enterOrder.size())
-                    m_edits[m_enterOrder[at + 1]]->setFocus();
+                    focus::moveTo(m_edits[m_enterOrder[at + 1]]);
             }
             return true;
         }

@@ -1,5 +1,6 @@
 #include "PartyDialog.h"
 
+#include "FocusMoves.h"
 #include "Frm_clientmark.h"
 #include "Frm_lookup_picker.h"
 #include "MessageService.h"
@@ -83,7 +84,7 @@ QList<TPartyDialog::Field> TPartyDialog::fieldList() const
 
 void TPartyDialog::build(const QList<Field> &fields)
 {
-    const PartySpec &s = partySpec(m_kind);
+    const PartyTable &s = partyTable(m_kind);
     auto *group = new QGroupBox(groupOf(m_kind, m_mode), this);
     group->setObjectName(QStringLiteral("bsSkinGroupBox1"));
     auto *grid = new QGridLayout(group);
@@ -153,12 +154,12 @@ void TPartyDialog::nameChanged(const QString &name)
 void TPartyDialog::moveOnFrom(const QString &column)
 {
     if (column == party::creditDays) {
-        m_fields.value(party::creditLimit)->setFocus();
+        focus::moveTo(m_fields.value(party::creditLimit));
         return;
     }
     const qsizetype at = m_enterOrder.indexOf(column);
     if (at >= 0 && at + 1 < m_enterOrder.size())
-        m_fields.value(m_enterOrder[at + 1])->setFocus();
+        focus::moveTo(m_fields.value(m_enterOrder[at + 1]));
 }
 
 bool TPartyDialog::eventFilter(QObject *watched, QEvent *event)
@@ -177,7 +178,7 @@ bool TPartyDialog::doubleClicked(const QString &column)
     std::optional<QString> picked;
     if (column == QLatin1String("calling"))
         picked = Tcalling::pick(m_db, this);
-    else if (column == partySpec(m_kind).regionColumn())
+    else if (column == partyTable(m_kind).regionColumn())
         picked = Taddressing::pick(m_db, this);
     else if (column == QLatin1String("remark") && m_kind == PartyKind::Customer)
         picked = Tclientmark::ask(this);
@@ -191,7 +192,7 @@ bool TPartyDialog::doubleClicked(const QString &column)
 bool TPartyDialog::requiredFilled() const
 {
     // The code of a Latin name is a blank, which counts as filled.
-    const PartySpec &s = partySpec(m_kind);
+    const PartyTable &s = partyTable(m_kind);
     return !m_fields.value(QStringLiteral("name"))->text().trimmed().isEmpty()
            && !m_fields.value(QStringLiteral("calling"))->text().isEmpty()
            && !m_fields.value(QStringLiteral("code"))->text().isEmpty()
@@ -237,7 +238,7 @@ void TPartyDialog::saveNew()
     if (!numbersValid())
         return;
     PartyRow row = typedRow();
-    row.setValue(partySpec(m_kind).idColumn, id);
+    row.setValue(partyTable(m_kind).idColumn, id);
     if (m_kind == PartyKind::Supplier) {
         row.setValue(party::creditDays, QStringLiteral("0"));
         row.setValue(party::creditLimit, QStringLiteral("0"));
@@ -269,7 +270,7 @@ void TPartyDialog::saveChanges()
     PartyRow saved(m_kind);
     for (int i = 0; i < party::kColumnCount; ++i)
         saved.setCell(i, typed.cell(i).trimmed());
-    saved.setValue(partySpec(m_kind).idColumn, m_start.id());
+    saved.setValue(partyTable(m_kind).idColumn, m_start.id());
     if (m_kind == PartyKind::Supplier) {
         saved.setValue(party::creditDays, QStringLiteral("0"));
         saved.setValue(party::creditLimit, QStringLiteral("0"));

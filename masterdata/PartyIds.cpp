@@ -19,18 +19,18 @@ QString nextAfter(const QString &prefix, const QDate &day, const QStringList &id
 
 QString next(Database &db, PartyKind kind, const QDate &day)
 {
-    const PartySpec &spec = partySpec(kind);
+    const PartyTable &parties = partyTable(kind);
     // The prefixes hold "_", a LIKE wildcard of its own.
-    QString stem = spec.idPrefix + day.toString(QStringLiteral("yyyyMMdd"));
+    QString stem = parties.idPrefix + day.toString(QStringLiteral("yyyyMMdd"));
     stem.replace(QLatin1Char('!'), QStringLiteral("!!")).replace(QLatin1Char('_'), QStringLiteral("!_")).replace(
         QLatin1Char('%'), QStringLiteral("!%"));
     QSqlQuery q = sql::exec(db,
-                            QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'").arg(spec.idColumn, spec.table),
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'").arg(parties.idColumn, parties.table),
                             QVariantList{stem + QLatin1Char('%')});
     QStringList ids;
     while (q.next())
         ids << q.value(0).toString();
-    return nextAfter(spec.idPrefix, day, ids);
+    return nextAfter(parties.idPrefix, day, ids);
 }
 
 } // namespace partyids

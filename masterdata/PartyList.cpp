@@ -1,6 +1,7 @@
 #include "PartyList.h"
 
 #include "CompanyRecord.h"
+#include "DocumentWindowParts.h"
 #include "Frm_lookup_picker.h"
 #include "MessageService.h"
 #include "NumberText.h"
@@ -143,7 +144,7 @@ void TPartyList::buildWindow()
     StringGrid1 = new QTableWidget(kInitialRows, party::kColumnCount, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(texts.caption);
-    StringGrid1->setHorizontalHeaderLabels(spec().captions);
+    StringGrid1->setHorizontalHeaderLabels(table().captions);
     StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setItemDelegate(new CellDelegate(StringGrid1));
@@ -165,11 +166,8 @@ void TPartyList::buildWindow()
     const char *infoNames[] = {"infoBank", "infoCash", "infoLimit", "infoAccount", "infoTaxNo"};
     for (int i = 0; i < texts.infoCaptions.size(); ++i) {
         auto *caption = new QLabel(texts.infoCaptions[i], info);
-        auto *value = new QLabel(info);
-        value->setObjectName(QLatin1String(infoNames[i]));
-        value->setAccessibleName(texts.infoCaptions[i].trimmed());
+        QLabel *value = docwindow::makeValue(caption, info, QLatin1String(infoNames[i]), QString());
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        caption->setBuddy(value);
         infoLayout->addWidget(caption, i / 3, (i % 3) * 2);
         infoLayout->addWidget(value, i / 3, (i % 3) * 2 + 1);
         m_infoValues << value;
@@ -277,7 +275,7 @@ void TPartyList::ensureRows(int rows)
 
 int TPartyList::filledRows() const
 {
-    const int name = spec().position(QStringLiteral("name"));
+    const int name = table().position(QStringLiteral("name"));
     int k = 0;
     while (k + 1 < gridRowCount() && !cellText(k + 1, name).trimmed().isEmpty())
         ++k;
@@ -340,7 +338,7 @@ void TPartyList::selectCell(int row, int column)
         m_lastKind = CellKind::Industry;
     } else if (column == 2) {
         m_lastKind = CellKind::Region;
-    } else if (column == spec().position(QStringLiteral("name"))) {
+    } else if (column == table().position(QStringLiteral("name"))) {
         m_lastKind = CellKind::Name;
         m_snapshot = PartyRow(m_kind);
         for (int c = 1; c < party::kColumnCount; ++c)
@@ -349,7 +347,7 @@ void TPartyList::selectCell(int row, int column)
         m_lastKind = CellKind::None;
     }
     for (int i = 0; i < kInfoColumns.size(); ++i)
-        m_infoValues[i]->setText(cellText(row, spec().position(kInfoColumns[i])));
+        m_infoValues[i]->setText(cellText(row, table().position(kInfoColumns[i])));
     industryEdit->setText(cellText(row, 1));
     regionEdit->setText(cellText(row, 2));
 }
@@ -482,9 +480,9 @@ void TPartyList::addClick()
 
 void TPartyList::showBadNumber(int rowIndex, const QString &column, const QString &message)
 {
-    const int position = spec().position(column);
+    const int position = table().position(column);
     StringGrid1->setCurrentCell(rowIndex, position);
-    msgbox::error(this, spec().captions[position] + QStringLiteral("：") + message);
+    msgbox::error(this, table().captions[position] + QStringLiteral("：") + message);
 }
 
 void TPartyList::saveClick()
@@ -617,7 +615,7 @@ void TPartyList::installDesigner()
         report::ReportData sample;
         for (const PartyRow &row : filledRowList()) {
             QVariantMap values;
-            for (const QString &column : spec().printColumns()) {
+            for (const QString &column : table().printColumns()) {
                 const std::optional<double> number = numbertext::parse(row.value(column));
                 const bool numeric = column == party::creditDays || column == party::creditLimit;
                 values.insert(column, numeric && number ? QVariant(*number) : QVariant(row.value(column)));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartySpec.h"
+#include "PartyTable.h"
 
 #include <QWidget>
 
@@ -24,9 +24,9 @@ public:
     TPartyList(PartyKind kind, Database &db, QWidget *parent);
 
     PartyKind kind() const { return m_kind; }
-    const PartySpec &spec() const { return partySpec(m_kind); }
+    const PartyTable &table() const { return partyTable(m_kind); }
 
-    // Rows including the header row, as the original counted them.
+    // Rows including the header row.
     int gridRowCount() const;
     QString cellText(int row, int column) const;
     PartyRow gridRow(int row) const;

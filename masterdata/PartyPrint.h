@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartySpec.h"
+#include "PartyTable.h"
 #include "report/ReportDocument.h"
 
 // The printed customer or supplier list: the company's name, the title, the

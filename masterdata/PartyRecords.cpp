@@ -44,7 +44,7 @@ PartyRecords::PartyRecords(Database &db, PartyKind kind)
 
 QList<PartyRow> PartyRecords::search(const QString &text) const
 {
-    const PartySpec &s = spec();
+    const PartyTable &s = table();
     QString statement = QStringLiteral("SELECT %1 FROM %2").arg(s.columns.join(QStringLiteral(", ")), s.table);
     QVariantList values;
     if (!text.isEmpty()) {
@@ -86,7 +86,7 @@ QList<PartyRow> PartyRecords::search(const QString &text) const
 
 bool PartyRecords::exists(const QString &id) const
 {
-    return sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(spec().table, spec().idColumn),
+    return sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table().table, table().idColumn),
                        {id.trimmed()})
                .toInt()
            > 0;
@@ -113,7 +113,7 @@ QVariant PartyRecords::storedValue(const PartyRow &row, const QString &column) c
 QList<PartyRow> PartyRecords::insert(QList<PartyRow> rows)
 {
     checkNumbers(rows);
-    const PartySpec &s = spec();
+    const PartyTable &s = table();
     QStringList columns = s.columns.mid(1, 18); // all but the leading column and the balance
     columns << party::balance;
     const QString statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -144,7 +144,7 @@ QList<PartyRow> PartyRecords::insert(QList<PartyRow> rows)
 QStringList PartyRecords::modifiedColumns() const
 {
     // The contact data and the remark; customers' credit data too.
-    QStringList columns = spec().columns.mid(1, 15);
+    QStringList columns = table().columns.mid(1, 15);
     if (m_kind == PartyKind::Customer)
         columns << party::creditDays << party::creditLimit;
     return columns;
@@ -154,7 +154,7 @@ bool PartyRecords::modify(const QString &id, const PartyRow &fields)
 {
     if (m_kind == PartyKind::Customer)
         checkNumbers({fields});
-    const PartySpec &s = spec();
+    const PartyTable &s = table();
     const QString key = id.trimmed();
     const QString newName = fields.name().trimmed();
 
@@ -191,14 +191,14 @@ bool PartyRecords::modify(const QString &id, const PartyRow &fields)
 
 int PartyRecords::remove(const QString &id)
 {
-    return sql::execCount(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(spec().table, spec().idColumn),
+    return sql::execCount(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table().table, table().idColumn),
                           {id.trimmed()});
 }
 
 QList<QVariantMap> PartyRecords::printRows(const QList<PartyRow> &rows)
 {
     checkNumbers(rows);
-    const QStringList columns = spec().printColumns();
+    const QStringList columns = table().printColumns();
     QList<QVariantList> values;
     for (const PartyRow &row : rows) {
         QVariantList v;
@@ -206,5 +206,5 @@ QList<QVariantMap> PartyRecords::printRows(const QList<PartyRow> &rows)
             v << (isNumberColumn(column) ? QVariant(numbertext::require(row.value(column))) : QVariant(row.value(column)));
         values << v;
     }
-    return printtable::fillReadAndEmpty(m_db, spec().printTable, columns, values);
+    return printtable::fillReadAndEmpty(m_db, table().printTable, columns, values);
 }

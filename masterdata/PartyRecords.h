@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NumberText.h"
-#include "PartySpec.h"
+#include "PartyTable.h"
 
 #include <QList>
 #include <QString>
@@ -43,7 +43,7 @@ class PartyRecords
 public:
     PartyRecords(Database &db, PartyKind kind);
 
-    const PartySpec &spec() const { return partySpec(m_kind); }
+    const PartyTable &table() const { return partyTable(m_kind); }
 
     // Every column of the parties whose name or query code contains the text,
     // compared without case; every party for an empty text. Values come as

@@ -1,6 +1,6 @@
 #include "PartySchema.h"
 
-#include "PartySpec.h"
+#include "PartyTable.h"
 #include "SchemaCatalogue.h"
 
 namespace {
@@ -35,17 +35,17 @@ TableDef tableOf(const QString &table, const QStringList &columns)
     return def;
 }
 
-void registerParty(SchemaCatalogue &catalogue, const PartySpec &spec, const QStringList &printTableOrder)
+void registerParty(SchemaCatalogue &catalogue, const PartyTable &parties, const QStringList &printTableOrder)
 {
-    TableDef master = tableOf(spec.table, spec.columns);
-    const QString stem = spec.table.toLower();
+    TableDef master = tableOf(parties.table, parties.columns);
+    const QString stem = parties.table.toLower();
     // Lists, modify and delete address a party by id; balances and the credit
     // check by name.
-    master.indexes = {{QStringLiteral("ix_%1_id").arg(stem), {spec.idColumn}},
+    master.indexes = {{QStringLiteral("ix_%1_id").arg(stem), {parties.idColumn}},
                       {QStringLiteral("ix_%1_name").arg(stem), {QStringLiteral("name")}}};
     catalogue.add(master);
-    catalogue.add(tableOf(spec.printTable, printTableOrder));
-    catalogue.add({spec.markTable, {intCol(QStringLiteral("mark"))}, {}, {}});
+    catalogue.add(tableOf(parties.printTable, printTableOrder));
+    catalogue.add({parties.markTable, {intCol(QStringLiteral("mark"))}, {}, {}});
 }
 
 QStringList names(std::initializer_list<const char *> list)
@@ -61,10 +61,10 @@ QStringList names(std::initializer_list<const char *> list)
 void registerPartyTables(SchemaCatalogue &catalogue)
 {
     // The print tables are read by name; their order is the one they always had.
-    registerParty(catalogue, partySpec(PartyKind::Customer),
+    registerParty(catalogue, partyTable(PartyKind::Customer),
                   names({"name", "addressing", "telephone", "email", "bankname", "banknumber", "code", "taskman",
                          "department", "fax", "postcode", "noth", "calling", "address", "honortotal", "cash", "remark"}));
-    registerParty(catalogue, partySpec(PartyKind::Supplier),
+    registerParty(catalogue, partyTable(PartyKind::Supplier),
                   names({"calling", "addressing", "taskman", "name", "address", "telephone", "noth", "bankname",
                          "banknumber", "postcode", "department", "fax", "email", "code", "remark", "cash", "honortotal"}));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartySpec.h"
+#include "PartyTable.h"
 
 #include <QDialog>
 #include <QList>

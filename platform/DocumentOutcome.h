@@ -20,3 +20,10 @@ struct DocumentOutcome {
         return outcome;
     }
 };
+
+// Quantities and prices are never below zero; a pasted or stored negative
+// value is refused at save with this text.
+inline QString negativeValueText()
+{
+    return QStringLiteral("对不起数量或价格有误，不能为负数，请核对后在进行！");
+}

@@ -2,6 +2,7 @@
 
 #include "DocumentWindowParts.h"
 #include "GridCells.h"
+#include "LineTarget.h"
 #include "OutcomeMessage.h"
 #include "Sql.h"
 #include "StringGrid.h"
@@ -67,6 +68,18 @@ bool confirmAbandon(QWidget *window, msgbox::Icon icon)
 bool confirmClose(QWidget *window, bool unsaved, msgbox::Icon icon)
 {
     return !unsaved || msgbox::question(window, QStringLiteral("确认"), QStringLiteral("你确认不保存记录吗？"), icon);
+}
+
+bool confirmLoadOver(QWidget *window, bool unsaved, msgbox::Icon icon)
+{
+    return confirmClose(window, unsaved, icon);
+}
+
+bool confirmReplaceLine(QWidget *dialog, const LineTarget &target)
+{
+    return !target.holdsLine(target.targetRow())
+           || msgbox::question(dialog, QStringLiteral("警告！"), QStringLiteral("该行已有数据，是否替换？"),
+                               msgbox::Icon::Question);
 }
 
 std::optional<report::ReportData> readForPrint(QWidget *window, const std::function<report::ReportData()> &read,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class LineTarget;
 class QLabel;
 class QWidget;
 class StringGrid;
@@ -45,6 +46,14 @@ bool confirmAbandon(QWidget *window, msgbox::Icon icon = msgbox::Icon::Question)
 
 // Closing: a window holding unsaved work asks first. True when it may close.
 bool confirmClose(QWidget *window, bool unsaved, msgbox::Icon icon = msgbox::Icon::Question);
+
+// Loading a saved draft over unsaved work asks the question of closing
+// first. True when the draft may replace what the window shows.
+bool confirmLoadOver(QWidget *window, bool unsaved, msgbox::Icon icon = msgbox::Icon::Question);
+
+// A line about to go into the target's row that already holds one: whether
+// the user lets it be replaced. True at once for a free row.
+bool confirmReplaceLine(QWidget *dialog, const LineTarget &target);
 
 // The saved draft for printing. A database error is shown; a draft no
 // longer there (posted or deleted at another workstation) is told with

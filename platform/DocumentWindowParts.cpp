@@ -1,15 +1,14 @@
 #include "DocumentWindowParts.h"
 
+#include "FocusMoves.h"
 #include "PickList.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,34 +38,6 @@ protected:
 
 private:
     std::function<void()> m_handler;
-};
-
-class EnterMovesFocus : public QObject
-{
-public:
-    EnterMovesFocus(QWidget *from, QWidget *to)
-        : QObject(from)
-        , m_to(to)
-    {
-        from->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (m_to)
-                    m_to->setFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> m_to;
 };
 
 } // namespace
@@ -100,7 +71,9 @@ QLabel *makeValue(QLabel *caption, QWidget *parent, const QString &objectName, c
 {
     auto *value = new QLabel(text, parent);
     value->setObjectName(objectName);
-    value->setAccessibleName(caption->text().trimmed());
+    // No accessible name of its own: a label without one is named by the text
+    // it shows, and Qt announces every new text. The caption describes it.
+    value->setAccessibleDescription(caption->text().trimmed());
     caption->setBuddy(value);
     return value;
 }
@@ -208,7 +181,7 @@ void onDoubleClick(QWidget *widget, std::function<void()> handler)
 
 void enterMovesFocus(QWidget *from, QWidget *to)
 {
-    new EnterMovesFocus(from, to);
+    focus::enterMoves(from, to);
 }
 
 Busy::Busy(QLabel *panel)

@@ -31,7 +31,9 @@ QGroupBox *makeHeaderBox(QWidget *window);
 // label's padding blanks).
 QLineEdit *makeEdit(QWidget *parent, const QString &objectName, QLabel *label = nullptr);
 
-// A label showing a value; its caption label is its buddy and names it.
+// A label showing a value. Assistive technology reads the value as its name,
+// kept current as the text changes; the caption label is its buddy and its
+// accessible description.
 QLabel *makeValue(QLabel *caption, QWidget *parent, const QString &objectName, const QString &text);
 
 // A total of the lines in the row under the grid: caption, then "0.00",
@@ -84,8 +86,8 @@ void writeCells(StringGrid *grid, int row, const QStringList &cells, const QList
 // A double-click on the widget calls handler instead of reaching it.
 void onDoubleClick(QWidget *widget, std::function<void()> handler);
 
-// Enter (Return or keypad Enter) in from moves the focus to to; with no to,
-// Enter in from does nothing at all.
+// Enter (Return or keypad Enter) in from moves the focus to to as Tab does,
+// selecting a line edit's text; with no to, Enter in from does nothing at all.
 void enterMovesFocus(QWidget *from, QWidget *to);
 
 // Shows the busy panel while it lives (nothing when the panel is null).

@@ -5,6 +5,7 @@
 GridLines::GridLines(int colCount, int rowCount, int keyColumn)
     : m_colCount(std::max(colCount, 2))
     , m_keyColumn(std::clamp(keyColumn, 1, m_colCount - 1))
+    , m_filters(m_colCount, Filter::None)
 {
     const int rows = std::max(rowCount, 2);
     m_rows.reserve(rows);
@@ -20,11 +21,44 @@ QString GridLines::cell(int col, int row) const
     return m_rows[row][col];
 }
 
-void GridLines::setCell(int col, int row, const QString &text)
+bool GridLines::setCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_colCount || (col == 0 && row > 0))
-        return;
+        return false;
+    if (row > 0 && !accepts(col, text))
+        return false;
     m_rows[row][col] = text;
+    return true;
+}
+
+void GridLines::setFilter(int col, Filter filter)
+{
+    if (col >= 1 && col < m_colCount)
+        m_filters[col] = filter;
+}
+
+GridLines::Filter GridLines::filter(int col) const
+{
+    return m_filters.value(col, Filter::None);
+}
+
+bool GridLines::accepts(int col, const QString &text) const
+{
+    return accepts(filter(col), text);
+}
+
+bool GridLines::accepts(Filter filter, const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [filter](QChar ch) {
+        const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        switch (filter) {
+        case Filter::None: return true;
+        case Filter::Digits: return digit;
+        case Filter::Decimal: return digit || ch == QLatin1Char('.');
+        case Filter::SignedDecimal: return digit || ch == QLatin1Char('.') || ch == QLatin1Char('-');
+        }
+        return true;
+    });
 }
 
 void GridLines::setTitles(const QStringList &titles)
@@ -129,6 +163,19 @@ void GridLines::clearLines()
 {
     for (int r = 1; r < rowCount(); ++r)
         clearRow(r);
+}
+
+bool GridLines::writeRow(int row, const QStringList &cells)
+{
+    if (row < 1)
+        return false;
+    while (row >= rowCount())
+        appendRow();
+    clearRow(row);
+    bool all = true;
+    for (int c = 1; c < m_colCount; ++c)
+        all = setCell(c, row, cells.value(c)) && all;
+    return all;
 }
 
 void GridLines::deleteRow(int row, const RowTest &passes)

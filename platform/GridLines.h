@@ -13,11 +13,18 @@
 //
 // No operation ever loses a line: a compaction only reorders, an insertion
 // grows the table when its last row is in use.
+//
+// A column may carry a filter on what its cells hold. Every write of a line
+// cell passes it, whoever writes: typed, pasted, a dialog's line or the
+// window's own arithmetic; text it refuses leaves the cell as it was.
 class GridLines
 {
 public:
     // Whether one row passes a test; a row that fails is a gap.
     using RowTest = std::function<bool(const GridLines &, int row)>;
+    // What a column's cells may hold: any text, digits only, digits and the
+    // point, or those and the minus sign.
+    enum class Filter { None, Digits, Decimal, SignedDecimal };
 
     GridLines(int colCount, int rowCount, int keyColumn = 1);
 
@@ -26,9 +33,16 @@ public:
     int keyColumn() const { return m_keyColumn; }
 
     QString cell(int col, int row) const;
-    // Column 0 of the line rows belongs to the table and is not written.
-    void setCell(int col, int row, const QString &text);
+    // Column 0 of the line rows belongs to the table and is not written; a
+    // line cell takes only text its column's filter accepts. True when the
+    // cell holds the text afterwards.
+    bool setCell(int col, int row, const QString &text);
     void setTitles(const QStringList &titles);
+
+    void setFilter(int col, Filter filter);
+    Filter filter(int col) const;
+    bool accepts(int col, const QString &text) const;
+    static bool accepts(Filter filter, const QString &text);
 
     bool isBlank(int col, int row) const;
     bool holdsLine(int row) const;
@@ -57,6 +71,10 @@ public:
 
     void clearRow(int row);
     void clearLines();
+    // Empties the row and writes the cells (indexed by column) into it, the
+    // table growing when the row lies past its end. False when a filter
+    // refused a cell; that cell stays empty.
+    bool writeRow(int row, const QStringList &cells);
     // Empties the row and compacts.
     void deleteRow(int row, const RowTest &passes);
     // Moves the row and every row below it down by one, leaving it empty;
@@ -85,4 +103,5 @@ private:
     int m_colCount;
     int m_keyColumn;
     QList<QStringList> m_rows; // [row][col]
+    QList<Filter> m_filters;   // [col]
 };

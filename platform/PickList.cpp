@@ -30,18 +30,18 @@ QPushButton *makeSearchButton(QLineEdit *edit, const QString &caption, const QSt
     return button;
 }
 
-SearchBox makeSearchBox(QWidget *parent, const SearchBoxSpec &spec)
+SearchBox makeSearchBox(QWidget *parent, const SearchBoxSetup &setup)
 {
     SearchBox search{new QGroupBox(parent), nullptr, nullptr};
-    if (!spec.boxName.isEmpty())
-        search.box->setObjectName(spec.boxName);
-    auto *label = new QLabel(spec.label, search.box);
-    search.edit = makeSearchEdit(label, search.box, spec.editName);
+    if (!setup.boxName.isEmpty())
+        search.box->setObjectName(setup.boxName);
+    auto *label = new QLabel(setup.label, search.box);
+    search.edit = makeSearchEdit(label, search.box, setup.editName);
     auto *row = new QHBoxLayout(search.box);
     row->addWidget(label);
     row->addWidget(search.edit, 1);
-    if (!spec.buttonName.isEmpty()) {
-        search.button = makeSearchButton(search.edit, QStringLiteral("查询"), spec.buttonName, search.box);
+    if (!setup.buttonName.isEmpty()) {
+        search.button = makeSearchButton(search.edit, QStringLiteral("查询"), setup.buttonName, search.box);
         row->addWidget(search.button);
     }
     return search;

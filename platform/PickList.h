@@ -28,7 +28,7 @@ QLineEdit *makeSearchEdit(QLabel *label, QWidget *parent, const QString &objectN
 // it, and Enter on it searches, so a search never closes the window.
 QPushButton *makeSearchButton(QLineEdit *edit, const QString &caption, const QString &objectName, QWidget *parent);
 
-struct SearchBoxSpec {
+struct SearchBoxSetup {
     QString label = QStringLiteral("快速搜索");
     QString editName = QStringLiteral("searchEdit");
     QString buttonName; // the 查询 button; empty when the search runs as one types
@@ -42,7 +42,7 @@ struct SearchBox {
 };
 
 // An untitled box holding label, edit and the 查询 button in one row.
-SearchBox makeSearchBox(QWidget *parent, const SearchBoxSpec &spec = {});
+SearchBox makeSearchBox(QWidget *parent, const SearchBoxSetup &setup = {});
 
 // "Panel1", hidden until a search reads.
 QLabel *makeBusyPanel(QWidget *parent, const QString &text = QStringLiteral("正在读取数据。。。。。"));

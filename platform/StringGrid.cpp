@@ -3,12 +3,15 @@
 #include "MessageService.h"
 
 #include <QAbstractTableModel>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -75,17 +78,19 @@ public:
     {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
             return false;
-        setText(index.column(), index.row() + 1, value.toString());
-        return true;
+        return setText(index.column(), index.row() + 1, value.toString());
     }
 
-    void setText(int col, int row, const QString &text)
+    // False when the column's filter refused the text.
+    bool setText(int col, int row, const QString &text)
     {
         if (m_lines.cell(col, row) == text)
-            return;
-        m_lines.setCell(col, row, text);
+            return true;
+        if (!m_lines.setCell(col, row, text))
+            return false;
         const QModelIndex at = index(row - 1, col);
         emit dataChanged(at, at);
+        return true;
     }
 
     void replace(const GridLines &next)
@@ -222,6 +227,9 @@ StringGrid::StringGrid(const Setup &setup, QWidget *parent)
 {
     GridLines lines(columnCountOf(setup), setup.rowCount, setup.keyColumn);
     lines.setTitles(setup.titles);
+    for (auto it = setup.keyFilters.cbegin(); it != setup.keyFilters.cend(); ++it)
+        if (!setup.keysOnlyColumns.contains(it.key()))
+            lines.setFilter(it.key(), it.value());
     m_model = new StringGridModel(lines, this);
     setModel(m_model);
     setItemDelegate(new StringGridDelegate(this));
@@ -278,10 +286,12 @@ QString StringGrid::cell(int col, int row) const
     return lines().cell(col, row);
 }
 
-void StringGrid::setCell(int col, int row, const QString &text)
+bool StringGrid::setCell(int col, int row, const QString &text)
 {
-    m_model->setText(col, row, text);
+    if (!m_model->setText(col, row, text))
+        return false;
     emit linesChanged();
+    return true;
 }
 
 void StringGrid::changeLines(const std::function<void(GridLines &)> &change)
@@ -296,6 +306,13 @@ void StringGrid::changeLines(const std::function<void(GridLines &)> &change)
 void StringGrid::appendRow()
 {
     changeLines([](GridLines &l) { l.appendRow(); });
+}
+
+bool StringGrid::writeLine(int row, const QStringList &cells)
+{
+    bool all = false;
+    changeLines([&](GridLines &l) { all = l.writeRow(row, cells); });
+    return all;
 }
 
 void StringGrid::setMode(Mode mode)
@@ -396,6 +413,11 @@ QColor StringGrid::clInfoBk()
 
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        pasteIntoCurrentCell();
+        event->accept();
+        return;
+    }
     if (handleGridKey(event)) {
         event->accept();
         return;
@@ -452,26 +474,43 @@ bool StringGrid::handleGridKey(QKeyEvent *event)
     default:
         break;
     }
+    // A shortcut (Ctrl+V and the like) types nothing; what it brings is
+    // screened where it lands.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint() && !keyAllowed(currentColumn(), text);
 }
 
 bool StringGrid::keyAllowed(int col, const QString &text) const
 {
-    const KeyFilter filter = keyFilter(col);
-    for (QChar ch : text) {
-        const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        bool ok = true;
-        switch (filter) {
-        case KeyFilter::None: break;
-        case KeyFilter::Digits: ok = digit; break;
-        case KeyFilter::Decimal: ok = digit || ch == QLatin1Char('.'); break;
-        case KeyFilter::SignedDecimal: ok = digit || ch == QLatin1Char('.') || ch == QLatin1Char('-'); break;
-        }
-        if (!ok)
-            return false;
+    return GridLines::accepts(keyFilter(col), text);
+}
+
+// Ctrl+V on a selected cell puts the clipboard's first line into it, as if
+// typed over the cell; the column's filter decides as it does for keys.
+void StringGrid::pasteIntoCurrentCell()
+{
+    const int c = currentColumn();
+    const int r = currentRow();
+    if (m_mode != Mode::Edit || r < 1 || !isColumnEditable(c))
+        return;
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    editorTyped(c, r, QGuiApplication::clipboard()->text().section(lineBreak, 0, 0));
+}
+
+// A refused paste or drop is dropped as a refused key is, with a word on why.
+void StringGrid::showRefusal(int col, int row)
+{
+    QString why;
+    switch (lines().filter(col)) {
+    case KeyFilter::None: return;
+    case KeyFilter::Digits: why = QStringLiteral("此处只能输入数字"); break;
+    case KeyFilter::Decimal: why = QStringLiteral("此处只能输入数字和小数点"); break;
+    case KeyFilter::SignedDecimal: why = QStringLiteral("此处只能输入数字、小数点和负号"); break;
     }
-    return true;
+    const QRect at = visualRect(m_model->index(row - 1, col));
+    QToolTip::showText(viewport()->mapToGlobal(at.bottomLeft()), why, this);
 }
 
 void StringGrid::selectCell(int col, int row)
@@ -531,7 +570,13 @@ void StringGrid::pressF8()
 
 void StringGrid::editorTyped(int col, int row, const QString &text)
 {
-    m_model->setText(col, row, text);
+    // What gets past the key filter (a paste, a drop, an input method) is
+    // screened here; the editor then shows the cell as it still is.
+    if (!m_model->setText(col, row, text)) {
+        refreshEditor();
+        showRefusal(col, row);
+        return;
+    }
     emit cellEdited(col, row);
     emit linesChanged();
 }

@@ -29,8 +29,9 @@ class StringGrid : public QTableView
 public:
     enum class Mode { View, SizedView, Edit };
     // Printable keys a column lets through; Backspace and the moving keys
-    // always pass.
-    enum class KeyFilter { None, Digits, Decimal, SignedDecimal };
+    // always pass. The same filter screens whatever else enters the column's
+    // cells (see GridLines).
+    using KeyFilter = GridLines::Filter;
     // The popup items N1 to N5.
     enum class Command { DiscardRow, InsertRow, KeepOnlyRow, DiscardAbove, DiscardBelow };
 
@@ -47,6 +48,9 @@ public:
         // command without one closes the rows without a key.
         QMap<Command, GridLines::RowTest> gapTests;
         QMap<int, KeyFilter> keyFilters;
+        // Columns whose keys are filtered but whose cells hold picked text
+        // (a unit, a class): there the filter screens typing only.
+        QList<int> keysOnlyColumns;
         // Picker columns, each with the column that takes the focus after
         // its pick.
         QMap<int, int> pickers;
@@ -71,10 +75,13 @@ public:
 
     const GridLines &lines() const;
     QString cell(int col, int row) const;
-    void setCell(int col, int row, const QString &text);
+    // False when the column's filter refused the text; the cell is unchanged.
+    bool setCell(int col, int row, const QString &text);
     // Any larger change of the table, shown at once afterwards.
     void changeLines(const std::function<void(GridLines &)> &change);
     void appendRow();
+    // One whole line into a row, as GridLines::writeRow.
+    bool writeLine(int row, const QStringList &cells);
 
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
@@ -129,6 +136,8 @@ private:
 
     bool handleGridKey(QKeyEvent *event);
     bool keyAllowed(int col, const QString &text) const;
+    void pasteIntoCurrentCell();
+    void showRefusal(int col, int row);
     void selectCell(int col, int row);
     void pressEnter();
     void pressDown();

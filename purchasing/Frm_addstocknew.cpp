@@ -1,10 +1,11 @@
 #include "Frm_addstocknew.h"
 
+#include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "Frm_lookup_picker.h"
-#include "Frm_stocknew.h"
 #include "GoodsReceiptLine.h"
 #include "GoodsReceiptLineEntry.h"
+#include "LineTarget.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberText.h"
@@ -31,9 +32,9 @@ const QStringList kLabels{QStringLiteral("* 型号规格 ：  "), QStringLiteral
 
 } // namespace
 
-Taddstocknew::Taddstocknew(Tstocknew &window, Database &db)
-    : QDialog(&window, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_window(&window)
+Taddstocknew::Taddstocknew(LineTarget &target, Database &db, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_target(target)
     , m_db(db)
 {
     setObjectName(QStringLiteral("addstocknew"));
@@ -131,10 +132,6 @@ void Taddstocknew::priceTyped()
 
 void Taddstocknew::bsSkinButton1Click()
 {
-    if (!m_window) {
-        close();
-        return;
-    }
     GoodsReceiptLineEntry e = entry();
     const QString refusal = e.refusal();
     if (!refusal.isEmpty()) {
@@ -143,13 +140,15 @@ void Taddstocknew::bsSkinButton1Click()
     }
     QStringList cells;
     try {
-        cells = e.toCells(m_window->exchangeRateText());
+        cells = e.toCells(m_target.exchangeRateText());
     } catch (const NotANumber &) {
         // Nothing was written; the typed line stays for another try.
         msgbox::info(this, kSystemInfo, GoodsReceiptLineEntry::failedMessage());
         return;
     }
-    m_window->appendDialogLine(cells);
+    if (!docwindow::confirmReplaceLine(this, m_target))
+        return;
+    m_target.writeLine(cells);
     e.clearForNextLine();
     showEntry(e);
     field(Model)->setFocus();

@@ -2,23 +2,23 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 
 class Database;
+class LineTarget;
 class QLineEdit;
 class QPushButton;
-class Tstocknew;
 struct GoodsReceiptLineEntry;
 
 // "新增入库单": enters goods-received lines one after another into the grid
-// of the window that opened it. 保存 hands the line to that window, which
-// writes it into its next row; the dialog stays open for the next line and
-// keeps the brand, warehouse, unit, package, class, receiver and date.
+// of the window that opened it. 保存 hands the line, at the target's
+// exchange rate, to that window, which writes it into its target row; the
+// dialog stays open for the next line and keeps the brand, warehouse, unit,
+// package, class, receiver and date.
 class Taddstocknew : public QDialog
 {
     Q_OBJECT
 public:
-    Taddstocknew(Tstocknew &window, Database &db);
+    Taddstocknew(LineTarget &target, Database &db, QWidget *parent);
 
     QLineEdit *field(int number) const; // bsSkinEdit1 .. bsSkinEdit12
 
@@ -32,7 +32,7 @@ private:
     void priceTyped();
     void pickInto(QLineEdit *edit);
 
-    QPointer<Tstocknew> m_window;
+    LineTarget &m_target;
     Database &m_db;
     QList<QLineEdit *> m_fields; // bsSkinEdit1 .. bsSkinEdit12
 };

@@ -1,5 +1,6 @@
 #include "Frm_p_stock.h"
 
+#include "DocumentWindowParts.h"
 #include "GoodsReceiptLine.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -89,9 +90,8 @@ Tp_stock::Tp_stock(const QList<QStringList> &lineCopy, const PriceFactors &facto
         const QString markup = numfmt::formatGeneral(markups[i]);
         field(i + 1)->setText(markup);
         auto *caption = new QLabel(defaults[i], prices);
-        auto *value = new QLabel(markup + QStringLiteral("%"), prices);
-        value->setObjectName(QStringLiteral("DefaultMarkup%1").arg(i + 1));
-        value->setAccessibleName(defaults[i]);
+        QLabel *value = docwindow::makeValue(caption, prices, QStringLiteral("DefaultMarkup%1").arg(i + 1),
+                                             markup + QStringLiteral("%"));
         grid->addWidget(caption, i, 9);
         grid->addWidget(value, i, 10);
     }

@@ -45,10 +45,6 @@ namespace {
 const QString kSystemInfo = docwindow::systemInfoTitle();
 const QString kNoLines = docwindow::noLinesText();
 
-// The cells the line dialog fills; the prices of 核价 stay as they are.
-const QList<int> kDialogColumns{Model, Company, Quantity, Depot,    Unit,  Pack,  Class,
-                                InQuantity, Price, Rate, InPrice, Taskman, Total, StockTime};
-
 } // namespace
 
 Tstocknew::Tstocknew(QWidget *parent)
@@ -69,12 +65,7 @@ Tstocknew::Tstocknew(Database &db, QWidget *parent)
     } catch (const DbError &e) {
         msgbox::error(this, e.text());
     }
-    setHeaderEnabled(false);
-    StringGrid1->setEnabled(false);
-    setGridEditable(false);
-    setEditing(false);
-    setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton6, bsSkinButton10, bsSkinButton11},
-               {bsSkinButton4, bsSkinButton5, bsSkinButton7, bsSkinButton8, bsSkinButton9});
+    setState(State::Idle);
     showTotals();
 }
 
@@ -141,7 +132,7 @@ void Tstocknew::buildWindow()
     connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
         StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_rate); });
     });
-    connect(StringGrid1, &StringGrid::pickRequested, this, &Tstocknew::pickIntoCell);
+    connect(StringGrid1, &StringGrid::pickRequested, this, &Tstocknew::StringGrid1DblClick);
 
     QLabel *hint = docwindow::makeHint(
         QStringLiteral("操作说明：新增记录请按F9 ！ 删除明细记录请按F8  ！                      "), this);
@@ -196,33 +187,62 @@ QString Tstocknew::exchangeRateText() const
     return edt2->text();
 }
 
-void Tstocknew::appendDialogLine(const QStringList &cells)
+int Tstocknew::targetRow() const
 {
-    docwindow::writeCells(StringGrid1, ++m_nextRow, cells, kDialogColumns);
+    // A line typed into the grid meanwhile is passed over, never replaced.
+    int row = m_lastDialogRow + 1;
+    while (holdsLine(row))
+        ++row;
+    return row;
+}
+
+bool Tstocknew::holdsLine(int row) const
+{
+    return StringGrid1->lines().holdsLine(row);
+}
+
+void Tstocknew::writeLine(const QStringList &cells)
+{
+    const int row = targetRow();
+    StringGrid1->writeLine(row, cells);
+    m_lastDialogRow = row;
 }
 
 // ---- states ---------------------------------------------------------------
 
-void Tstocknew::setHeaderEnabled(bool on)
+void Tstocknew::setState(State state)
 {
-    docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5}, on);
-}
-
-void Tstocknew::setGridEditable(bool on)
-{
-    docwindow::setGridEditable(StringGrid1, on);
-}
-
-void Tstocknew::setEditing(bool on)
-{
-    m_editing = on;
-    StringGrid1->setPopupEnabled(on);
-}
-
-void Tstocknew::lockLineKeys(bool on)
-{
-    m_lineKeysLocked = on;
-    StringGrid1->setF8Enabled(!on);
+    m_state = state;
+    const bool editing = state == State::Editing;
+    switch (state) {
+    case State::Idle:
+        setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton6, bsSkinButton10, bsSkinButton11},
+                   {bsSkinButton4, bsSkinButton5, bsSkinButton7, bsSkinButton8, bsSkinButton9});
+        break;
+    case State::Editing:
+        setButtons({bsSkinButton4, bsSkinButton5, bsSkinButton6, bsSkinButton8, bsSkinButton10, bsSkinButton11},
+                   {bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9});
+        break;
+    case State::Saved:
+        setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9, bsSkinButton10,
+                    bsSkinButton11},
+                   {bsSkinButton4, bsSkinButton5, bsSkinButton8});
+        bsSkinButton6->setEnabled(m_pricingAfterSave);
+        break;
+    case State::Loaded:
+        // A loaded draft is priced after 编缉; its remark may still change,
+        // and 入库 saves it first.
+        setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton8, bsSkinButton9,
+                    bsSkinButton10, bsSkinButton11},
+                   {bsSkinButton4, bsSkinButton5, bsSkinButton6});
+        break;
+    }
+    bsSkinEdit1->setEnabled(true);
+    docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5}, editing);
+    StringGrid1->setEnabled(state != State::Idle);
+    docwindow::setGridEditable(StringGrid1, editing);
+    StringGrid1->setPopupEnabled(editing);
+    StringGrid1->setF8Enabled(!lineKeysLocked());
 }
 
 void Tstocknew::clearDocument()
@@ -262,27 +282,15 @@ void Tstocknew::bsSkinButton1Click()
         m_remark.clear();
     }
     m_changes.forget();
-    setEditing(true);
     m_pricesNotSet = true;
-    lockLineKeys(false);
-    StringGrid1->setEnabled(true);
-    setGridEditable(true);
-    setHeaderEnabled(true);
-    setButtons({bsSkinButton4, bsSkinButton5, bsSkinButton8, bsSkinButton6},
-               {bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9});
-    m_nextRow = 0;
+    setState(State::Editing);
+    m_lastDialogRow = 0;
     openLineDialog(true);
 }
 
 void Tstocknew::bsSkinButton2Click()
 {
-    setButtons({bsSkinButton4, bsSkinButton5, bsSkinButton6, bsSkinButton8},
-               {bsSkinButton7, bsSkinButton9, bsSkinButton1, bsSkinButton2, bsSkinButton3});
-    setEditing(true);
-    lockLineKeys(false);
-    StringGrid1->setEnabled(true);
-    setGridEditable(true);
-    setHeaderEnabled(true);
+    setState(State::Editing);
 }
 
 void Tstocknew::bsSkinButton3Click()
@@ -291,14 +299,9 @@ void Tstocknew::bsSkinButton3Click()
     if (!docwindow::removeDraft(this, StringGrid1, remove))
         return;
     clearDocument();
-    setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3},
-               {bsSkinButton4, bsSkinButton5, bsSkinButton7, bsSkinButton9, bsSkinButton8});
     m_unsavedMark = false;
     m_changes.forget();
-    setEditing(false);
-    setHeaderEnabled(false);
-    bsSkinEdit1->setEnabled(false);
-    setGridEditable(false);
+    setState(State::Idle);
 }
 
 void Tstocknew::bsSkinButton4Click()
@@ -311,15 +314,9 @@ void Tstocknew::bsSkinButton5Click()
     if (!docwindow::confirmAbandon(this))
         return;
     clearDocument();
-    setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3},
-               {bsSkinButton7, bsSkinButton9, bsSkinButton4, bsSkinButton5, bsSkinButton8});
     m_unsavedMark = false;
     m_changes.forget();
-    lockLineKeys(false);
-    setEditing(false);
-    setHeaderEnabled(false);
-    bsSkinEdit1->setEnabled(true);
-    setGridEditable(false);
+    setState(State::Idle);
 }
 
 void Tstocknew::bsSkinButton6Click()
@@ -346,8 +343,12 @@ void Tstocknew::bsSkinButton6Click()
         msgbox::info(this, kSystemInfo, priced.message);
         return;
     }
+    // A line without 进货数量 or 进货进价 keeps its prices; its amount still
+    // counts in the sum the extra cost is spread by.
     StringGrid1->changeLines([&](GridLines &grid) {
         for (int i = 0; i < priced.lines.size(); ++i) {
+            if (!takesPricing(grid, i + 1))
+                continue;
             const QStringList cells = priced.lines[i].toCells();
             for (int col : {PriceCost, Retail, Job, MinPrice, CostTotal})
                 grid.setCell(col, i + 1, cells[col]);
@@ -388,13 +389,9 @@ void Tstocknew::bsSkinButton7Click()
     if (!docwindow::postSaved(this, Panel1, steps))
         return;
     clearDocument();
-    setButtons({}, {bsSkinButton7, bsSkinButton9, bsSkinButton8});
     m_unsavedMark = false;
     m_changes.forget();
-    setEditing(false);
-    bsSkinEdit1->setEnabled(true);
-    setHeaderEnabled(false);
-    setGridEditable(false);
+    setState(State::Idle);
 }
 
 void Tstocknew::bsSkinButton8Click()
@@ -487,7 +484,7 @@ void Tstocknew::writeLines(const QList<GoodsReceiptLine> &lines)
         grid.clearLines();
         grid.setRowCount(count < 99 ? 101 : count + 1);
         for (int i = 0; i < lines.size(); ++i)
-            lines[i].toGrid(grid, i + 1);
+            grid.writeRow(i + 1, shownCells(lines[i]));
     });
 }
 
@@ -505,7 +502,10 @@ bool Tstocknew::saveDraft(SaveStep step)
         showOutcome(this, refusal);
         return false;
     }
-    if (docwindow::refuseDroppedLines(this, StringGrid1, complete, [this] { setGridEditable(true); }))
+    if (docwindow::refuseDroppedLines(this, StringGrid1, complete, [this] {
+            if (m_state != State::Editing)
+                setState(State::Editing);
+        }))
         return false;
     if (step == SaveStep::SaveButton
         && !msgbox::question(this, GoodsReceiptDraft::questionTitle(), GoodsReceiptDraft::questionText()))
@@ -532,18 +532,11 @@ bool Tstocknew::saveDraft(SaveStep step)
         bsSkinEdit1->setText(result.stockno);
         writeLines(result.lines);
     }
-    setButtons({bsSkinButton7, bsSkinButton9, bsSkinButton1, bsSkinButton2, bsSkinButton3},
-               {bsSkinButton4, bsSkinButton5, bsSkinButton8});
-    // 核价 once more only for a document that got its number just now.
-    bsSkinButton6->setEnabled(result.newNumber);
+    m_pricingAfterSave = result.newNumber;
     m_unsavedMark = false;
     m_changes.forget();
     m_pricesNotSet = true;
-    lockLineKeys(true);
-    setEditing(false);
-    bsSkinEdit1->setEnabled(true);
-    setHeaderEnabled(false);
-    setGridEditable(false);
+    setState(State::Saved);
     if (step == SaveStep::SaveButton)
         showOutcome(this, result.outcome);
     return true;
@@ -553,11 +546,18 @@ bool Tstocknew::saveDraft(SaveStep step)
 
 void Tstocknew::bsSkinEdit1DblClick()
 {
+    if (!docwindow::confirmLoadOver(this, m_changes.any()))
+        return;
     Tstock_select2 picker(m_db, this);
     modal::exec(picker);
     // 退出 leaves the window as it was.
     if (!picker.hasPick())
         return;
+    loadDraft(picker);
+}
+
+void Tstocknew::loadDraft(const Tstock_select2 &picker)
+{
     const DraftContent &draft = picker.pickedDraft();
     {
         Quietly quiet(m_changes);
@@ -578,11 +578,7 @@ void Tstocknew::bsSkinEdit1DblClick()
     }
     m_unsavedMark = false;
     m_changes.forget();
-    setButtons({bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9}, {bsSkinButton4, bsSkinButton5});
-    setEditing(false);
-    setHeaderEnabled(false);
-    StringGrid1->setEnabled(true);
-    setGridEditable(false);
+    setState(State::Loaded);
 }
 
 void Tstocknew::bsSkinEdit2DblClick()
@@ -621,7 +617,7 @@ void Tstocknew::bsSkinEdit4DblClick()
     m_rate = *rate;
 }
 
-void Tstocknew::pickIntoCell(int col, int row)
+void Tstocknew::StringGrid1DblClick(int col, int row)
 {
     std::optional<QString> picked;
     switch (col) {
@@ -646,20 +642,20 @@ void Tstocknew::StringGrid1MouseMove()
 
 void Tstocknew::StringGrid1KeyF9()
 {
-    if (m_lineKeysLocked)
+    if (lineKeysLocked())
         return;
-    m_nextRow = compactLines(StringGrid1->lines().keyTest());
+    m_lastDialogRow = compactLines(StringGrid1->lines().keyTest());
     openLineDialog(false);
 }
 
 void Tstocknew::openLineDialog(bool modal)
 {
     if (modal) {
-        Taddstocknew dialog(*this, m_db);
+        Taddstocknew dialog(*this, m_db, this);
         modal::exec(dialog);
         return;
     }
-    auto *dialog = new Taddstocknew(*this, m_db);
+    auto *dialog = new Taddstocknew(*this, m_db, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

@@ -2,6 +2,7 @@
 
 #include "CostAllocation.h"
 #include "GridLines.h"
+#include "LineTarget.h"
 #include "UnsavedChanges.h"
 
 #include <QStringList>
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
+class Tstock_select2;
 struct GoodsReceiptHeader;
 struct GoodsReceiptLine;
 
@@ -21,10 +23,19 @@ struct GoodsReceiptLine;
 // saved draft and 入库 posts it into stock. Every opening is a new window,
 // modeless and above the others; its state, its dialogs and pickers belong
 // to it alone.
-class Tstocknew : public QWidget
+//
+// The window is always in one of its four states; setState() alone switches
+// buttons, header fields, grid, popup, F8 and F9 to match, so no sequence of
+// actions leaves a mixture of two. Event handlers carry the designer's names
+// (<control><event>); the helpers under them are named for what they do.
+class Tstocknew : public QWidget, public LineTarget
 {
     Q_OBJECT
 public:
+    // Idle: opened, 放弃, 删除 or posted; Editing: 新增 or 编缉; Saved: 保存
+    // done; Loaded: a saved draft picked.
+    enum class State { Idle, Editing, Saved, Loaded };
+
     explicit Tstocknew(QWidget *parent = nullptr); // on dm->Database1
     explicit Tstocknew(Database &db, QWidget *parent = nullptr);
 
@@ -35,19 +46,25 @@ public:
     QString remark() const { return m_remark; }
     double exchangeRate() const { return m_rate; }
     const PriceFactors &priceFactors() const { return m_factors; }
-    bool isEditing() const { return m_editing; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Editing; }
     bool pricesSet() const { return !m_pricesNotSet; }
-    bool lineKeysLocked() const { return m_lineKeysLocked; }
+    // F8 and F9 work while the lines are open: being edited, or a loaded
+    // draft that F9 adds lines to (入库 saves them first).
+    bool lineKeysLocked() const { return m_state != State::Editing && m_state != State::Loaded; }
     // The mark 退出 asks about (set when the window opens).
     bool unsavedMark() const { return m_unsavedMark; }
     // Lines or header changed since the draft was last saved or loaded, or
     // no draft saved at all: 入库 saves first.
     bool holdsUnsavedChanges() const;
 
-    // The line dialog's side: the rate its lines take, and the next row,
-    // which each line raises before it is written.
-    QString exchangeRateText() const;
-    void appendDialogLine(const QStringList &cells);
+    // The line dialog's side: its lines go into the first row without a line
+    // after the last one it wrote (after the lines F9 found), at the
+    // exchange rate of the window.
+    int targetRow() const override;
+    bool holdsLine(int row) const override;
+    void writeLine(const QStringList &cells) override;
+    QString exchangeRateText() const override;
 
     void bsSkinButton1Click();  // 新增
     void bsSkinButton2Click();  // 编缉
@@ -64,6 +81,7 @@ public:
     void bsSkinEdit2DblClick(); // supplier
     void bsSkinEdit3DblClick(); // invoice type
     void bsSkinEdit4DblClick(); // currency
+    void StringGrid1DblClick(int col, int row); // a picker column armed
     void StringGrid1MouseMove();
     void StringGrid1KeyF9();
 
@@ -75,31 +93,29 @@ private:
     enum class SaveStep { SaveButton, BeforePosting };
 
     void buildWindow();
+    void setState(State state);
     bool saveDraft(SaveStep step);
     GoodsReceiptHeader headerFromFields() const;
     bool readLines(int count, QList<GoodsReceiptLine> &lines);
     void writeLines(const QList<GoodsReceiptLine> &lines);
     int compactLines(const GridLines::RowTest &test);
     void clearDocument();
-    void setHeaderEnabled(bool on);
-    void setGridEditable(bool on);
-    void setEditing(bool on);
-    void lockLineKeys(bool on);
     void showTotals();
-    void pickIntoCell(int col, int row);
+    void loadDraft(const Tstock_select2 &picker);
     void openLineDialog(bool modal);
     void installDesigner();
 
     Database &m_db;
+    State m_state = State::Idle;
     PriceFactors m_factors;
     double m_rate = 1;
     QString m_remark;
-    bool m_editing = false;
     bool m_pricesNotSet = true;
     bool m_unsavedMark = true;
-    bool m_lineKeysLocked = false;
+    // 核价 once more after a save only when that save gave the number.
+    bool m_pricingAfterSave = false;
     docwindow::UnsavedChanges m_changes;
-    int m_nextRow = 0;
+    int m_lastDialogRow = 0; // the row the line dialog wrote last
 
     QLineEdit *bsSkinEdit1 = nullptr;  // 单据编号
     QLineEdit *bsSkinEdit2 = nullptr;  // 供应商

@@ -1,12 +1,9 @@
 #include "GoodsReceiptDraft.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
-#include "DocumentNumber.h"
 #include "GoodsReceiptDraftRows.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
-#include "RowInsert.h"
 #include "Sql.h"
 
 bool GoodsReceiptHeader::isNew() const
@@ -32,6 +29,10 @@ DocumentOutcome GoodsReceiptDraft::refusal(const GoodsReceiptHeader &header, con
             plain.title.clear();
             return plain;
         }
+    }
+    for (const GoodsReceiptLine &line : lines) {
+        if (line.quantity < 0 || line.inquantity < 0 || line.price < 0)
+            return DocumentOutcome::refusal(negativeValueText());
     }
     return DocumentOutcome::success({});
 }
@@ -74,26 +75,18 @@ DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const 
     }
 
     try {
-        DbTransaction transaction(m_db);
-        QString stockno;
-        if (header.isNew()) {
-            stockno = DocumentNumber(m_db, QStringLiteral("stockid"), QStringLiteral("stockno"), prefix())
-                          .issue(options.today);
-        } else {
-            stockno = header.stockno.trimmed();
-            const int replaced = sql::execCount(m_db, QStringLiteral("DELETE FROM stocktable WHERE stockno = ?"),
-                                                QVariantList{stockno});
-            if (replaced == 0) {
-                result.outcome = DocumentOutcome::refusal(missingText());
-                return result;
-            }
+        QList<sql::ColumnValues> rows;
+        for (const GoodsReceiptLine &line : saved)
+            rows << draftColumns(header, line, cost, stotal, squantity);
+        const DraftStore::Saved stored = DraftStore(m_db, goodsreceiptrows::draftTable())
+                                             .save(header.isNew() ? QString() : header.stockno, rows, options.today);
+        if (!stored.found) {
+            result.outcome = DocumentOutcome::refusal(missingText());
+            return result;
         }
-        for (int i = 0; i < saved.size(); ++i)
-            insertLine(header, stockno, i + 1, saved.at(i), cost, stotal, squantity);
-        transaction.commit();
         result.outcome = DocumentOutcome::success(successText());
-        result.stockno = stockno;
-        result.newNumber = header.isNew();
+        result.stockno = stored.number;
+        result.newNumber = stored.newNumber;
         result.lines = saved;
     } catch (const DbError &e) {
         result.outcome = DocumentOutcome::failure(failureText(), e.text());
@@ -101,13 +94,10 @@ DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const 
     return result;
 }
 
-void GoodsReceiptDraft::insertLine(const GoodsReceiptHeader &header, const QString &stockno, int mno,
-                                   const GoodsReceiptLine &line, double cost, double stotal, int squantity)
+sql::ColumnValues GoodsReceiptDraft::draftColumns(const GoodsReceiptHeader &header, const GoodsReceiptLine &line,
+                                                 double cost, double stotal, int squantity)
 {
-    sql::insertRow(m_db, QStringLiteral("stocktable"),
-                   {{QStringLiteral("mno"), mno},
-                    {QStringLiteral("stockno"), stockno},
-                    {QStringLiteral("supplier"), header.supplier.trimmed()},
+    return {{QStringLiteral("supplier"), header.supplier.trimmed()},
                     {QStringLiteral("type"), header.type.trimmed()},
                     {QStringLiteral("coin"), header.coin.trimmed()},
                     {QStringLiteral("cost"), cost},
@@ -137,25 +127,19 @@ void GoodsReceiptDraft::insertLine(const GoodsReceiptHeader &header, const QStri
                     {QStringLiteral("squantity"), squantity},
                     {QStringLiteral("remark"), header.remark},
                     {QStringLiteral("ReceType"), header.taxRate.trimmed()},
-                    {QStringLiteral("CoinType"), header.rate.trimmed()}});
+                    {QStringLiteral("CoinType"), header.rate.trimmed()}};
 }
 
 DraftContent GoodsReceiptDraft::load(const QString &stockno)
 {
     DraftContent content;
     try {
-        QSqlQuery q = sql::exec(m_db,
-                                QStringLiteral("SELECT ") + goodsreceiptrows::columns().join(QStringLiteral(", "))
-                                    + QStringLiteral(" FROM stocktable WHERE stockno = ?"),
-                                QVariantList{stockno.trimmed()});
-        QList<goodsreceiptrows::Row> rows;
-        while (q.next())
-            rows << goodsreceiptrows::rowOf(q);
+        const QList<goodsreceiptrows::Row> rows =
+            goodsreceiptrows::rowsOf(DraftStore(m_db, goodsreceiptrows::draftTable()).find(stockno));
         if (rows.isEmpty()) {
             content.outcome = DocumentOutcome::refusal(notFoundText());
             return content;
         }
-        goodsreceiptrows::sortByLine(rows);
         content.header = rows.first().header;
         for (const goodsreceiptrows::Row &r : rows)
             content.lines << r.line;
@@ -205,7 +189,7 @@ QList<DraftSummary> GoodsReceiptDraft::find(const QString &text)
 DocumentOutcome GoodsReceiptDraft::remove(const QString &stockno)
 {
     try {
-        sql::exec(m_db, QStringLiteral("DELETE FROM stocktable WHERE stockno = ?"), QVariantList{stockno.trimmed()});
+        DraftStore(m_db, goodsreceiptrows::draftTable()).remove(stockno);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
         return DocumentOutcome::failure(removeFailedText(), e.text());

@@ -3,6 +3,7 @@
 #include "CostAllocation.h"
 #include "DocumentOutcome.h"
 #include "GoodsReceiptLine.h"
+#include "RowInsert.h"
 
 #include <QDate>
 #include <QList>
@@ -106,8 +107,8 @@ public:
     DocumentOutcome remove(const QString &stockno);
 
 private:
-    void insertLine(const GoodsReceiptHeader &header, const QString &stockno, int mno, const GoodsReceiptLine &line,
-                    double cost, double stotal, int squantity);
+    static sql::ColumnValues draftColumns(const GoodsReceiptHeader &header, const GoodsReceiptLine &line, double cost,
+                                          double stotal, int squantity);
 
     Database &m_db;
 };

@@ -4,13 +4,14 @@
 
 #include <QVariant>
 
-#include <algorithm>
 
 namespace goodsreceiptrows {
 
-const QStringList &columns()
+const DraftTable &draftTable()
 {
-    static const QStringList list = {
+    static const DraftTable table{QStringLiteral("stocktable"), QStringLiteral("stockno"), QStringLiteral("mno"),
+                                  QStringLiteral("stockid"),    QStringLiteral("stockno"), GoodsReceiptDraft::prefix(), {
+
         QStringLiteral("mno"),      QStringLiteral("stockno"),   QStringLiteral("supplier"),  QStringLiteral("type"),
         QStringLiteral("coin"),     QStringLiteral("cost"),      QStringLiteral("telephone"), QStringLiteral("address"),
         QStringLiteral("fax"),      QStringLiteral("model"),     QStringLiteral("company"),   QStringLiteral("quantity"),
@@ -18,11 +19,13 @@ const QStringList &columns()
         QStringLiteral("price"),    QStringLiteral("rate"),      QStringLiteral("inprice"),   QStringLiteral("pricecost"),
         QStringLiteral("retail"),   QStringLiteral("job"),       QStringLiteral("minprice"),  QStringLiteral("total"),
         QStringLiteral("taskman"),  QStringLiteral("costtotal"), QStringLiteral("stocktime"), QStringLiteral("inquantity"),
-        QStringLiteral("remark"),   QStringLiteral("ReceType"),  QStringLiteral("CoinType")};
-    return list;
+        QStringLiteral("remark"),   QStringLiteral("ReceType"),  QStringLiteral("CoinType")}};
+    return table;
 }
 
-Row rowOf(const QSqlQuery &q)
+namespace {
+
+Row rowOf(const QSqlRecord &q)
 {
     const auto text = [&q](const char *column) { return q.value(QLatin1String(column)).toString(); };
     const auto number = [&q](const char *column) { return q.value(QLatin1String(column)).toDouble(); };
@@ -65,9 +68,14 @@ Row rowOf(const QSqlQuery &q)
     return r;
 }
 
-void sortByLine(QList<Row> &rows)
+} // namespace
+
+QList<Row> rowsOf(const QList<QSqlRecord> &records)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.mno < b.mno; });
+    QList<Row> rows;
+    for (const QSqlRecord &record : records)
+        rows << rowOf(record);
+    return rows;
 }
 
 } // namespace goodsreceiptrows

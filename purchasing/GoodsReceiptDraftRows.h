@@ -1,17 +1,19 @@
 #pragma once
 
+#include "DraftStore.h"
 #include "GoodsReceiptDraft.h"
 
 #include <QList>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 // Reading rows of stocktable, shared by the draft load, the print and the
 // posting.
 namespace goodsreceiptrows {
 
-// The columns a load or posting reads, by name.
-const QStringList &columns();
+// stocktable, its counter stockid and the columns a load, print or posting
+// reads.
+const DraftTable &draftTable();
 
 struct Row {
     int mno = 0;
@@ -20,10 +22,7 @@ struct Row {
     GoodsReceiptLine line;     // model, brand and warehouse trimmed
 };
 
-// The current row of a query over columns().
-Row rowOf(const QSqlQuery &q);
-
-// Sorts rows into line order.
-void sortByLine(QList<Row> &rows);
+// Draft rows as the draft store returns them, in their order.
+QList<Row> rowsOf(const QList<QSqlRecord> &records);
 
 } // namespace goodsreceiptrows

@@ -90,6 +90,19 @@ bool setRates(GridLines &lines, double rate)
     return changed;
 }
 
+QStringList shownCells(const GoodsReceiptLine &line)
+{
+    QStringList cells = line.toCells();
+    cells[InPrice] = numfmt::formatFixed(line.inprice, 2);
+    cells[Total] = numfmt::formatFixed(line.total, 4);
+    return cells;
+}
+
+bool takesPricing(const GridLines &lines, int row)
+{
+    return !lines.isBlank(Quantity, row) && !lines.isBlank(Price, row);
+}
+
 Totals totalsOf(const GridLines &lines)
 {
     const int count = lines.lineCount(lines.keyTest());

@@ -24,6 +24,14 @@ void applyTyping(GridLines &lines, int row, double rate);
 // Every line takes the window's exchange rate. True when a cell changed.
 bool setRates(GridLines &lines, double rate);
 
+// A saved or loaded line as the grid shows it: 进货本币价 "%.2f", 进货金额
+// "%.4f", the rest as GoodsReceiptLine::toCells.
+QStringList shownCells(const GoodsReceiptLine &line);
+
+// Whether 核价 prices the line in this row: its 进货数量 and 进货进价 are
+// both filled.
+bool takesPricing(const GridLines &lines, int row);
+
 // The three sums under the grid, over the lines from row 1 down to the
 // first row without a model; all "0.00" without lines.
 struct Totals {

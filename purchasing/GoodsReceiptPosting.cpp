@@ -2,29 +2,18 @@
 
 #include "Database.h"
 #include "DbTransaction.h"
+#include "DraftStore.h"
 #include "GoodsReceiptDraft.h"
 #include "GoodsReceiptDraftRows.h"
+#include "PartyBalances.h"
 #include "RowInsert.h"
 #include "Sql.h"
+#include "StockLots.h"
+#include "StockTotals.h"
 
 namespace {
 
 using DraftLine = goodsreceiptrows::Row;
-
-// Deletes the draft and returns the lines deleted, in line order.
-QList<DraftLine> takeDraft(Database &db, const QString &stockno)
-{
-    QList<DraftLine> lines;
-    QSqlQuery q = sql::exec(db,
-                            db.dialect().deleteReturning(QStringLiteral("stocktable"), QStringLiteral("stockno = ?"),
-                                                         goodsreceiptrows::columns()),
-                            QVariantList{stockno});
-    while (q.next())
-        lines << goodsreceiptrows::rowOf(q);
-    q.finish();
-    goodsreceiptrows::sortByLine(lines);
-    return lines;
-}
 
 void insertLedgerRow(Database &db, const DraftLine &d)
 {
@@ -61,58 +50,33 @@ void insertLedgerRow(Database &db, const DraftLine &d)
                     {QStringLiteral("stid"), d.mno}});
 }
 
-void insertLot(Database &db, const DraftLine &d)
+NewStockLot lotOf(const DraftLine &d)
 {
     const GoodsReceiptLine &l = d.line;
-    sql::insertRow(db, QStringLiteral("storagedetail"),
-                   {{QStringLiteral("stockid"), d.header.stockno},
-                    {QStringLiteral("supplier"), d.header.supplier},
-                    {QStringLiteral("model"), l.model},
-                    {QStringLiteral("class"), l.bearingClass},
-                    {QStringLiteral("rate"), l.rate},
-                    {QStringLiteral("pricecost"), l.pricecost},
-                    {QStringLiteral("price"), l.price},
-                    {QStringLiteral("inprice"), l.inprice},
-                    {QStringLiteral("minprice"), l.minprice},
-                    {QStringLiteral("job"), l.job},
-                    {QStringLiteral("retail"), l.retail},
-                    {QStringLiteral("unit"), l.unit},
-                    {QStringLiteral("company"), l.company},
-                    {QStringLiteral("depot"), l.depot},
-                    {QStringLiteral("quantity"), l.inquantity},
-                    {QStringLiteral("total"), l.total},
-                    {QStringLiteral("stocktime"), sql::dateText(l.stocktime)},
-                    {QStringLiteral("taskman"), l.taskman},
-                    {QStringLiteral("telephone"), d.header.telephone.trimmed()},
-                    {QStringLiteral("address"), d.header.address.trimmed()},
-                    {QStringLiteral("fax"), d.header.fax.trimmed()},
-                    {QStringLiteral("loanquantity"), 0},
-                    {QStringLiteral("pack"), l.pack},
-                    {QStringLiteral("stid"), d.mno},
-                    {QStringLiteral("CoinType"), d.header.coin}});
-}
-
-// Raises the stock total of the line's model, brand and warehouse, or
-// creates it. Another workstation may create the same total meanwhile: the
-// insert then does nothing and the raise is tried again.
-void raiseStockTotal(Database &db, const GoodsReceiptLine &l)
-{
-    const QString raise = QStringLiteral("UPDATE storage SET quantity = quantity + ? WHERE model = ? AND company = ? AND depot = ?");
-    const QVariantList raiseValues{l.inquantity, l.model, l.company, l.depot};
-    int changed = sql::execCount(db, raise, raiseValues);
-    if (changed == 0) {
-        const QString create = db.dialect().upsert(
-            QStringLiteral("storage"), {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot")}, {});
-        if (sql::execCount(db, create, {l.model, l.company, l.depot}) == 1)
-            changed = sql::execCount(db,
-                                     QStringLiteral("UPDATE storage SET unit = ?, pack = ?, quantity = ? "
-                                                    "WHERE model = ? AND company = ? AND depot = ?"),
-                                     {l.unit, l.pack, l.inquantity, l.model, l.company, l.depot});
-        else
-            changed = sql::execCount(db, raise, raiseValues);
-    }
-    if (changed != 1)
-        throw DbError(QStringLiteral("stock total of %1 / %2 / %3 changed %4 rows").arg(l.model, l.company, l.depot).arg(changed));
+    NewStockLot lot;
+    lot.stockid = d.header.stockno;
+    lot.stid = d.mno;
+    lot.stock = {l.model, l.company, l.depot};
+    lot.supplier = d.header.supplier;
+    lot.taskman = l.taskman;
+    lot.telephone = d.header.telephone.trimmed();
+    lot.address = d.header.address.trimmed();
+    lot.fax = d.header.fax.trimmed();
+    lot.bearingClass = l.bearingClass;
+    lot.unit = l.unit;
+    lot.pack = l.pack;
+    lot.coinType = d.header.coin;
+    lot.rate = l.rate;
+    lot.price = l.price;
+    lot.inprice = l.inprice;
+    lot.pricecost = l.pricecost;
+    lot.retail = l.retail;
+    lot.job = l.job;
+    lot.minprice = l.minprice;
+    lot.quantity = l.inquantity;
+    lot.total = l.total;
+    lot.stocktime = l.stocktime;
+    return lot;
 }
 
 void insertPayable(Database &db, const DraftLine &d)
@@ -154,16 +118,6 @@ void insertJournalRow(Database &db, const DraftLine &d)
                     {QStringLiteral("srtime"), sql::dateText(l.stocktime)}});
 }
 
-// The balance belongs to exactly one supplier: a name that matches no row,
-// or several, would lose the amount or book it twice.
-void raiseSupplierBalance(Database &db, const QString &supplier, double amount)
-{
-    const int changed = sql::execCount(db, QStringLiteral("UPDATE suppliertable2 SET ArrearCash = ArrearCash + ? WHERE name = ?"),
-                                       {amount, supplier});
-    if (changed != 1)
-        throw DbError(QStringLiteral("supplier %1 matched %2 rows").arg(supplier).arg(changed));
-}
-
 } // namespace
 
 GoodsReceiptPosting::GoodsReceiptPosting(Database &db)
@@ -175,7 +129,8 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
 {
     try {
         DbTransaction transaction(m_db);
-        const QList<DraftLine> lines = takeDraft(m_db, stockno.trimmed());
+        const QList<DraftLine> lines =
+            goodsreceiptrows::rowsOf(DraftStore(m_db, goodsreceiptrows::draftTable()).take(stockno));
         if (lines.isEmpty())
             return DocumentOutcome::refusal(GoodsReceiptDraft::missingText());
         for (const DraftLine &d : lines) {
@@ -190,15 +145,17 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
             insertLedgerRow(m_db, d);
             documentTotal += d.line.total;
         }
+        StockLots lots(m_db);
         for (const DraftLine &d : lines)
-            insertLot(m_db, d);
+            lots.insert(lotOf(d));
+        StockTotals totals(m_db);
         for (const DraftLine &d : lines)
-            raiseStockTotal(m_db, d.line);
+            totals.raise({d.line.model, d.line.company, d.line.depot}, d.line.inquantity, d.line.unit, d.line.pack);
         for (const DraftLine &d : lines)
             insertPayable(m_db, d);
         for (const DraftLine &d : lines)
             insertJournalRow(m_db, d);
-        raiseSupplierBalance(m_db, lines.first().header.supplier, documentTotal);
+        PartyBalances(m_db, PartyKind::Supplier).raise(lines.first().header.supplier, documentTotal);
         transaction.commit();
         return DocumentOutcome::success(GoodsReceiptDraft::successText());
     } catch (const DbError &e) {

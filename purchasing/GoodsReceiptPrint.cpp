@@ -8,7 +8,7 @@
 report::ReportData GoodsReceiptPrint::read(Database &db, const QString &stockno)
 {
     QSqlQuery q = sql::exec(db,
-                            QStringLiteral("SELECT ") + goodsreceiptrows::columns().join(QStringLiteral(", "))
+                            QStringLiteral("SELECT ") + goodsreceiptrows::draftTable().columns.join(QStringLiteral(", "))
                                 + QStringLiteral(", stotal, squantity, ") + db.dialect().rowCountOfResult()
                                 + QStringLiteral(" AS maxnum FROM stocktable WHERE stockno = ? ORDER BY mno"),
                             QVariantList{stockno.trimmed()});

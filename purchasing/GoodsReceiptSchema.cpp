@@ -8,22 +8,6 @@ ColumnDef docNo(const QString &name) { return textCol(name, 30); }
 ColumnDef partyName(const QString &name) { return textCol(name, 100); }
 ColumnDef shortText(const QString &name) { return textCol(name, 50); }
 
-// Stock totals, one per model, brand and warehouse. The safety-limits window
-// reads whole rows by position, so the order is fixed.
-TableDef storage()
-{
-    return {QStringLiteral("storage"),
-            {shortText(QStringLiteral("model")), shortText(QStringLiteral("company")), textCol(QStringLiteral("unit"), 20),
-             shortText(QStringLiteral("pack")), shortText(QStringLiteral("depot")), intCol(QStringLiteral("quantity")),
-             intCol(QStringLiteral("lowquantity")), intCol(QStringLiteral("highquantity"))},
-            {},
-            // Postings raise and lower one total by this key; insert-or-nothing
-            // relies on it being unique.
-            {{QStringLiteral("ux_storage_key"),
-              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot")},
-              true}}};
-}
-
 // Goods-received drafts, header repeated on every line. The draft picker
 // reads them by position: 4 model, 5 company, 6 quantity, 7 depot, 8 unit,
 // 9 pack, 10 class, 12 price, 13 rate, 14 inprice, 15 pricecost, 16 retail,
@@ -54,7 +38,6 @@ TableDef stocktable()
 
 void registerGoodsReceiptTables(SchemaCatalogue &catalogue)
 {
-    catalogue.add(storage());
     catalogue.add(stocktable());
     // Every goods-received number ever issued.
     catalogue.add({QStringLiteral("stockid"),

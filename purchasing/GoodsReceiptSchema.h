@@ -2,5 +2,5 @@
 
 class SchemaCatalogue;
 
-// Stock totals and the goods-received draft, counter and flag tables.
+// The goods-received draft, counter and flag tables.
 void registerGoodsReceiptTables(SchemaCatalogue &catalogue);

@@ -9,35 +9,6 @@ ColumnDef docNo(const QString &name) { return textCol(name, 30); }
 ColumnDef partyName(const QString &name) { return textCol(name, 100); }
 ColumnDef shortText(const QString &name) { return textCol(name, 50); }
 
-// Stock lots. The lot look-ups read them by position: 0 stockid, 5 model,
-// 6 class, 8 pricecost, 10 inprice, 11 job, 12 retail, 13 unit, 14 company,
-// 15 depot, 16 quantity, 17 stocktime, 20 minprice, 21 loanquantity, 22 pack,
-// 23 stid; the other nine fill the places between.
-TableDef storagedetail()
-{
-    return {QStringLiteral("storagedetail"),
-            {docNo(QStringLiteral("stockid")), partyName(QStringLiteral("supplier")), shortText(QStringLiteral("taskman")),
-             shortText(QStringLiteral("telephone")), textCol(QStringLiteral("address"), 200),
-             shortText(QStringLiteral("model")), shortText(QStringLiteral("class")), moneyCol(QStringLiteral("rate")),
-             moneyCol(QStringLiteral("pricecost")), moneyCol(QStringLiteral("price")), moneyCol(QStringLiteral("inprice")),
-             moneyCol(QStringLiteral("job")), moneyCol(QStringLiteral("retail")), textCol(QStringLiteral("unit"), 20),
-             shortText(QStringLiteral("company")), shortText(QStringLiteral("depot")), intCol(QStringLiteral("quantity")),
-             dateCol(QStringLiteral("stocktime")), moneyCol(QStringLiteral("total")), shortText(QStringLiteral("fax")),
-             moneyCol(QStringLiteral("minprice")), intCol(QStringLiteral("loanquantity")), shortText(QStringLiteral("pack")),
-             intCol(QStringLiteral("stid")), textCol(QStringLiteral("CoinType"), 20)},
-            {},
-            // Sales draw the open lots of one model, brand and warehouse oldest
-            // first and stop when the demand is met; emptied lots stay in the
-            // table and must not be read.
-            {{QStringLiteral("ix_storagedetail_openlots"),
-              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot"), QStringLiteral("stocktime"),
-               QStringLiteral("stockid"), QStringLiteral("stid")},
-              false,
-              QStringLiteral("quantity > 0")},
-             {QStringLiteral("ix_storagedetail_stockid"), {QStringLiteral("stockid"), QStringLiteral("stid")}},
-             {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}}}};
-}
-
 // The goods-received ledger. The purchase-return picker reads it by
 // position: 1 supplier, 4 model, 5 company, 6 quantity, 7 depot, 8 unit,
 // 9 pack, 14 inprice, 19 total, 27 alquantity, 28 stid.
@@ -97,7 +68,6 @@ TableDef stockfinance()
 void registerPurchasingTables(SchemaCatalogue &catalogue)
 {
     registerGoodsReceiptTables(catalogue);
-    catalogue.add(storagedetail());
     catalogue.add(stocktable2());
     catalogue.add(stocksupplier());
     catalogue.add(stockfinance());

@@ -2,5 +2,5 @@
 
 class SchemaCatalogue;
 
-// Stock lots and totals, goods received, purchase documents and their journals.
+// Goods received, purchase documents and their journals.
 void registerPurchasingTables(SchemaCatalogue &catalogue);

@@ -45,14 +45,6 @@ namespace {
 const QString kSystemInfo = docwindow::systemInfoTitle();
 const QString kNoLines = docwindow::noLinesText();
 
-// The line columns, model to stock-in number: what a line dialog or a load writes.
-const QList<int> kLineColumns = [] {
-    QList<int> columns;
-    for (int col = Model; col <= StockRef; ++col)
-        columns << col;
-    return columns;
-}();
-
 } // namespace
 
 Tsell::Tsell(QWidget *parent)
@@ -73,10 +65,8 @@ Tsell::Tsell(Database &db, QWidget *parent)
         bsSkinEdit3->setText(CurrentUserName);
         bsSkinEdit13->setText(CurrentUserName);
     }
-    bsSkinMaskEdit1->setEnabled(false);
-    StringGrid1->setEnabled(false);
     setState(State::Idle);
-    priceModeChanged();
+    applyPriceMode();
 }
 
 void Tsell::buildWindow()
@@ -89,8 +79,8 @@ void Tsell::buildWindow()
     StringGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
     m_changes.watch(StringGrid1);
     connect(StringGrid1, &StringGrid::linesChanged, this, &Tsell::showTotals);
-    connect(StringGrid1, &StringGrid::cellSelected, this, &Tsell::cellSelected);
-    connect(StringGrid1, &StringGrid::pickRequested, this, &Tsell::pickRequested);
+    connect(StringGrid1, &StringGrid::cellSelected, this, &Tsell::StringGrid1SelectCell);
+    connect(StringGrid1, &StringGrid::pickRequested, this, &Tsell::StringGrid1DblClick);
     connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
         StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_saleTaxRate, priceMode()); });
     });
@@ -108,7 +98,7 @@ void Tsell::buildWindow()
     RadioButton1->setChecked(true);
     RadioButton2 = new QRadioButton(QStringLiteral("不含税价为准"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    connect(RadioButton1, &QRadioButton::toggled, this, &Tsell::priceModeChanged);
+    connect(RadioButton1, &QRadioButton::toggled, this, &Tsell::applyPriceMode);
     totals->addStretch();
     totals->addWidget(RadioButton1);
     totals->addWidget(RadioButton2);
@@ -218,10 +208,15 @@ bool Tsell::holdsUnsavedChanges() const
     return m_changes.any() || headerFromFields().isNew();
 }
 
-void Tsell::writeDialogLine(const QStringList &cells)
+bool Tsell::holdsLine(int row) const
+{
+    return StringGrid1->lines().holdsLine(row);
+}
+
+void Tsell::writeLine(const QStringList &cells)
 {
     const int row = std::max(1, m_targetRow);
-    docwindow::writeCells(StringGrid1, row, cells, kLineColumns);
+    StringGrid1->writeLine(row, cells);
     m_targetRow = row + 1;
 }
 
@@ -239,7 +234,6 @@ void Tsell::setState(State state)
     case State::Editing:
         setButtons({bsSkinButton5, bsSkinButton6, bsSkinButton7, bsSkinButton9, bsSkinButton10},
                    {bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton8, bsSkinButton11});
-        StringGrid1->setEnabled(true);
         break;
     case State::Saved:
         setButtons({bsSkinButton11, bsSkinButton8, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton9,
@@ -247,21 +241,23 @@ void Tsell::setState(State state)
                    {bsSkinButton5, bsSkinButton6, bsSkinButton7});
         break;
     case State::Loaded:
-        // 备注信息 stays as it was.
-        setButtons({bsSkinButton2, bsSkinButton11, bsSkinButton8, bsSkinButton3, bsSkinButton4, bsSkinButton9,
-                    bsSkinButton10},
+        // The remark of a loaded bill may still change; 执行 saves it first.
+        setButtons({bsSkinButton2, bsSkinButton11, bsSkinButton8, bsSkinButton3, bsSkinButton4, bsSkinButton7,
+                    bsSkinButton9, bsSkinButton10},
                    {bsSkinButton5, bsSkinButton6});
-        StringGrid1->setEnabled(true);
         break;
     }
     docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit13, bsSkinEdit12}, editing);
+    // The date stays open once a bill is shown; 执行 saves a changed one first.
+    bsSkinMaskEdit1->setEnabled(state != State::Idle);
+    StringGrid1->setEnabled(state != State::Idle);
     docwindow::setGridEditable(StringGrid1, editing);
     StringGrid1->setPopupEnabled(editing);
-    // A saved bill is locked until 编辑.
-    StringGrid1->setF8Enabled(editing || state == State::Loaded);
+    // Lines are deleted only while the bill is being edited.
+    StringGrid1->setF8Enabled(editing);
 }
 
-void Tsell::priceModeChanged()
+void Tsell::applyPriceMode()
 {
     for (int col : {CostPrice, NetAmount, GrossAmount, Profit, Tax})
         StringGrid1->setColumnReadOnly(col, true);
@@ -271,7 +267,7 @@ void Tsell::priceModeChanged()
     showTotals();
 }
 
-void Tsell::clearLinesAndParty()
+void Tsell::clearDocument()
 {
     docwindow::clearDocument(StringGrid1, m_changes,
                              {bsSkinEdit1, bsSkinEdit2, bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9,
@@ -295,7 +291,7 @@ int Tsell::compactLines(const GridLines::RowTest &test)
 void Tsell::bsSkinButton2Click()
 {
     Panel1->hide();
-    clearLinesAndParty();
+    clearDocument();
     {
         Quietly quiet(m_changes);
         bsSkinEdit12->setText(QStringLiteral("税票"));
@@ -306,7 +302,6 @@ void Tsell::bsSkinButton2Click()
     m_targetRow = 1;
     m_saved = false;
     m_changes.forget();
-    bsSkinMaskEdit1->setEnabled(true);
     setState(State::Editing);
 }
 
@@ -320,7 +315,7 @@ void Tsell::bsSkinButton4Click()
     const auto remove = [this] { return SellDraft(m_db).remove(bsSkinEdit1->text()); };
     if (!docwindow::removeDraft(this, StringGrid1, remove, msgbox::Icon::Information))
         return;
-    clearLinesAndParty();
+    clearDocument();
     {
         Quietly quiet(m_changes);
         bsSkinEdit12->clear();
@@ -339,7 +334,7 @@ void Tsell::bsSkinButton6Click()
 {
     if (!docwindow::confirmAbandon(this, msgbox::Icon::Information))
         return;
-    clearLinesAndParty();
+    clearDocument();
     {
         Quietly quiet(m_changes);
         bsSkinEdit12->clear();
@@ -433,7 +428,7 @@ void Tsell::bsSkinButton11Click()
     };
     if (!docwindow::postSaved(this, Panel1, steps))
         return;
-    clearLinesAndParty();
+    clearDocument();
     m_saved = true;
     m_changes.forget();
     setState(State::Idle);
@@ -478,11 +473,8 @@ void Tsell::writeLines(const QList<SellLine> &lines, int minimumRows)
             grid.setRowCount(std::max(minimumRows, count + 1));
         while (grid.rowCount() <= count)
             grid.appendRow();
-        for (int i = 0; i < count; ++i) {
-            const QStringList cells = lines[i].savedCells();
-            for (int col : kLineColumns)
-                grid.setCell(col, i + 1, cells.value(col));
-        }
+        for (int i = 0; i < count; ++i)
+            grid.writeRow(i + 1, shownCells(lines[i]));
     });
 }
 
@@ -535,6 +527,8 @@ bool Tsell::saveDraft(SaveStep step)
 
 void Tsell::bsSkinEdit1DblClick()
 {
+    if (!docwindow::confirmLoadOver(this, m_changes.any(), msgbox::Icon::Information))
+        return;
     Tsell_select2 picker(m_db, this);
     modal::exec(picker);
     // 退出 leaves the window as it was.
@@ -568,7 +562,6 @@ void Tsell::loadDraft(const Tsell_select2 &picker)
         m_saleTaxRate = draft.header.taxRate;
     m_saved = true;
     m_changes.forget();
-    bsSkinMaskEdit1->setEnabled(true);
     setState(State::Loaded);
 }
 
@@ -613,21 +606,18 @@ void Tsell::bsSkinEdit12DblClick()
     m_saleTaxRate = *rate;
 }
 
-void Tsell::cellSelected(int col, int row)
+void Tsell::StringGrid1SelectCell(int col, int row)
 {
     if (col == Model)
         m_targetRow = row;
 }
 
-void Tsell::pickRequested(int col, int row)
+void Tsell::StringGrid1DblClick(int col, int row)
 {
     if (col == Model) {
-        if (StringGrid1->lines().holdsLine(row)
-            && !msgbox::question(this, QStringLiteral("警告！"), QStringLiteral("该行已有数据，是否替换？"),
-                                 msgbox::Icon::Question))
-            return;
         m_targetRow = row;
-        openLookup();
+        if (docwindow::confirmReplaceLine(this, *this))
+            openLookup();
         return;
     }
     std::optional<QString> picked;
@@ -643,6 +633,6 @@ void Tsell::pickRequested(int col, int row)
 
 void Tsell::openLookup()
 {
-    Tstoragedetail2 lookup(*this, m_db);
+    Tstoragedetail2 lookup(*this, m_db, this);
     modal::exec(lookup);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridLines.h"
+#include "LineTarget.h"
 #include "SellLine.h"
 #include "UnsavedChanges.h"
 
@@ -26,7 +27,12 @@ struct SellHeader;
 // modeless and above the others; its tax rate, remark, target row and flags
 // belong to it alone, and its look-up, line dialog and pickers write only
 // into it.
-class Tsell : public QWidget
+//
+// The window is always in one of its four states; setState() alone switches
+// buttons, header fields, grid, popup and F8 to match, so no sequence of
+// actions leaves a mixture of two. Event handlers carry the designer's names
+// (<control><event>); the helpers under them are named for what they do.
+class Tsell : public QWidget, public LineTarget
 {
     Q_OBJECT
 public:
@@ -41,16 +47,18 @@ public:
     int lineCount() const;
     State state() const { return m_state; }
     double saleTaxRate() const { return m_saleTaxRate; }
-    sell::PriceMode priceMode() const;
     QString saleRemark() const { return m_saleRemark; }
     // Lines, header or remark changed since the bill was last saved or
     // loaded, or no bill saved at all: 执行 saves first.
     bool holdsUnsavedChanges() const;
 
-    // The line dialog's side: the row its next line goes to, and the write,
-    // which moves that row on by one.
-    int targetRow() const { return m_targetRow; }
-    void writeDialogLine(const QStringList &cells);
+    // The line dialog's side: the row its next line goes to (the last model
+    // cell selected), the bill's tax rate and price mode.
+    int targetRow() const override { return m_targetRow; }
+    bool holdsLine(int row) const override;
+    void writeLine(const QStringList &cells) override;
+    double taxRate() const override { return m_saleTaxRate; }
+    PriceMode priceMode() const override;
 
     void bsSkinButton2Click();  // 新增
     void bsSkinButton3Click();  // 编辑
@@ -67,6 +75,8 @@ public:
     void bsSkinEdit3DblClick(); // salesperson
     void bsSkinEdit12DblClick(); // invoice type
     void bsSkinEdit13DblClick(); // preparer
+    void StringGrid1SelectCell(int col, int row);
+    void StringGrid1DblClick(int col, int row); // a picker column armed
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,16 +88,14 @@ private:
     void buildHeader(QGridLayout *fields);
     QHBoxLayout *buildButtons();
     void setState(State state);
-    void priceModeChanged();
+    void applyPriceMode();
     bool saveDraft(SaveStep step);
     SellHeader headerFromFields() const;
     bool readLines(int count, QList<SellLine> &lines);
     void writeLines(const QList<SellLine> &lines, int minimumRows);
     int compactLines(const GridLines::RowTest &test);
-    void clearLinesAndParty();
+    void clearDocument();
     void showTotals();
-    void cellSelected(int col, int row);
-    void pickRequested(int col, int row);
     void openLookup();
     void print(int layout);
     bool checkBeforePrintOrPost();

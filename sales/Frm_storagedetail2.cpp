@@ -1,7 +1,7 @@
 #include "Frm_storagedetail2.h"
 
+#include "DocumentWindowParts.h"
 #include "EntryOpener.h"
-#include "Frm_sell.h"
 #include "Frm_storagesell.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
@@ -72,10 +72,10 @@ QLineEdit *detailField(QWidget *parent, QGridLayout *grid, int index, const char
 
 } // namespace
 
-Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
-    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+Tstoragedetail2::Tstoragedetail2(LineTarget &target, Database &db, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_window(&window)
+    , m_target(target)
     , m_lookup(db, StockBatchLookup::Scope::ModelBrandAndWarehouse)
     , m_model(new LotListModel(this))
 {
@@ -100,10 +100,7 @@ Tstoragedetail2::Tstoragedetail2(Tsell &window, Database &db)
 
     const auto totalLabel = [&](const QString &caption, const char *name, const QString &text) {
         auto *label = new QLabel(caption, searchBox);
-        auto *value = new QLabel(text, searchBox);
-        value->setObjectName(QLatin1String(name));
-        value->setAccessibleName(caption);
-        label->setBuddy(value);
+        QLabel *value = docwindow::makeValue(label, searchBox, QLatin1String(name), text);
         return std::pair{label, value};
     };
     const auto stock = totalLabel(QStringLiteral("库存总数："), "bsSkinStdLabel9", QStringLiteral("0.0"));
@@ -224,9 +221,7 @@ void Tstoragedetail2::DBGridEh1DblClick()
                      msgbox::Icon::Information);
         return;
     }
-    if (!m_window)
-        return;
-    Tstoragesell dialog(*m_window, m_batch, m_totals, this);
+    Tstoragesell dialog(m_target, m_batch, m_totals, this);
     modal::exec(dialog);
 }
 

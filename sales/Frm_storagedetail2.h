@@ -3,28 +3,27 @@
 #include "StockBatchLookup.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class Database;
+class LineTarget;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QSqlQueryModel;
 class QTableView;
-class Tsell;
 
 // "库存明细": the sales bill's stock look-up. Lists the stock lots that hold
 // stock or have some lent out, shows the current lot's details (its cost
 // price only to users with the right "W"), and on a double-click hands the
 // lot and the stock total and average cost of its model, brand and
-// warehouse to the sales line dialog, which writes into the bill that opened
-// this look-up. It stays open behind the dialog, so several lots can be
-// taken in a row.
+// warehouse to the sales line dialog, which writes into the target, the
+// bill that opened this look-up. It stays open behind the dialog, so several
+// lots can be taken in a row.
 class Tstoragedetail2 : public QDialog
 {
     Q_OBJECT
 public:
-    Tstoragedetail2(Tsell &window, Database &db);
+    Tstoragedetail2(LineTarget &target, Database &db, QWidget *parent);
 
     // The last pick, kept until the next one.
     const PickedBatch &pickedBatch() const { return m_batch; }
@@ -40,7 +39,7 @@ public:
 private:
     void showDetails(const QModelIndex &current);
 
-    QPointer<Tsell> m_window;
+    LineTarget &m_target;
     StockBatchLookup m_lookup;
     PickedBatch m_batch;
     BatchTotals m_totals;

@@ -1,12 +1,12 @@
 #include "Frm_storagesell.h"
 
+#include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "Frm_sell.h"
+#include "LineTarget.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberText.h"
 #include "SellLineEntry.h"
-#include "StringGrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +21,9 @@ namespace {
 const QString kSystemInfo = QStringLiteral("系统信息");
 }
 
-Tstoragesell::Tstoragesell(Tsell &window, const PickedBatch &batch, const BatchTotals &totals, QWidget *parent)
+Tstoragesell::Tstoragesell(LineTarget &target, const PickedBatch &batch, const BatchTotals &totals, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_window(&window)
+    , m_target(target)
     , m_batch(batch)
     , m_totals(totals)
 {
@@ -100,20 +100,16 @@ void Tstoragesell::bsSkinButton1Click()
             return;
         }
     }
-    if (!m_window)
-        return;
-    if (!m_window->cell(sell::Model, m_window->targetRow()).trimmed().isEmpty()
-        && !msgbox::question(this, QStringLiteral("警告！"), QStringLiteral("该行已有数据，是否替换？"),
-                             msgbox::Icon::Question))
+    if (!docwindow::confirmReplaceLine(this, m_target))
         return;
     QStringList cells;
     try {
-        cells = entry.line(m_batch, m_totals, m_window->saleTaxRate(), m_window->priceMode());
+        cells = entry.line(m_batch, m_totals, m_target.taxRate(), m_target.priceMode());
     } catch (const NotANumber &e) {
         msgbox::error(this, e.message());
         return;
     }
-    m_window->writeDialogLine(cells);
+    m_target.writeLine(cells);
     msgbox::info(this, kSystemInfo, SellLineEntry::doneText());
     accept();
 }

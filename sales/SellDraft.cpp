@@ -1,11 +1,8 @@
 #include "SellDraft.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
-#include "DocumentNumber.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
-#include "RowInsert.h"
 #include "SellDraftRows.h"
 #include "Sql.h"
 
@@ -42,6 +39,10 @@ DocumentOutcome SellDraft::refusal(const SellHeader &header, const QList<SellLin
             return plain;
         }
     }
+    for (const SellLine &line : lines) {
+        if (line.quantity < 0 || line.inprice < 0 || line.noprice < 0 || line.yesprice < 0)
+            return DocumentOutcome::refusal(negativeValueText());
+    }
     if (!billDate(header).isValid()) {
         // The conversion's own text, as for any other field that is no date.
         DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.selltime));
@@ -71,26 +72,19 @@ SellDraftSaveResult SellDraft::save(const SellHeader &header, const QList<SellLi
     const QString dtotal = MoneyToCapitals(stotal);
 
     try {
-        DbTransaction transaction(m_db);
-        QString sellid;
-        if (header.isNew()) {
-            sellid = DocumentNumber(m_db, QStringLiteral("sellid"), QStringLiteral("sellid"), prefix()).issue(today);
-        } else {
-            sellid = header.sellid.trimmed();
-            const int replaced =
-                sql::execCount(m_db, QStringLiteral("DELETE FROM selltable WHERE sellid = ?"), QVariantList{sellid});
-            if (replaced == 0) {
-                result.outcome = DocumentOutcome::refusal(missingText());
-                return result;
-            }
-        }
         const QDate selltime = billDate(header);
-        for (int i = 0; i < saved.size(); ++i)
-            insertLine(header, selltime, sellid, i + 1, saved.at(i), dtotal, stotal, squantity);
-        transaction.commit();
+        QList<sql::ColumnValues> rows;
+        for (const SellLine &line : saved)
+            rows << draftColumns(header, selltime, line, dtotal, stotal, squantity);
+        const DraftStore::Saved stored =
+            DraftStore(m_db, selldraftrows::draftTable()).save(header.isNew() ? QString() : header.sellid, rows, today);
+        if (!stored.found) {
+            result.outcome = DocumentOutcome::refusal(missingText());
+            return result;
+        }
         result.outcome = DocumentOutcome::success(successText());
-        result.sellid = sellid;
-        result.newNumber = header.isNew();
+        result.sellid = stored.number;
+        result.newNumber = stored.newNumber;
         result.lines = saved;
     } catch (const DbError &e) {
         result.outcome = DocumentOutcome::failure(failureText(), e.text());
@@ -98,12 +92,10 @@ SellDraftSaveResult SellDraft::save(const SellHeader &header, const QList<SellLi
     return result;
 }
 
-void SellDraft::insertLine(const SellHeader &header, const QDate &selltime, const QString &sellid, int mno,
-                           const SellLine &line, const QString &dtotal, double stotal, int squantity)
+sql::ColumnValues SellDraft::draftColumns(const SellHeader &header, const QDate &selltime, const SellLine &line,
+                                          const QString &dtotal, double stotal, int squantity)
 {
-    sql::insertRow(m_db, QStringLiteral("selltable"),
-                   {{QStringLiteral("sellid"), sellid},
-                    {QStringLiteral("selltime"), sql::dateText(selltime)},
+    return {{QStringLiteral("selltime"), sql::dateText(selltime)},
                     {QStringLiteral("client"), header.client.trimmed()},
                     {QStringLiteral("address"), header.address},
                     {QStringLiteral("telephone"), header.telephone},
@@ -115,7 +107,6 @@ void SellDraft::insertLine(const SellHeader &header, const QDate &selltime, cons
                     {QStringLiteral("company"), line.company.trimmed()},
                     {QStringLiteral("depot"), line.depot.trimmed()},
                     {QStringLiteral("quantity"), line.quantity},
-                    {QStringLiteral("mno"), mno},
                     {QStringLiteral("inprice"), line.inprice},
                     {QStringLiteral("noprice"), line.noprice},
                     {QStringLiteral("total"), line.total},
@@ -134,25 +125,19 @@ void SellDraft::insertLine(const SellHeader &header, const QDate &selltime, cons
                     {QStringLiteral("stotal"), stotal},
                     {QStringLiteral("squantity"), squantity},
                     {QStringLiteral("types"), header.types.trimmed()},
-                    {QStringLiteral("qrate"), sell::rateText(header.taxRate)}});
+                    {QStringLiteral("qrate"), sell::rateText(header.taxRate)}};
 }
 
 SellDraftContent SellDraft::load(const QString &sellid)
 {
     SellDraftContent content;
     try {
-        QSqlQuery q = sql::exec(m_db,
-                                QStringLiteral("SELECT ") + selldraftrows::columns().join(QStringLiteral(", "))
-                                    + QStringLiteral(" FROM selltable WHERE sellid = ?"),
-                                QVariantList{sellid.trimmed()});
-        QList<selldraftrows::Row> rows;
-        while (q.next())
-            rows << selldraftrows::rowOf(q);
+        const QList<selldraftrows::Row> rows =
+            selldraftrows::rowsOf(DraftStore(m_db, selldraftrows::draftTable()).find(sellid));
         if (rows.isEmpty()) {
             content.outcome = DocumentOutcome::refusal(notFoundText());
             return content;
         }
-        selldraftrows::sortByLine(rows);
         content.header = rows.first().header;
         content.qrate = rows.first().qrate;
         content.rateRestored = sell::parseRateText(content.qrate, &content.header.taxRate);
@@ -199,7 +184,7 @@ QList<SellDraftSummary> SellDraft::find(const QString &text)
 DocumentOutcome SellDraft::remove(const QString &sellid)
 {
     try {
-        sql::exec(m_db, QStringLiteral("DELETE FROM selltable WHERE sellid = ?"), QVariantList{sellid.trimmed()});
+        DraftStore(m_db, selldraftrows::draftTable()).remove(sellid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
         return DocumentOutcome::failure(removeFailedText(), e.text());

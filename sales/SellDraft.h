@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentOutcome.h"
+#include "RowInsert.h"
 #include "SellLine.h"
 
 #include <QDate>
@@ -95,8 +96,8 @@ public:
     DocumentOutcome remove(const QString &sellid);
 
 private:
-    void insertLine(const SellHeader &header, const QDate &selltime, const QString &sellid, int mno,
-                    const SellLine &line, const QString &dtotal, double stotal, int squantity);
+    static sql::ColumnValues draftColumns(const SellHeader &header, const QDate &selltime, const SellLine &line,
+                                          const QString &dtotal, double stotal, int squantity);
 
     Database &m_db;
 };

@@ -4,13 +4,14 @@
 
 #include <QVariant>
 
-#include <algorithm>
 
 namespace selldraftrows {
 
-const QStringList &columns()
+const DraftTable &draftTable()
 {
-    static const QStringList list = {
+    static const DraftTable table{QStringLiteral("selltable"), QStringLiteral("sellid"), QStringLiteral("mno"),
+                                  QStringLiteral("sellid"),    QStringLiteral("sellid"), SellDraft::prefix(), {
+
         QStringLiteral("mno"),        QStringLiteral("sellid"),    QStringLiteral("selltime"), QStringLiteral("client"),
         QStringLiteral("taskman"),    QStringLiteral("address"),   QStringLiteral("telephone"), QStringLiteral("noth"),
         QStringLiteral("banknumber"), QStringLiteral("bankname"),  QStringLiteral("addressing"), QStringLiteral("calling"),
@@ -18,11 +19,13 @@ const QStringList &columns()
         QStringLiteral("depot"),      QStringLiteral("quantity"),  QStringLiteral("inprice"),  QStringLiteral("noprice"),
         QStringLiteral("yesprice"),   QStringLiteral("total"),     QStringLiteral("sumtotal"), QStringLiteral("selltotal"),
         QStringLiteral("taxtotal"),   QStringLiteral("stockid"),   QStringLiteral("remark1"),  QStringLiteral("remark2"),
-        QStringLiteral("types"),      QStringLiteral("qrate")};
-    return list;
+        QStringLiteral("types"),      QStringLiteral("qrate")}};
+    return table;
 }
 
-Row rowOf(const QSqlQuery &q)
+namespace {
+
+Row rowOf(const QSqlRecord &q)
 {
     const auto text = [&q](const char *column) { return q.value(QLatin1String(column)).toString(); };
     const auto number = [&q](const char *column) { return q.value(QLatin1String(column)).toDouble(); };
@@ -62,9 +65,14 @@ Row rowOf(const QSqlQuery &q)
     return r;
 }
 
-void sortByLine(QList<Row> &rows)
+} // namespace
+
+QList<Row> rowsOf(const QList<QSqlRecord> &records)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.mno < b.mno; });
+    QList<Row> rows;
+    for (const QSqlRecord &record : records)
+        rows << rowOf(record);
+    return rows;
 }
 
 } // namespace selldraftrows

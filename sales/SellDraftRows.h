@@ -1,15 +1,16 @@
 #pragma once
 
+#include "DraftStore.h"
 #include "SellDraft.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 // Reading rows of selltable, shared by the draft load and the posting.
 namespace selldraftrows {
 
-// The columns a load or posting reads, by name.
-const QStringList &columns();
+// selltable, its counter sellid and the columns a load or posting reads.
+const DraftTable &draftTable();
 
 struct Row {
     int mno = 0;
@@ -18,10 +19,7 @@ struct Row {
     SellLine line;
 };
 
-// The current row of a query over columns().
-Row rowOf(const QSqlQuery &q);
-
-// Sorts rows into line order.
-void sortByLine(QList<Row> &rows);
+// Draft rows as the draft store returns them, in their order.
+QList<Row> rowsOf(const QList<QSqlRecord> &records);
 
 } // namespace selldraftrows

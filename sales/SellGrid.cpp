@@ -27,6 +27,8 @@ StringGrid::Setup gridSetup()
     s.keyFilters = {{Quantity, KeyFilter::Digits}};
     for (int col : {NetPrice, GrossPrice, Unit, Class, NetAmount, GrossAmount, Profit, Tax})
         s.keyFilters.insert(col, KeyFilter::Decimal);
+    // Units and classes are typed as digits but picked as text.
+    s.keysOnlyColumns = {Unit, Class};
     // The model cell opens the stock look-up and the cursor goes to the line
     // number; after a unit, class or warehouse pick it moves one column left.
     s.pickers = {{Model, LineNo}, {Unit, Unit - 1}, {Class, Class - 1}, {Depot, Depot - 1}};
@@ -46,6 +48,13 @@ QStringList rowCells(const GridLines &lines, int row)
     QStringList cells;
     for (int col = 0; col < ColumnCount; ++col)
         cells << lines.cell(col, row);
+    return cells;
+}
+
+QStringList shownCells(const SellLine &line)
+{
+    QStringList cells = line.savedCells();
+    cells[CostPrice] = numfmt::formatFixed(line.inprice, 2);
     return cells;
 }
 

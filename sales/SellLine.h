@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineTarget.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,7 @@ enum Column {
 };
 
 // Which typed price the other one follows from: 含税价为准 or 不含税价为准.
-enum class PriceMode { GrossLed, NetLed };
+using PriceMode = ::PriceMode;
 
 // The stock-in reference of every line taken through the line dialog.
 inline QString dialogStockRef() { return QStringLiteral("11"); }

@@ -2,125 +2,55 @@
 
 #include "Database.h"
 #include "DbTransaction.h"
+#include "DraftStore.h"
 #include "NumberFormat.h"
+#include "PartyBalances.h"
 #include "RowInsert.h"
 #include "SellDraft.h"
 #include "SellDraftRows.h"
 #include "Sql.h"
+#include "StockLots.h"
+#include "StockTotals.h"
 
 #include <algorithm>
-#include <tuple>
 
 using selldraftrows::Row;
 
 namespace {
 
-struct Lot {
-    QVariant stockid; // as stored, to address the lot exactly
-    QVariant stid;
-    double pricecost = 0;
-    int quantity = 0; // left after this posting's draws so far
+// One stock with the bill's whole demand on it, and its open lots oldest
+// first.
+struct Demand {
+    StockKey stock;
+    int quantity = 0;
+    LotQueue lots;
 };
 
-// The stock of one model, brand and warehouse with the bill's whole demand
-// on it, and its open lots oldest first.
-struct Stock {
-    QString model;
-    QString company;
-    QString depot;
-    int demand = 0;
-    QList<Lot> lots;
-    int nextLot = 0;
-
-    bool holds(const SellLine &l) const { return l.model == model && l.company == company && l.depot == depot; }
-    bool operator<(const Stock &o) const
-    {
-        return std::tie(model, company, depot) < std::tie(o.model, o.company, o.depot);
-    }
-};
-
-// Deletes the draft and returns the lines deleted, in line order.
-QList<Row> takeDraft(Database &db, const QString &sellid)
+StockKey stockOf(const SellLine &l)
 {
-    QList<Row> rows;
-    QSqlQuery q = sql::exec(
-        db, db.dialect().deleteReturning(QStringLiteral("selltable"), QStringLiteral("sellid = ?"), selldraftrows::columns()),
-        QVariantList{sellid});
-    while (q.next())
-        rows << selldraftrows::rowOf(q);
-    q.finish();
-    selldraftrows::sortByLine(rows);
-    return rows;
+    return {l.model, l.company, l.depot};
 }
 
 // In key order, so two postings lock the stock totals in the same order.
-QList<Stock> stocksOf(const QList<Row> &rows)
+QList<Demand> demandsOf(const QList<Row> &rows)
 {
-    QList<Stock> stocks;
+    QList<Demand> demands;
     for (const Row &r : rows) {
-        auto it = std::find_if(stocks.begin(), stocks.end(), [&r](const Stock &s) { return s.holds(r.line); });
-        if (it == stocks.end())
-            stocks.append({r.line.model, r.line.company, r.line.depot, r.line.quantity, {}, 0});
+        const StockKey stock = stockOf(r.line);
+        auto it = std::find_if(demands.begin(), demands.end(), [&stock](const Demand &d) { return d.stock == stock; });
+        if (it == demands.end())
+            demands.append({stock, r.line.quantity, {}});
         else
-            it->demand += r.line.quantity;
+            it->quantity += r.line.quantity;
     }
-    std::sort(stocks.begin(), stocks.end());
-    return stocks;
+    std::sort(demands.begin(), demands.end(), [](const Demand &a, const Demand &b) { return a.stock < b.stock; });
+    return demands;
 }
 
-Stock &stockOf(QList<Stock> &stocks, const SellLine &line)
+Demand &demandOf(QList<Demand> &demands, const SellLine &line)
 {
-    return *std::find_if(stocks.begin(), stocks.end(), [&line](const Stock &s) { return s.holds(line); });
-}
-
-// Lowers the stock total by the bill's demand, only where it suffices. The
-// row stays locked to this posting until it ends.
-bool lowerStockTotal(Database &db, const Stock &s)
-{
-    const int changed = sql::execCount(db,
-                                       QStringLiteral("UPDATE storage SET quantity = quantity - ? "
-                                                      "WHERE model = ? AND company = ? AND depot = ? AND quantity >= ?"),
-                                       {s.demand, s.model, s.company, s.depot, s.demand});
-    if (changed > 1)
-        throw DbError(QStringLiteral("stock total of %1 / %2 / %3 changed %4 rows").arg(s.model, s.company, s.depot).arg(changed));
-    return changed == 1;
-}
-
-// Every open lot holds at least one piece, so the oldest `demand` lots
-// always cover a demand that the stock can meet: no more are read.
-QList<Lot> openLots(Database &db, const Stock &s)
-{
-    QSqlQuery q = sql::exec(db,
-                            db.dialect().limitRows(QStringLiteral("SELECT stockid, stid, pricecost, quantity FROM storagedetail "
-                                                                  "WHERE model = ? AND company = ? AND depot = ? AND quantity > 0 "
-                                                                  "ORDER BY stocktime, stockid, stid"),
-                                                   std::max(s.demand, 1)),
-                            {s.model, s.company, s.depot});
-    QList<Lot> lots;
-    while (q.next())
-        lots.append({q.value(0), q.value(1), q.value(2).toDouble(), q.value(3).toInt()});
-    return lots;
-}
-
-bool hasAnyLot(Database &db, const Stock &s)
-{
-    return sql::scalar(db,
-                       db.dialect().limitRows(QStringLiteral("SELECT 1 FROM storagedetail "
-                                                             "WHERE model = ? AND company = ? AND depot = ?"),
-                                              1),
-                       {s.model, s.company, s.depot})
-        .isValid();
-}
-
-// The balance belongs to exactly one customer: a name that matches no row,
-// or several, would lose the amount or book it twice. Raised before the
-// credit check, so a second posting for the customer waits for this one.
-void raiseCustomerBalance(Database &db, const QString &client, double amount)
-{
-    const int changed = sql::execCount(db, QStringLiteral("UPDATE clienttable2 SET ArrearCash = ArrearCash + ? WHERE name = ?"),
-                                       {amount, client});
-    if (changed != 1)
-        throw DbError(QStringLiteral("customer %1 matched %2 rows").arg(client).arg(changed));
+    const StockKey stock = stockOf(line);
+    return *std::find_if(demands.begin(), demands.end(), [&stock](const Demand &d) { return d.stock == stock; });
 }
 
 // Compared in whole cents, so a bill that meets the limit exactly passes
@@ -145,45 +75,28 @@ bool overCreditLimit(Database &db, const QString &client, double billTotal)
 
 // Draws the line from its stock's lots oldest first; returns the line's
 // gross profit.
-double drawLine(Database &db, const Row &r, Stock &s)
+double drawLine(Database &db, const Row &r, LotQueue &lots)
 {
     const SellHeader &h = r.header;
     const SellLine &l = r.line;
-    int remaining = l.quantity;
     double profit = 0;
-    while (remaining > 0) {
-        if (s.nextLot >= s.lots.size())
-            throw DbError(QStringLiteral("the lots of %1 / %2 / %3 ran out").arg(s.model, s.company, s.depot));
-        Lot &lot = s.lots[s.nextLot];
-        const int taken = std::min(lot.quantity, remaining);
-        const int changed = sql::execCount(db,
-                                           QStringLiteral("UPDATE storagedetail SET quantity = quantity - ?, "
-                                                          "total = (quantity - ?) * inprice "
-                                                          "WHERE stockid = ? AND stid = ? AND model = ? AND company = ? "
-                                                          "AND depot = ? AND quantity >= ?"),
-                                           {taken, taken, lot.stockid, lot.stid, s.model, s.company, s.depot, taken});
-        if (changed != 1)
-            throw DbError(QStringLiteral("lot %1 / %2 changed %3 rows").arg(lot.stockid.toString(), lot.stid.toString()).arg(changed));
-        const double lotProfit = (l.yesprice - lot.pricecost) * taken;
+    for (const LotDraw &draw : StockLots(db).draw(lots, l.quantity)) {
+        const double lotProfit = (l.yesprice - draw.pricecost) * draw.quantity;
         sql::insertRow(db, QStringLiteral("selldetail"),
                        {{QStringLiteral("sellid"), h.sellid},
                         {QStringLiteral("selltime"), h.selltime},
                         {QStringLiteral("client"), h.client},
                         {QStringLiteral("model"), l.model},
                         {QStringLiteral("company"), l.company},
-                        {QStringLiteral("quantity"), taken},
+                        {QStringLiteral("quantity"), draw.quantity},
                         {QStringLiteral("yesprice"), l.yesprice},
                         {QStringLiteral("noprice"), l.noprice},
-                        {QStringLiteral("total"), l.yesprice * taken},
+                        {QStringLiteral("total"), l.yesprice * draw.quantity},
                         {QStringLiteral("selltotal"), lotProfit},
-                        {QStringLiteral("stockid"), lot.stockid.toString().trimmed()},
-                        {QStringLiteral("stid"), lot.stid.toString().trimmed()},
+                        {QStringLiteral("stockid"), draw.lot.stockid.toString().trimmed()},
+                        {QStringLiteral("stid"), draw.lot.stid.toString().trimmed()},
                         {QStringLiteral("seid"), r.mno}});
         profit += lotProfit;
-        remaining -= taken;
-        lot.quantity -= taken;
-        if (lot.quantity == 0)
-            ++s.nextLot;
     }
     return numfmt::roundTo(profit, 2);
 }
@@ -292,7 +205,7 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
     bool plainFailure = false;
     try {
         DbTransaction transaction(m_db);
-        QList<Row> rows = takeDraft(m_db, sellid.trimmed());
+        QList<Row> rows = selldraftrows::rowsOf(DraftStore(m_db, selldraftrows::draftTable()).take(sellid));
         if (rows.isEmpty())
             return DocumentOutcome::refusal(SellDraft::missingText());
         const SellHeader &header = rows.first().header;
@@ -303,24 +216,25 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
                 return {false, quantityText(), QStringLiteral("提示"), true};
         }
 
-        QList<Stock> stocks = stocksOf(rows);
-        for (const Stock &s : stocks) {
-            if (!lowerStockTotal(m_db, s))
+        StockTotals totals(m_db);
+        StockLots lots(m_db);
+        QList<Demand> demands = demandsOf(rows);
+        for (const Demand &d : demands) {
+            if (!totals.lower(d.stock, d.quantity))
                 return DocumentOutcome::refusal(stockText());
         }
-        for (Stock &s : stocks) {
-            s.lots = openLots(m_db, s);
-            qint64 available = 0;
-            for (const Lot &lot : s.lots)
-                available += lot.quantity;
-            if (available < s.demand)
-                return DocumentOutcome::refusal(hasAnyLot(m_db, s) ? lentOutText() : stockText());
+        for (Demand &d : demands) {
+            d.lots = lots.openLots(d.stock, d.quantity);
+            if (d.lots.available() < d.quantity)
+                return DocumentOutcome::refusal(lots.hasAnyLot(d.stock) ? lentOutText() : stockText());
         }
 
+        // Raised before the credit check, so a second posting for the
+        // customer waits for this one.
         double billTotal = 0;
         for (const Row &r : rows)
             billTotal += r.line.sumtotal;
-        raiseCustomerBalance(m_db, header.client, billTotal);
+        PartyBalances(m_db, PartyKind::Customer).raise(header.client, billTotal);
         if (overCreditLimit(m_db, header.client, billTotal))
             return DocumentOutcome::refusal(creditText());
 
@@ -328,7 +242,7 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
         plainFailure = true;
         QList<double> profits;
         for (const Row &r : rows)
-            profits << drawLine(m_db, r, stockOf(stocks, r.line));
+            profits << drawLine(m_db, r, demandOf(demands, r.line).lots);
         failureText = SellDraft::failureText();
         plainFailure = false;
 

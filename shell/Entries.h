@@ -25,7 +25,7 @@ struct Entry {
     // Navigator: the group; Frame: the frame class; Launcher: "Tindex";
     // ButtonRow: "main".
     QStringList owner;
-    QString objectName; // designer name where the original has one
+    QString objectName; // the control's designer name, where it has one
     QString caption;
     QString code;       // rights code; empty: open to everyone
     Target target;

@@ -1,6 +1,7 @@
 #include "Frm_append_mycompany.h"
 
 #include "CompanyRecord.h"
+#include "FocusMoves.h"
 #include "Frm_append_mycompany2.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,8 +72,11 @@ Tappend_mycompany::Tappend_mycompany(QWidget *parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
+    // Enter moves through the fields and on to 设置公司信息.
+    QList<QWidget *> enterPath;
     for (int i = 0; i < m_edits.count(); ++i)
-        m_edits.edit(i)->installEventFilter(this);
+        enterPath << m_edits.edit(i);
+    focus::enterMovesAlong(enterPath << bsSkinButton1);
     // Factor fields take digits, '.' and '-' only, typed or pasted; whether
     // the text is a number is decided when it is saved.
     auto *factorChars = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), this);
@@ -83,23 +86,6 @@ Tappend_mycompany::Tappend_mycompany(QWidget *parent)
     setFixedSize(536, 370);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-bool Tappend_mycompany::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        for (int i = 0; i < m_edits.count() && (key == Qt::Key_Return || key == Qt::Key_Enter); ++i) {
-            if (m_edits.edit(i) != watched)
-                continue;
-            if (i + 1 < m_edits.count())
-                m_edits.edit(i + 1)->setFocus();
-            else
-                bsSkinButton1->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tappend_mycompany::bsSkinButton1Click()

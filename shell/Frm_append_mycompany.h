@@ -24,9 +24,6 @@ Q_SIGNALS:
     // immediate end (QCoreApplication::exit), which tests disconnect.
     void programEndRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     CompanyEdits m_edits;
     QPushButton *bsSkinButton1;

@@ -1,5 +1,6 @@
 #include "Frm_controluser.h"
 
+#include "FocusMoves.h"
 #include "Frm_controlmodify.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,8 +113,8 @@ Tcontroluser::Tcontroluser(Database &db, QWidget *parent)
     saveRow->addWidget(bsSkinButton8);
     fields->addLayout(saveRow, 4, 0, 1, 2);
     GroupBoxNew->hide();
-    bsSkinEdit1->installEventFilter(this);
-    bsSkinEdit2->installEventFilter(this);
+    // Enter moves from the number to the name and on to the password.
+    focus::enterMovesAlong({bsSkinEdit1, bsSkinEdit2, bsSkinEdit3});
 
     // The rights.
     auto *rightsGroup = new QGroupBox(QStringLiteral("权限设置"), this);
@@ -451,24 +451,4 @@ void Tcontroluser::bsSkinButton5Click()
 void Tcontroluser::bsSkinButton6Click()
 {
     close();
-}
-
-bool Tcontroluser::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter moves from the number to the name and on to the password. A key
-    // in the number field never sets the password.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == bsSkinEdit1) {
-                bsSkinEdit2->setFocus();
-                return true;
-            }
-            if (watched == bsSkinEdit2) {
-                bsSkinEdit3->setFocus();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

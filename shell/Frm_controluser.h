@@ -46,9 +46,6 @@ public:
     QString checkedPreset() const;
     QSet<QString> tickedCodes() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void FormCreate();
     void presetClicked(QRadioButton *radio);

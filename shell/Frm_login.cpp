@@ -1,6 +1,8 @@
 #include "Frm_login.h"
 
 #include "Database.h"
+#include "DocumentWindowParts.h"
+#include "FocusMoves.h"
 #include "Frm_main.h"
 #include "Frm_setup_admin.h"
 #include "LoginGlobals.h"
@@ -11,7 +13,6 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,12 +100,14 @@ Tlogin::Tlogin(Database &db, Tmain *mainWindow, QWidget *parent)
     connect(ListView1, &QListWidget::itemClicked, this, [this] { ListView1Click(); });
     connect(ListView1, &QListWidget::itemSelectionChanged, this, [this] { ListView1Click(); });
 
-    labelAt(this, QStringLiteral("姓名："), 205, 224);
-    DBText1 = labelAt(this, QString(), 250, 224, 120);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    labelAt(this, QStringLiteral("员工类型："), 390, 224);
-    DBText2 = labelAt(this, QString(), 460, 224, 120);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
+    const auto valueAt = [this](const QString &caption, const QString &name, int captionX, int valueX) {
+        QLabel *value = docwindow::makeValue(labelAt(this, caption, captionX, 224), this, name, QString());
+        value->move(valueX, 224);
+        value->setFixedWidth(120);
+        return value;
+    };
+    DBText1 = valueAt(QStringLiteral("姓名："), QStringLiteral("DBText1"), 205, 250);
+    DBText2 = valueAt(QStringLiteral("员工类型："), QStringLiteral("DBText2"), 390, 460);
 
     QLabel *pwLabel = labelAt(this, QStringLiteral("口令："), 205, 258);
     Edit1 = new QLineEdit(this);
@@ -113,7 +116,6 @@ Tlogin::Tlogin(Database &db, Tmain *mainWindow, QWidget *parent)
     Edit1->setToolTip(QStringLiteral("请输入用户口令"));
     Edit1->setGeometry(250, 254, 200, 24);
     pwLabel->setBuddy(Edit1);
-    Edit1->installEventFilter(this);
 
     BitBtn1 = new QPushButton(QStringLiteral("登陆"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -121,6 +123,7 @@ Tlogin::Tlogin(Database &db, Tmain *mainWindow, QWidget *parent)
     BitBtn1->setAutoDefault(true); // Enter on the focused button presses it
     BitBtn1->setGeometry(390, 300, 90, 28);
     connect(BitBtn1, &QPushButton::clicked, this, &Tlogin::BitBtn1Click);
+    focus::enterMoves(Edit1, BitBtn1); // Enter only moves on; a second Enter logs in
 
     BitBtn2 = new QPushButton(QStringLiteral("关闭"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
@@ -144,18 +147,6 @@ void Tlogin::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     FormShow();
-}
-
-bool Tlogin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            BitBtn1->setFocus(); // Enter only moves on; a second Enter logs in
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tlogin::FormShow()

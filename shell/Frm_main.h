@@ -80,5 +80,5 @@ private:
     QTimer *Timer1 = nullptr;
 };
 
-// The program's one main window (the original's global is named "main").
+// The program's one main window (its global is named "main").
 extern Tmain *mainForm;

@@ -1,5 +1,6 @@
 #include "ShellSchema.h"
 
+#include "MyCompany.h"
 #include "SchemaCatalogue.h"
 
 void registerShellTables(SchemaCatalogue &catalogue)
@@ -16,4 +17,5 @@ void registerShellTables(SchemaCatalogue &catalogue)
                     textCol(QStringLiteral("lasttime"), 30)},
                    {},
                    {{QStringLiteral("ix_tips_firsttime"), {QStringLiteral("firsttime")}}}});
+    registerCompanyTables(catalogue);
 }

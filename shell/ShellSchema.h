@@ -2,5 +2,5 @@
 
 class SchemaCatalogue;
 
-// The tables of the shell: users, login log.
+// The tables of the shell: users, login log, the own company.
 void registerShellTables(SchemaCatalogue &catalogue);

@@ -7,8 +7,8 @@
 class QWidget;
 
 // The windows and actions that the shell's entries open, by name. Each
-// subsystem registers its own in its register function (see
-// registerPelodrinWindows); an entry whose target is missing is shown disabled.
+// subsystem registers its own in its register function, and the program's
+// start calls them all; an entry whose target is missing is shown disabled.
 namespace windows {
 
 using Factory = std::function<QWidget *(QWidget *parent)>;

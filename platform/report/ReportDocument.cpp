@@ -5,11 +5,36 @@
 #include "report/PdfTextRepair.h"
 #include "report/ReportRenderer.h"
 
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace report {
+
+namespace {
+
+// Qt's PDF writer names some ideographs by their look-alike radicals in the
+// text layer (see PdfTextRepair). Every PDF this class writes, saved or
+// printed to a file, is mended here once it is complete.
+bool mendPdf(const QString &path, const ReportLayout &layout, QString *error)
+{
+    if (pdfrepair::repairFile(path, layout.fontFamilies()))
+        return true;
+    if (error)
+        *error = QStringLiteral("不能写入文件 %1").arg(path);
+    return false;
+}
+
+// The print went into a PDF file (the print dialog's "print to file"), not
+// to a printer or the preview's pages.
+bool printsToPdfFile(QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+           && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+} // namespace
 
 ReportDocument::ReportDocument(const QString &layoutPath, ReportData data)
     : m_layoutPath(layoutPath)
@@ -47,8 +72,13 @@ bool ReportDocument::preview(QWidget *parent)
     if (!m_caption.isEmpty())
         dialog.setWindowTitle(m_caption);
     const ReportRenderer renderer(*l, m_data, m_printDate);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&renderer](QPrinter *target) { renderer.render(*target); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&renderer, &dialog, l](QPrinter *target) {
+        const bool toFile = printsToPdfFile(*target);
+        const bool drawn = renderer.render(*target);
+        QString error = QStringLiteral("不能写入文件 %1").arg(target->outputFileName());
+        if (toFile && (!drawn || !mendPdf(target->outputFileName(), *l, &error)))
+            msgbox::error(&dialog, error);
+    });
     modal::exec(dialog);
     return true;
 }
@@ -66,12 +96,12 @@ bool ReportDocument::printToPdf(const QString &pdfPath, QString *error)
         writer.setCreator(QStringLiteral("Pelodrin"));
         written = ReportRenderer(*l, m_data, m_printDate).render(writer);
     } // the file is complete once the writer is gone
-    if (!written || !pdfrepair::repairFile(pdfPath, l->fontFamilies())) {
+    if (!written) {
         if (error)
             *error = QStringLiteral("不能写入文件 %1").arg(pdfPath);
         return false;
     }
-    return true;
+    return mendPdf(pdfPath, *l, error);
 }
 
 int ReportDocument::pageCount(QString *error)

@@ -74,6 +74,21 @@ QStringList physicalColumns(Database &db, const QString &table)
     return names;
 }
 
+void addColumnOrderRows(const QList<std::pair<QString, QStringList>> &tables)
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgres")}) {
+        for (const auto &[table, columns] : tables) {
+            QStringList lower;
+            for (const QString &column : columns)
+                lower << column.toLower();
+            QTest::newRow(qPrintable(engine + QStringLiteral(": ") + table)) << engine << table << lower;
+        }
+    }
+}
+
 QStringList rowTexts(Database &db, const QString &select, const QVariantList &values, const QString &nullText)
 {
     QSqlQuery q = sql::exec(db, select, values);
@@ -94,6 +109,14 @@ QStringList rowTexts(Database &db, const QString &select, const QVariantList &va
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+SchemaCatalogue catalogueOf(std::initializer_list<TableRegistration> registrations)
+{
+    SchemaCatalogue catalogue;
+    for (TableRegistration registration : registrations)
+        registration(catalogue);
+    return catalogue;
 }
 
 bool postgresRequired()

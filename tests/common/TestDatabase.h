@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Database.h"
+#include "SchemaCatalogue.h"
 
 #include <QString>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // Fresh, empty databases for tests: SQLite always, PostgreSQL when the test
 // run started a server (scripts/run-tests.sh). Under CI a PostgreSQL test
@@ -16,8 +19,18 @@ namespace testdb {
 void addEngineRows();
 bool postgresRequired();
 
+// The tables the registrations add, in their order: a test gathers those of
+// the subsystems it links.
+using TableRegistration = void (*)(SchemaCatalogue &);
+SchemaCatalogue catalogueOf(std::initializer_list<TableRegistration> registrations);
+
 // The columns of a table in physical order, lower case.
 QStringList physicalColumns(Database &db, const QString &table);
+
+// The rows of a test that pins the column order of tables: the columns
+// "engine", "table" and "columns" (lower case, as physicalColumns reads
+// them), one row per engine and table.
+void addColumnOrderRows(const QList<std::pair<QString, QStringList>> &tables);
 
 // The rows of a query, values joined by "|", alike on every engine: numbers
 // in their shortest form, dates as yyyy-MM-dd, NULL as nullText.
@@ -60,3 +73,20 @@ private:
             QFAIL(qPrintable(var.problem()));                                                      \
         QSKIP(qPrintable(var.problem()));                                                          \
     }
+
+// Opens a scratch SQLite database, for a test that does not run per engine.
+#define TESTDB_OPEN_SQLITE(var)                                                                    \
+    testdb::Scratch var(QStringLiteral("sqlite"));                                                 \
+    QVERIFY2(var.ready(), qPrintable(var.problem()))
+
+// Either of the above with the catalogue's tables created; db names the
+// database.
+#define TESTDB_OPEN_SCHEMA(var, catalogue)                                                         \
+    TESTDB_OPEN(var);                                                                              \
+    [[maybe_unused]] Database &db = var.db();                                                      \
+    ensureSchema(db, catalogue)
+
+#define TESTDB_OPEN_SQLITE_SCHEMA(var, catalogue)                                                  \
+    TESTDB_OPEN_SQLITE(var);                                                                       \
+    [[maybe_unused]] Database &db = var.db();                                                      \
+    ensureSchema(db, catalogue)

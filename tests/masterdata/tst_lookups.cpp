@@ -8,12 +8,18 @@
 #include "ModalRunner.h"
 #include "ModelDialogs.h"
 #include "NumberText.h"
+#include "Sql.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 #include "WindowRegistry.h"
 
+#include <QDialog>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
 
-using namespace fixture;
+using namespace testui;
 
 class TestLookups : public QObject
 {
@@ -55,7 +61,7 @@ void insertRow(Database &db, LookupKind kind, const QVariantList &values)
 QStringList tableRows(Database &db, LookupKind kind)
 {
     const LookupDef &def = lookupDef(kind);
-    return rowsOf(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+    return testdb::rowTexts(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                           .arg(def.idColumn, def.columnNames().join(QStringLiteral(", ")), def.table));
 }
 
@@ -104,9 +110,8 @@ void TestLookups::windowsOpenByName()
 {
     QFETCH(QString, className);
     QFETCH(QString, caption);
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    ScratchDataModule module(scratch);
+    TESTDB_OPEN_SQLITE(scratch);
+    ScratchDataModule module(scratch, masterdataCatalogue());
     QVERIFY(module.ready());
     registerLookupWindows();
     msgbox::ScriptedResponder boxes;
@@ -174,9 +179,7 @@ void TestLookups::numberText()
 
 void TestLookups::addModifyDelete()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     msgbox::ScriptedResponder boxes;
     modal::Script dialogs;
     Tappend_address window(db);
@@ -247,9 +250,7 @@ void TestLookups::addModifyDelete()
 
 void TestLookups::idsContinueFromTheTable()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     LookupTable units(db, lookupDef(LookupKind::Unit));
     QCOMPARE(units.nextId(), QStringLiteral("001"));
     for (const char *id : {"099", "1000", "999", "abc"})
@@ -257,7 +258,7 @@ void TestLookups::idsContinueFromTheTable()
     QCOMPARE(units.nextId(), QStringLiteral("1001"));
     units.insert(units.nextId(), {QStringLiteral(" 个 ")});
     QCOMPARE(units.nextId(), QStringLiteral("1002"));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT type FROM unittable WHERE unitid = '1001'")), QStringList{QStringLiteral("个")});
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT type FROM unittable WHERE unitid = '1001'")), QStringList{QStringLiteral("个")});
 }
 
 void TestLookups::addChecksInput_data()
@@ -287,10 +288,7 @@ void TestLookups::addChecksInput()
     QFETCH(QStringList, typed);
     QFETCH(QString, message);
     QFETCH(bool, isError);
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     msgbox::ScriptedResponder boxes;
     TLookupList window(LookupKind(kind), db);
     window.show();
@@ -315,10 +313,7 @@ void TestLookups::addChecksInput()
 
 void TestLookups::modifyRefusesBadRate()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     insertRow(db, LookupKind::Currency, {QStringLiteral("001"), QStringLiteral("美元"), 6.8});
     msgbox::ScriptedResponder boxes;
     modal::Script dialogs;
@@ -342,10 +337,7 @@ void TestLookups::modifyRefusesBadRate()
 
 void TestLookups::rememberedRowBelongsToItsWindow()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     insertRow(db, LookupKind::Industry, {QStringLiteral("001"), QStringLiteral("电力")});
     insertRow(db, LookupKind::Industry, {QStringLiteral("002"), QStringLiteral("冶金")});
     msgbox::ScriptedResponder boxes;
@@ -375,10 +367,7 @@ void TestLookups::rememberedRowBelongsToItsWindow()
 
 void TestLookups::pickerReturnsToItsOpener()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     insertRow(db, LookupKind::Brand, {QStringLiteral("001"), QStringLiteral("SKF"), QStringLiteral("斯凯孚")});
     insertRow(db, LookupKind::Brand, {QStringLiteral("002"), QStringLiteral("NSK"), QStringLiteral("恩斯克")});
     msgbox::ScriptedResponder boxes;
@@ -409,10 +398,7 @@ void TestLookups::pickerReturnsToItsOpener()
 
 void TestLookups::cancelledPickLeavesCaller()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     insertRow(db, LookupKind::Currency, {QStringLiteral("001"), QStringLiteral("美元"), 6.83});
     insertRow(db, LookupKind::Invoice, {QStringLiteral("001"), QStringLiteral("增值税"), 17.0});
     msgbox::ScriptedResponder boxes;
@@ -449,9 +435,7 @@ void TestLookups::cancelledPickLeavesCaller()
 
 void TestLookups::pickerSearch()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     insertRow(db, LookupKind::Region, {QStringLiteral("001"), QStringLiteral("江苏"), QStringLiteral("南京")});
     insertRow(db, LookupKind::Region, {QStringLiteral("002"), QStringLiteral("O'Hare"), QStringLiteral("Chicago")});
     insertRow(db, LookupKind::Region, {QStringLiteral("003"), QStringLiteral("浙江"), QStringLiteral("杭州")});

@@ -4,16 +4,21 @@
 #include "ModalRunner.h"
 #include "ModelCatalogue.h"
 #include "ModelDialogs.h"
+#include "Sql.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QSqlRecord>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
-using namespace fixture;
+using namespace testui;
 
 class TestModels : public QObject
 {
@@ -70,20 +75,16 @@ QStringList modelsAndBrands(const QList<ModelRow> &rows)
 
 QStringList catalogueRows(Database &db)
 {
-    return rowsOf(db, QStringLiteral("SELECT XH, PP, ID, JG FROM BearingChinaType WHERE XH IS NOT NULL ORDER BY XH, PP"));
+    return testdb::rowTexts(db, QStringLiteral("SELECT XH, PP, ID, JG FROM BearingChinaType WHERE XH IS NOT NULL ORDER BY XH, PP"));
 }
 
 } // namespace
 
 void TestModels::columnOrderIsFixed()
 {
-    TESTDB_OPEN(scratch);
-    ensureSchema(scratch.db(), pelodrinSchema());
-    const QSqlRecord record = scratch.db().record(QStringLiteral("BearingChinaType"));
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).toUpper();
-    QCOMPARE(names, (QStringList{"XH", "PP", "NJ", "WJ", "K", "QT", "ZL", "JG", "BHSJG", "ZLBH", "BZ", "ID", "WB"}));
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
+    QCOMPARE(testdb::physicalColumns(db, QStringLiteral("BearingChinaType")),
+             (QStringList{"xh", "pp", "nj", "wj", "k", "qt", "zl", "jg", "bhsjg", "zlbh", "bz", "id", "wb"}));
 }
 
 void TestModels::search_data()
@@ -122,7 +123,7 @@ void TestModels::search()
     QFETCH(bool, exact);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, found);
-    ensureSchema(scratch.db(), pelodrinSchema());
+    ensureSchema(scratch.db(), masterdataCatalogue());
     seedCatalogue(scratch.db());
     typed.resize(6);
     const ModelSearch criteria{exact, typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]};
@@ -131,9 +132,7 @@ void TestModels::search()
 
 void TestModels::groupNumbers()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     ModelCatalogue catalogue(db);
     ModelRow typed;
     typed.set(ModelColumn::XH, QStringLiteral(" 6306 "));
@@ -149,16 +148,13 @@ void TestModels::groupNumbers()
     QCOMPARE(modelsAndBrands(catalogue.group(QStringLiteral("7"))),
              (QStringList{QStringLiteral("6000|SKF"), QStringLiteral("6306-Z|")}));
     // Texts are stored trimmed and never as NULL.
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT XH FROM BearingChinaType WHERE ID = 1 AND PP = '' AND WB = ''")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT XH FROM BearingChinaType WHERE ID = 1 AND PP = '' AND WB = ''")),
              QStringList{QStringLiteral("6306")});
 }
 
 void TestModels::searchWindowShowsGroups()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     seedCatalogue(db);
     msgbox::ScriptedResponder boxes;
     TChangeModel_Frm window(db);
@@ -222,10 +218,7 @@ void TestModels::searchWindowShowsGroups()
 
 void TestModels::addDialogFlow()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     msgbox::ScriptedResponder boxes;
     TAddModel_Frm dialog(db);
     dialog.show();
@@ -260,9 +253,7 @@ void TestModels::addDialogFlow()
 
 void TestModels::editReplacesInOneTransaction()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     seedCatalogue(db);
     msgbox::ScriptedResponder boxes;
     modal::Script dialogs; // the edit dialog opens no drawing-number picker

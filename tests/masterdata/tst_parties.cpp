@@ -1,15 +1,17 @@
+#include "Database.h"
 #include "MasterdataFixture.h"
 #include "NumberFormat.h"
 #include "PartyIds.h"
 #include "PartyRecords.h"
+#include "Sql.h"
 #include "TestDatabase.h"
 
-#include <QSqlRecord>
-
-using namespace fixture;
+#include <QSqlQuery>
+#include <QTest>
 
 // The party records: ids, search, saving, the rename into the documents in
-// one transaction, the print table, and the fixed column orders.
+// one transaction, the print table, and the fixed column orders of the party
+// tables.
 class TestParties : public QObject
 {
     Q_OBJECT
@@ -42,16 +44,10 @@ QStringList list(std::initializer_list<const char *> items)
     return result;
 }
 
-// Rows as "a|b|c", numbers in their shortest form.
-QStringList rowTexts(Database &db, const QString &select)
-{
-    return testdb::rowTexts(db, select);
-}
-
 // A party stored as the list window stores it.
 void addParty(Database &db, PartyKind kind, const QString &id, const QString &name, const QString &code = {})
 {
-    const PartySpec &s = partySpec(kind);
+    const PartyTable &s = partyTable(kind);
     sql::exec(db,
               QStringLiteral("INSERT INTO %1 (%2, name, code, calling, cash, honortotal, ArrearCash) "
                              "VALUES (?, ?, ?, ?, 30, 1000, 0)")
@@ -74,7 +70,7 @@ PartyRow newCustomer(const QString &name, const QString &id = {})
 
 QStringList names(Database &db, const QString &table, const QString &column)
 {
-    QStringList result = rowsOf(db, QStringLiteral("SELECT %1 FROM %2").arg(column, table));
+    QStringList result = testdb::rowTexts(db, QStringLiteral("SELECT %1 FROM %2").arg(column, table));
     result.sort();
     return result;
 }
@@ -83,63 +79,24 @@ QStringList names(Database &db, const QString &table, const QString &column)
 
 void TestParties::columnOrder_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("columns");
-    for (const char *engine : {"sqlite", "postgres"}) {
-        auto row = [&](const char *table) -> QTestData & {
-            return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(engine), QLatin1String(table))))
-                   << QString::fromLatin1(engine) << QString::fromLatin1(table);
-        };
-        row("clienttable2") << list({"refno", "calling", "address", "name", "addressing", "telephone", "noth",
-                                      "bankname", "banknumber", "postcode", "department", "taskman", "fax", "email",
-                                      "code", "remark", "cash", "honortotal", "clientid", "ArrearCash"});
-        row("suppliertable2") << list({"refno", "calling", "addressing", "taskman", "name", "address", "telephone",
-                                        "noth", "bankname", "banknumber", "postcode", "department", "fax", "email",
-                                        "code", "remark", "cash", "honortotal", "suppid", "ArrearCash"});
-        row("storagedetail") << list({"stockid", "supplier", "taskman", "telephone", "address", "model", "class",
-                                       "rate", "pricecost", "price", "inprice", "job", "retail", "unit", "company",
-                                       "depot", "quantity", "stocktime", "total", "fax", "minprice", "loanquantity",
-                                       "pack", "stid", "CoinType"});
-        row("stocktable2") << list({"stockno", "supplier", "type", "coin", "model", "company", "quantity", "depot",
-                                     "unit", "pack", "class", "inquantity", "price", "rate", "inprice", "pricecost",
-                                     "retail", "job", "minprice", "total", "cost", "taskman", "costtotal", "stocktime",
-                                     "telephone", "address", "fax", "alquantity", "stid"});
-        row("selltable2") << list({"sellid", "selltime", "client", "address", "telephone", "noth", "banknumber",
-                                    "bankname", "model", "unit", "company", "depot", "quantity", "alquantity",
-                                    "inprice", "noprice", "total", "sumtotal", "selltotal", "taskman", "class",
-                                    "addressing", "calling", "yesprice", "taxtotal", "stockid", "remark2", "remark1",
-                                    "spare1", "spare2", "spare3", "qrate", "seid"});
-        row("selldetail") << list({"sellid", "selltime", "client", "model", "company", "quantity", "yesprice",
-                                    "noprice", "total", "selltotal", "stockid", "stid", "seid"});
-        row("sellfinance") << list({"sellno", "selltime", "client", "taskman", "address", "telephone", "model",
-                                     "company", "quantity", "price", "total", "noth", "tax", "type", "alreadytotal",
-                                     "selltotal", "yesno", "seid"});
-        row("sellclient") << list({"srtime", "client", "taskman", "model", "company", "depot", "quantity",
-                                    "yesprice", "noprice", "total", "srid"});
-        row("stocksupplier") << list({"srid", "supplier", "model", "company", "quantity", "depot", "price",
-                                       "taskman", "total", "srtime"});
-        row("stockfinance") << list({"fax", "address", "telephone", "stockno", "supplier", "type", "model",
-                                      "company", "quantity", "price", "taskman", "total", "stocktime", "alreadytotal",
-                                      "owetotal", "tax", "stid"});
-        row("clientmark") << list({"mark"});
-        row("suppliermark") << list({"mark"});
-    }
+    testdb::addColumnOrderRows({
+        {"clienttable2", {"refno", "calling", "address", "name", "addressing", "telephone", "noth", "bankname",
+                          "banknumber", "postcode", "department", "taskman", "fax", "email", "code", "remark", "cash",
+                          "honortotal", "clientid", "ArrearCash"}},
+        {"suppliertable2", {"refno", "calling", "addressing", "taskman", "name", "address", "telephone", "noth",
+                            "bankname", "banknumber", "postcode", "department", "fax", "email", "code", "remark",
+                            "cash", "honortotal", "suppid", "ArrearCash"}},
+        {"clientmark", {"mark"}},
+        {"suppliermark", {"mark"}},
+    });
 }
 
 void TestParties::columnOrder()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
-    TESTDB_OPEN(scratch);
-    ensureSchema(scratch.db(), pelodrinSchema());
-    const QSqlRecord record = scratch.db().record(table);
-    QStringList actual;
-    for (int i = 0; i < record.count(); ++i)
-        actual << record.fieldName(i).toLower();
-    for (QString &c : columns)
-        c = c.toLower();
-    QCOMPARE(actual, columns);
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
+    QCOMPARE(testdb::physicalColumns(db, table), columns);
 }
 
 void TestParties::nextIdOfTheDay_data()
@@ -167,9 +124,7 @@ void TestParties::nextIdOfTheDay()
 
 void TestParties::idsComeFromThePartyTable()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     QCOMPARE(partyids::next(db, PartyKind::Customer, kDay), QStringLiteral("cl_20260307001"));
 
     addParty(db, PartyKind::Customer, QStringLiteral("cl_20260307001"), QStringLiteral("甲"));
@@ -215,9 +170,7 @@ void TestParties::searchByNameOrCode()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     addParty(db, PartyKind::Customer, QStringLiteral("cl_20260307001"), QStringLiteral("上海轴承公司"), QStringLiteral("SHZCGS"));
     addParty(db, PartyKind::Customer, QStringLiteral("cl_20260307002"), QStringLiteral("北京轴承厂"), QStringLiteral("BJZCC"));
     addParty(db, PartyKind::Customer, QStringLiteral("cl_20260307003"), QStringLiteral("SKF Trading"), QStringLiteral(" "));
@@ -243,9 +196,7 @@ void TestParties::searchByNameOrCode()
 
 void TestParties::saveIsAllOrNothing()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     PartyRecords customers(db, PartyKind::Customer);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QString count = QStringLiteral("SELECT COUNT(*) FROM clienttable2");
@@ -266,7 +217,7 @@ void TestParties::saveIsAllOrNothing()
     const QList<PartyRow> stored = customers.insert({newCustomer(QStringLiteral(" 甲 ")), newCustomer(QStringLiteral("乙"))});
     QCOMPARE(stored[0].id(), QStringLiteral("cl_") + today + QStringLiteral("001"));
     QCOMPARE(stored[1].id(), QStringLiteral("cl_") + today + QStringLiteral("002"));
-    QCOMPARE(rowTexts(db, QStringLiteral("SELECT name, cash, honortotal, ArrearCash FROM clienttable2 ORDER BY clientid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT name, cash, honortotal, ArrearCash FROM clienttable2 ORDER BY clientid")),
              list({"甲|30|100000|0", "乙|30|100000|0"}));
 
     // A customer id stored already refuses the whole save.
@@ -287,7 +238,7 @@ void TestParties::saveIsAllOrNothing()
     late.setValue(QStringLiteral("cash"), QStringLiteral("0"));
     late.setValue(QStringLiteral("honortotal"), QStringLiteral("0"));
     QCOMPARE(suppliers.insert({late}).value(0).id(), QStringLiteral("su_") + today + QStringLiteral("002"));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT suppid, name FROM suppliertable2 ORDER BY suppid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT suppid, name FROM suppliertable2 ORDER BY suppid")),
              QStringList({QStringLiteral("su_") + today + QStringLiteral("001|先到"), QStringLiteral("su_") + today + QStringLiteral("002|后到")}));
 }
 
@@ -314,11 +265,9 @@ void TestParties::renameReachesEveryTable()
 {
     QFETCH(int, kind);
     QFETCH(QString, broken);
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     const PartyKind k = PartyKind(kind);
-    const PartySpec &s = partySpec(k);
+    const PartyTable &s = partyTable(k);
     const QString id = s.idPrefix + QStringLiteral("20260307001");
     addParty(db, k, id, QStringLiteral("旧名"), QStringLiteral("JM"));
     addParty(db, k, s.idPrefix + QStringLiteral("20260307002"), QStringLiteral("别家"));
@@ -361,9 +310,7 @@ void TestParties::renameReachesEveryTable()
 
 void TestParties::printTableIsEmptiedAgain()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
     PartyRow second = newCustomer(QStringLiteral("乙"));
     second.setValue(QStringLiteral("honortotal"), QStringLiteral("2500.5"));
     const QList<QVariantMap> printed = PartyRecords(db, PartyKind::Customer).printRows({newCustomer(QStringLiteral("甲")), second});

@@ -5,23 +5,30 @@
 #include "Frm_supplier3.h"
 #include "MasterdataFixture.h"
 #include "MessageService.h"
-#include "NumberFormat.h"
 #include "ModalRunner.h"
+#include "NumberFormat.h"
 #include "PartyDialog.h"
 #include "PartyPrint.h"
 #include "PartyRecords.h"
 #include "PartyWindows.h"
 #include "PdfText.h"
 #include "QueryCode.h"
+#include "Sql.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
+#include "TestWidgets.h"
 #include "WindowRegistry.h"
 
-#include <QDir>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
-using namespace fixture;
+using namespace testui;
 
 // The customer and supplier windows driven as a user does: the lists with
 // their add and modify dialogs, the pickers, and the printed list.
@@ -34,6 +41,8 @@ private Q_SLOTS:
     void additionsAreSavedTogether();
     void savingStoredRowsIsRefused();
     void badCreditLosesNothing();
+    void enterSelectsTheNextField_data();
+    void enterSelectsTheNextField();
     void gridRowsAfterSearch_data();
     void gridRowsAfterSearch();
     void modifyRenamesAllOrNothing_data();
@@ -48,14 +57,9 @@ namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
-struct Scratch {
-    testdb::Scratch scratch{QStringLiteral("sqlite")};
-    Database &db() { return scratch.db(); }
-};
-
 void addParty(Database &db, PartyKind kind, const QString &id, const QString &name, const QString &street = {})
 {
-    const PartySpec &s = partySpec(kind);
+    const PartyTable &s = partyTable(kind);
     sql::exec(db,
               QStringLiteral("INSERT INTO %1 (%2, name, code, calling, %3, %4, telephone, fax, taskman, postcode, "
                              "bankname, banknumber, noth, remark, cash, honortotal, ArrearCash) "
@@ -81,7 +85,7 @@ auto fillAndSave(const QString &name, const QString &industry = QStringLiteral("
         TPartyDialog *d = partyDialog(dialog);
         d->field(QStringLiteral("name"))->setText(name);
         d->field(QStringLiteral("calling"))->setText(industry);
-        d->field(partySpec(d->kind()).regionColumn())->setText(region);
+        d->field(partyTable(d->kind()).regionColumn())->setText(region);
         press(&dialog, "bsSkinButton1");
         return dialog.result();
     };
@@ -105,14 +109,13 @@ QTableWidget *gridOf(QWidget &window)
 void TestPartyWindows::initTestCase()
 {
     // The layouts are read from Report/ under the working directory.
-    QVERIFY(QDir::setCurrent(QStringLiteral(PELODRIN_SOURCE_DIR)));
+    QVERIFY(testfiles::enterSourceTree());
 }
 
 void TestPartyWindows::listsOpenByName()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    ScratchDataModule module(scratch);
+    TESTDB_OPEN_SQLITE(scratch);
+    ScratchDataModule module(scratch, masterdataCatalogue());
     QVERIFY(module.ready());
     registerPartyWindows();
     msgbox::ScriptedResponder boxes;
@@ -134,12 +137,10 @@ void TestPartyWindows::listsOpenByName()
 
 void TestPartyWindows::additionsAreSavedTogether()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
-    sql::exec(s.db(), QStringLiteral("INSERT INTO calling (callingid, type) VALUES ('001', '冶金'), ('002', '机械')"));
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    sql::exec(db, QStringLiteral("INSERT INTO calling (callingid, type) VALUES ('001', '冶金'), ('002', '机械')"));
     msgbox::ScriptedResponder boxes;
-    Tclient w(s.db());
+    Tclient w(db);
     w.editClick();
 
     modal::Script script;
@@ -195,11 +196,11 @@ void TestPartyWindows::additionsAreSavedTogether()
     boxes.clear();
     w.saveClick();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行成功! ")});
-    QCOMPARE(stored(s.db(), QStringLiteral("SELECT name, calling, address, code, remark, cash, honortotal, ArrearCash FROM clienttable2")),
+    QCOMPARE(stored(db, QStringLiteral("SELECT name, calling, address, code, remark, cash, honortotal, ArrearCash FROM clienttable2")),
              QStringList({QStringLiteral("北京轴承公司|机械|华北|BJZCGS|按月结算|30|100000|0"),
                            QStringLiteral("天津轴承|冶金|华东|TJZC||30|100000|0")}));
     // A row whose id was taken by the row before it gets the next.
-    QCOMPARE(stored(s.db(), QStringLiteral("SELECT clientid FROM clienttable2")),
+    QCOMPARE(stored(db, QStringLiteral("SELECT clientid FROM clienttable2")),
              QStringList({QStringLiteral("cl_") + kToday + QStringLiteral("001"), QStringLiteral("cl_") + kToday + QStringLiteral("002")}));
     QCOMPARE(w.cellText(2, 18), QStringLiteral("cl_") + kToday + QStringLiteral("002"));
     QCOMPARE(w.pendingAdditions(), 0);
@@ -208,27 +209,23 @@ void TestPartyWindows::additionsAreSavedTogether()
 
 void TestPartyWindows::savingStoredRowsIsRefused()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
-    addParty(s.db(), PartyKind::Customer, QStringLiteral("cl_20260101001"), QStringLiteral("甲"));
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    addParty(db, PartyKind::Customer, QStringLiteral("cl_20260101001"), QStringLiteral("甲"));
     msgbox::ScriptedResponder boxes;
-    Tclient w(s.db());
+    Tclient w(db);
     w.searchClick();
     QCOMPARE(w.cellText(1, 3), QStringLiteral("甲"));
     QCOMPARE(w.cellText(1, 17), QStringLiteral("100000.00"));
     w.saveClick();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("对不起！该已存在，不能在保存! ")});
-    QCOMPARE(sql::scalar(s.db(), QStringLiteral("SELECT COUNT(*) FROM clienttable2")).toInt(), 1);
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM clienttable2")).toInt(), 1);
 }
 
 void TestPartyWindows::badCreditLosesNothing()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     msgbox::ScriptedResponder boxes;
-    Tclient w(s.db());
+    Tclient w(db);
     w.editClick();
 
     // The add dialog refuses a limit that is no number and keeps its fields.
@@ -258,7 +255,7 @@ void TestPartyWindows::badCreditLosesNothing()
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].kind, msgbox::Kind::Error);
     QVERIFY(boxes.shown()[0].text.startsWith(QStringLiteral("信用天数：")));
-    QCOMPARE(sql::scalar(s.db(), QStringLiteral("SELECT COUNT(*) FROM clienttable2")).toInt(), 0);
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM clienttable2")).toInt(), 0);
     QCOMPARE(w.cellText(1, 3), QStringLiteral("甲"));
     QCOMPARE(gridOf(w)->currentColumn(), 16);
 
@@ -266,7 +263,46 @@ void TestPartyWindows::badCreditLosesNothing()
     boxes.clear();
     w.saveClick();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行成功! ")});
-    QCOMPARE(stored(s.db(), QStringLiteral("SELECT name, cash, honortotal FROM clienttable2")), QStringList{QStringLiteral("甲|45|500")});
+    QCOMPARE(stored(db, QStringLiteral("SELECT name, cash, honortotal FROM clienttable2")), QStringList{QStringLiteral("甲|45|500")});
+}
+
+void TestPartyWindows::enterSelectsTheNextField_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("customer add: credit days to limit") << false << "cash" << "honortotal" << "100000";
+    QTest::newRow("supplier modify: name to contact") << true << "name" << "taskman" << "Wang";
+}
+
+void TestPartyWindows::enterSelectsTheNextField()
+{
+    QFETCH(bool, supplier);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, kept);
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    PartyRow row(PartyKind::Supplier);
+    row.setValue(QStringLiteral("name"), QStringLiteral("甲"));
+    row.setValue(QStringLiteral("taskman"), QStringLiteral("Wang"));
+    std::unique_ptr<TPartyDialog> d;
+    if (supplier)
+        d = std::make_unique<Tmodifysupplier>(db, row);
+    else
+        d = std::make_unique<Tclient2>(db);
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+
+    // The field Enter lands in has its kept text selected, so a value typed
+    // again replaces it instead of being added to it.
+    d->field(from)->setFocus();
+    QTest::keyClick(d->field(from), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->field(to));
+    QCOMPARE(d->field(to)->selectedText(), kept);
+    QTest::keyClicks(d->field(to), kept);
+    QCOMPARE(d->field(to)->text(), kept);
 }
 
 void TestPartyWindows::gridRowsAfterSearch_data()
@@ -286,16 +322,14 @@ void TestPartyWindows::gridRowsAfterSearch()
     QFETCH(int, kind);
     QFETCH(int, found);
     QFETCH(int, rows);
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     const PartyKind k = PartyKind(kind);
     for (int i = 1; i <= found; ++i)
-        addParty(s.db(), k, partySpec(k).idPrefix + QStringLiteral("20260101%1").arg(i, 3, 10, QLatin1Char('0')),
+        addParty(db, k, partyTable(k).idPrefix + QStringLiteral("20260101%1").arg(i, 3, 10, QLatin1Char('0')),
                  QStringLiteral("轴承%1").arg(i));
     msgbox::ScriptedResponder boxes;
-    std::unique_ptr<TPartyList> w(k == PartyKind::Customer ? static_cast<TPartyList *>(new Tclient(s.db()))
-                                                           : new Tsupplier(s.db()));
+    std::unique_ptr<TPartyList> w(k == PartyKind::Customer ? static_cast<TPartyList *>(new Tclient(db))
+                                                           : new Tsupplier(db));
     w->searchClick();
     QCOMPARE(w->gridRowCount(), rows);
     QCOMPARE(w->filledRows(), found);
@@ -318,18 +352,15 @@ void TestPartyWindows::modifyRenamesAllOrNothing()
 {
     QFETCH(int, kind);
     const PartyKind k = PartyKind(kind);
-    const PartySpec &spec = partySpec(k);
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    Database &db = s.db();
-    ensureSchema(db, pelodrinSchema());
-    addParty(db, k, spec.idPrefix + QStringLiteral("20260101001"), QStringLiteral("旧名"), QStringLiteral("南京路1号"));
-    for (const PartyNameColumn &t : spec.renamed)
+    const PartyTable &parties = partyTable(k);
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    addParty(db, k, parties.idPrefix + QStringLiteral("20260101001"), QStringLiteral("旧名"), QStringLiteral("南京路1号"));
+    for (const PartyNameColumn &t : parties.renamed)
         sql::exec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES ('旧名')").arg(t.table, t.column));
     auto documentNames = [&] {
         QStringList names;
-        for (const PartyNameColumn &t : spec.renamed)
-            names << rowsOf(db, QStringLiteral("SELECT %1 FROM %2").arg(t.column, t.table));
+        for (const PartyNameColumn &t : parties.renamed)
+            names << testdb::rowTexts(db, QStringLiteral("SELECT %1 FROM %2").arg(t.column, t.table));
         return names;
     };
 
@@ -339,7 +370,7 @@ void TestPartyWindows::modifyRenamesAllOrNothing()
     w->show();
     w->searchClick();
     w->editClick();
-    const int nameColumn = spec.position(QStringLiteral("name"));
+    const int nameColumn = parties.position(QStringLiteral("name"));
     QTableWidget *grid = gridOf(*w);
 
     modal::Script script;
@@ -347,7 +378,7 @@ void TestPartyWindows::modifyRenamesAllOrNothing()
         TPartyDialog *d = partyDialog(dialog);
         [&] {
             QCOMPARE(d->mode(), TPartyDialog::Mode::Modify);
-            QCOMPARE(d->field(spec.streetColumn())->text(), QStringLiteral("南京路1号"));
+            QCOMPARE(d->field(parties.streetColumn())->text(), QStringLiteral("南京路1号"));
             QCOMPARE(d->field(QStringLiteral("remark"))->text(), QStringLiteral("老客户"));
         }();
         d->field(QStringLiteral("name"))->setText(QStringLiteral("新名 "));
@@ -360,13 +391,13 @@ void TestPartyWindows::modifyRenamesAllOrNothing()
     QCOMPARE(script.pending(), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("修改成功! ")});
     QCOMPARE(w->cellText(1, nameColumn), QStringLiteral("新名"));
-    QCOMPARE(w->cellText(1, spec.position(QStringLiteral("telephone"))), QStringLiteral("010-1"));
+    QCOMPARE(w->cellText(1, parties.position(QStringLiteral("telephone"))), QStringLiteral("010-1"));
     QCOMPARE(documentNames(), QStringList(4, QStringLiteral("新名")));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT name, telephone, remark FROM %1").arg(spec.table)),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT name, telephone, remark FROM %1").arg(parties.table)),
              QStringList{QStringLiteral("新名|010-1|老客户")});
 
     // One of the four tables fails: the party and every document keep the name.
-    sql::exec(db, QStringLiteral("DROP TABLE %1").arg(spec.renamed[2].table));
+    sql::exec(db, QStringLiteral("DROP TABLE %1").arg(parties.renamed[2].table));
     boxes.clear();
     script.then([&](QDialog &dialog) {
         partyDialog(dialog)->field(QStringLiteral("name"))->setText(QStringLiteral("第三名"));
@@ -380,11 +411,11 @@ void TestPartyWindows::modifyRenamesAllOrNothing()
     QCOMPARE(script.pending(), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("修改失败! ")});
     QCOMPARE(w->cellText(1, nameColumn), QStringLiteral("新名"));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT name FROM %1").arg(spec.table)), QStringList{QStringLiteral("新名")});
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT name FROM %1").arg(parties.table)), QStringList{QStringLiteral("新名")});
     QStringList left;
-    for (const PartyNameColumn &t : spec.renamed)
-        if (t.table != spec.renamed[2].table)
-            left << rowsOf(db, QStringLiteral("SELECT %1 FROM %2").arg(t.column, t.table));
+    for (const PartyNameColumn &t : parties.renamed)
+        if (t.table != parties.renamed[2].table)
+            left << testdb::rowTexts(db, QStringLiteral("SELECT %1 FROM %2").arg(t.column, t.table));
     QCOMPARE(left, QStringList(3, QStringLiteral("新名")));
 
     // Without 编辑 a double-click on the name opens nothing.
@@ -400,14 +431,12 @@ void TestPartyWindows::modifyRenamesAllOrNothing()
 
 void TestPartyWindows::deleteTakesOnlyThatRow()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     const QStringList names{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
     for (int i = 0; i < names.size(); ++i)
-        addParty(s.db(), PartyKind::Supplier, QStringLiteral("su_2026010100%1").arg(i + 1), names[i]);
+        addParty(db, PartyKind::Supplier, QStringLiteral("su_2026010100%1").arg(i + 1), names[i]);
     msgbox::ScriptedResponder boxes;
-    Tsupplier w(s.db());
+    Tsupplier w(db);
     w.searchClick();
 
     // No row chosen yet.
@@ -420,7 +449,7 @@ void TestPartyWindows::deleteTakesOnlyThatRow()
     w.selectCell(1, 4);
     w.deleteClick();
     QCOMPARE(boxes.texts(), QStringList({QStringLiteral("确认要删除记录吗？"), QStringLiteral("删除成功! ")}));
-    QCOMPARE(stored(s.db(), QStringLiteral("SELECT name FROM suppliertable2")), QStringList({QStringLiteral("丙"), QStringLiteral("乙")}));
+    QCOMPARE(stored(db, QStringLiteral("SELECT name FROM suppliertable2")), QStringList({QStringLiteral("丙"), QStringLiteral("乙")}));
     // The other suppliers stay in the grid, moved up and numbered.
     QCOMPARE(w.filledRows(), 2);
     QCOMPARE(w.cellText(1, 4), QStringLiteral("乙"));
@@ -431,12 +460,10 @@ void TestPartyWindows::deleteTakesOnlyThatRow()
 
 void TestPartyWindows::customerPickReturnsToItsOpener()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
-    addParty(s.db(), PartyKind::Customer, QStringLiteral("cl_20260101001"), QStringLiteral("上海轴承公司"), QStringLiteral("南京路1号"));
-    addParty(s.db(), PartyKind::Customer, QStringLiteral("cl_20260101002"), QStringLiteral("北京轴承厂"), QStringLiteral("长安街2号"));
-    addParty(s.db(), PartyKind::Customer, QStringLiteral("cl_20260101003"), QStringLiteral("天津五金"));
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    addParty(db, PartyKind::Customer, QStringLiteral("cl_20260101001"), QStringLiteral("上海轴承公司"), QStringLiteral("南京路1号"));
+    addParty(db, PartyKind::Customer, QStringLiteral("cl_20260101002"), QStringLiteral("北京轴承厂"), QStringLiteral("长安街2号"));
+    addParty(db, PartyKind::Customer, QStringLiteral("cl_20260101003"), QStringLiteral("天津五金"));
     msgbox::ScriptedResponder boxes;
 
     // Two windows of one kind, each with its own customer field.
@@ -456,7 +483,7 @@ void TestPartyWindows::customerPickReturnsToItsOpener()
         }();
         return pickRow(1)(dialog);
     });
-    const std::optional<PickedCustomer> picked = Tclient_select::pick(s.db(), nullptr);
+    const std::optional<PickedCustomer> picked = Tclient_select::pick(db, nullptr);
     QVERIFY(picked);
     first.setText(picked->name);
     QCOMPARE(picked->name, QStringLiteral("北京轴承厂"));
@@ -475,7 +502,7 @@ void TestPartyWindows::customerPickReturnsToItsOpener()
         press(&dialog, "searchButton");
         return pressExit()(dialog);
     });
-    Tclient_select picker(s.db());
+    Tclient_select picker(db);
     modal::exec(picker);
     QVERIFY(!picker.picked());
     QCOMPARE(picker.GetPickedCustomerName(), QString());
@@ -488,10 +515,8 @@ void TestPartyWindows::customerPickReturnsToItsOpener()
 
 void TestPartyWindows::supplierPickerSearch()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    ensureSchema(s.db(), pelodrinSchema());
-    addParty(s.db(), PartyKind::Supplier, QStringLiteral("su_20260101001"), QStringLiteral("哈尔滨轴承"), QStringLiteral("中山路9号"));
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    addParty(db, PartyKind::Supplier, QStringLiteral("su_20260101001"), QStringLiteral("哈尔滨轴承"), QStringLiteral("中山路9号"));
     msgbox::ScriptedResponder boxes;
     modal::Script script;
     script.then([&](QDialog &dialog) {
@@ -514,7 +539,7 @@ void TestPartyWindows::supplierPickerSearch()
         }();
         return pickRow(0)(dialog);
     });
-    const std::optional<PickedSupplier> picked = Tsupplier3::pick(s.db(), nullptr);
+    const std::optional<PickedSupplier> picked = Tsupplier3::pick(db, nullptr);
     QVERIFY(picked);
     QCOMPARE(picked->name, QStringLiteral("哈尔滨轴承"));
     QCOMPARE(picked->address, QStringLiteral("中山路9号"));
@@ -525,10 +550,7 @@ void TestPartyWindows::supplierPickerSearch()
 
 void TestPartyWindows::printedListInPdf()
 {
-    Scratch s;
-    QVERIFY2(s.scratch.ready(), qPrintable(s.scratch.problem()));
-    Database &db = s.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
     sql::exec(db, QStringLiteral("INSERT INTO mycompany (name) VALUES (?)"), {QStringLiteral("泽尔莫拉轴承有限公司")});
     addParty(db, PartyKind::Customer, QStringLiteral("cl_20260101001"), QStringLiteral("上海轴承公司"), QStringLiteral("南京路1号"));
     addParty(db, PartyKind::Customer, QStringLiteral("cl_20260101002"), QStringLiteral("北京轴承厂"), QStringLiteral("长安街2号"));
@@ -540,14 +562,7 @@ void TestPartyWindows::printedListInPdf()
     QString title;
     int pages = 0;
     modal::Script script;
-    script.then([&](QDialog &d) {
-        title = d.windowTitle();
-        if (auto *preview = d.findChild<QPrintPreviewWidget *>()) {
-            preview->updatePreview();
-            pages = preview->pageCount();
-        }
-        return int(QDialog::Rejected);
-    });
+    script.then(testui::readPreview(&title, &pages));
     w.printClick();
     QCOMPARE(script.pending(), 0);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));

@@ -39,11 +39,6 @@ SchemaCatalogue sampleCatalogue()
     return c;
 }
 
-QStringList fieldNames(Database &db, const QString &table)
-{
-    return testdb::physicalColumns(db, table);
-}
-
 } // namespace
 
 void TestDatabaseLayer::schemaCreatesMissingTablesAndIndexes()
@@ -58,7 +53,7 @@ void TestDatabaseLayer::schemaCreatesMissingTablesAndIndexes()
     ensureSchema(db, catalogue);
     ensureSchema(db, catalogue); // a second connect changes nothing
 
-    QCOMPARE(fieldNames(db, QStringLiteral("权限样表")),
+    QCOMPARE(testdb::physicalColumns(db, QStringLiteral("权限样表")),
              (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("quantity"),
                           QStringLiteral("arrearcash"), QStringLiteral("stocktime")}));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT quantity FROM storage")).toInt(), 3); // kept its rows

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void copyDownOnlyIntoRowsWithoutKey();
     void columnSum();
     void rowCountNeverDropsText();
+    void writeRowReplacesTheWholeRowThroughTheFilters();
 };
 
 void TestGridLines::compaction_data()
@@ -212,6 +213,32 @@ void TestGridLines::rowCountNeverDropsText()
     QVERIFY(numbersRight(grid));
     grid.setCell(0, 4, QStringLiteral("x")); // line numbers are the table's
     QCOMPARE(grid.cell(0, 4), QStringLiteral("4"));
+}
+
+void TestGridLines::writeRowReplacesTheWholeRowThroughTheFilters()
+{
+    GridLines grid = table({"A|a|1", "B|b|2"}, 4);
+    grid.setCell(4, 2, QStringLiteral("99")); // left from the line before
+    grid.setFilter(3, GridLines::Filter::Digits);
+
+    // Nothing of the old line stays, not even the cells the new one leaves out.
+    QVERIFY(grid.writeRow(2, {QString(), QStringLiteral("N"), QStringLiteral("n"), QStringLiteral("7")}));
+    QCOMPARE(rowsOf(grid), (QStringList{"A|a|1", "N|n|7"}));
+    QCOMPARE(grid.cell(4, 2), QString());
+
+    // A cell its filter refuses stays empty and is reported; a row past the
+    // end grows the table.
+    QVERIFY(!grid.writeRow(5, {QString(), QStringLiteral("X"), QString(), QStringLiteral("-3")}));
+    QCOMPARE(grid.rowCount(), 6);
+    QCOMPARE(grid.cell(1, 5), QStringLiteral("X"));
+    QCOMPARE(grid.cell(3, 5), QString());
+    QVERIFY(numbersRight(grid));
+
+    // Every other write passes the same filter; the title row has none.
+    QVERIFY(!grid.setCell(3, 1, QStringLiteral("1.5")));
+    QVERIFY(!grid.setCell(3, 1, QStringLiteral("-1")));
+    QCOMPARE(grid.cell(3, 1), QStringLiteral("1"));
+    QVERIFY(grid.setCell(3, 0, QStringLiteral("数量")));
 }
 
 QTEST_APPLESS_MAIN(TestGridLines)

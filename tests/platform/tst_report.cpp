@@ -6,6 +6,7 @@
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 #include "report/PdfTextRepair.h"
 #include "report/PrintTable.h"
 #include "report/ReportDesigner.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,14 +320,7 @@ void TestReport::previewShowsLaidOutPages()
     int previewPages = -1;
     QString title;
     modal::Script script;
-    script.then([&](QDialog &d) {
-        title = d.windowTitle();
-        if (auto *w = d.findChild<QPrintPreviewWidget *>()) {
-            w->updatePreview();
-            previewPages = w->pageCount();
-        }
-        return int(QDialog::Rejected);
-    });
+    script.then(testui::readPreview(&title, &previewPages));
     QVERIFY(doc.preview(nullptr));
     QCOMPARE(script.pending(), 0);
     QCOMPARE(title, QStringLiteral("销售总额报表"));

@@ -1,8 +1,11 @@
 #include "MessageService.h"
 #include "StringGrid.h"
+#include "TestWidgets.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,6 +16,8 @@ namespace {
 
 using Command = StringGrid::Command;
 using KeyFilter = StringGrid::KeyFilter;
+using testui::keyPress;
+using testui::typeKeys;
 
 // Columns 1 model, 2 brand (picker, copied down), 3 quantity (digits),
 // 4 price (decimal), 5 remark, 6 spare; rows 1 to 5.
@@ -60,20 +65,6 @@ QStringList rowsOf(const StringGrid &grid)
     return out;
 }
 
-// Keys go where a user's keys would: the open cell editor, else the grid.
-void press(StringGrid &grid, int key, const QString &text = {})
-{
-    QWidget *target = grid.focusWidget() ? grid.focusWidget() : &grid;
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &down);
-}
-
-void type(StringGrid &grid, const QString &text)
-{
-    for (QChar ch : text)
-        press(grid, ch.toUpper().unicode(), ch);
-}
-
 QPoint centreOf(const StringGrid &grid, int col, int row)
 {
     return grid.visualRect(grid.model()->index(row - 1, col)).center();
@@ -88,6 +79,8 @@ private Q_SLOTS:
     void setupShapesTheGrid();
     void keyFilters_data();
     void keyFilters();
+    void everyWayIntoACellPassesTheFilter_data();
+    void everyWayIntoACellPassesTheFilter();
     void enterMovesRightAndWrapsWithNewRow_data();
     void enterMovesRightAndWrapsWithNewRow();
     void downArrowAppendsRow();
@@ -149,10 +142,62 @@ void TestStringGrid::keyFilters()
     QSignalSpy edited(grid.get(), &StringGrid::cellEdited);
     grid->setFocus();
     grid->setCurrentCell(col, 1);
-    type(*grid, typed);
+    typeKeys(*grid, typed);
     QCOMPARE(grid->cell(col, 1), cell); // each key lands at once
     QVERIFY(!edited.isEmpty());
     QCOMPARE(edited.last(), (QVariantList{col, 1}));
+}
+
+void TestStringGrid::everyWayIntoACellPassesTheFilter_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell"); // the cell held "5" before
+
+    QTest::newRow("Ctrl+V, negative price") << "paste" << 4 << "-117" << "5";
+    QTest::newRow("Ctrl+V, price copied with its line break") << "paste" << 4 << "117\n" << "117";
+    QTest::newRow("Ctrl+V, point into a quantity") << "paste" << 3 << "1.5" << "5";
+    QTest::newRow("Ctrl+V in the open editor, negative") << "editor" << 4 << "-117" << "5";
+    QTest::newRow("Ctrl+V in the open editor, decimals") << "editor" << 4 << ".25" << "5.25";
+    QTest::newRow("written by the program") << "program" << 4 << "-117" << "5";
+    QTest::newRow("free text column") << "program" << 5 << "-117" << "-117";
+    QTest::newRow("picked text in a keys-only column") << "keys only" << 4 << "套" << "套";
+}
+
+void TestStringGrid::everyWayIntoACellPassesTheFilter()
+{
+    QFETCH(QString, way);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+
+    StringGrid::Setup setup = inquiryLike();
+    if (way == QLatin1String("keys only"))
+        setup.keysOnlyColumns = {col};
+    auto grid = makeGrid(setup);
+    QSignalSpy edited(grid.get(), &StringGrid::cellEdited);
+    grid->setFocus();
+    grid->setCurrentCell(col, 1);
+    if (way == QLatin1String("editor"))
+        typeKeys(*grid, QStringLiteral("5"));
+    else
+        QVERIFY(grid->setCell(col, 1, QStringLiteral("5")));
+    QGuiApplication::clipboard()->setText(text);
+    edited.clear();
+
+    if (way == QLatin1String("paste") || way == QLatin1String("editor")) {
+        QWidget *target = grid->focusWidget() ? grid->focusWidget() : grid.get();
+        QCOMPARE(target != grid.get(), way == QLatin1String("editor"));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        // A paste taken counts as typing, so the window's per-key arithmetic follows.
+        QCOMPARE(edited.isEmpty(), cell == QLatin1String("5"));
+    } else {
+        QCOMPARE(grid->setCell(col, 1, text), cell == text);
+    }
+    QCOMPARE(grid->cell(col, 1), cell);
+    if (auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget()))
+        QCOMPARE(editor->text(), cell); // the editor never shows what the cell refused
 }
 
 void TestStringGrid::enterMovesRightAndWrapsWithNewRow_data()
@@ -171,20 +216,20 @@ void TestStringGrid::enterMovesRightAndWrapsWithNewRow()
     grid->setFocus();
 
     grid->setCurrentCell(3, 2);
-    type(*grid, QStringLiteral("7"));
-    press(*grid, Qt::Key_Return);
+    typeKeys(*grid, QStringLiteral("7"));
+    keyPress(*grid, Qt::Key_Return);
     QCOMPARE(grid->cell(3, 2), QStringLiteral("7"));
     QCOMPARE(grid->currentColumn(), 4);
     QCOMPARE(grid->lines().rowCount(), 6);
 
     grid->setCurrentCell(5, 2); // the last real column
-    press(*grid, Qt::Key_Return);
+    keyPress(*grid, Qt::Key_Return);
     QCOMPARE(grid->lines().rowCount(), 7);
     QCOMPARE(grid->currentColumn(), 1);
     QCOMPARE(grid->currentRow(), toNextRow ? 3 : 2);
 
     grid->setCurrentCell(6, 2); // the spare column
-    press(*grid, Qt::Key_Enter);
+    keyPress(*grid, Qt::Key_Enter);
     QCOMPARE(grid->lines().rowCount(), 7);
     QCOMPARE(grid->currentColumn(), 6);
 }
@@ -194,7 +239,7 @@ void TestStringGrid::downArrowAppendsRow()
     auto grid = makeGrid();
     grid->setFocus();
     grid->setCurrentCell(4, 5);
-    press(*grid, Qt::Key_Down);
+    keyPress(*grid, Qt::Key_Down);
     QCOMPARE(grid->lines().rowCount(), 7);
     QCOMPARE(grid->currentRow(), 6);
     QCOMPARE(grid->currentColumn(), 1);
@@ -209,26 +254,26 @@ void TestStringGrid::f8AsksAndDeletesOnlyWithModel()
     msgbox::ScriptedResponder boxes;
 
     grid->setCurrentCell(3, 2); // a quantity cell: no model text
-    press(*grid, Qt::Key_F8);
+    keyPress(*grid, Qt::Key_F8);
     QVERIFY(boxes.shown().isEmpty());
 
     grid->setCurrentCell(1, 2);
     boxes.answer(false);
-    press(*grid, Qt::Key_F8);
+    keyPress(*grid, Qt::Key_F8);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].title, QStringLiteral("确认"));
     QCOMPARE(boxes.shown()[0].text, QStringLiteral("确认要删除记录吗？"));
     QCOMPARE(rowsOf(*grid), (QStringList{"A|a|1", "B|b|2", "C|c|3"}));
 
     boxes.answer(true);
-    press(*grid, Qt::Key_F8);
+    keyPress(*grid, Qt::Key_F8);
     QCOMPARE(rowsOf(*grid), (QStringList{"A|a|1", "C|c|3"}));
     QCOMPARE(grid->cell(0, 2), QStringLiteral("2"));
 
     grid->setF8Enabled(false); // the window's document is saved
     grid->setCurrentCell(1, 1);
     boxes.clear();
-    press(*grid, Qt::Key_F8);
+    keyPress(*grid, Qt::Key_F8);
     QVERIFY(boxes.shown().isEmpty());
     QCOMPARE(rowsOf(*grid), (QStringList{"A|a|1", "C|c|3"}));
 }

@@ -3,17 +3,25 @@
 #include "Database.h"
 #include "ForcedFailure.h"
 #include "GoodsReceiptDraft.h"
-#include "NumberFormat.h"
-#include "PelodrinSchema.h"
+#include "MasterdataSchema.h"
+#include "PurchasingSchema.h"
 #include "SchemaCatalogue.h"
+#include "ShellSchema.h"
 #include "Sql.h"
+#include "StockSchema.h"
+#include "TableSnapshot.h"
 #include "TestDatabase.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 
-#include <algorithm>
+// Purchasing's tables and those below them: the shell, the master data and
+// the stock core.
+inline const SchemaCatalogue &purchasingCatalogue()
+{
+    static const SchemaCatalogue catalogue = testdb::catalogueOf(
+        {registerShellTables, registerMasterdataTables, registerStockTables, registerPurchasingTables});
+    return catalogue;
+}
 
 namespace fixture {
 
@@ -84,27 +92,15 @@ inline QString saveDraft(Database &db, const QList<GoodsReceiptLine> &lines = tw
     return r.stockno;
 }
 
-// The rows of a query, values joined by "|".
-inline QStringList rows(Database &db, const QString &select, const QVariantList &values = {})
-{
-    return testdb::rowTexts(db, select, values, QStringLiteral("null"));
-}
-
-// Every row of the tables a save or posting touches, in a fixed order.
+// Every row of the tables a save or posting touches.
 inline QStringList snapshot(Database &db)
 {
-    QStringList all;
-    for (const char *table : {"stocktable", "stockid", "stocktable2", "storagedetail", "storage", "stockfinance",
-                              "stocksupplier", "suppliertable2"}) {
-        QStringList tableRows = rows(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-        std::sort(tableRows.begin(), tableRows.end());
-        for (const QString &row : tableRows)
-            all << QLatin1String(table) + QLatin1Char(':') + row;
-    }
-    return all;
+    return testdb::snapshot(db, {"stocktable", "stockid", "stocktable2", "storagedetail", "storage", "stockfinance",
+                                 "stocksupplier", "suppliertable2"});
 }
 
 using testdb::dropForcedFailure;
 using testdb::forceFailure;
+using testdb::rows;
 
 } // namespace fixture

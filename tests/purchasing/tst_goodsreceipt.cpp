@@ -36,43 +36,23 @@ private Q_SLOTS:
     void postingReadsNoMoreRowsWithManyLots();
 };
 
-namespace {
-
-#define OPEN_SCHEMA(var)                                                                                               \
-    TESTDB_OPEN(var);                                                                                                  \
-    Database &db = var.db();                                                                                           \
-    ensureSchema(db, pelodrinSchema());
-
-QStringList fieldNames(Database &db, const QString &table)
-{
-    return testdb::physicalColumns(db, table);
-}
-
-} // namespace
-
 void TestGoodsReceipt::columnOrderIsFixed_data()
 {
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("columns");
     const QStringList storage{"model", "company", "unit", "pack", "depot", "quantity", "lowquantity", "highquantity"};
     const QStringList stocktable{"mno", "stockno", "supplier", "type", "model", "company", "quantity", "depot",
                                  "unit", "pack", "class", "coin", "price", "rate", "inprice", "pricecost", "retail",
                                  "job", "minprice", "total", "taskman", "costtotal", "cost", "telephone", "address",
                                  "stocktime", "inquantity", "fax", "stotal", "squantity", "remark", "recetype",
                                  "cointype"};
-    for (const char *engine : {"sqlite", "postgres"}) {
-        QTest::addRow("%s storage", engine) << engine << "storage" << storage;
-        QTest::addRow("%s stocktable", engine) << engine << "stocktable" << stocktable;
-    }
+    testdb::addColumnOrderRows({{"storage", storage}, {"stocktable", stocktable}});
 }
 
 void TestGoodsReceipt::columnOrderIsFixed()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
-    OPEN_SCHEMA(scratch);
-    QCOMPARE(fieldNames(db, table), columns);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
+    QCOMPARE(testdb::physicalColumns(db, table), columns);
 }
 
 void TestGoodsReceipt::saveRefusals_data()
@@ -85,6 +65,8 @@ void TestGoodsReceipt::saveRefusals_data()
     QTest::newRow("no currency") << "coin" << "请填写完整信息，然后在保存! " << "系统信息";
     QTest::newRow("no lines") << "lines" << "请填写信息，然后在保存! " << "系统信息";
     QTest::newRow("line without warehouse") << "depot" << "请把信息填写完整,才能进行保存。" << "";
+    QTest::newRow("negative price") << "price" << negativeValueText() << "系统信息";
+    QTest::newRow("negative quantity taken in") << "inquantity" << negativeValueText() << "系统信息";
 }
 
 void TestGoodsReceipt::saveRefusals()
@@ -103,6 +85,10 @@ void TestGoodsReceipt::saveRefusals()
         h.coin.clear();
     else if (what == "lines")
         lines.clear();
+    else if (what == "price")
+        lines[1].price = -117;
+    else if (what == "inquantity")
+        lines[1].inquantity = -3;
     else
         lines[1].depot.clear();
     const DocumentOutcome refusal = GoodsReceiptDraft::refusal(h, lines);
@@ -113,7 +99,7 @@ void TestGoodsReceipt::saveRefusals()
 
 void TestGoodsReceipt::savesNumberTheDay()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     const DraftSaveResult first = GoodsReceiptDraft(db).save(header(), twoLines(), options());
     QVERIFY(first.outcome.ok);
     QCOMPARE(first.outcome.text, QStringLiteral("执行操作成功! "));
@@ -129,7 +115,7 @@ void TestGoodsReceipt::savesNumberTheDay()
 
 void TestGoodsReceipt::savedDraftHoldsHeaderAndPrices()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     GoodsReceiptHeader h = header();
     h.cost = QStringLiteral("20.4");
     QList<GoodsReceiptLine> lines = twoLines();
@@ -161,7 +147,7 @@ void TestGoodsReceipt::savedDraftHoldsHeaderAndPrices()
 
 void TestGoodsReceipt::saveAgainReplacesTheLines()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     const QString number = saveDraft(db);
     const DraftSaveResult again = GoodsReceiptDraft(db).save(header(number), {twoLines().at(1)}, options());
     QVERIFY(again.outcome.ok);
@@ -183,7 +169,7 @@ void TestGoodsReceipt::saveAgainReplacesTheLines()
 
 void TestGoodsReceipt::failedSaveLeavesNothing()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     forceFailure(db, QStringLiteral("stocktable"), QStringLiteral("INSERT"), QStringLiteral("NEW.mno = 2"));
     const DraftSaveResult failed = GoodsReceiptDraft(db).save(header(), twoLines(), options());
     QVERIFY(!failed.outcome.ok);
@@ -199,7 +185,7 @@ void TestGoodsReceipt::failedSaveLeavesNothing()
 
 void TestGoodsReceipt::postingBooksEveryTable()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     sql::exec(db, QStringLiteral("INSERT INTO storage (model, company, unit, pack, depot, quantity) "
                                  "VALUES ('6204', 'SKF', '套', '纸盒', '一号库', 5)"));
@@ -267,7 +253,7 @@ void TestGoodsReceipt::failedPostingChangesNothing()
     QFETCH(QString, table);
     QFETCH(QString, event);
     QFETCH(QString, condition);
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     sql::exec(db, QStringLiteral("INSERT INTO storage (model, company, depot, quantity) VALUES ('6204', 'SKF', '一号库', 5)"));
     const QString number = saveDraft(db);
@@ -288,7 +274,7 @@ void TestGoodsReceipt::failedPostingChangesNothing()
 
 void TestGoodsReceipt::draftIsPostedOnce()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     const QString number = saveDraft(db);
     QVERIFY(GoodsReceiptPosting(db).post(number).ok);
@@ -302,7 +288,7 @@ void TestGoodsReceipt::draftIsPostedOnce()
 
 void TestGoodsReceipt::zeroInQuantityIsRefused()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     QList<GoodsReceiptLine> lines = twoLines();
     lines[1].inquantity = 0;
@@ -319,7 +305,7 @@ void TestGoodsReceipt::zeroInQuantityIsRefused()
 
 void TestGoodsReceipt::postingReadsNoMoreRowsWithManyLots()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     const auto stockTotals = [&db](int count) {
         for (const GoodsReceiptLine &l : twoLines())

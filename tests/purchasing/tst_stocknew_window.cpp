@@ -1,4 +1,3 @@
-#include "../masterdata/MasterdataFixture.h"
 #include "DataModuleFixture.h"
 #include "Frm_addstocknew.h"
 #include "Frm_index.h"
@@ -13,18 +12,27 @@
 #include "PdfText.h"
 #include "PurchasingWindows.h"
 #include "Rights.h"
+#include "Sql.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
+#include "TestWidgets.h"
 #include "WindowRegistry.h"
 
-#include <QDir>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace fixture;
 using namespace goodsreceipt;
+using namespace testui;
 
 // The goods-received window driven as a user does: lines through the line
 // dialog, header through the pickers, save, print, post, and the draft picker.
@@ -37,22 +45,23 @@ private Q_SLOTS:
     void typingInALine();
     void receiptFromEntryToStock_data() { testdb::addEngineRows(); }
     void receiptFromEntryToStock();
+    void enterSelectsTheKeptBrand();
     void postingSavesUnsavedLinesFirst();
     void failedPostingKeepsTheLines_data() { testdb::addEngineRows(); }
     void failedPostingKeepsTheLines();
     void draftPickerLoadsIntoItsOpenerOnly();
     void pricingKeepsItsPricesAtSave();
+    void pricingSkipsLinesWithoutQuantityOrPrice_data();
+    void pricingSkipsLinesWithoutQuantityOrPrice();
     void opensByNameAndGuardsHistory();
+    void statesRuleButtonsGridAndKeys();
+    void lineDialogNeverOverwritesATypedLine();
+    void pastedPriceMustBeANumber();
 };
 
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-
-#define OPEN_SCHEMA(var)                                                                                               \
-    TESTDB_OPEN(var);                                                                                                  \
-    Database &db = var.db();                                                                                           \
-    ensureSchema(db, pelodrinSchema());
 
 // One brand, warehouse, currency, invoice type and supplier to pick, and the
 // own company for the print.
@@ -68,22 +77,9 @@ void addPickables(Database &db)
     sql::exec(db, QStringLiteral("INSERT INTO mycompany (name) VALUES ('泽尔莫拉轴承有限公司')"));
 }
 
-QString cells(const Tstocknew &w, int row, const QList<int> &columns)
-{
-    QStringList out;
-    for (int col : columns)
-        out << w.cell(col, row);
-    return out.join(QLatin1Char('|'));
-}
-
 QString labelText(QWidget &w, const char *name)
 {
     return child<QLabel>(&w, name)->text();
-}
-
-bool enabled(QWidget &w, const char *button)
-{
-    return child<QPushButton>(&w, button)->isEnabled();
 }
 
 Taddstocknew *lineDialog(QDialog &dialog)
@@ -122,12 +118,59 @@ void loadDraft(Tstocknew &w)
     QCOMPARE(script.pending(), 0);
 }
 
+// A modal step for the line dialog: one line of SKF in 一号库, then 退出.
+modal::Script::Step oneLine(const QString &model, const QString &quantity, const QString &price)
+{
+    return [=](QDialog &dialog) {
+        Taddstocknew *d = lineDialog(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->field(2)->setText(QStringLiteral("SKF"));
+        d->field(7)->setText(QStringLiteral("一号库"));
+        enterLine(*d, model, quantity, price);
+        press(d, "bsSkinButton2");
+        return dialog.result();
+    };
+}
+
+// Types into a grid cell as a user does.
+void typeInto(Tstocknew &w, int col, int row, const QString &text)
+{
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(col, row);
+    typeKeys(*w.grid(), text);
+}
+
+// The enabled buttons among 新增 to 打印 (查询 and 退出 never change), then
+// the grid: off, view or edit, with its popup, F8 and F9 when they work, and
+// whether the header fields are open.
+QString stateOf(Tstocknew &w)
+{
+    QStringList on;
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = QStringLiteral("bsSkinButton%1").arg(i);
+        if (auto *b = w.findChild<QPushButton *>(name); b && b->isEnabled())
+            on << b->text();
+    }
+    const StringGrid *grid = w.grid();
+    QStringList shown{!grid->isEnabled()                         ? QStringLiteral("off")
+                      : grid->mode() == StringGrid::Mode::Edit ? QStringLiteral("edit")
+                                                               : QStringLiteral("view")};
+    if (grid->popupEnabled())
+        shown << QStringLiteral("popup");
+    if (!w.lineKeysLocked())
+        shown << QStringLiteral("F8 F9");
+    if (child<QLineEdit>(&w, "bsSkinEdit2")->isEnabled())
+        shown << QStringLiteral("header");
+    return on.join(QLatin1Char(' ')) + QStringLiteral(" | ") + shown.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 void TestStocknewWindow::initTestCase()
 {
     // The print layouts are read from Report/ under the working directory.
-    QVERIFY(QDir::setCurrent(QStringLiteral(PELODRIN_SOURCE_DIR)));
+    QVERIFY(testfiles::enterSourceTree());
     CurrentUserName = QStringLiteral("张三");
 }
 
@@ -166,7 +209,7 @@ void TestStocknewWindow::typingInALine()
 
 void TestStocknewWindow::receiptFromEntryToStock()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addPickables(db);
     msgbox::ScriptedResponder boxes;
     Tstocknew w(db);
@@ -232,24 +275,18 @@ void TestStocknewWindow::receiptFromEntryToStock()
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要保存记录吗？"), QStringLiteral("执行操作成功! ")}));
     const QString number = QStringLiteral("ST_") + kToday + QStringLiteral("001");
     QCOMPARE(text(&w, "bsSkinEdit1"), number);
-    QCOMPARE(cells(w, 1, {Rate, InPrice, Total, Taskman}), QStringLiteral("6.8|13.6|136|张三"));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT mno, model, quantity, inquantity, inprice, total, taskman, ReceType, "
+    QCOMPARE(cells(w, 1, {Rate, InPrice, Total, Taskman}), QStringLiteral("6.8|13.60|136.0000|张三"));
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT mno, model, quantity, inquantity, inprice, total, taskman, ReceType, "
                                        "CoinType FROM stocktable ORDER BY mno")),
              (QStringList{QStringLiteral("1|6204|10|8|13.6|136|张三|13|6.8"),
                           QStringLiteral("2|6205|3|3|10.2|30.6|张三|13|6.8")}));
-    QVERIFY(enabled(w, "bsSkinButton7") && enabled(w, "bsSkinButton9"));
-    QVERIFY(!enabled(w, "bsSkinButton4") && !w.isEditing() && !w.holdsUnsavedChanges());
+    QVERIFY(enabled(&w, "bsSkinButton7") && enabled(&w, "bsSkinButton9"));
+    QVERIFY(!enabled(&w, "bsSkinButton4") && !w.isEditing() && !w.holdsUnsavedChanges());
 
     // 打印 previews the saved draft.
     boxes.clear();
     int pages = 0;
-    script.then([&](QDialog &d) {
-        if (auto *preview = d.findChild<QPrintPreviewWidget *>()) {
-            preview->updatePreview();
-            pages = preview->pageCount();
-        }
-        return int(QDialog::Rejected);
-    });
+    script.then(readPreview(nullptr, &pages));
     press(&w, "bsSkinButton9");
     QCOMPARE(script.pending(), 0);
     QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
@@ -270,22 +307,55 @@ void TestStocknewWindow::receiptFromEntryToStock()
     boxes.answer(true);
     press(&w, "bsSkinButton7");
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要入库吗？"), QStringLiteral("执行操作成功! ")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT stockid, model, quantity, stid FROM storagedetail ORDER BY stid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT stockid, model, quantity, stid FROM storagedetail ORDER BY stid")),
              (QStringList{number + QStringLiteral("|6204|8|1"), number + QStringLiteral("|6205|3|2")}));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM stocktable")).toInt(), 0);
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT ArrearCash FROM suppliertable2")), QStringList{QStringLiteral("266.6")});
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT ArrearCash FROM suppliertable2")), QStringList{QStringLiteral("266.6")});
     QCOMPARE(w.lineCount(), 0);
     QCOMPARE(text(&w, "bsSkinEdit1"), QString());
-    QVERIFY(!enabled(w, "bsSkinButton7") && !enabled(w, "bsSkinButton9"));
+    QVERIFY(!enabled(&w, "bsSkinButton7") && !enabled(&w, "bsSkinButton9"));
     QCOMPARE(labelText(w, "TotalAmount"), QStringLiteral("0.00"));
+}
+
+void TestStocknewWindow::enterSelectsTheKeptBrand()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
+    msgbox::ScriptedResponder boxes;
+    Tstocknew w(db);
+    w.show();
+
+    // The brand stays from the saved line. Enter from the model lands in it
+    // with its text selected, so typing the brand again does not double it.
+    bool landed = false;
+    QString selected, brand;
+    modal::Script script;
+    script.then([&](QDialog &dialog) {
+        Taddstocknew *d = lineDialog(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->field(2)->setText(QStringLiteral("NSK"));
+        enterLine(*d, QStringLiteral("6204"), QStringLiteral("10"), QStringLiteral("2"));
+        d->field(1)->setText(QStringLiteral("6205"));
+        QTest::keyClick(d->field(1), Qt::Key_Return);
+        landed = d->focusWidget() == d->field(2);
+        selected = d->field(2)->selectedText();
+        QTest::keyClicks(d->field(2), QStringLiteral("NSK"));
+        brand = d->field(2)->text();
+        press(d, "bsSkinButton2");
+        return dialog.result();
+    });
+    press(&w, "bsSkinButton1");
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(w.cell(Company, 1), QStringLiteral("NSK"));
+    QVERIFY(landed);
+    QCOMPARE(selected, QStringLiteral("NSK"));
+    QCOMPARE(brand, QStringLiteral("NSK"));
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 void TestStocknewWindow::postingSavesUnsavedLinesFirst()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     const QString number = saveDraft(db);
     msgbox::ScriptedResponder boxes;
@@ -309,15 +379,15 @@ void TestStocknewWindow::postingSavesUnsavedLinesFirst()
     boxes.answer(true);
     press(&w, "bsSkinButton7");
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要入库吗？"), QStringLiteral("执行操作成功! ")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT model, quantity, stid FROM storagedetail ORDER BY stid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT model, quantity, stid FROM storagedetail ORDER BY stid")),
              (QStringList{QStringLiteral("6204|8|1"), QStringLiteral("6205|3|2"), QStringLiteral("6206|5|3")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT DISTINCT stockno FROM stocktable2")), QStringList{number});
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT DISTINCT stockno FROM stocktable2")), QStringList{number});
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM stocktable")).toInt(), 0);
 }
 
 void TestStocknewWindow::failedPostingKeepsTheLines()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
     addSupplier(db);
     const QString number = saveDraft(db);
     msgbox::ScriptedResponder boxes;
@@ -331,7 +401,7 @@ void TestStocknewWindow::failedPostingKeepsTheLines()
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要入库吗？"), QStringLiteral("执行操作失败! ")}));
     QCOMPARE(w.lineCount(), 2);
     QCOMPARE(text(&w, "bsSkinEdit1"), number);
-    QVERIFY(enabled(w, "bsSkinButton7")); // the draft is intact: try again
+    QVERIFY(enabled(&w, "bsSkinButton7")); // the draft is intact: try again
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM stocktable")).toInt(), 2);
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM stocktable2")).toInt(), 0);
 
@@ -345,10 +415,7 @@ void TestStocknewWindow::failedPostingKeepsTheLines()
 
 void TestStocknewWindow::draftPickerLoadsIntoItsOpenerOnly()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
     const QString number = saveDraft(db);
     // Stored last line first: the load orders by line number.
     sql::exec(db, QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM stocktable"));
@@ -383,11 +450,20 @@ void TestStocknewWindow::draftPickerLoadsIntoItsOpenerOnly()
     press(&b, "bsSkinButton8");
     press(&b, "bsSkinButton8");
     QCOMPARE(b.remark(), QStringLiteral("自提"));
+    // Loading over the unsaved line asks first: No opens no picker.
+    boxes.answer(false);
+    doubleClick(child<QLineEdit>(&b, "bsSkinEdit1"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("你确认不保存记录吗？")});
+    QCOMPARE(script.unexpected(), 0);
+    boxes.clear();
+    boxes.answer(true);
     script.then(pressExit());
     doubleClick(child<QLineEdit>(&b, "bsSkinEdit1"));
     QCOMPARE(script.pending(), 0);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("你确认不保存记录吗？")});
     QCOMPARE(b.cell(Model, 1), QStringLiteral("7000"));
     QCOMPARE(text(&b, "bsSkinEdit1"), QStringLiteral("新增单据"));
+    boxes.clear();
 
     script.then([&](QDialog &dialog) {
         press(&dialog, "searchButton");
@@ -404,8 +480,8 @@ void TestStocknewWindow::draftPickerLoadsIntoItsOpenerOnly()
     doubleClick(child<QLineEdit>(&a, "bsSkinEdit1"));
     QCOMPARE(script.pending(), 0);
     QVERIFY(boxes.shown().isEmpty());
-    QCOMPARE(cells(a, 1, {Model, Company, Quantity, InQuantity, Rate, InPrice, StockTime}),
-             QStringLiteral("6204|SKF|10|8|6.8|13.6|2024-03-05"));
+    QCOMPARE(cells(a, 1, {Model, Company, Quantity, InQuantity, Rate, InPrice, Total, StockTime}),
+             QStringLiteral("6204|SKF|10|8|6.8|13.60|136.0000|2024-03-05"));
     QCOMPARE(a.cell(Model, 2), QStringLiteral("6205"));
     QCOMPARE(a.lineCount(), 2);
     QCOMPARE(text(&a, "bsSkinEdit1"), number);
@@ -416,7 +492,7 @@ void TestStocknewWindow::draftPickerLoadsIntoItsOpenerOnly()
     QCOMPARE(labelText(a, "TotalQuantity"), QStringLiteral("13.00"));
     QCOMPARE(labelText(a, "TotalAmount"), QStringLiteral("166.6000"));
     QCOMPARE(labelText(a, "TotalInQuantity"), QStringLiteral("11.00"));
-    QVERIFY(enabled(a, "bsSkinButton7") && enabled(a, "bsSkinButton9") && !enabled(a, "bsSkinButton4"));
+    QVERIFY(enabled(&a, "bsSkinButton7") && enabled(&a, "bsSkinButton9") && !enabled(&a, "bsSkinButton4"));
 
     // The other window saw nothing of it.
     QCOMPARE(b.lineCount(), 1);
@@ -427,10 +503,7 @@ void TestStocknewWindow::draftPickerLoadsIntoItsOpenerOnly()
 
 void TestStocknewWindow::pricingKeepsItsPricesAtSave()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
     sql::exec(db, QStringLiteral("INSERT INTO mycompany (name, retail, job, minp) VALUES ('泽尔莫拉', '1.3', '1.2', '1.1')"));
     msgbox::ScriptedResponder boxes;
     Tstocknew w(db);
@@ -472,16 +545,15 @@ void TestStocknewWindow::pricingKeepsItsPricesAtSave()
     boxes.answer(true);
     press(&w, "bsSkinButton4");
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要保存记录吗？"), QStringLiteral("执行操作成功! ")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT pricecost, retail, job, costtotal FROM stocktable ORDER BY mno")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT pricecost, retail, job, costtotal FROM stocktable ORDER BY mno")),
              (QStringList{QStringLiteral("125|187.5|150|375"), QStringLiteral("125|187.5|150|125")}));
     QVERIFY(!w.pricesSet()); // the next save recomputes
 }
 
 void TestStocknewWindow::opensByNameAndGuardsHistory()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    ScratchDataModule module(scratch);
+    TESTDB_OPEN_SQLITE(scratch);
+    ScratchDataModule module(scratch, purchasingCatalogue());
     QVERIFY(module.ready());
     registerPurchasingWindows();
     windows::registerWindow<Tindex>();
@@ -493,9 +565,9 @@ void TestStocknewWindow::opensByNameAndGuardsHistory()
     QVERIFY(!qobject_cast<QDialog *>(window.get()));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     for (const char *on : {"bsSkinButton1", "bsSkinButton2", "bsSkinButton3", "bsSkinButton6", "bsSkinButton10"})
-        QVERIFY2(enabled(*window, on), on);
+        QVERIFY2(enabled(window.get(), on), on);
     for (const char *off : {"bsSkinButton4", "bsSkinButton5", "bsSkinButton7", "bsSkinButton8", "bsSkinButton9"})
-        QVERIFY2(!enabled(*window, off), off);
+        QVERIFY2(!enabled(window.get(), off), off);
 
     CurrentRights = QStringLiteral("CI3");
     press(window.get(), "bsSkinButton10");
@@ -521,6 +593,150 @@ void TestStocknewWindow::opensByNameAndGuardsHistory()
     window.reset();
     windows::unregisterWindow(QStringLiteral("Tstocknew"));
     windows::unregisterWindow(QStringLiteral("Tindex"));
+}
+
+void TestStocknewWindow::pricingSkipsLinesWithoutQuantityOrPrice_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("no quantity") << "" << "50";
+    QTest::newRow("no price") << "2" << "";
+}
+
+void TestStocknewWindow::pricingSkipsLinesWithoutQuantityOrPrice()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
+    sql::exec(db, QStringLiteral("INSERT INTO mycompany (name, retail, job, minp) "
+                                 "VALUES ('泽尔莫拉', '1.3', '1.2', '1.1')"));
+    msgbox::ScriptedResponder boxes;
+    Tstocknew w(db);
+    w.show();
+    modal::Script script;
+    script.then(oneLine(QStringLiteral("6204"), QStringLiteral("3"), QStringLiteral("100")));
+    press(&w, "bsSkinButton1");
+    StringGrid *grid = w.grid();
+    grid->setCell(Model, 2, QStringLiteral("6205"));
+    grid->setCell(Company, 2, QStringLiteral("SKF"));
+    grid->setCell(Quantity, 2, quantity);
+    grid->setCell(Price, 2, price);
+    grid->setCell(Rate, 2, QStringLiteral("1"));
+
+    // 按原销售价定价<退出> keeps what 核价 gave.
+    script.then([](QDialog &dialog) {
+        press(&dialog, "bsSkinButton3");
+        return dialog.result();
+    });
+    press(&w, "bsSkinButton6");
+    QCOMPARE(script.pending(), 0);
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(cells(w, 1, {PriceCost, Retail, CostTotal}), QStringLiteral("100|130|300"));
+    QCOMPARE(cells(w, 2, {PriceCost, Retail, CostTotal}), QStringLiteral("||"));
+}
+
+void TestStocknewWindow::statesRuleButtonsGridAndKeys()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
+    addSupplier(db);
+    msgbox::ScriptedResponder boxes;
+    Tstocknew w(db);
+    w.show();
+    modal::Script script;
+    const QString idle = QStringLiteral("新增 编缉 删除 核价 | off");
+    const QString editing = QStringLiteral("保存 放弃 核价 备注信息 | edit popup F8 F9 header");
+    QCOMPARE(stateOf(w), idle);
+
+    script.then(oneLine(QStringLiteral("6204"), QStringLiteral("2"), QStringLiteral("5")));
+    press(&w, "bsSkinButton1");
+    QCOMPARE(stateOf(w), editing);
+    child<QLineEdit>(&w, "bsSkinEdit2")->setText(kSupplier);
+    boxes.answer(true);
+    press(&w, "bsSkinButton4"); // the first save gives the number: 核价 stays
+    QCOMPARE(stateOf(w), QStringLiteral("新增 编缉 删除 核价 入库 打印 | view"));
+    press(&w, "bsSkinButton2");
+    QCOMPARE(stateOf(w), editing);
+    boxes.answer(true);
+    press(&w, "bsSkinButton4");
+    QCOMPARE(stateOf(w), QStringLiteral("新增 编缉 删除 入库 打印 | view"));
+
+    // 新增, then the saved draft loaded over the new line and posted: the
+    // window ends where it began.
+    script.then(oneLine(QStringLiteral("7000"), QStringLiteral("1"), QStringLiteral("9")));
+    press(&w, "bsSkinButton1");
+    QCOMPARE(stateOf(w), editing);
+    boxes.answer(true);
+    loadDraft(w);
+    QCOMPARE(w.cell(Model, 1), QStringLiteral("6204"));
+    QCOMPARE(stateOf(w), QStringLiteral("新增 编缉 删除 入库 备注信息 打印 | view F8 F9"));
+    boxes.answer(true);
+    press(&w, "bsSkinButton7");
+    QCOMPARE(stateOf(w), idle);
+    press(&w, "bsSkinButton2");
+    QCOMPARE(stateOf(w), editing);
+    boxes.answer(true);
+    press(&w, "bsSkinButton5");
+    QCOMPARE(stateOf(w), idle);
+    QCOMPARE(script.pending(), 0);
+    const QString saved = QStringLiteral("执行操作成功! ");
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要保存记录吗？"), saved, QStringLiteral("确认要保存记录吗？"),
+                                         saved, QStringLiteral("你确认不保存记录吗？"), QStringLiteral("确认要入库吗？"),
+                                         saved, QStringLiteral("确认要放弃记录吗？")}));
+}
+
+void TestStocknewWindow::lineDialogNeverOverwritesATypedLine()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
+    msgbox::ScriptedResponder boxes;
+    Tstocknew w(db);
+    w.show();
+    modal::Script script;
+    script.then(oneLine(QStringLiteral("6204"), QStringLiteral("10"), QStringLiteral("2")));
+    press(&w, "bsSkinButton1");
+
+    // F9 appends after row 1; while its dialog is open a line is typed into
+    // row 2 and a stray amount into row 3.
+    QTest::keyClick(w.grid(), Qt::Key_F9);
+    auto *d = w.findChild<Taddstocknew *>();
+    QVERIFY(d && d->isVisible());
+    typeInto(w, Model, 2, QStringLiteral("7000"));
+    typeInto(w, CostTotal, 3, QStringLiteral("99"));
+    d->field(2)->setText(QStringLiteral("NSK"));
+    enterLine(*d, QStringLiteral("6205"), QStringLiteral("3"), QStringLiteral("1.5"));
+    enterLine(*d, QStringLiteral("6206"), QStringLiteral("1"), QStringLiteral("4"));
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(w.cell(Model, 2), QStringLiteral("7000"));
+    // The row without a line is taken whole: nothing of the stray cells stays.
+    QCOMPARE(cells(w, 3, {Model, Company, Quantity, Price, Total, CostTotal}), QStringLiteral("6205|NSK|3|1.5|4.5|"));
+    QCOMPARE(w.cell(Model, 4), QStringLiteral("6206"));
+}
+
+void TestStocknewWindow::pastedPriceMustBeANumber()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, purchasingCatalogue());
+    msgbox::ScriptedResponder boxes;
+    Tstocknew w(db);
+    w.show();
+    modal::Script script;
+    script.then([](QDialog &dialog) {
+        press(&dialog, "bsSkinButton2");
+        return dialog.result();
+    });
+    press(&w, "bsSkinButton1");
+    StringGrid *grid = w.grid();
+    grid->setFocus();
+    grid->setCurrentCell(Price, 1);
+    QTest::keyClick(grid, Qt::Key_F2); // the cell editor opens
+    QWidget *editor = grid->focusWidget();
+    QVERIFY(editor && editor != grid);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("-117"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.cell(Price, 1), QString());
+    // A price is taken as if typed, and the line follows it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("117"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(cells(w, 1, {Price, Rate, InPrice}), QStringLiteral("117|1|117.00"));
 }
 
 QTEST_MAIN(TestStocknewWindow)

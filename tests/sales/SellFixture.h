@@ -1,21 +1,29 @@
 #pragma once
 
 #include "ForcedFailure.h"
-#include "PelodrinSchema.h"
+#include "MasterdataSchema.h"
+#include "SalesSchema.h"
 #include "SchemaCatalogue.h"
 #include "SellDraft.h"
+#include "ShellSchema.h"
+#include "StockSchema.h"
+#include "TableSnapshot.h"
 #include "TestDatabase.h"
 
 #include <QDate>
 
+// The tables of sales and of everything it stands on.
+inline const SchemaCatalogue &salesCatalogue()
+{
+    static const SchemaCatalogue catalogue = testdb::catalogueOf(
+        {registerShellTables, registerMasterdataTables, registerStockTables, registerSalesTables});
+    return catalogue;
+}
+
 // A customer, stock lots and saved sales bills to post.
 namespace sellfixture {
 
-// Rows of a query as "a|b|c", NULL as "null".
-inline QStringList rows(Database &db, const QString &select, const QVariantList &values = {})
-{
-    return testdb::rowTexts(db, select, values, QStringLiteral("null"));
-}
+using testdb::rows;
 
 inline const QDate kDay(2024, 3, 5);
 inline const QString kCustomer = QStringLiteral("华东机电");
@@ -37,9 +45,9 @@ inline void addStockTotal(Database &db, int quantity, const QString &model = kMo
 
 // "stockid|stid|quantity|pricecost|inprice|stocktime", of the fixture's
 // model and brand; a seventh field names another warehouse.
-inline void addLot(Database &db, const QString &spec)
+inline void addLot(Database &db, const QString &lot)
 {
-    const QStringList f = spec.split(QLatin1Char('|'));
+    const QStringList f = lot.split(QLatin1Char('|'));
     sql::exec(db,
               QStringLiteral("INSERT INTO storagedetail (stockid, stid, model, company, depot, quantity, loanquantity, "
                              "pricecost, inprice, total, stocktime) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
@@ -96,18 +104,11 @@ inline QString saveBill(Database &db, const QList<SellLine> &lines)
     return r.sellid;
 }
 
-// Every row of the tables a save or posting touches, in a fixed order.
+// Every row of the tables a save or posting touches.
 inline QStringList snapshot(Database &db)
 {
-    QStringList all;
-    for (const char *table : {"selltable", "sellid", "selltable2", "selldetail", "sellfinance", "sellclient",
-                              "storagedetail", "storage", "clienttable2"}) {
-        QStringList tableRows = rows(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-        std::sort(tableRows.begin(), tableRows.end());
-        for (const QString &row : tableRows)
-            all << QLatin1String(table) + QLatin1Char(':') + row;
-    }
-    return all;
+    return testdb::snapshot(db, {"selltable", "sellid", "selltable2", "selldetail", "sellfinance", "sellclient",
+                                 "storagedetail", "storage", "clienttable2"});
 }
 
 } // namespace sellfixture

@@ -1,4 +1,3 @@
-#include "../masterdata/MasterdataFixture.h"
 #include "Frm_sell.h"
 #include "Frm_storagedetail2.h"
 #include "Frm_storagesell.h"
@@ -9,25 +8,31 @@
 #include "SalesWindows.h"
 #include "SellFixture.h"
 #include "SellPrint.h"
+#include "Sql.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
+#include "TestWidgets.h"
 #include "WindowRegistry.h"
 
 #include <QAction>
-#include <QDir>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace sell;
-using fixture::child;
-using fixture::doubleClick;
-using fixture::press;
-using fixture::rowsOf;
-using fixture::text;
+using testui::cells;
+using testui::child;
+using testui::doubleClick;
+using testui::enabled;
+using testui::press;
+using testui::text;
 
 // The sales bill window driven as a user does: customer and invoice type
 // through their pickers, lines from the stock look-up through the line
@@ -44,35 +49,19 @@ private Q_SLOTS:
     void lookupGuardsCostPrices();
     void lookupWritesIntoItsOpenerOnly();
     void draftPickerRestoresLinesAndRate();
+    void loadingOverUnsavedLinesAsksAndLocksTheLines();
 };
 
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
-QString cells(const Tsell &w, int row, const QList<int> &columns)
-{
-    QStringList out;
-    for (int col : columns)
-        out << w.cell(col, row);
-    return out.join(QLatin1Char('|'));
-}
-
-bool enabled(QWidget &w, const char *button)
-{
-    return child<QPushButton>(&w, button)->isEnabled();
-}
-
-// Keys go where a user's keys would: the open cell editor, else the grid.
+// Types into a cell as a user does.
 void typeInto(StringGrid &grid, int col, int row, const QString &text)
 {
     grid.setFocus();
     grid.setCurrentCell(col, row);
-    for (QChar ch : text) {
-        QWidget *target = grid.focusWidget() ? grid.focusWidget() : &grid;
-        QKeyEvent down(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, ch);
-        QApplication::sendEvent(target, &down);
-    }
+    testui::typeKeys(grid, text);
 }
 
 // Lots of 6204 SKF in 一号库: 4 at cost 10 (older), 6 at cost 12; stock 10,
@@ -87,12 +76,12 @@ void addStock(Database &db)
 void openLookupAt(Tsell &w, int row)
 {
     StringGrid *grid = w.grid();
-    fixture::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, Model)).center());
+    testui::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, Model)).center());
 }
 
 void searchLots(QDialog &lookup, const QString &text)
 {
-    fixture::type(&lookup, "bsSkinEdit1", text);
+    testui::type(&lookup, "bsSkinEdit1", text);
     press(&lookup, "bsSkinButton2");
 }
 
@@ -132,7 +121,7 @@ auto takeLots(const QList<int> &rows)
 void TestSellWindow::initTestCase()
 {
     // The print layouts are read from Report/ under the working directory.
-    QVERIFY(QDir::setCurrent(QStringLiteral(PELODRIN_SOURCE_DIR)));
+    QVERIFY(testfiles::enterSourceTree());
     CurrentUserName = QStringLiteral("张三");
 }
 
@@ -156,8 +145,7 @@ void TestSellWindow::typingFollowsTheLeadingPrice()
     QFETCH(QString, price);
     QFETCH(QString, after);
     QFETCH(QString, amountLabel);
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
+    TESTDB_OPEN_SQLITE(scratch);
     msgbox::ScriptedResponder boxes;
     Tsell w(scratch.db());
     w.show();
@@ -183,10 +171,7 @@ void TestSellWindow::billFromLookupToPosting()
     QVERIFY(windows::hasWindow(QStringLiteral("Tsell")));
     windows::unregisterWindow(QStringLiteral("Tsell"));
 
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, salesCatalogue());
     sellfixture::addCustomer(db);
     sql::exec(db, QStringLiteral("UPDATE clienttable2 SET telephone = '021-1', noth = '310'"));
     sql::exec(db, QStringLiteral("INSERT INTO invoicetable (inid, type, qrate) VALUES ('001', '增值税票', 13)"));
@@ -210,10 +195,10 @@ void TestSellWindow::billFromLookupToPosting()
     modal::Script script;
     script.then([](QDialog &dialog) {
         press(&dialog, "searchButton");
-        fixture::doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), 0);
+        testui::doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), 0);
         return dialog.result();
     });
-    script.then(fixture::pickRow(0));
+    script.then(testui::pickRow(0));
     doubleClick(child<QLineEdit>(&w, "bsSkinEdit2"));
     doubleClick(child<QLineEdit>(&w, "bsSkinEdit12"));
     QCOMPARE(script.pending(), 0);
@@ -261,24 +246,20 @@ void TestSellWindow::billFromLookupToPosting()
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要保存记录吗？"), QStringLiteral("执行操作成功! ")}));
     const QString number = QStringLiteral("SE_") + kToday + QStringLiteral("001");
     QCOMPARE(text(&w, "bsSkinEdit1"), number);
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT mno, client, telephone, quantity, noprice, sumtotal, qrate, dtotal "
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT mno, client, telephone, quantity, noprice, sumtotal, qrate, dtotal "
                                        "FROM selltable ORDER BY mno")),
              (QStringList{QStringLiteral("1|华东机电|021-1|3|103.5398|351|13%|伍佰玖拾壹元零角零分"),
                           QStringLiteral("2|华东机电|021-1|2|106.1947|240|13%|伍佰玖拾壹元零角零分")}));
     QCOMPARE(w.state(), Tsell::State::Saved);
-    QVERIFY(enabled(w, "bsSkinButton11") && enabled(w, "bsSkinButton8") && !enabled(w, "bsSkinButton5"));
+    QCOMPARE(cells(w, 1, {CostPrice, NetPrice, GrossPrice, NetAmount, GrossAmount}),
+             QStringLiteral("11.20|103.5398|117.00|310.62|351.00"));
+    QVERIFY(enabled(&w, "bsSkinButton11") && enabled(&w, "bsSkinButton8") && !enabled(&w, "bsSkinButton5"));
 
     // Each of the three layouts previews the saved bill on one page.
     boxes.clear();
     for (const char *item : {"N6", "N7", "N8"}) {
         int pages = 0;
-        script.then([&](QDialog &d) {
-            if (auto *preview = d.findChild<QPrintPreviewWidget *>()) {
-                preview->updatePreview();
-                pages = preview->pageCount();
-            }
-            return int(QDialog::Rejected);
-        });
+        script.then(testui::readPreview(nullptr, &pages));
         press(&w, "bsSkinButton8");
         child<QAction>(&w, item)->trigger();
         child<QMenu>(&w, "pm2")->hide();
@@ -303,11 +284,11 @@ void TestSellWindow::billFromLookupToPosting()
     boxes.answer(true);
     press(&w, "bsSkinButton11");
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要销售吗？"), QStringLiteral("执行操作成功! ")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT seid, stockid, quantity FROM selldetail ORDER BY seid, stockid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT seid, stockid, quantity FROM selldetail ORDER BY seid, stockid")),
              (QStringList{QStringLiteral("1|ST_1|3"), QStringLiteral("2|ST_1|1"), QStringLiteral("2|ST_2|1")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT stockid, quantity FROM storagedetail ORDER BY stockid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT stockid, quantity FROM storagedetail ORDER BY stockid")),
              (QStringList{QStringLiteral("ST_1|0"), QStringLiteral("ST_2|5")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT DISTINCT sellid, qrate FROM selltable2")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT DISTINCT sellid, qrate FROM selltable2")),
              QStringList{number + QStringLiteral("|13%")});
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM selltable")).toInt(), 0);
     QCOMPARE(w.lineCount(), 0);
@@ -330,10 +311,7 @@ void TestSellWindow::lookupGuardsCostPrices()
     QFETCH(QString, rights);
     QFETCH(QString, cost);
     QFETCH(bool, written);
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, salesCatalogue());
     addStock(db);
     CurrentRights = rights;
     msgbox::ScriptedResponder boxes;
@@ -374,10 +352,7 @@ void TestSellWindow::lookupGuardsCostPrices()
 
 void TestSellWindow::lookupWritesIntoItsOpenerOnly()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, salesCatalogue());
     sql::exec(db, QStringLiteral("INSERT INTO invoicetable (inid, type, qrate) VALUES ('001', '增值税票', 13)"));
     addStock(db);
     CurrentRights = QStringLiteral("H2W");
@@ -389,7 +364,7 @@ void TestSellWindow::lookupWritesIntoItsOpenerOnly()
     press(&a, "bsSkinButton2");
     press(&b, "bsSkinButton2");
     modal::Script script;
-    script.then(fixture::pickRow(0));
+    script.then(testui::pickRow(0));
     doubleClick(child<QLineEdit>(&a, "bsSkinEdit12"));
     QCOMPARE(a.saleTaxRate(), 13.0);
     QCOMPARE(b.saleTaxRate(), 17.0);
@@ -417,10 +392,7 @@ void TestSellWindow::lookupWritesIntoItsOpenerOnly()
 
 void TestSellWindow::draftPickerRestoresLinesAndRate()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, salesCatalogue());
     sellfixture::addCustomer(db);
     SellHeader header = sellfixture::header();
     header.taxRate = 13;
@@ -452,10 +424,10 @@ void TestSellWindow::draftPickerRestoresLinesAndRate()
         press(&dialog, "bsSkinButton1");
         auto *list = child<QTableWidget>(&dialog, "DBGridEh1");
         [&] {
-            QCOMPARE(fixture::gridColumn(list, 0), QStringList{saved.sellid});
-            QCOMPARE(fixture::gridColumn(list, 4), QStringList{QStringLiteral("3")});
+            QCOMPARE(testui::gridColumn(list, 0), QStringList{saved.sellid});
+            QCOMPARE(testui::gridColumn(list, 4), QStringList{QStringLiteral("3")});
         }();
-        fixture::doubleClickRow(list, 0);
+        testui::doubleClickRow(list, 0);
         return dialog.result();
     });
     doubleClick(child<QLineEdit>(&w, "bsSkinEdit1"));
@@ -465,13 +437,14 @@ void TestSellWindow::draftPickerRestoresLinesAndRate()
     QCOMPARE(text(&w, "bsSkinEdit2"), sellfixture::kCustomer);
     QCOMPARE(text(&w, "bsSkinMaskEdit1"), QStringLiteral("2024-03-04"));
     QCOMPARE(text(&w, "bsSkinEdit10"), QStringLiteral("华东"));
-    QCOMPARE(cells(w, 1, {Model, Quantity, GrossPrice}), QStringLiteral("6204|2|117.00"));
+    QCOMPARE(cells(w, 1, {Model, Quantity, CostPrice, NetPrice, GrossPrice}),
+             QStringLiteral("6204|2|92.50|100.0000|117.00"));
     QCOMPARE(cells(w, 2, {Model, Quantity, GrossPrice}), QStringLiteral("6204|1|113.00"));
     QCOMPARE(w.grid()->lines().rowCount(), 50);
     QCOMPARE(w.saleTaxRate(), 13.0);
     QCOMPARE(w.saleRemark(), QStringLiteral("如无质量问题，概不退换。"));
     QCOMPARE(w.state(), Tsell::State::Loaded);
-    QVERIFY(enabled(w, "bsSkinButton11") && !enabled(w, "bsSkinButton5"));
+    QVERIFY(enabled(&w, "bsSkinButton11") && !enabled(&w, "bsSkinButton5"));
 
     // Without stock the posting refuses before it asks, and keeps everything.
     press(&w, "bsSkinButton11");
@@ -492,10 +465,53 @@ void TestSellWindow::draftPickerRestoresLinesAndRate()
     boxes.answer(true);
     press(&w, "bsSkinButton11");
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要销售吗？"), QStringLiteral("执行操作成功! ")}));
-    QCOMPARE(rowsOf(db, QStringLiteral("SELECT seid, sellid, quantity, remark1, qrate FROM selltable2 ORDER BY seid")),
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT seid, sellid, quantity, remark1, qrate FROM selltable2 ORDER BY seid")),
              (QStringList{QStringLiteral("1|%1|2|自提|13%").arg(saved.sellid),
                           QStringLiteral("2|%1|1|自提|13%").arg(saved.sellid)}));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM selltable")).toInt(), 0);
+}
+
+void TestSellWindow::loadingOverUnsavedLinesAsksAndLocksTheLines()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, salesCatalogue());
+    sellfixture::addCustomer(db);
+    const QString number = sellfixture::saveBill(db, {sellfixture::line(2), sellfixture::line(1)});
+    CurrentRights = QStringLiteral("H2");
+    msgbox::ScriptedResponder boxes;
+    Tsell w(db);
+    w.show();
+    press(&w, "bsSkinButton2");
+    typeInto(*w.grid(), Model, 1, QStringLiteral("7000"));
+
+    // The question of 退出 comes first; No keeps the typed line and opens no picker.
+    modal::Script script;
+    boxes.answer(false);
+    doubleClick(child<QLineEdit>(&w, "bsSkinEdit1"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("你确认不保存记录吗？")});
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(w.cell(Model, 1), QStringLiteral("7000"));
+    QCOMPARE(w.state(), Tsell::State::Editing);
+
+    boxes.clear();
+    boxes.answer(true);
+    script.then([](QDialog &dialog) {
+        press(&dialog, "bsSkinButton1");
+        testui::doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), 0);
+        return dialog.result();
+    });
+    doubleClick(child<QLineEdit>(&w, "bsSkinEdit1"));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("你确认不保存记录吗？")});
+    QCOMPARE(text(&w, "bsSkinEdit1"), number);
+    QCOMPARE(w.state(), Tsell::State::Loaded);
+
+    // A loaded bill's lines stay until 编辑: F8 on a model cell does nothing.
+    boxes.clear();
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(Model, 1);
+    testui::keyPress(*w.grid(), Qt::Key_F8);
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(w.lineCount(), 2);
 }
 
 QTEST_MAIN(TestSellWindow)

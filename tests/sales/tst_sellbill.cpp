@@ -45,11 +45,6 @@ private Q_SLOTS:
 
 namespace {
 
-#define OPEN_SCHEMA(var)                                                                                               \
-    TESTDB_OPEN(var);                                                                                                  \
-    Database &db = var.db();                                                                                           \
-    ensureSchema(db, pelodrinSchema());
-
 void addEngineColumn()
 {
     QTest::addColumn<QString>("engine");
@@ -70,7 +65,7 @@ const QStringList kTwoLots{"ST_2|1|8|95|85|2024-02-01", "ST_1|3|4|90|80|2024-01-
 
 void TestSellBill::draftColumnOrderIsFixed()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     const QStringList fixed{"sellid", "selltime", "client", "address", "telephone", "noth", "banknumber", "bankname",
                             "model", "units", "company", "depot", "quantity", "mno", "inprice", "noprice", "total",
                             "sumtotal", "selltotal", "taskman", "class", "addressing", "calling", "yesprice",
@@ -89,6 +84,10 @@ void TestSellBill::saveRefusals_data()
     QTest::newRow("no lines") << "lines" << "请填写信息，然后在保存! " << "系统信息";
     QTest::newRow("line without brand") << "company" << "请把信息填写完整,才能进行保存。" << "";
     QTest::newRow("no date") << "date" << "'2024-13-01' is not a valid date" << "";
+    const QString negative = negativeValueText();
+    QTest::newRow("negative gross price") << "yesprice" << negative << "系统信息";
+    QTest::newRow("negative net price") << "noprice" << negative << "系统信息";
+    QTest::newRow("negative quantity") << "quantity" << negative << "系统信息";
 }
 
 void TestSellBill::saveRefusals()
@@ -107,6 +106,12 @@ void TestSellBill::saveRefusals()
         lines.clear();
     else if (what == "company")
         lines[1].company.clear();
+    else if (what == "yesprice")
+        lines[1].yesprice = -117;
+    else if (what == "noprice")
+        lines[1].noprice = -100;
+    else if (what == "quantity")
+        lines[1].quantity = -1;
     else
         h.selltime = QStringLiteral("2024-13-01");
     const DocumentOutcome refusal = SellDraft::refusal(h, lines);
@@ -117,7 +122,7 @@ void TestSellBill::saveRefusals()
 
 void TestSellBill::saveNumbersTheDayAndLoadRestores()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     sql::exec(db, QStringLiteral("INSERT INTO sellid (sellid) VALUES ('SE_20240305007'), ('SE_20240304009')"));
     SellHeader h = header();
     h.taxRate = 13;
@@ -163,7 +168,7 @@ void TestSellBill::saveNumbersTheDayAndLoadRestores()
 
 void TestSellBill::saveAgainReplacesTheLines()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     const QString number = saveBill(db, {line(2), line(3, 117, QStringLiteral("6205"))});
     SellHeader h = header(number);
     h.taxRate = 6;
@@ -187,7 +192,7 @@ void TestSellBill::saveAgainReplacesTheLines()
 
 void TestSellBill::pickerListsEachBillOnce()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     const QString first = saveBill(db, {line(2), line(3, 117, QStringLiteral("6205"))});
     const QString second = saveBill(db, {line(1, 117, QStringLiteral("NU205"))});
     const auto listed = [&db](const QString &text) {
@@ -208,7 +213,7 @@ void TestSellBill::pickerListsEachBillOnce()
 
 void TestSellBill::lookupTotals()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addLot(db, QStringLiteral("ST_1|1|4|10|9|2024-01-01"));
     addLot(db, QStringLiteral("ST_2|1|6|12|11|2024-02-01"));
     addLot(db, QStringLiteral("ST_3|1|5|20|19|2024-02-01|二号库"));
@@ -295,7 +300,7 @@ void TestSellBill::lotsDrawnOldestFirst()
     QFETCH(QStringList, lotsAfter);
     QFETCH(QStringList, draws);
     QFETCH(QStringList, lineProfits);
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db);
     addStockTotal(db, 12);
     for (const QString &lot : lots)
@@ -320,7 +325,7 @@ void TestSellBill::lotsDrawnOldestFirst()
 
 void TestSellBill::postingBooksEveryTable()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db, 0, 100);
     addStockTotal(db, 12);
     for (const QString &lot : kTwoLots)
@@ -387,7 +392,7 @@ void TestSellBill::refusalsWriteNothing()
     QFETCH(QStringList, lots);
     QFETCH(QList<int>, quantities);
     QFETCH(QString, text);
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db);
     if (stockTotal >= 0)
         addStockTotal(db, stockTotal);
@@ -429,7 +434,7 @@ void TestSellBill::creditLimit()
 {
     QFETCH(double, limit);
     QFETCH(bool, posted);
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db, limit);
     addCustomer(db, 1, 0, QStringLiteral("别家")); // another customer's debts do not count
     for (const auto &[client, total, already] : {std::tuple{kCustomer, 0.1, 0.0}, std::tuple{kCustomer, 0.2, 0.0},
@@ -490,7 +495,7 @@ void TestSellBill::failureInTheMiddleChangesNothing()
     QFETCH(QString, condition);
     QFETCH(QString, text);
     QFETCH(QString, title);
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db);
     addStockTotal(db, 12);
     for (const QString &lot : kTwoLots)
@@ -519,7 +524,7 @@ void TestSellBill::failureInTheMiddleChangesNothing()
 
 void TestSellBill::draftIsPostedOnce()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db);
     addStockTotal(db, 12);
     for (const QString &lot : kTwoLots)
@@ -537,7 +542,7 @@ void TestSellBill::draftIsPostedOnce()
 
 void TestSellBill::postingReadsNoMoreRowsInABigDatabase()
 {
-    OPEN_SCHEMA(scratch);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
     addCustomer(db);
     addStockTotal(db, 1000000);
     addStockTotal(db, 1000000, QStringLiteral("6205"));

@@ -1,4 +1,4 @@
-#include "GoodsReceiptLine.h"
+#include "GridCells.h"
 #include "MoneyToCapitals.h"
 #include "NumberText.h"
 #include "SellLine.h"

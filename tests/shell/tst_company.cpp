@@ -4,15 +4,16 @@
 #include "Frm_append_mycompany2.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "ShellFixture.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlRecord>
 #include <QTest>
 
 #include <cmath>
@@ -50,11 +51,6 @@ CompanyRow sampleRow()
 QLineEdit *editOf(QWidget *window, int number)
 {
     return window->findChild<QLineEdit *>(QStringLiteral("bsSkinEdit%1").arg(number));
-}
-
-void press(QWidget *window, int number)
-{
-    window->findChild<QPushButton *>(QStringLiteral("bsSkinButton%1").arg(number))->click();
 }
 
 int companyRows(Database &db)
@@ -165,7 +161,7 @@ void TestCompany::changeReplacesRowOrKeepsOldOne()
     QFETCH(QString, message);
     QFETCH(bool, replaced);
     QFETCH(QVariant, retailAfter);
-    ScratchDataModule data(scratch);
+    ScratchDataModule data(scratch, shellCatalogue());
     QVERIFY(data.ready());
     if (name == QStringLiteral("拒绝"))
         makeDatabaseRefuseName(data.db());
@@ -179,13 +175,13 @@ void TestCompany::changeReplacesRowOrKeepsOldOne()
     script.then([&](QDialog &dialog) {
         editOf(&dialog, 1)->setText(name);
         editOf(&dialog, 9)->setText(retail);
-        press(&dialog, 1); // 确定
+        testui::press(&dialog, "bsSkinButton1"); // 确定
         stayedOpen = dialog.isVisible();
         if (stayedOpen)
-            press(&dialog, 2); // 取消
+            testui::press(&dialog, "bsSkinButton2"); // 取消
         return int(QDialog::Rejected);
     });
-    press(&settings.window, 2); // 修改公司信息
+    testui::press(&settings.window, "bsSkinButton2"); // 修改公司信息
     QCOMPARE(script.pending(), 0);
 
     QCOMPARE(boxes.texts(), QStringList{message});
@@ -225,15 +221,11 @@ void TestCompany::createWritesRowOnce()
     QFETCH(QString, minp);
     QFETCH(bool, created);
     QFETCH(QVariant, minpAfter);
-    ScratchDataModule data(scratch);
+    ScratchDataModule data(scratch, shellCatalogue());
     QVERIFY(data.ready());
 
     // The column order the print headers and the price factors rely on.
-    const QSqlRecord columns = data.db().handle().record(QStringLiteral("mycompany"));
-    QStringList names;
-    for (int i = 0; i < columns.count(); ++i)
-        names << columns.fieldName(i).toLower();
-    QCOMPARE(names, QStringList({"name", "noth", "address", "telephone", "fax", "postcode", "bankname",
+    QCOMPARE(testdb::physicalColumns(data.db(), QStringLiteral("mycompany")), QStringList({"name", "noth", "address", "telephone", "fax", "postcode", "bankname",
                                  "banknumber", "retail", "job", "minp"}));
 
     msgbox::ScriptedResponder boxes;
@@ -246,9 +238,9 @@ void TestCompany::createWritesRowOnce()
     editOf(&settings.window, 9)->setText(row.retail);
     editOf(&settings.window, 10)->setText(row.job);
     editOf(&settings.window, 11)->setText(row.minp);
-    press(&settings.window, 1);
+    testui::press(&settings.window, "bsSkinButton1");
 
-    auto *createButton = settings.window.findChild<QPushButton *>(QStringLiteral("bsSkinButton1"));
+    auto *createButton = testui::child<QPushButton>(&settings.window, "bsSkinButton1");
     QCOMPARE(boxes.texts(), QStringList{created ? QStringLiteral("设置成功。") : kSystemError});
     QCOMPARE(createButton->isEnabled(), !created);
     QCOMPARE(companyRows(data.db()), created ? 1 : 0);
@@ -266,13 +258,13 @@ void TestCompany::createWritesRowOnce()
 void TestCompany::createRefusesBeforeCheckingFields()
 {
     TESTDB_OPEN(scratch);
-    ScratchDataModule data(scratch);
+    ScratchDataModule data(scratch, shellCatalogue());
     QVERIFY(data.ready());
     CompanyRecord(data.db()).create(sampleRow());
 
     msgbox::ScriptedResponder boxes;
     SettingsWindow settings; // every field empty
-    press(&settings.window, 1);
+    testui::press(&settings.window, "bsSkinButton1");
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("对不起！你已经设置好。")});
     QCOMPARE(companyRows(data.db()), 1);
 }
@@ -280,12 +272,12 @@ void TestCompany::createRefusesBeforeCheckingFields()
 void TestCompany::changeWithoutRowRefused()
 {
     TESTDB_OPEN(scratch);
-    ScratchDataModule data(scratch);
+    ScratchDataModule data(scratch, shellCatalogue());
     QVERIFY(data.ready());
     msgbox::ScriptedResponder boxes;
     modal::Script script; // no dialog may come
     SettingsWindow settings;
-    press(&settings.window, 2);
+    testui::press(&settings.window, "bsSkinButton2");
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("对不起！你还没有设置公司信息请设置公司信息。")});
     QCOMPARE(script.unexpected(), 0);
 }
@@ -302,12 +294,16 @@ void TestCompany::factorFieldsTakeNumberKeysAndEnterMovesOn()
     QTest::keyClicks(editOf(&settings.window, 1), QStringLiteral("a1"));
     QCOMPARE(editOf(&settings.window, 1)->text(), QStringLiteral("a1"));
 
+    // Enter lands with the field's text selected: typing replaces it.
     editOf(&settings.window, 8)->setFocus();
     QTest::keyClick(editOf(&settings.window, 8), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), editOf(&settings.window, 9));
+    QCOMPARE(QApplication::focusWidget(), retail);
+    QCOMPARE(retail->selectedText(), QStringLiteral("1.2.3-"));
+    QTest::keyClicks(retail, QStringLiteral("1.5"));
+    QCOMPARE(retail->text(), QStringLiteral("1.5"));
     editOf(&settings.window, 11)->setFocus();
     QTest::keyClick(editOf(&settings.window, 11), Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), settings.window.findChild<QPushButton *>(QStringLiteral("bsSkinButton1")));
+    QCOMPARE(QApplication::focusWidget(), testui::child<QPushButton>(&settings.window, "bsSkinButton1"));
 }
 
 QTEST_MAIN(TestCompany)

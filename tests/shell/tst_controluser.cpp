@@ -1,9 +1,10 @@
 #include "Frm_controlmodify.h"
 #include "Frm_controluser.h"
-#include "LoginFixture.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "ShellFixture.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 #include "UserAccounts.h"
 #include "UserAdministration.h"
 
@@ -50,13 +51,9 @@ struct UsersWindow {
     }
     ~UsersWindow() { delete window.data(); }
 
-    template<typename T> T *child(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
-    void press(const char *name) { child<QPushButton>(name)->click(); }
-    void clickRow(int row)
-    {
-        auto *grid = child<QTableWidget>("DBGridEh1");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
-    }
+    template<typename T> T *child(const char *name) { return testui::child<T>(window, name); }
+    void press(const char *name) { testui::press(window, name); }
+    void clickRow(int row) { testui::clickRow(child<QTableWidget>("DBGridEh1"), row); }
     void clickUser(const QString &no)
     {
         auto *grid = child<QTableWidget>("DBGridEh1");
@@ -126,9 +123,7 @@ void TestControlUser::staffNumberAfter()
 
 void TestControlUser::addNumbersFromTheDatabase()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     UserAdministration users(db);
     QCOMPARE(users.nextStaffNumber(), QStringLiteral("QV001"));
 
@@ -178,9 +173,7 @@ void TestControlUser::rightsString()
 
 void TestControlUser::addBuildsRightsFromPresetAndTicks()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     msgbox::ScriptedResponder boxes;
     UsersWindow w(db);
 
@@ -219,10 +212,7 @@ void TestControlUser::addBuildsRightsFromPresetAndTicks()
 void TestControlUser::addRefusesMissingInput()
 {
     msgbox::setApplicationTitle(QStringLiteral("Zelmora"));
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     msgbox::ScriptedResponder boxes;
     UsersWindow w(db);
     w.press("bsSkinButton3");
@@ -240,9 +230,7 @@ void TestControlUser::addRefusesMissingInput()
 
 void TestControlUser::editWithEmptyPasswordKeepsHash()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     const QString hash = passwordhash::hash(QStringLiteral("abc"));
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("周九"), hash, QStringLiteral("ZE1K"), QStringLiteral("其它"));
     insertUser(db, QStringLiteral("controller"), QStringLiteral("管理员"), hash, QStringLiteral("AE2"), QStringLiteral("总经理"));
@@ -283,9 +271,7 @@ void TestControlUser::editWithEmptyPasswordKeepsHash()
 
 void TestControlUser::editOrDeleteWithoutRowRefused()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("吴十"), QStringLiteral("pw"));
     msgbox::ScriptedResponder boxes;
     modal::Script dialogs; // no step: a dialog shown would be counted
@@ -316,9 +302,7 @@ void TestControlUser::editOrDeleteWithoutRowRefused()
 
 void TestControlUser::deleteRemovesChosenUser()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("郑一"), QStringLiteral("pw"));
     insertUser(db, QStringLiteral("QV002"), QStringLiteral("王二"), QStringLiteral("pw"));
     msgbox::ScriptedResponder boxes;
@@ -326,12 +310,12 @@ void TestControlUser::deleteRemovesChosenUser()
     QStringList shownFields;
     dialogs.then([&](QDialog &d) {
         for (const char *name : {"bsSkinEdit1", "bsSkinEdit2", "bsSkinEdit3", "bsSkinEdit4"})
-            shownFields << d.findChild<QLineEdit *>(QLatin1String(name))->text();
-        d.findChild<QPushButton *>(QStringLiteral("bsSkinButton2"))->click(); // 退出
+            shownFields << testui::text(&d, name);
+        testui::press(&d, "bsSkinButton2"); // 退出
         return int(QDialog::Rejected);
     });
     dialogs.then([](QDialog &d) {
-        d.findChild<QPushButton *>(QStringLiteral("bsSkinButton1"))->click(); // 删除
+        testui::press(&d, "bsSkinButton1"); // 删除
         return int(QDialog::Rejected);
     });
     UsersWindow w(db);
@@ -355,9 +339,7 @@ void TestControlUser::deleteRemovesChosenUser()
 
 void TestControlUser::numberFieldKeysNeverSetPassword()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    ensureSchema(scratch.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     insertUser(scratch.db(), QStringLiteral("QV001"), QStringLiteral("冯二"), QStringLiteral("pw"));
     msgbox::ScriptedResponder boxes;
     UsersWindow w(scratch.db());
@@ -374,6 +356,7 @@ void TestControlUser::numberFieldKeysNeverSetPassword()
 
     QTest::keyClick(number, Qt::Key_Return);
     QCOMPARE(w.window->focusWidget(), name);
+    QCOMPARE(name->selectedText(), QStringLiteral("冯二")); // typing replaces the name
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(w.window->focusWidget(), password);
     QVERIFY(password->text().isEmpty());

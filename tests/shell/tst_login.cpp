@@ -1,11 +1,12 @@
 #include "Frm_login.h"
 #include "Frm_main.h"
-#include "LoginFixture.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "Rights.h"
+#include "ShellFixture.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 #include "UserAccounts.h"
 
 #include <QDialog>
@@ -44,17 +45,22 @@ struct LoginScreen {
     {
         window.show(); // fills the list
     }
-    void type(const QString &password) { window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(password); }
-    void click(int row)
-    {
-        auto *list = window.findChild<QListWidget *>(QStringLiteral("ListView1"));
-        list->setCurrentRow(row);
-    }
-    void pressLogin() { window.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click(); }
+    void type(const QString &password) { testui::type(&window, "Edit1", password); }
+    void click(int row) { testui::child<QListWidget>(&window, "ListView1")->setCurrentRow(row); }
+    void pressLogin() { testui::press(&window, "BitBtn1"); }
 
     Tmain main;
     Tlogin window;
 };
+
+// Fills the first start's administrator dialog and presses 确定.
+void setUpAdministrator(QDialog &dialog, const QString &name, const QString &password, const QString &repeat)
+{
+    testui::type(&dialog, "EditName", name);
+    testui::type(&dialog, "EditPassword", password);
+    testui::type(&dialog, "EditRepeat", repeat);
+    testui::press(&dialog, "BitBtnOk");
+}
 
 } // namespace
 
@@ -68,8 +74,7 @@ void TestLogin::init()
 
 void TestLogin::wrongPasswordWritesNothing()
 {
-    TESTDB_OPEN(scratch);
-    ensureSchema(scratch.db(), pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     insertUser(scratch.db(), QStringLiteral("QV001"), QStringLiteral("张三"), passwordhash::hash(QStringLiteral("abc")));
     msgbox::ScriptedResponder boxes;
     LoginScreen screen(scratch.db());
@@ -85,9 +90,7 @@ void TestLogin::wrongPasswordWritesNothing()
 
 void TestLogin::loginWithoutClickUsesLastRow()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     insertUser(db, QStringLiteral("controller"), QStringLiteral("管理员"), passwordhash::hash(QStringLiteral("root")),
                QStringLiteral("AE1E2"), QStringLiteral("总经理"));
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("李四"), passwordhash::hash(QStringLiteral("pw")));
@@ -127,9 +130,7 @@ void TestLogin::loginWithoutClickUsesLastRow()
 
 void TestLogin::legacyClearTextIsRehashedOnce()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("王五"), QStringLiteral("123"));
     msgbox::ScriptedResponder boxes;
     {
@@ -156,9 +157,7 @@ void TestLogin::legacyClearTextIsRehashedOnce()
 
 void TestLogin::clickLocatesFirstOfSameName()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY(scratch.ready());
-    ensureSchema(scratch.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     insertUser(scratch.db(), QStringLiteral("QV001"), QStringLiteral("Zhang"), passwordhash::hash(QStringLiteral("one")));
     insertUser(scratch.db(), QStringLiteral("QV002"), QStringLiteral("zhang"), passwordhash::hash(QStringLiteral("two")));
     msgbox::ScriptedResponder boxes;
@@ -172,9 +171,7 @@ void TestLogin::clickLocatesFirstOfSameName()
 
 void TestLogin::enterOnlyMovesFocus()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY(scratch.ready());
-    ensureSchema(scratch.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     insertUser(scratch.db(), QStringLiteral("QV001"), QStringLiteral("张三"), passwordhash::hash(QStringLiteral("abc")));
     msgbox::ScriptedResponder boxes;
     LoginScreen screen(scratch.db());
@@ -217,9 +214,7 @@ void TestLogin::closeRequestsProgramEnd()
 
 void TestLogin::firstStartCreatesAdministrator()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     msgbox::ScriptedResponder boxes;
     LoginScreen screen(db);
     auto *setup = screen.window.findChild<QPushButton *>(QStringLiteral("BitBtnSetup"));
@@ -229,10 +224,7 @@ void TestLogin::firstStartCreatesAdministrator()
 
     modal::Script script;
     script.then([](QDialog &d) {
-        d.findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral(" 赵总 "));
-        d.findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(QStringLiteral("s3cret"));
-        d.findChild<QLineEdit *>(QStringLiteral("EditRepeat"))->setText(QStringLiteral("s3cret"));
-        d.findChild<QPushButton *>(QStringLiteral("BitBtnOk"))->click();
+        setUpAdministrator(d, QStringLiteral(" 赵总 "), QStringLiteral("s3cret"), QStringLiteral("s3cret"));
         return d.result();
     });
     setup->click();
@@ -260,18 +252,13 @@ void TestLogin::firstStartCreatesAdministrator()
 
 void TestLogin::firstStartRefusesBadInput()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY(scratch.ready());
-    ensureSchema(scratch.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     msgbox::ScriptedResponder boxes;
     LoginScreen screen(scratch.db());
     int stayedOpen = 0;
     const auto attempt = [&stayedOpen](const QString &name, const QString &pw, const QString &repeat) {
         return [=, &stayedOpen](QDialog &d) {
-            d.findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(name);
-            d.findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(pw);
-            d.findChild<QLineEdit *>(QStringLiteral("EditRepeat"))->setText(repeat);
-            d.findChild<QPushButton *>(QStringLiteral("BitBtnOk"))->click();
+            setUpAdministrator(d, name, pw, repeat);
             stayedOpen += d.isVisible() ? 1 : 0;
             return int(QDialog::Rejected);
         };

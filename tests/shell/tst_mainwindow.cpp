@@ -10,11 +10,12 @@
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
-#include "PelodrinSchema.h"
 #include "Rights.h"
 #include "SchemaCatalogue.h"
+#include "ShellFixture.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 #include "WindowRegistry.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -134,13 +134,6 @@ QStringList lasttimes(Database &db)
         list << q.value(0).toString() + u"|"_s + q.value(1).toString() + u"|"_s + q.value(2).toString();
     list.sort(); // the same order on every engine
     return list;
-}
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
 }
 
 } // namespace
@@ -442,9 +435,7 @@ void TestMainWindow::firstShowChecksCompanyThenRights()
 {
     QFETCH(bool, companyRow);
     QFETCH(bool, answer);
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     if (companyRow)
         sql::exec(db, u"INSERT INTO mycompany (name) VALUES (?)"_s, QVariantList{u"泽尔摩拉轴承"_s});
     CurrentRights = u"AE"_s;
@@ -490,9 +481,7 @@ void TestMainWindow::closeQuestionAndLogoutStamp_data()
 void TestMainWindow::closeQuestionAndLogoutStamp()
 {
     QFETCH(bool, yes);
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     const QString earlier = u"2024-3-5 8:00:01"_s, now = u"2024-3-5 9:07:33"_s;
     for (const auto &[user, time] : {std::pair{u"张三"_s, earlier}, {u"张三"_s, now}, {u"李四"_s, now}})
         sql::exec(db, u"INSERT INTO Tips (username, firsttime) VALUES (?, ?)"_s, QVariantList{user, time});
@@ -539,9 +528,7 @@ void TestMainWindow::closeQuestionAndLogoutStamp()
 
 void TestMainWindow::quickExitWithoutQuestionOrStamp()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     sql::exec(db, u"INSERT INTO mycompany (name) VALUES ('x')"_s);
     sql::exec(db, u"INSERT INTO Tips (username, firsttime) VALUES ('张三', '2024-3-5 9:07:33')"_s);
     CurrentUserName = u"张三"_s;
@@ -618,7 +605,7 @@ void TestMainWindow::dataTransferToolStartsDetached()
 
     QVERIFY(QDir().mkpath(u"DataBack"_s));
     const QString marker = dir.filePath(u"started"_s);
-    writeFile(dir.filePath(external::dataTransferToolPath),
+    testfiles::write(dir.filePath(external::dataTransferToolPath),
               "#!/bin/sh\necho \"$#\" > \"" + marker.toUtf8() + "\"\n");
     QFile::setPermissions(dir.filePath(external::dataTransferToolPath),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -639,7 +626,7 @@ void TestMainWindow::manualAddressFromConfig()
     QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
     msgbox::ScriptedResponder boxes;
 
-    writeFile(config, "[ini]\nDATABASE NAME=x\nMANUAL URL= https://zelmora.example/manual/index.html \n");
+    testfiles::write(config, "[ini]\nDATABASE NAME=x\nMANUAL URL= https://zelmora.example/manual/index.html \n");
     external::openManual(config, nullptr);
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl(u"https://zelmora.example/manual/index.html"_s)});
     QVERIFY(boxes.shown().isEmpty());
@@ -648,7 +635,7 @@ void TestMainWindow::manualAddressFromConfig()
     for (const QByteArray &text : {QByteArray("[ini]\nDATABASE NAME=x\n"), QByteArray("[ini]\nMANUAL URL=smb://host/run.exe\n")}) {
         catcher.urls.clear();
         boxes.clear();
-        writeFile(config, text);
+        testfiles::write(config, text);
         external::openManual(config, nullptr);
         QVERIFY(catcher.urls.isEmpty());
         QCOMPARE(boxes.shown().size(), 1);
@@ -664,13 +651,8 @@ void TestMainWindow::clockText()
 
 void TestMainWindow::companyColumnOrderIsFixed()
 {
-    TESTDB_OPEN(scratch);
-    ensureSchema(scratch.db(), pelodrinSchema());
-    const QSqlRecord record = scratch.db().record(u"mycompany"_s);
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).toLower();
-    QCOMPARE(names, (QStringList{u"name"_s, u"noth"_s, u"address"_s, u"telephone"_s, u"fax"_s, u"postcode"_s,
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
+    QCOMPARE(testdb::physicalColumns(db, u"mycompany"_s), (QStringList{u"name"_s, u"noth"_s, u"address"_s, u"telephone"_s, u"fax"_s, u"postcode"_s,
                                  u"bankname"_s, u"banknumber"_s, u"retail"_s, u"job"_s, u"minp"_s}));
 }
 

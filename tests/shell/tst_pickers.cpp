@@ -1,9 +1,10 @@
 #include "DataModuleFixture.h"
 #include "Frm_modsys.h"
 #include "Frm_selectname.h"
-#include "LoginFixture.h"
 #include "ModalRunner.h"
+#include "ShellFixture.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -26,16 +27,12 @@ namespace {
 
 QTableWidget *gridOf(QDialog &dialog)
 {
-    return dialog.findChild<QTableWidget *>(QStringLiteral("DBGridEh1"));
+    return testui::child<QTableWidget>(&dialog, "DBGridEh1");
 }
 
 QStringList gridNames(QDialog &dialog)
 {
-    QStringList names;
-    QTableWidget *grid = gridOf(dialog);
-    for (int row = 0; row < grid->rowCount(); ++row)
-        names << grid->item(row, 0)->text();
-    return names;
+    return testui::gridColumn(gridOf(dialog), 0);
 }
 
 int rowOf(QDialog &dialog, const QString &name)
@@ -49,16 +46,13 @@ int rowOf(QDialog &dialog, const QString &name)
 // As a user does it: the first click makes the row current.
 void doubleClickRow(QDialog &dialog, int row)
 {
-    QTableWidget *grid = gridOf(dialog);
-    const QPoint at = grid->visualItemRect(grid->item(row, 0)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    testui::doubleClickRow(gridOf(dialog), row);
 }
 
 void clickRowThenDoubleClickTitle(QDialog &dialog, int row)
 {
     QTableWidget *grid = gridOf(dialog);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+    testui::clickRow(grid, row);
     QTest::mouseDClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
 }
 
@@ -75,7 +69,7 @@ void pickInto(QLineEdit &field, const std::optional<QString> &picked)
 void TestPickers::staffPickerListsEveryUser()
 {
     TESTDB_OPEN(scratch);
-    ScratchDataModule data(scratch);
+    ScratchDataModule data(scratch, shellCatalogue());
     QVERIFY(data.ready());
     insertUser(data.db(), QStringLiteral("controller"), QStringLiteral("管理员"), QStringLiteral("x"));
     insertUser(data.db(), QStringLiteral("QV001"), QStringLiteral("张三"), QStringLiteral("x"));
@@ -107,7 +101,7 @@ void TestPickers::staffPickReachesOnlyItsOpener()
 {
     TESTDB_OPEN(scratch);
     QFETCH(bool, onTitle);
-    ScratchDataModule data(scratch);
+    ScratchDataModule data(scratch, shellCatalogue());
     QVERIFY(data.ready());
     insertUser(data.db(), QStringLiteral("controller"), QStringLiteral("管理员"), QStringLiteral("x"));
     insertUser(data.db(), QStringLiteral("QV001"), QStringLiteral("张三"), QStringLiteral("x"));

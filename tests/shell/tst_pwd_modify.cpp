@@ -1,8 +1,9 @@
 #include "Frm_pwd_modify.h"
-#include "LoginFixture.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
+#include "ShellFixture.h"
 #include "TestDatabase.h"
+#include "TestWidgets.h"
 #include "UserAccounts.h"
 
 #include <QLineEdit>
@@ -28,13 +29,13 @@ struct PasswordWindow {
     {
         window.show();
     }
-    QLineEdit *edit(const char *name) { return window.findChild<QLineEdit *>(QLatin1String(name)); }
+    QLineEdit *edit(const char *name) { return testui::child<QLineEdit>(&window, name); }
     void change(const QString &oldPassword, const QString &newPassword, const QString &confirmation)
     {
-        edit("bsSkinEdit3")->setText(oldPassword);
-        edit("bsSkinEdit4")->setText(newPassword);
-        edit("bsSkinEdit5")->setText(confirmation);
-        window.findChild<QPushButton *>(QStringLiteral("bsSkinButton1"))->click();
+        testui::type(&window, "bsSkinEdit3", oldPassword);
+        testui::type(&window, "bsSkinEdit4", newPassword);
+        testui::type(&window, "bsSkinEdit5", confirmation);
+        testui::press(&window, "bsSkinButton1");
     }
 
     Tpwd_modify window;
@@ -50,9 +51,7 @@ void TestPwdModify::init()
 
 void TestPwdModify::refusalsWriteNothing()
 {
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     const QString hash = passwordhash::hash(QStringLiteral("old"));
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("张三"), QStringLiteral("old"));
     insertUser(db, QStringLiteral("QV002"), QStringLiteral("李四"), hash);
@@ -93,9 +92,7 @@ void TestPwdModify::changeStoresVerifiableHash_data()
 void TestPwdModify::changeStoresVerifiableHash()
 {
     QFETCH(bool, legacy);
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     const QString otherHash = passwordhash::hash(QStringLiteral("old"));
     insertUser(db, QStringLiteral("QV001"), QStringLiteral("张三"), otherHash);
     insertUser(db, QStringLiteral("QV002"), QStringLiteral("李四"),

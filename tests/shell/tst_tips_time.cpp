@@ -4,16 +4,16 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "PdfText.h"
+#include "ShellFixture.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
+#include "TestWidgets.h"
 #include "Tips_print.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDir>
-#include <QPrintPreviewWidget>
-#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -39,11 +39,6 @@ void addLogin(Database &db, const QString &user, const QString &first, const QVa
               QVariantList{user, first, last});
 }
 
-void addUser(Database &db, const QString &no, const QString &name)
-{
-    sql::exec(db, QStringLiteral("INSERT INTO 权限信息表 (编号, 姓名) VALUES (?, ?)"), QVariantList{no, name});
-}
-
 QStringList firstTimes(const QList<QVariantMap> &rows)
 {
     QStringList times;
@@ -51,11 +46,6 @@ QStringList firstTimes(const QList<QVariantMap> &rows)
         times << row.value(QStringLiteral("firsttime")).toString();
     times.sort();
     return times;
-}
-
-QPushButton *button(QWidget &w, const char *name)
-{
-    return w.findChild<QPushButton *>(QLatin1String(name));
 }
 
 QString noBlanks(QString s)
@@ -68,7 +58,7 @@ QString noBlanks(QString s)
 void TestTipsTime::initTestCase()
 {
     // The layouts are read from Report/ under the working directory.
-    QVERIFY(QDir::setCurrent(QStringLiteral(PELODRIN_SOURCE_DIR)));
+    QVERIFY(testfiles::enterSourceTree());
 }
 
 void TestTipsTime::dayMatchesExactly_data()
@@ -100,9 +90,7 @@ void TestTipsTime::dayMatchesExactly()
     QFETCH(QDate, day);
     QFETCH(QString, user);
     QFETCH(QStringList, expected);
-    TESTDB_OPEN(scratch);
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
     addLogin(db, QStringLiteral("张三"), QStringLiteral("2026-1-1 9:03:07"), QStringLiteral("2026-1-1 17:00:00"));
     addLogin(db, QStringLiteral("李四"), QStringLiteral("2026-1-1 23:59:59"));
     addLogin(db, QStringLiteral("张三"), QStringLiteral("2026-1-10 8:00:00"));
@@ -115,13 +103,12 @@ void TestTipsTime::dayMatchesExactly()
 
 void TestTipsTime::windowQueriesTheDay()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    ScratchDataModule module(scratch);
+    TESTDB_OPEN_SQLITE(scratch);
+    ScratchDataModule module(scratch, shellCatalogue());
     QVERIFY(module.ready());
     Database &db = module.db();
-    addUser(db, QStringLiteral("QV001"), QStringLiteral("张三"));
-    addUser(db, QStringLiteral("QV002"), QStringLiteral("李四"));
+    insertUser(db, QStringLiteral("QV001"), QStringLiteral("张三"), QStringLiteral("x"));
+    insertUser(db, QStringLiteral("QV002"), QStringLiteral("李四"), QStringLiteral("x"));
     addLogin(db, QStringLiteral("张三"), QStringLiteral("2026-1-1 9:03:07"), QStringLiteral("2026-1-1 17:00:00"));
     addLogin(db, QStringLiteral("李四"), QStringLiteral("2026-1-1 10:00:00"));
     addLogin(db, QStringLiteral("张三"), QStringLiteral("2026-1-11 8:00:00"));
@@ -148,7 +135,7 @@ void TestTipsTime::windowQueriesTheDay()
 
     day->setDate(QDate(2026, 1, 1));
     users->setEditText(QStringLiteral("张三"));
-    button(w, "bsSkinButton2")->click();
+    testui::press(&w, "bsSkinButton2");
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("张三"));
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("2026-1-1 9:03:07"));
@@ -156,7 +143,7 @@ void TestTipsTime::windowQueriesTheDay()
     QVERIFY(boxes.shown().isEmpty());
 
     users->setEditText(QStringLiteral("赵六"));
-    button(w, "bsSkinButton2")->click();
+    testui::press(&w, "bsSkinButton2");
     QCOMPARE(grid->rowCount(), 0);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].title, QStringLiteral("系统信息"));
@@ -165,11 +152,11 @@ void TestTipsTime::windowQueriesTheDay()
 
     // A failing query keeps the last result on screen and for the print.
     users->setEditText(QString());
-    button(w, "bsSkinButton2")->click();
+    testui::press(&w, "bsSkinButton2");
     QCOMPARE(grid->rowCount(), 2);
     sql::exec(db, QStringLiteral("DROP TABLE Tips"));
     boxes.clear();
-    button(w, "bsSkinButton2")->click();
+    testui::press(&w, "bsSkinButton2");
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].kind, msgbox::Kind::Error);
     QCOMPARE(grid->rowCount(), 2);
@@ -177,20 +164,18 @@ void TestTipsTime::windowQueriesTheDay()
 
     boxes.clear();
     boxes.answer(false);
-    button(w, "bsSkinButton3")->click();
+    testui::press(&w, "bsSkinButton3");
     QVERIFY(w.isVisible());
     QCOMPARE(boxes.shown()[0].title, QStringLiteral("确认"));
     QCOMPARE(boxes.shown()[0].text, QStringLiteral("你确定要退出日志文件吗？"));
     boxes.answer(true);
-    button(w, "bsSkinButton3")->click();
+    testui::press(&w, "bsSkinButton3");
     QVERIFY(!w.isVisible());
 }
 
 void TestTipsTime::printBeforeQueryPreviewsWholeLog()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    ensureSchema(scratch.db(), pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     for (int i = 0; i < 40; ++i)
         addLogin(scratch.db(), QStringLiteral("张三"), QStringLiteral("2026-1-%1 9:00:00").arg(i % 28 + 1));
 
@@ -200,15 +185,8 @@ void TestTipsTime::printBeforeQueryPreviewsWholeLog()
     QString title;
     int pages = 0;
     modal::Script script;
-    script.then([&](QDialog &d) {
-        title = d.windowTitle();
-        if (auto *preview = d.findChild<QPrintPreviewWidget *>()) {
-            preview->updatePreview();
-            pages = preview->pageCount();
-        }
-        return int(QDialog::Rejected);
-    });
-    button(w, "bsSkinButton1")->click();
+    script.then(testui::readPreview(&title, &pages));
+    testui::press(&w, "bsSkinButton1");
     QCOMPARE(script.pending(), 0);
     QVERIFY(boxes.shown().isEmpty());
     QCOMPARE(title, QStringLiteral("日志文件打印"));
@@ -217,10 +195,7 @@ void TestTipsTime::printBeforeQueryPreviewsWholeLog()
 
 void TestTipsTime::printedLogInPdf()
 {
-    testdb::Scratch scratch(QStringLiteral("sqlite"));
-    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
-    Database &db = scratch.db();
-    ensureSchema(db, pelodrinSchema());
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
     sql::exec(db, QStringLiteral("INSERT INTO mycompany (name) VALUES (?)"), QVariantList{QStringLiteral("泽尔莫拉轴承有限公司")});
     QStringList logins;
     for (int i = 0; i < 40; ++i) {

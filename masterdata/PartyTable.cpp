@@ -1,4 +1,4 @@
-#include "PartySpec.h"
+#include "PartyTable.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ QStringList names(std::initializer_list<const char *> list)
     return result;
 }
 
-PartySpec customerSpec()
+PartyTable customerTable()
 {
     return {PartyKind::Customer,
             QStringLiteral("clienttable2"),
@@ -30,7 +30,7 @@ PartySpec customerSpec()
              {QStringLiteral("sellfinance"), QStringLiteral("client")}}};
 }
 
-PartySpec supplierSpec()
+PartyTable supplierTable()
 {
     return {PartyKind::Supplier,
             QStringLiteral("suppliertable2"),
@@ -51,25 +51,25 @@ PartySpec supplierSpec()
 
 } // namespace
 
-int PartySpec::position(const QString &column) const
+int PartyTable::position(const QString &column) const
 {
     return int(columns.indexOf(column));
 }
 
-QString PartySpec::regionColumn() const
+QString PartyTable::regionColumn() const
 {
     return kind == PartyKind::Customer ? QStringLiteral("address") : QStringLiteral("addressing");
 }
 
-QString PartySpec::streetColumn() const
+QString PartyTable::streetColumn() const
 {
     return kind == PartyKind::Customer ? QStringLiteral("addressing") : QStringLiteral("address");
 }
 
-const PartySpec &partySpec(PartyKind kind)
+const PartyTable &partyTable(PartyKind kind)
 {
-    static const PartySpec customers = customerSpec();
-    static const PartySpec suppliers = supplierSpec();
+    static const PartyTable customers = customerTable();
+    static const PartyTable suppliers = supplierTable();
     return kind == PartyKind::Customer ? customers : suppliers;
 }
 
@@ -81,12 +81,12 @@ PartyRow::PartyRow(PartyKind kind)
 
 QString PartyRow::value(const QString &column) const
 {
-    return m_cells.value(spec().position(column));
+    return m_cells.value(table().position(column));
 }
 
 void PartyRow::setValue(const QString &column, const QString &text)
 {
-    setCell(spec().position(column), text);
+    setCell(table().position(column), text);
 }
 
 void PartyRow::setCell(int position, const QString &text)

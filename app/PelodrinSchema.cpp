@@ -3,17 +3,17 @@
 #include "MasterdataSchema.h"
 #include "PurchasingSchema.h"
 #include "SalesSchema.h"
-#include "MyCompany.h"
 #include "SchemaCatalogue.h"
 #include "ShellSchema.h"
+#include "StockSchema.h"
 
 const SchemaCatalogue &pelodrinSchema()
 {
     static const SchemaCatalogue catalogue = [] {
         SchemaCatalogue c;
         registerShellTables(c);
-        registerCompanyTables(c);
         registerMasterdataTables(c);
+        registerStockTables(c);
         registerPurchasingTables(c);
         registerSalesTables(c);
         return c;

@@ -2,9 +2,17 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
-#include "PelodrinSchema.h"
 #include "SchemaCatalogue.h"
+#include "ShellSchema.h"
 #include "Sql.h"
+#include "TestDatabase.h"
+
+// The shell's tables: it stands on the platform alone.
+inline const SchemaCatalogue &shellCatalogue()
+{
+    static const SchemaCatalogue catalogue = testdb::catalogueOf({registerShellTables});
+    return catalogue;
+}
 
 // Puts one row into the users table.
 inline void insertUser(Database &db, const QString &no, const QString &name, const QString &storedPassword,

@@ -1,17 +1,19 @@
+#include "Entries.h"
 #include "Frm_login.h"
 #include "Frm_main.h"
 #include "MessageService.h"
-#include "PelodrinSchema.h"
 #include "ProgramStart.h"
-#include "SchemaCatalogue.h"
-#include "Sql.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
+#include "WindowRegistry.h"
 
 #include <QFile>
 #include <QListWidget>
-#include <QSqlRecord>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class TestStartup : public QObject
 {
@@ -21,21 +23,8 @@ private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn();
     void firstStartCreatesEmbeddedDatabase();
     void configIniNamesTheDatabase();
-    void columnOrderIsFixed_data() { testdb::addEngineRows(); }
-    void columnOrderIsFixed();
+    void windowsOfEverySubsystemOpenFromTheEntries();
 };
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-
-} // namespace
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn_data()
 {
@@ -50,7 +39,7 @@ void TestStartup::failingConnectionIsShownAndStartGoesOn()
 {
     QFETCH(QByteArray, aliases);
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("aliases.ini")), aliases);
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")), aliases);
     msgbox::ScriptedResponder boxes;
     ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
     start.run();
@@ -91,10 +80,11 @@ void TestStartup::firstStartCreatesEmbeddedDatabase()
 void TestStartup::configIniNamesTheDatabase()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("aliases.ini")),
-              "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("alias.db")).toUtf8() + "\n");
-    writeFile(dir.filePath(QStringLiteral("config.ini")),
-              "[ini]\nDATABASE NAME=" + dir.filePath(QStringLiteral("config.db")).toUtf8() + "\nSERVER NAME=\nUSER NAME=\n");
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("alias.db")).toUtf8() + "\n");
+    testfiles::write(dir.filePath(QStringLiteral("config.ini")),
+                     "[ini]\nDATABASE NAME=" + dir.filePath(QStringLiteral("config.db")).toUtf8()
+                         + "\nSERVER NAME=\nUSER NAME=\n");
     msgbox::ScriptedResponder boxes;
     ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
     start.run();
@@ -103,16 +93,30 @@ void TestStartup::configIniNamesTheDatabase()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("alias.db"))));
 }
 
-void TestStartup::columnOrderIsFixed()
+void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
 {
-    TESTDB_OPEN(scratch);
-    ensureSchema(scratch.db(), pelodrinSchema());
-    for (const TableDef &table : pelodrinSchema().tables()) {
-        QStringList expected;
-        for (const QString &name : table.columnNames())
-            expected << name.toLower();
-        QCOMPARE(testdb::physicalColumns(scratch.db(), table.name), expected);
+    QTemporaryDir dir;
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+
+    // Each registered window an entry names is built on the program's fresh
+    // database without a word.
+    QSet<QString> opened;
+    for (const entries::Entry &entry : entries::all()) {
+        const QString name = entry.target.name;
+        if (entry.target.kind != entries::Target::Kind::Window || !windows::hasWindow(name) || opened.contains(name))
+            continue;
+        std::unique_ptr<QWidget> window(windows::createWindow(name, start.mainWindow()));
+        QVERIFY2(window, qPrintable(name));
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(name + QLatin1Char(' ') + boxes.texts().join(QLatin1Char('\n'))));
+        opened << name;
     }
+    // The start wires the windows of every subsystem, not just the shell's.
+    for (const char *name : {"Tcontroluser", "Tappend_calling", "Tclient", "Tstocknew", "Tsell"})
+        QVERIFY2(opened.contains(QLatin1String(name)), name);
 }
 
 QTEST_MAIN(TestStartup)

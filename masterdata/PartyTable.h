@@ -16,7 +16,7 @@ struct PartyNameColumn {
     QString column;
 };
 
-struct PartySpec {
+struct PartyTable {
     PartyKind kind;
     QString table;            // clienttable2, suppliertable2
     QString printTable;       // clienttable, suppliertable
@@ -35,7 +35,7 @@ struct PartySpec {
     QStringList printColumns() const { return columns.mid(1, 17); }
 };
 
-const PartySpec &partySpec(PartyKind kind);
+const PartyTable &partyTable(PartyKind kind);
 
 namespace party {
 
@@ -58,7 +58,7 @@ public:
     explicit PartyRow(PartyKind kind = PartyKind::Customer);
 
     PartyKind kind() const { return m_kind; }
-    const PartySpec &spec() const { return partySpec(m_kind); }
+    const PartyTable &table() const { return partyTable(m_kind); }
 
     QString value(const QString &column) const;
     void setValue(const QString &column, const QString &text);
@@ -68,7 +68,7 @@ public:
     const QStringList &cells() const { return m_cells; }
 
     QString name() const { return value(QStringLiteral("name")); }
-    QString id() const { return value(spec().idColumn); }
+    QString id() const { return value(table().idColumn); }
 
     bool operator==(const PartyRow &) const = default;
 

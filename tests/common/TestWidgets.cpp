@@ -1,0 +1,103 @@
+#include "TestWidgets.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace testui {
+
+void press(QObject *window, const char *button)
+{
+    child<QPushButton>(window, button)->click();
+}
+
+bool enabled(QObject *window, const char *button)
+{
+    return child<QPushButton>(window, button)->isEnabled();
+}
+
+void type(QObject *window, const char *edit, const QString &text)
+{
+    child<QLineEdit>(window, edit)->setText(text);
+}
+
+QString text(QObject *window, const char *edit)
+{
+    return child<QLineEdit>(window, edit)->text();
+}
+
+void clickRow(QTableWidget *grid, int row)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+}
+
+void doubleClick(QWidget *widget, QPoint at)
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+void doubleClickRow(QTableWidget *grid, int row)
+{
+    doubleClick(grid->viewport(), grid->visualItemRect(grid->item(row, 0)).center());
+}
+
+QStringList gridColumn(QTableWidget *grid, int column)
+{
+    QStringList values;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        values << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+    return values;
+}
+
+void keyPress(QWidget &widget, int key, const QString &text)
+{
+    QWidget *target = widget.focusWidget() ? widget.focusWidget() : &widget;
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+}
+
+void typeKeys(QWidget &widget, const QString &text)
+{
+    for (QChar ch : text)
+        keyPress(widget, ch.toUpper().unicode(), ch);
+}
+
+modal::Script::Step pickRow(int row)
+{
+    return [row](QDialog &dialog) {
+        doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), row);
+        return dialog.result();
+    };
+}
+
+modal::Script::Step pressExit()
+{
+    return [](QDialog &dialog) {
+        press(&dialog, "exitButton");
+        return dialog.result();
+    };
+}
+
+modal::Script::Step readPreview(QString *title, int *pages)
+{
+    return [title, pages](QDialog &dialog) {
+        if (title)
+            *title = dialog.windowTitle();
+        if (auto *preview = dialog.findChild<QPrintPreviewWidget *>()) {
+            preview->updatePreview();
+            if (pages)
+                *pages = preview->pageCount();
+        }
+        return int(QDialog::Rejected);
+    };
+}
+
+} // namespace testui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ModalRunner.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+// Driving windows offscreen as a user does: controls found by their
+// objectName, real clicks where the widget's own signals must run, and steps
+// for the modal runner's script.
+namespace testui {
+
+// Warns when the window has no such child, so a renamed control shows up in
+// the log before the null pointer does.
+template <typename T>
+T *child(QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+void press(QObject *window, const char *button);
+bool enabled(QObject *window, const char *button);
+
+// The text of a line edit, and typing over it.
+void type(QObject *window, const char *edit, const QString &text);
+QString text(QObject *window, const char *edit);
+
+// A real click on a grid row, so that the grid's own signal runs.
+void clickRow(QTableWidget *grid, int row);
+// The first click of a double-click, then the double-click: offscreen, a
+// lone double-click on a window that saw no mouse yet is not reported.
+void doubleClick(QWidget *widget, QPoint at = {});
+void doubleClickRow(QTableWidget *grid, int row);
+QStringList gridColumn(QTableWidget *grid, int column);
+
+// Keys go where a user's keys would: the focus widget inside, else the widget.
+void keyPress(QWidget &widget, int key, const QString &text = {});
+void typeKeys(QWidget &widget, const QString &text);
+
+// The cells of a document window's row, joined by "|".
+template <typename Window>
+QString cells(const Window &window, int row, const QList<int> &columns)
+{
+    QStringList out;
+    for (int column : columns)
+        out << window.cell(column, row);
+    return out.join(QLatin1Char('|'));
+}
+
+// Modal steps: double-click row n of the dialog's grid; leave with "退出";
+// lay out a print preview and note its title and page count (either may be
+// null).
+modal::Script::Step pickRow(int row);
+modal::Script::Step pressExit();
+modal::Script::Step readPreview(QString *title, int *pages);
+
+} // namespace testui

@@ -164,16 +164,6 @@ int lineCount(const StringGrid *grid)
     return grid->lines().lineCount(grid->lines().keyTest());
 }
 
-void writeCells(StringGrid *grid, int row, const QStringList &cells, const QList<int> &columns)
-{
-    grid->changeLines([&](GridLines &lines) {
-        while (row >= lines.rowCount())
-            lines.appendRow();
-        for (int col : columns)
-            lines.setCell(col, row, cells.value(col));
-    });
-}
-
 void onDoubleClick(QWidget *widget, std::function<void()> handler)
 {
     new DoubleClickHandler(widget, std::move(handler));

@@ -79,10 +79,6 @@ void setGridEditable(StringGrid *grid, bool on);
 // The rows from row 1 down to the first without a key.
 int lineCount(const StringGrid *grid);
 
-// Writes these columns of the cells into the row, growing the grid when the
-// row is past its end.
-void writeCells(StringGrid *grid, int row, const QStringList &cells, const QList<int> &columns);
-
 // A double-click on the widget calls handler instead of reaching it.
 void onDoubleClick(QWidget *widget, std::function<void()> handler);
 

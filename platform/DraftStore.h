@@ -23,6 +23,16 @@ struct DraftTable {
     QStringList columns;   // what take() and find() read, by name
 };
 
+// A document's rows from the records the store returns, in their order.
+template <class ReadRow>
+auto rowsFrom(const QList<QSqlRecord> &records, ReadRow readRow)
+{
+    QList<decltype(readRow(QSqlRecord()))> rows;
+    for (const QSqlRecord &record : records)
+        rows << readRow(record);
+    return rows;
+}
+
 // The drafts of one document kind. Rows are read by column name, never by
 // position.
 class DraftStore

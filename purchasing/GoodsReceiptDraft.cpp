@@ -169,18 +169,18 @@ QList<DraftSummary> GoodsReceiptDraft::find(const QString &text)
     QList<DraftSummary> drafts;
     while (q.next()) {
         DraftSummary s;
-        s.stockno = q.value(0).toString().trimmed();
-        s.supplier = q.value(1).toString().trimmed();
-        s.telephone = q.value(2).toString();
-        s.address = q.value(3).toString();
-        s.fax = q.value(4).toString();
-        s.type = q.value(5).toString().trimmed();
-        s.coin = q.value(6).toString().trimmed();
-        s.cost = q.value(7).toDouble();
-        s.taskman = q.value(8).toString().trimmed();
-        s.stocktime = q.value(9).toDate();
-        s.quantity = q.value(10).toLongLong();
-        s.total = q.value(11).toDouble();
+        s.stockno = q.value(QStringLiteral("stockno")).toString().trimmed();
+        s.supplier = q.value(QStringLiteral("supplier")).toString().trimmed();
+        s.telephone = q.value(QStringLiteral("telephone")).toString();
+        s.address = q.value(QStringLiteral("address")).toString();
+        s.fax = q.value(QStringLiteral("fax")).toString();
+        s.type = q.value(QStringLiteral("type")).toString().trimmed();
+        s.coin = q.value(QStringLiteral("coin")).toString().trimmed();
+        s.cost = q.value(QStringLiteral("cost")).toDouble();
+        s.taskman = q.value(QStringLiteral("taskman")).toString().trimmed();
+        s.stocktime = q.value(QStringLiteral("stocktime")).toDate();
+        s.quantity = q.value(QStringLiteral("quantity")).toLongLong();
+        s.total = q.value(QStringLiteral("total")).toDouble();
         drafts << s;
     }
     return drafts;

@@ -170,12 +170,12 @@ QList<SellDraftSummary> SellDraft::find(const QString &text)
     QList<SellDraftSummary> bills;
     while (q.next()) {
         SellDraftSummary s;
-        s.sellid = q.value(0).toString().trimmed();
-        s.client = q.value(1).toString().trimmed();
-        s.selltime = q.value(2).toDate();
-        s.taskman = q.value(3).toString().trimmed();
-        s.squantity = q.value(4).toLongLong();
-        s.ssum = q.value(5).toDouble();
+        s.sellid = q.value(QStringLiteral("sellid")).toString().trimmed();
+        s.client = q.value(QStringLiteral("client")).toString().trimmed();
+        s.selltime = q.value(QStringLiteral("selltime")).toDate();
+        s.taskman = q.value(QStringLiteral("taskman")).toString().trimmed();
+        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
+        s.ssum = q.value(QStringLiteral("ssum")).toDouble();
         bills << s;
     }
     return bills;

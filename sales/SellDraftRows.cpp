@@ -69,10 +69,7 @@ Row rowOf(const QSqlRecord &q)
 
 QList<Row> rowsOf(const QList<QSqlRecord> &records)
 {
-    QList<Row> rows;
-    for (const QSqlRecord &record : records)
-        rows << rowOf(record);
-    return rows;
+    return rowsFrom(records, rowOf);
 }
 
 } // namespace selldraftrows

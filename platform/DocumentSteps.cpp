@@ -6,6 +6,7 @@
 #include "OutcomeMessage.h"
 #include "Sql.h"
 #include "StringGrid.h"
+#include "UnsavedChanges.h"
 
 namespace docwindow {
 
@@ -97,6 +98,34 @@ std::optional<report::ReportData> readForPrint(QWidget *window, const std::funct
         return std::nullopt;
     }
     return data;
+}
+
+bool saveLines(QWidget *window, StringGrid *grid, UnsavedChanges &changes, QLabel *busyPanel, const SaveSteps &steps)
+{
+    grid->setFocus();
+    const int count = compactLines(grid, changes, steps.complete);
+    const DocumentOutcome refusal = steps.read(count);
+    if (!refusal.ok) {
+        showOutcome(window, refusal);
+        return false;
+    }
+    if (refuseDroppedLines(window, grid, steps.complete, steps.makeEditable))
+        return false;
+    if (steps.ask && !msgbox::question(window, steps.questionTitle, steps.question, steps.icon))
+        return false;
+    DocumentOutcome outcome;
+    {
+        Busy busy(busyPanel);
+        outcome = steps.save();
+    }
+    if (!outcome.ok) {
+        showOutcome(window, outcome);
+        return false;
+    }
+    steps.saved();
+    if (steps.ask)
+        showOutcome(window, outcome);
+    return true;
 }
 
 bool postSaved(QWidget *window, QLabel *busyPanel, const PostSteps &steps)

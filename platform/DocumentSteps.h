@@ -14,6 +14,9 @@ class LineTarget;
 class QLabel;
 class QWidget;
 class StringGrid;
+namespace docwindow {
+class UnsavedChanges;
+}
 
 // The steps of the document windows that do not depend on the document:
 // reading the typed lines, refusing a save that would drop lines, deleting,
@@ -60,6 +63,24 @@ bool confirmReplaceLine(QWidget *dialog, const LineTarget &target);
 // missingText. Nothing in both cases.
 std::optional<report::ReportData> readForPrint(QWidget *window, const std::function<report::ReportData()> &read,
                                                const QString &missingText);
+
+struct SaveSteps {
+    bool ask = true;                                // 保存 asks and reports; the save before a posting does neither
+    GridLines::RowTest complete;                    // a line the save keeps
+    std::function<DocumentOutcome(int count)> read; // reads and checks lines 1 to count; a refusal
+                                                    // without text was shown already
+    std::function<void()> makeEditable;             // opens the grid to a line the save would drop
+    QString questionTitle;
+    QString question;
+    msgbox::Icon icon = msgbox::Icon::Question;
+    std::function<DocumentOutcome()> save;          // the save itself
+    std::function<void()> saved;                    // shows what was saved
+};
+
+// Saving the lines of a window as a draft: the gaps closed, the lines read
+// and checked, a line the save would drop refused, the question, the save
+// with the busy panel, then what was saved shown. True when saved.
+bool saveLines(QWidget *window, StringGrid *grid, UnsavedChanges &changes, QLabel *busyPanel, const SaveSteps &steps);
 
 struct PostSteps {
     bool unsaved = false;                   // the window shows what is not saved yet

@@ -53,8 +53,7 @@ Tstocknew::Tstocknew(QWidget *parent)
 }
 
 Tstocknew::Tstocknew(Database &db, QWidget *parent)
-    : QWidget(parent, docwindow::windowFlags())
-    , m_db(db)
+    : DocumentWindow(db, parent)
 {
     setObjectName(QStringLiteral("stocknew"));
     setWindowTitle(QStringLiteral("进货入库单"));
@@ -167,16 +166,6 @@ void Tstocknew::buildWindow()
     docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
 }
 
-QString Tstocknew::cell(int col, int row) const
-{
-    return StringGrid1->cell(col, row);
-}
-
-int Tstocknew::lineCount() const
-{
-    return docwindow::lineCount(StringGrid1);
-}
-
 bool Tstocknew::holdsUnsavedChanges() const
 {
     return m_changes.any() || headerFromFields().isNew();
@@ -194,11 +183,6 @@ int Tstocknew::targetRow() const
     while (holdsLine(row))
         ++row;
     return row;
-}
-
-bool Tstocknew::holdsLine(int row) const
-{
-    return StringGrid1->lines().holdsLine(row);
 }
 
 void Tstocknew::writeLine(const QStringList &cells)
@@ -258,11 +242,6 @@ void Tstocknew::showTotals()
     TotalQuantity->setText(totals.quantity);
     TotalAmount->setText(totals.total);
     TotalInQuantity->setText(totals.inquantity);
-}
-
-int Tstocknew::compactLines(const GridLines::RowTest &test)
-{
-    return docwindow::compactLines(StringGrid1, m_changes, test);
 }
 
 // ---- buttons --------------------------------------------------------------
@@ -490,56 +469,55 @@ void Tstocknew::writeLines(const QList<GoodsReceiptLine> &lines)
 
 bool Tstocknew::saveDraft(SaveStep step)
 {
-    StringGrid1->setFocus();
-    const GridLines::RowTest complete = GridLines::filled(kSaveColumns);
-    const int count = compactLines(complete);
     const GoodsReceiptHeader header = headerFromFields();
     QList<GoodsReceiptLine> lines;
-    if (!readLines(count, lines))
-        return false;
-    const DocumentOutcome refusal = GoodsReceiptDraft::refusal(header, lines);
-    if (!refusal.ok) {
-        showOutcome(this, refusal);
-        return false;
-    }
-    if (docwindow::refuseDroppedLines(this, StringGrid1, complete, [this] {
-            if (m_state != State::Editing)
-                setState(State::Editing);
-        }))
-        return false;
-    if (step == SaveStep::SaveButton
-        && !msgbox::question(this, GoodsReceiptDraft::questionTitle(), GoodsReceiptDraft::questionText()))
-        return false;
-
-    DraftSaveOptions options;
-    options.pricesSet = !m_pricesNotSet;
-    options.factors = m_factors;
-    options.userName = CurrentUserName;
     DraftSaveResult result;
-    try {
-        docwindow::Busy busy(Panel1);
-        result = GoodsReceiptDraft(m_db).save(header, lines, options);
-    } catch (const NotANumber &e) {
-        msgbox::error(this, e.message());
-        return false;
-    }
-    if (!result.outcome.ok) {
-        showOutcome(this, result.outcome);
-        return false;
-    }
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit1->setText(result.stockno);
-        writeLines(result.lines);
-    }
-    m_pricingAfterSave = result.newNumber;
-    m_unsavedMark = false;
-    m_changes.forget();
-    m_pricesNotSet = true;
-    setState(State::Saved);
-    if (step == SaveStep::SaveButton)
-        showOutcome(this, result.outcome);
-    return true;
+    const docwindow::SaveSteps steps{
+        .ask = step == SaveStep::SaveButton,
+        .complete = GridLines::filled(kSaveColumns),
+        .read =
+            [&](int count) {
+                if (!readLines(count, lines))
+                    return DocumentOutcome::refusal({});
+                return GoodsReceiptDraft::refusal(header, lines);
+            },
+        .makeEditable =
+            [this] {
+                if (m_state != State::Editing)
+                    setState(State::Editing);
+            },
+        .questionTitle = GoodsReceiptDraft::questionTitle(),
+        .question = GoodsReceiptDraft::questionText(),
+        .icon = msgbox::Icon::Question,
+        .save =
+            [&] {
+                DraftSaveOptions options;
+                options.pricesSet = !m_pricesNotSet;
+                options.factors = m_factors;
+                options.userName = CurrentUserName;
+                try {
+                    result = GoodsReceiptDraft(m_db).save(header, lines, options);
+                } catch (const NotANumber &e) {
+                    msgbox::error(this, e.message());
+                    return DocumentOutcome::refusal({});
+                }
+                return result.outcome;
+            },
+        .saved =
+            [&] {
+                {
+                    Quietly quiet(m_changes);
+                    bsSkinEdit1->setText(result.stockno);
+                    writeLines(result.lines);
+                }
+                m_pricingAfterSave = result.newNumber;
+                m_unsavedMark = false;
+                m_changes.forget();
+                m_pricesNotSet = true;
+                setState(State::Saved);
+            },
+    };
+    return docwindow::saveLines(this, StringGrid1, m_changes, Panel1, steps);
 }
 
 // ---- pickers and grid -----------------------------------------------------

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "CostAllocation.h"
-#include "GridLines.h"
-#include "LineTarget.h"
-#include "UnsavedChanges.h"
+#include "DocumentWindow.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -28,7 +26,7 @@ struct GoodsReceiptLine;
 // buttons, header fields, grid, popup, F8 and F9 to match, so no sequence of
 // actions leaves a mixture of two. Event handlers carry the designer's names
 // (<control><event>); the helpers under them are named for what they do.
-class Tstocknew : public QWidget, public LineTarget
+class Tstocknew : public DocumentWindow
 {
     Q_OBJECT
 public:
@@ -39,10 +37,6 @@ public:
     explicit Tstocknew(QWidget *parent = nullptr); // on dm->Database1
     explicit Tstocknew(Database &db, QWidget *parent = nullptr);
 
-    StringGrid *grid() const { return StringGrid1; }
-    QString cell(int col, int row) const;
-    // The rows from row 1 down to the first without a model.
-    int lineCount() const;
     QString remark() const { return m_remark; }
     double exchangeRate() const { return m_rate; }
     const PriceFactors &priceFactors() const { return m_factors; }
@@ -62,7 +56,6 @@ public:
     // after the last one it wrote (after the lines F9 found), at the
     // exchange rate of the window.
     int targetRow() const override;
-    bool holdsLine(int row) const override;
     void writeLine(const QStringList &cells) override;
     QString exchangeRateText() const override;
 
@@ -98,14 +91,12 @@ private:
     GoodsReceiptHeader headerFromFields() const;
     bool readLines(int count, QList<GoodsReceiptLine> &lines);
     void writeLines(const QList<GoodsReceiptLine> &lines);
-    int compactLines(const GridLines::RowTest &test);
     void clearDocument();
     void showTotals();
     void loadDraft(const Tstock_select2 &picker);
     void openLineDialog(bool modal);
     void installDesigner();
 
-    Database &m_db;
     State m_state = State::Idle;
     PriceFactors m_factors;
     double m_rate = 1;
@@ -114,7 +105,6 @@ private:
     bool m_unsavedMark = true;
     // 核价 once more after a save only when that save gave the number.
     bool m_pricingAfterSave = false;
-    docwindow::UnsavedChanges m_changes;
     int m_lastDialogRow = 0; // the row the line dialog wrote last
 
     QLineEdit *bsSkinEdit1 = nullptr;  // 单据编号
@@ -128,11 +118,9 @@ private:
     QLineEdit *bsSkinEdit13 = nullptr; // supplier address, hidden
     QLineEdit *edt1 = nullptr;         // 税率
     QLineEdit *edt2 = nullptr;         // 汇率
-    StringGrid *StringGrid1 = nullptr;
     QLabel *TotalQuantity = nullptr;
     QLabel *TotalAmount = nullptr;
     QLabel *TotalInQuantity = nullptr;
-    QLabel *Panel1 = nullptr;
     QPushButton *bsSkinButton1 = nullptr;
     QPushButton *bsSkinButton2 = nullptr;
     QPushButton *bsSkinButton3 = nullptr;

@@ -53,8 +53,7 @@ Tsell::Tsell(QWidget *parent)
 }
 
 Tsell::Tsell(Database &db, QWidget *parent)
-    : QWidget(parent, docwindow::windowFlags())
-    , m_db(db)
+    : DocumentWindow(db, parent)
 {
     setObjectName(QStringLiteral("sell"));
     setWindowTitle(QStringLiteral("销售单"));
@@ -188,16 +187,6 @@ QHBoxLayout *Tsell::buildButtons()
                                  bsSkinButton11, bsSkinButton8, bsSkinButton7, bsSkinButton9, bsSkinButton10});
 }
 
-QString Tsell::cell(int col, int row) const
-{
-    return StringGrid1->cell(col, row);
-}
-
-int Tsell::lineCount() const
-{
-    return docwindow::lineCount(StringGrid1);
-}
-
 PriceMode Tsell::priceMode() const
 {
     return RadioButton2->isChecked() ? PriceMode::NetLed : PriceMode::GrossLed;
@@ -206,11 +195,6 @@ PriceMode Tsell::priceMode() const
 bool Tsell::holdsUnsavedChanges() const
 {
     return m_changes.any() || headerFromFields().isNew();
-}
-
-bool Tsell::holdsLine(int row) const
-{
-    return StringGrid1->lines().holdsLine(row);
 }
 
 void Tsell::writeLine(const QStringList &cells)
@@ -279,11 +263,6 @@ void Tsell::showTotals()
     const Totals totals = totalsOf(StringGrid1->lines(), priceMode());
     bsSkinStdLabel9->setText(totals.quantity);
     bsSkinStdLabel10->setText(totals.amount);
-}
-
-int Tsell::compactLines(const GridLines::RowTest &test)
-{
-    return docwindow::compactLines(StringGrid1, m_changes, test);
 }
 
 // ---- buttons --------------------------------------------------------------
@@ -480,47 +459,44 @@ void Tsell::writeLines(const QList<SellLine> &lines, int minimumRows)
 
 bool Tsell::saveDraft(SaveStep step)
 {
-    StringGrid1->setFocus();
-    const GridLines::RowTest complete = completeLine();
-    const int count = compactLines(complete);
     const SellHeader header = headerFromFields();
     QList<SellLine> lines;
-    if (!readLines(count, lines))
-        return false;
-    const DocumentOutcome refusal = SellDraft::refusal(header, lines);
-    if (!refusal.ok) {
-        showOutcome(this, refusal);
-        return false;
-    }
-    if (docwindow::refuseDroppedLines(this, StringGrid1, complete, [this] {
-            if (m_state != State::Editing)
-                setState(State::Editing);
-        }))
-        return false;
-    if (step == SaveStep::SaveButton
-        && !msgbox::question(this, SellDraft::questionTitle(), SellDraft::question(), msgbox::Icon::Information))
-        return false;
-
     SellDraftSaveResult result;
-    {
-        docwindow::Busy busy(Panel1);
-        result = SellDraft(m_db).save(header, lines);
-    }
-    if (!result.outcome.ok) {
-        showOutcome(this, result.outcome);
-        return false;
-    }
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit1->setText(result.sellid);
-        writeLines(result.lines, 0);
-    }
-    m_saved = true;
-    m_changes.forget();
-    setState(State::Saved);
-    if (step == SaveStep::SaveButton)
-        showOutcome(this, result.outcome);
-    return true;
+    const docwindow::SaveSteps steps{
+        .ask = step == SaveStep::SaveButton,
+        .complete = completeLine(),
+        .read =
+            [&](int count) {
+                if (!readLines(count, lines))
+                    return DocumentOutcome::refusal({});
+                return SellDraft::refusal(header, lines);
+            },
+        .makeEditable =
+            [this] {
+                if (m_state != State::Editing)
+                    setState(State::Editing);
+            },
+        .questionTitle = SellDraft::questionTitle(),
+        .question = SellDraft::question(),
+        .icon = msgbox::Icon::Information,
+        .save =
+            [&] {
+                result = SellDraft(m_db).save(header, lines);
+                return result.outcome;
+            },
+        .saved =
+            [&] {
+                {
+                    Quietly quiet(m_changes);
+                    bsSkinEdit1->setText(result.sellid);
+                    writeLines(result.lines, 0);
+                }
+                m_saved = true;
+                m_changes.forget();
+                setState(State::Saved);
+            },
+    };
+    return docwindow::saveLines(this, StringGrid1, m_changes, Panel1, steps);
 }
 
 // ---- pickers and grid -----------------------------------------------------

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "GridLines.h"
-#include "LineTarget.h"
+#include "DocumentWindow.h"
 #include "SellLine.h"
-#include "UnsavedChanges.h"
 
 #include <QWidget>
 
@@ -32,7 +30,7 @@ struct SellHeader;
 // buttons, header fields, grid, popup and F8 to match, so no sequence of
 // actions leaves a mixture of two. Event handlers carry the designer's names
 // (<control><event>); the helpers under them are named for what they do.
-class Tsell : public QWidget, public LineTarget
+class Tsell : public DocumentWindow
 {
     Q_OBJECT
 public:
@@ -41,10 +39,6 @@ public:
     explicit Tsell(QWidget *parent = nullptr); // on dm->Database1
     explicit Tsell(Database &db, QWidget *parent = nullptr);
 
-    StringGrid *grid() const { return StringGrid1; }
-    QString cell(int col, int row) const;
-    // The rows from row 1 down to the first without a model.
-    int lineCount() const;
     State state() const { return m_state; }
     double saleTaxRate() const { return m_saleTaxRate; }
     QString saleRemark() const { return m_saleRemark; }
@@ -55,7 +49,6 @@ public:
     // The line dialog's side: the row its next line goes to (the last model
     // cell selected), the bill's tax rate and price mode.
     int targetRow() const override { return m_targetRow; }
-    bool holdsLine(int row) const override;
     void writeLine(const QStringList &cells) override;
     double taxRate() const override { return m_saleTaxRate; }
     PriceMode priceMode() const override;
@@ -93,7 +86,6 @@ private:
     SellHeader headerFromFields() const;
     bool readLines(int count, QList<SellLine> &lines);
     void writeLines(const QList<SellLine> &lines, int minimumRows);
-    int compactLines(const GridLines::RowTest &test);
     void clearDocument();
     void showTotals();
     void openLookup();
@@ -101,13 +93,11 @@ private:
     bool checkBeforePrintOrPost();
     void loadDraft(const Tsell_select2 &picker);
 
-    Database &m_db;
     State m_state = State::Idle;
     double m_saleTaxRate = 0;
     QString m_saleRemark;
     int m_targetRow = 1;
     bool m_saved = false; // 退出 closes without asking
-    docwindow::UnsavedChanges m_changes;
 
     QLineEdit *bsSkinEdit1 = nullptr;     // 单据编号
     QLineEdit *bsSkinEdit2 = nullptr;     // 客户名称
@@ -122,12 +112,10 @@ private:
     QLineEdit *bsSkinEdit9 = nullptr;     // bank name
     QLineEdit *bsSkinEdit10 = nullptr;    // region
     QLineEdit *bsSkinEdit11 = nullptr;    // industry
-    StringGrid *StringGrid1 = nullptr;
     QLabel *bsSkinStdLabel9 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel10 = nullptr;   // 总金额
     QRadioButton *RadioButton1 = nullptr; // 含税价为准
     QRadioButton *RadioButton2 = nullptr; // 不含税价为准
-    QLabel *Panel1 = nullptr;
     QMenu *pm2 = nullptr;
     QPushButton *bsSkinButton2 = nullptr;
     QPushButton *bsSkinButton3 = nullptr;

@@ -1,5 +1,6 @@
 #include "PelodrinSchema.h"
 
+#include "FinanceSchema.h"
 #include "MasterdataSchema.h"
 #include "PurchasingSchema.h"
 #include "SalesSchema.h"
@@ -16,6 +17,7 @@ const SchemaCatalogue &pelodrinSchema()
         registerStockTables(c);
         registerPurchasingTables(c);
         registerSalesTables(c);
+        registerFinanceTables(c);
         return c;
     }();
     return catalogue;

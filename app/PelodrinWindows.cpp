@@ -1,5 +1,6 @@
 #include "PelodrinWindows.h"
 
+#include "FinanceWindows.h"
 #include "LookupWindows.h"
 #include "PartyWindows.h"
 #include "PurchasingWindows.h"
@@ -13,4 +14,5 @@ void registerPelodrinWindows()
     registerPartyWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerFinanceWindows();
 }

@@ -1,4 +1,5 @@
 #include "ProgramStart.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -6,6 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ProgramStart start(StartupPaths::standard());
     start.run();

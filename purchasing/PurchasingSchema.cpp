@@ -1,6 +1,7 @@
 #include "PurchasingSchema.h"
 
 #include "GoodsReceiptSchema.h"
+#include "PurchaseReturnSchema.h"
 #include "SchemaCatalogue.h"
 
 namespace {
@@ -71,4 +72,5 @@ void registerPurchasingTables(SchemaCatalogue &catalogue)
     catalogue.add(stocktable2());
     catalogue.add(stocksupplier());
     catalogue.add(stockfinance());
+    registerPurchaseReturnTables(catalogue);
 }

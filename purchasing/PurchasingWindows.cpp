@@ -1,9 +1,11 @@
 #include "PurchasingWindows.h"
 
+#include "Frm_return.h"
 #include "Frm_stocknew.h"
 #include "WindowRegistry.h"
 
 void registerPurchasingWindows()
 {
     windows::registerWindow<Tstocknew>();
+    windows::registerWindow<TFreturn>();
 }

@@ -1,5 +1,6 @@
 #include "SalesSchema.h"
 
+#include "ReturnSellSchema.h"
 #include "SchemaCatalogue.h"
 #include "SellSchema.h"
 
@@ -95,4 +96,5 @@ void registerSalesTables(SchemaCatalogue &catalogue)
     catalogue.add(sellfinance());
     catalogue.add(sellclient());
     registerSellTables(catalogue);
+    registerReturnSellTables(catalogue);
 }

@@ -5,10 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
-  libsodium-dev
+  qt6-translations-l10n
+  libsodium-dev libxlsxwriter-dev
+  pxlib-dev libxbase64-dev
   fonts-noto-cjk fonts-dejavu-core
   postgresql-15
-  poppler-utils
+  poppler-utils python3-openpyxl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "ModalRunner.h"
 #include "Rights.h"
+#include "WindowPlacement.h"
 #include "WindowRegistry.h"
 
 #include <QAbstractButton>
@@ -86,6 +87,7 @@ QWidget *openWindow(const QString &className, OpenMode mode, QWidget *opener)
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (mode == OpenMode::Modal) // a modal entry on a plain window: block the others while it is open
         window->setWindowModality(Qt::ApplicationModal);
+    windowplace::centreUnplaced(window); // not where the window manager happens to put it
     window->show();
     return window;
 }

@@ -3,15 +3,26 @@
 #include "IniFile.h"
 #include "MessageService.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace external {
 
-void startDataTransferTool()
+bool startDataTransferTool()
 {
-    QProcess::startDetached(QDir::current().absoluteFilePath(dataTransferToolPath), {});
+    QString program = QDir::current().absoluteFilePath(dataTransferToolPath);
+    if (!QFileInfo(program).isExecutable())
+        program = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(dataTransferToolPath);
+    return QFileInfo(program).isExecutable() && QProcess::startDetached(program, {});
+}
+
+void runDataTransferTool(QWidget *parent)
+{
+    if (!startDataTransferTool())
+        msgbox::info(parent, QStringLiteral("系统信息"), dataTransferToolMissing, msgbox::Icon::Warning);
 }
 
 QUrl manualUrl(const IniFile &config)

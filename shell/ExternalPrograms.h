@@ -10,13 +10,19 @@ class QWidget;
 // and the user manual.
 namespace external {
 
-// Relative to the working directory.
+// Relative to the working directory, else to the program's own folder.
 inline const QString dataTransferToolPath = QStringLiteral("DataBack/vessmark");
 
-// Starts the data-transfer tool without arguments and without waiting. A
-// missing program changes nothing and shows nothing; backup and restore
-// start it alike.
-void startDataTransferTool();
+// Starts the data-transfer tool without arguments and without waiting;
+// backup and restore start it alike. False when the program is missing or
+// does not start; nothing is shown here.
+bool startDataTransferTool();
+
+// Backup and restore for the user: starts the tool, or says that no backup
+// or restore ran.
+void runDataTransferTool(QWidget *parent);
+inline const QString dataTransferToolMissing =
+    QStringLiteral("找不到数据备份与恢复程序（DataBack/vessmark），数据备份或恢复没有进行。");
 
 // Section "ini" of config.ini, key "MANUAL URL".
 inline const QString manualUrlKey = QStringLiteral("MANUAL URL");

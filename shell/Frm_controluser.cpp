@@ -80,11 +80,14 @@ Tcontroluser::Tcontroluser(Database &db, QWidget *parent)
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridEh1->verticalHeader()->hide();
+    // The first two columns as wide as their titles, the third takes the
+    // rest: all three titles fit the group, none is cut off.
+    for (int column : {0, 1, 2})
+        DBGridEh1->setColumnWidth(column, DBGridEh1->horizontalHeader()->sectionSizeHint(column));
     DBGridEh1->horizontalHeader()->setStretchLastSection(true);
-    DBGridEh1->setColumnWidth(0, 76);
-    DBGridEh1->setColumnWidth(1, 90);
     connect(DBGridEh1, &QTableWidget::cellClicked, this, [this](int row, int) { DBGridEh1CellClick(row); });
     auto *usersLayout = new QVBoxLayout(usersGroup);
+    usersLayout->setContentsMargins(4, 4, 4, 4);
     usersLayout->addWidget(DBGridEh1);
 
     // The user being added or edited.

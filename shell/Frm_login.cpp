@@ -133,7 +133,9 @@ Tlogin::Tlogin(Database &db, Tmain *mainWindow, QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &Tlogin::BitBtn2Click);
 
     // Offered only while the users table is empty: the first administrator.
-    m_setupHint = labelAt(this, QStringLiteral("还没有任何用户，请先设置系统管理员。"), 205, 166);
+    // Between the password and the buttons, clear of the user list.
+    m_setupHint = labelAt(this, QStringLiteral("还没有任何用户，请先设置系统管理员。"), 205, 281);
+    m_setupHint->setObjectName(QStringLiteral("LabelSetup"));
     m_setupHint->setStyleSheet(QStringLiteral("color: #a00000;"));
     BitBtnSetup = new QPushButton(QStringLiteral("设置管理员"), this);
     BitBtnSetup->setObjectName(QStringLiteral("BitBtnSetup"));

@@ -24,7 +24,7 @@ namespace report {
 
 ReportDesigner::ReportDesigner(const QString &layoutPath, ReportData sample, QWidget *parent)
     : QDialog(parent)
-    , m_path(layoutPath)
+    , m_path(ReportLayout::locate(layoutPath)) // the file the print reads
     , m_sample(std::move(sample))
 {
     setObjectName(QStringLiteral("ReportDesigner"));
@@ -32,7 +32,7 @@ ReportDesigner::ReportDesigner(const QString &layoutPath, ReportData sample, QWi
     resize(1100, 750);
 
     QByteArray text;
-    QFile file(layoutPath);
+    QFile file(m_path);
     if (file.open(QIODevice::ReadOnly))
         text = file.readAll();
     else

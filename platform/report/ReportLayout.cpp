@@ -1,6 +1,9 @@
 #include "report/ReportLayout.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -316,9 +319,17 @@ std::optional<ReportLayout> ReportLayout::parse(const QByteArray &text, QString 
     }
 }
 
+QString ReportLayout::locate(const QString &path)
+{
+    if (QFileInfo(path).isAbsolute() || QFile::exists(path))
+        return path;
+    const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(path);
+    return QFile::exists(besideProgram) ? besideProgram : path;
+}
+
 std::optional<ReportLayout> ReportLayout::load(const QString &path, QString *error)
 {
-    QFile file(path);
+    QFile file(locate(path));
     if (!file.exists()) {
         if (error)
             *error = QStringLiteral("找不到报表格式文件 %1").arg(path);

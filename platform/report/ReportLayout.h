@@ -84,7 +84,11 @@ struct ReportLayout {
     // (with the line of a JSON syntax error).
     static std::optional<ReportLayout> parse(const QByteArray &text, QString *error);
     // Reads and parses a file; a missing or unreadable file is an error too.
+    // A relative path is looked up in the working directory, then beside the
+    // executable, so that a program started from another folder still prints.
     static std::optional<ReportLayout> load(const QString &path, QString *error);
+    // The file load() reads for the path (the path itself when found nowhere).
+    static QString locate(const QString &path);
 
     // A small valid layout to start a new file from.
     static QByteArray starterText();

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 
 class TestControlUser : public QObject
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void deleteRemovesChosenUser_data() { testdb::addEngineRows(); }
     void deleteRemovesChosenUser();
     void numberFieldKeysNeverSetPassword();
+    void usersGridShowsAllThreeColumns();
 };
 
 namespace {
@@ -360,6 +362,23 @@ void TestControlUser::numberFieldKeysNeverSetPassword()
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(w.window->focusWidget(), password);
     QVERIFY(password->text().isEmpty());
+}
+
+
+void TestControlUser::usersGridShowsAllThreeColumns()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, shellCatalogue());
+    for (int i = 1; i <= 20; ++i) // enough rows for the vertical scroll bar
+        insertUser(db, QStringLiteral("QV%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("业务员%1").arg(i),
+                   QStringLiteral("x"), QStringLiteral("B"), QStringLiteral("高级操作员"));
+    UsersWindow w(db);
+    auto *grid = w.child<QTableWidget>("DBGridEh1");
+    QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < 3; ++column)
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                 qPrintable(grid->horizontalHeaderItem(column)->text()));
+    QTRY_VERIFY2(header->length() <= grid->viewport()->width(), // once the layout has settled
+             qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(grid->viewport()->width())));
 }
 
 QTEST_MAIN(TestControlUser)

@@ -219,6 +219,12 @@ void TestLogin::firstStartCreatesAdministrator()
     LoginScreen screen(db);
     auto *setup = screen.window.findChild<QPushButton *>(QStringLiteral("BitBtnSetup"));
     QVERIFY(setup->isVisible());
+    // The hint is read, not drawn over the list, the password or a button.
+    auto *hint = screen.window.findChild<QLabel *>(QStringLiteral("LabelSetup"));
+    QVERIFY(hint->isVisible());
+    for (const char *other : {"ListView1", "Edit1", "BitBtn1", "BitBtn2", "BitBtnSetup"})
+        QVERIFY2(!hint->geometry().intersects(screen.window.findChild<QWidget *>(QLatin1String(other))->geometry()), other);
+    QVERIFY(screen.window.rect().contains(hint->geometry()));
     screen.pressLogin(); // nobody to log in yet
     QVERIFY(CurrentUserName.isEmpty());
 

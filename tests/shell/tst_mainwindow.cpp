@@ -3,6 +3,7 @@
 #include "EntryOpener.h"
 #include "ExternalPrograms.h"
 #include "Frm_index.h"
+#include "Frm_kimage.h"
 #include "Frm_login.h"
 #include "Frm_main.h"
 #include "GroupBar.h"
@@ -28,8 +29,12 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using entries::Entry;
@@ -168,6 +173,13 @@ private Q_SLOTS:
     void quickExitWithoutQuestionOrStamp();
     void launcherTestsEachButton();
     void dataTransferToolStartsDetached();
+    void missingDataTransferToolIsReported();
+    void framesCarryTheirEntries();
+    void frameButtonsOpenThePartsWindows_data();
+    void frameButtonsOpenThePartsWindows();
+    void frameButtonsTestTheirRights();
+    void mainWindowShowsTheRegisteredFrames();
+    void openedWindowsAreCentred();
     void manualAddressFromConfig();
     void clockText();
     void companyColumnOrderIsFixed_data() { testdb::addEngineRows(); }
@@ -616,6 +628,207 @@ void TestMainWindow::dataTransferToolStartsDetached()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll().trimmed(), QByteArray("0")); // no arguments
     QVERIFY(boxes.shown().isEmpty());
+}
+
+void TestMainWindow::missingDataTransferToolIsReported()
+{
+    QTemporaryDir dir;
+    const QString oldDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    msgbox::ScriptedResponder boxes;
+    external::runDataTransferTool(nullptr);
+    QDir::setCurrent(oldDir);
+    // Nobody may believe a backup ran.
+    QCOMPARE(boxes.texts(), QStringList{external::dataTransferToolMissing});
+}
+
+namespace {
+
+std::unique_ptr<QWidget> makeFrame(const QString &name)
+{
+    static const QHash<QString, std::function<QWidget *()>> frames = {
+        {u"Tkimage1"_s, [] { return new Tkimage1; }}, {u"Tkimage2"_s, [] { return new Tkimage2; }},
+        {u"Tkimage3"_s, [] { return new Tkimage3; }}, {u"Tkimage4"_s, [] { return new Tkimage4; }},
+        {u"Tkimage5"_s, [] { return new Tkimage5; }}, {u"Tkimage6"_s, [] { return new Tkimage6; }},
+        {u"Tkimage8"_s, [] { return new Tkimage8; }}};
+    std::unique_ptr<QWidget> frame(frames.value(name)());
+    frame->resize(644, 480); // about the main window's panel
+    return frame;
+}
+
+} // namespace
+
+void TestMainWindow::framesCarryTheirEntries()
+{
+    Dummies dummies;
+    for (const QString &name : entries::frameCreationOrder()) {
+        std::unique_ptr<QWidget> frame = makeFrame(name);
+        QCOMPARE(frame->objectName(), name);
+        const QList<Entry> table = entries::at(Place::Frame, {name});
+        const QList<QToolButton *> buttons = frame->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), table.size());
+        for (const Entry &e : table) {
+            QToolButton *b = frame->findChild<QToolButton *>(e.objectName);
+            QVERIFY2(b, qPrintable(name + u"/"_s + e.objectName));
+            QCOMPARE(b->text(), e.caption);
+            QCOMPARE(b->accessibleName(), e.caption);
+            // On the picture, clear of every other button.
+            QVERIFY2(frame->rect().contains(b->geometry()), qPrintable(name + u"/"_s + e.caption));
+            for (QToolButton *other : buttons)
+                QVERIFY2(other == b || !other->geometry().intersects(b->geometry()),
+                         qPrintable(name + u": "_s + e.caption + u" over "_s + other->text()));
+        }
+    }
+    // 主营产品 is a label only: its click does nothing.
+    std::unique_ptr<QWidget> settings = makeFrame(u"Tkimage3"_s);
+    QVERIFY(!settings->findChild<QToolButton *>(u"RzToolButton2"_s)->isEnabled());
+    QVERIFY(settings->findChild<QToolButton *>(u"RzToolButton3"_s)->isEnabled());
+}
+
+void TestMainWindow::frameButtonsOpenThePartsWindows_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("modal");
+    // frame: button=target, "*" for modal.
+    const QList<std::pair<QString, QStringList>> part = {
+        {u"Tkimage1"_s, {u"1=Tclient"_s, u"2=Tquote"_s, u"3=Tloan"_s, u"4=Treturnloan"_s, u"5=Tcontract"_s,
+                         u"6=Tsell"_s, u"7=Treturnsell"_s}},
+        {u"Tkimage2"_s, {u"1=Tsupplier"_s, u"2=Torder"_s, u"3=Tinquire"_s, u"4=Tstocknew"_s, u"5=TFreturn"_s,
+                         u"8=Tlocalstoragedetail"_s}},
+        {u"Tkimage3"_s, {u"1=Tappend_mycompany"_s, u"3=Tappend_class*"_s, u"5=Tappend_unit*"_s, u"6=Tappend_pack*"_s,
+                         u"7=Tappend_company*"_s, u"8=Tappend_depot*"_s, u"9=Tappend_calling*"_s,
+                         u"10=Tappend_address*"_s, u"4=Tcontroluser"_s}},
+        {u"Tkimage5"_s, {u"1=Tclient_sum*"_s, u"2=Tclient_sell*"_s, u"3=Tclient_balance*"_s, u"4=Tclient_pay*"_s,
+                         u"5=Tmodelsum*"_s, u"6=Tmodelsell*"_s, u"7=Tstorage_sum*"_s, u"8=Tstock_sum*"_s,
+                         u"9=Tstoragedetail_sum*"_s, u"10=Tstoragedetail_company*"_s, u"11=Tstoragedetail_class*"_s,
+                         u"12=Tstoragedetail_class*"_s, u"13=Tsell_taskman*"_s, u"14=Tsellman_sum*"_s,
+                         u"15=Tstocksell_pay*"_s, u"16=Ttaskmansell_pay*"_s, u"17=Tstock_supplier*"_s,
+                         u"18=Tstock_pay*"_s, u"19=Tsupplier_pay*"_s, u"20=Tsell_calling*"_s, u"21=Tsell_addressing*"_s,
+                         u"22=Tcalling_sum*"_s, u"23=Taddressing_sum*"_s, u"24=Tclass_sum*"_s, u"25=Tcompany_sum*"_s,
+                         u"26=Tclass_sum*"_s, u"27=Tsell_model*"_s, u"28=Tmodel_fre*"_s, u"29=Tmodel_cl*"_s}},
+        {u"Tkimage6"_s, {u"1=DataTransferTool"_s, u"2=DataTransferTool"_s, u"3=SystemInitQuiet"_s, u"5=Tsofeupdate"_s}},
+        {u"Tkimage8"_s, {u"2=Tselldate*"_s, u"3=Tstockdate*"_s, u"5=Tstockfinance"_s, u"6=Tsellpayment"_s,
+                         u"1=Tappend_pay"_s, u"4=Tsellpaydate"_s}},
+    };
+    for (const auto &[frame, buttons] : part)
+        for (const QString &b : buttons) {
+            const QString number = b.section(u'=', 0, 0);
+            QString target = b.section(u'=', 1);
+            const bool modal = target.endsWith(u'*');
+            target.remove(u'*');
+            QTest::addRow("%s/%s", qPrintable(frame), qPrintable(number))
+                << frame << u"RzToolButton"_s + number << target << modal;
+        }
+}
+
+void TestMainWindow::frameButtonsOpenThePartsWindows()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, button);
+    QFETCH(QString, target);
+    QFETCH(bool, modal);
+    Dummies dummies;
+    std::unique_ptr<QWidget> page = makeFrame(frame);
+    msgbox::ScriptedResponder boxes;
+    modal::Script script;
+    QStringList modalSeen;
+    script.then([&](QDialog &d) {
+        modalSeen << d.objectName();
+        return int(QDialog::Accepted);
+    });
+    CurrentRights = u"A"_s + rights::allCodes().join(QString());
+    page->findChild<QToolButton *>(button)->click();
+
+    QVERIFY(boxes.shown().isEmpty());
+    if (target.startsWith(u"Data"_s) || target.startsWith(u"System"_s)) {
+        QCOMPARE(dummies.log.actions, QStringList{target});
+        return;
+    }
+    QCOMPARE(dummies.log.created, QStringList{target});
+    QCOMPARE(modalSeen, modal ? QStringList{target} : QStringList{});
+    qDeleteAll(page->findChildren<DummyWindow *>());
+}
+
+void TestMainWindow::frameButtonsTestTheirRights()
+{
+    Dummies dummies;
+    msgbox::ScriptedResponder boxes;
+    modal::Script script;
+
+    // "H" alone: the frame's sales contract opens modeless, the sales bill is refused.
+    std::unique_ptr<QWidget> sales = makeFrame(u"Tkimage1"_s);
+    CurrentRights = u"BH"_s;
+    sales->findChild<QToolButton *>(u"RzToolButton5"_s)->click();
+    QCOMPARE(dummies.log.created, QStringList{u"Tcontract"_s});
+    QCOMPARE(script.unexpected(), 0);
+    sales->findChild<QToolButton *>(u"RzToolButton6"_s)->click();
+    QCOMPARE(boxes.texts(), QStringList{kRefusal});
+    QCOMPARE(dummies.log.created, QStringList{u"Tcontract"_s});
+
+    // Every code but "K": every ranking and finance button refused.
+    QStringList withoutK;
+    for (const QString &code : rights::allCodes())
+        if (code != u"K"_s)
+            withoutK << code;
+    CurrentRights = u"A"_s + withoutK.join(QString());
+    for (const QString &name : {u"Tkimage5"_s, u"Tkimage8"_s}) {
+        std::unique_ptr<QWidget> frame = makeFrame(name);
+        const QList<QToolButton *> buttons = frame->findChildren<QToolButton *>();
+        boxes.clear();
+        for (QToolButton *b : buttons)
+            b->click();
+        QCOMPARE(boxes.texts(), QStringList(buttons.size(), kRefusal));
+    }
+    QCOMPARE(dummies.log.created, QStringList{u"Tcontract"_s});
+    qDeleteAll(sales->findChildren<DummyWindow *>());
+}
+
+void TestMainWindow::mainWindowShowsTheRegisteredFrames()
+{
+    windows::registerWindow<Tkimage1>();
+    windows::registerWindow<Tkimage4>();
+    windows::registerWindow<Tkimage5>();
+    Tmain main;
+    for (const char *name : {"Tkimage1", "Tkimage4", "Tkimage5"})
+        windows::unregisterWindow(QLatin1String(name));
+    QCOMPARE(main.frame(u"Tkimage1"_s)->metaObject()->className(), "Tkimage1");
+    QCOMPARE(main.visibleFrame(), u"Tkimage4"_s);
+    main.groupBar()->group(u"RzGroup5"_s)->setOpen(true);
+    QWidget *rankings = main.frame(u"Tkimage5"_s);
+    QCOMPARE(main.visibleFrame(), u"Tkimage5"_s);
+    QCOMPARE(rankings->findChildren<QToolButton *>().size(), 29);
+    // Nothing registered behind them yet: the buttons wait, disabled.
+    QVERIFY(!rankings->findChild<QToolButton *>(u"RzToolButton1"_s)->isEnabled());
+}
+
+void TestMainWindow::openedWindowsAreCentred()
+{
+    QWidget owner;
+    QPointer<QWidget> placed;
+    windows::registerWindow(u"Tunplaced"_s, [](QWidget *parent) -> QWidget * {
+        auto *w = new QWidget(parent);
+        w->setFixedSize(300, 200);
+        return w;
+    });
+    windows::registerWindow(u"Tplaced"_s, [&](QWidget *parent) -> QWidget * {
+        placed = new QWidget(parent, Qt::Window);
+        placed->setGeometry(10, 20, 300, 200); // a window that places itself stays there
+        return placed;
+    });
+    QPointer<QWidget> unplaced = entries::openWindow(u"Tunplaced"_s, OpenMode::Modeless, &owner);
+    entries::openWindow(u"Tplaced"_s, OpenMode::Modeless, &owner);
+    windows::unregisterWindow(u"Tunplaced"_s);
+    windows::unregisterWindow(u"Tplaced"_s);
+
+    const QPoint centre = unplaced->screen()->availableGeometry().center();
+    // Within the window frame's margins, unknown until it is shown.
+    QVERIFY2((unplaced->frameGeometry().center() - centre).manhattanLength() <= 8,
+             qPrintable(u"%1,%2"_s.arg(unplaced->frameGeometry().center().x()).arg(unplaced->frameGeometry().center().y())));
+    QCOMPARE(placed->geometry().topLeft(), QPoint(10, 20));
+    delete unplaced.data();
+    delete placed.data();
 }
 
 void TestMainWindow::manualAddressFromConfig()

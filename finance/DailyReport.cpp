@@ -1,0 +1,144 @@
+#include "DailyReport.h"
+
+#include "Database.h"
+#include "NumberFormat.h"
+#include "Sql.h"
+
+#include <algorithm>
+
+namespace {
+
+DailyReportColumn col(const char *title, const char *column = "")
+{
+    return {QString::fromUtf8(title), QLatin1String(column)};
+}
+
+// A value as the list shows it: dates as yyyy-MM-dd, numbers in their
+// shortest form.
+QString textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numfmt::formatGeneral(value.toDouble());
+    case QMetaType::QDate:
+        return sql::dateText(value.toDate());
+    case QMetaType::QDateTime:
+        return sql::dateText(value.toDate());
+    default:
+        return value.toString().trimmed();
+    }
+}
+
+} // namespace
+
+const DailyReportSetup &DailyReportSetup::sales()
+{
+    static const DailyReportSetup s{
+        QStringLiteral("Tselldate"),
+        QStringLiteral("selldate"),
+        QStringLiteral("销售日报表"),
+        QStringLiteral("sellclient"),
+        QStringLiteral("srtime"),
+        QStringLiteral("srid"),
+        {col("销售单号", "srid"), col("型号", "model"), col("品牌", "company"), col("不含税价", "noprice"),
+         col("含税价", "yesprice"), col("数量", "quantity"), col("总金额", "total"), col("客户", "client"),
+         col("库房", "depot"), col("销售时间", "srtime")},
+        {40, 110, 100, 70, 80, 80, 60, 90, 150, 70, 80},
+        QStringLiteral("total"),
+        QStringLiteral("总金额    "),
+        QStringLiteral("导出EXCEL"),
+        true};
+    return s;
+}
+
+const DailyReportSetup &DailyReportSetup::goodsReceived()
+{
+    static const DailyReportSetup s{
+        QStringLiteral("Tstockdate"),
+        QStringLiteral("stockdate"),
+        QStringLiteral("入库日报表"),
+        QStringLiteral("stocksupplier"),
+        QStringLiteral("srtime"),
+        QStringLiteral("srid"),
+        {col("入库单号", "srid"), col("入库日期", "srtime"), col("入库人", "taskman"), col("型号", "model"),
+         col("品牌", "company"), col("数量", "quantity"), col("总额", "total"), col("供应商", "supplier")},
+        {40, 110, 80, 70, 100, 70, 60, 90, 150},
+        QStringLiteral("total"),
+        QStringLiteral("总金额    "),
+        QStringLiteral("导出为EXCEL"),
+        true};
+    return s;
+}
+
+const DailyReportSetup &DailyReportSetup::receipts()
+{
+    static const DailyReportSetup s{
+        QStringLiteral("Tsellpaydate"),
+        QStringLiteral("sellpaydate"),
+        QStringLiteral("销售收款日报"),
+        QStringLiteral("sellpayment"),
+        QStringLiteral("sellpaytime"),
+        QStringLiteral("sellpay"),
+        {col("收款单号", "sellpay"), col("收款日期", "sellpaytime"), col("购货单位", "client"),
+         col("收款金额", "ontotal"), {DailyReport::remainingDebtTitle(), {}}},
+        {40, 120, 90, 180, 100, 100},
+        QStringLiteral("ontotal"),
+        QStringLiteral("总收款额    "),
+        QStringLiteral("打印"),
+        false};
+    return s;
+}
+
+QStringList DailyReportSetup::titles() const
+{
+    QStringList t{QStringLiteral("序号")};
+    for (const DailyReportColumn &c : columns)
+        t << c.title;
+    return t;
+}
+
+DailyReport::DailyReport(Database &db, const DailyReportSetup &setup)
+    : m_db(db)
+    , m_setup(setup)
+{
+}
+
+DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
+{
+    const DailyReportSetup &s = m_setup;
+    QStringList selected;
+    for (const DailyReportColumn &c : s.columns) {
+        if (!c.column.isEmpty())
+            selected << c.column;
+    }
+    const bool debt = std::any_of(s.columns.begin(), s.columns.end(),
+                                  [](const DailyReportColumn &c) { return c.column.isEmpty(); });
+    if (debt)
+        selected << QStringLiteral("total") << QStringLiteral("alreadytotal");
+    if (!selected.contains(s.moneyColumn))
+        selected << s.moneyColumn;
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? ORDER BY %3, %4")
+                                .arg(selected.join(QStringLiteral(", ")), s.journal, s.dateColumn, s.numberColumn),
+                            {sql::dateText(from), sql::dateText(to.addDays(1))});
+    DailyReportResult result;
+    while (q.next()) {
+        QStringList cells;
+        for (const DailyReportColumn &c : s.columns) {
+            if (!c.column.isEmpty()) {
+                cells << textOf(q.value(c.column));
+                continue;
+            }
+            const double remaining = q.value(QStringLiteral("total")).toDouble()
+                                     - q.value(QStringLiteral("alreadytotal")).toDouble()
+                                     - q.value(QStringLiteral("ontotal")).toDouble();
+            cells << numfmt::formatGeneral(numfmt::roundTo(remaining, 2));
+        }
+        result.rows << cells;
+        result.total += q.value(s.moneyColumn).toDouble();
+    }
+    return result;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DailyReport.h"
+
+#include <QWidget>
+
+class Database;
+class QLineEdit;
+class QPushButton;
+class StringGrid;
+
+// The frame of the three daily reports: a date range, 查询 listing every
+// journal row of it with the total, and the export (sales and goods
+// received) or the print (receipts) of what is listed.
+class DailyReportWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    StringGrid *grid() const { return StringGrid1; }
+    QString cell(int col, int row) const;
+    int listedRows() const { return int(m_rows.size()); }
+
+    void bsSkinButton1Click(); // 查询
+    void bsSkinButton2Click(); // export or print
+    void bsSkinButton3Click(); // 退出
+
+    static QString exportedText() { return QStringLiteral("导出成功! "); }
+    static QString exportFailedText() { return QStringLiteral("保存文件出现异常！"); }
+    static QString overwriteText(const QString &file);
+
+protected:
+    DailyReportWindow(Database &db, const DailyReportSetup &setup, QWidget *parent);
+
+private:
+    void clearList();
+    void exportWorkbook();
+    void print();
+    QList<QStringList> numberedRows() const;
+
+    Database &m_db;
+    const DailyReportSetup &m_setup;
+    QList<QStringList> m_rows;
+
+    QLineEdit *bsSkinMaskEdit1 = nullptr;
+    QLineEdit *bsSkinMaskEdit2 = nullptr;
+    QLineEdit *bsSkinEdit1 = nullptr; // the total
+    StringGrid *StringGrid1 = nullptr;
+    QPushButton *bsSkinButton1 = nullptr;
+    QPushButton *bsSkinButton2 = nullptr;
+    QPushButton *bsSkinButton3 = nullptr;
+};
+
+// "销售日报表" over the sales journal.
+class Tselldate : public DailyReportWindow
+{
+    Q_OBJECT
+public:
+    explicit Tselldate(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tselldate(Database &db, QWidget *parent = nullptr);
+};
+
+// "入库日报表" over the purchase journal.
+class Tstockdate : public DailyReportWindow
+{
+    Q_OBJECT
+public:
+    explicit Tstockdate(QWidget *parent = nullptr);
+    explicit Tstockdate(Database &db, QWidget *parent = nullptr);
+};
+
+// "销售收款日报" over the receipt journal.
+class Tsellpaydate : public DailyReportWindow
+{
+    Q_OBJECT
+public:
+    explicit Tsellpaydate(QWidget *parent = nullptr);
+    explicit Tsellpaydate(Database &db, QWidget *parent = nullptr);
+};

@@ -1,0 +1,58 @@
+#include "OpenLines.h"
+
+#include "Database.h"
+#include "Sql.h"
+
+OpenLines::OpenLines(Database &db, const SettlementSide &side)
+    : m_db(db)
+    , m_side(side)
+{
+}
+
+QList<OpenDocument> OpenLines::documents() const
+{
+    const SettlementSide &s = m_side;
+    const QString groups = s.docColumn + QLatin1Char(',') + s.partyColumn + QLatin1Char(',') + s.dateColumn;
+    QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT %1, SUM(quantity) AS quantity, SUM(total) AS total, "
+                                                 "SUM(alreadytotal) AS alreadytotal FROM %2 "
+                                                 "WHERE %3 AND quantity > 0 GROUP BY %1 ORDER BY %4, %5")
+                                      .arg(groups, s.lineTable, s.openCondition, s.dateColumn, s.docColumn));
+    QList<OpenDocument> documents;
+    while (q.next()) {
+        documents.append({q.value(s.docColumn).toString().trimmed(), q.value(s.partyColumn).toString().trimmed(),
+                          q.value(s.dateColumn).toDate(), q.value(QStringLiteral("quantity")).toInt(),
+                          q.value(QStringLiteral("total")).toDouble(),
+                          q.value(QStringLiteral("alreadytotal")).toDouble()});
+    }
+    return documents;
+}
+
+QList<OpenLine> OpenLines::ofDocument(const QString &docNo) const
+{
+    const SettlementSide &s = m_side;
+    const QString profit = s.hasProfit ? QStringLiteral(", selltotal") : QString();
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT %1, %2, %3, %4, total, alreadytotal, type, tax, quantity, taskman%5 "
+                                           "FROM %6 WHERE %1 = ? AND %7 AND quantity > 0 ORDER BY %2")
+                                .arg(s.docColumn, s.lineColumn, s.partyColumn, s.dateColumn, profit, s.lineTable,
+                                     s.openCondition),
+                            {docNo.trimmed()});
+    QList<OpenLine> lines;
+    while (q.next()) {
+        OpenLine l;
+        l.docNo = q.value(s.docColumn).toString().trimmed();
+        l.lineNo = q.value(s.lineColumn).toInt();
+        l.party = q.value(s.partyColumn).toString().trimmed();
+        l.date = q.value(s.dateColumn).toDate();
+        l.total = q.value(QStringLiteral("total")).toDouble();
+        l.already = q.value(QStringLiteral("alreadytotal")).toDouble();
+        l.type = q.value(QStringLiteral("type")).toString().trimmed();
+        l.tax = q.value(QStringLiteral("tax")).toString().trimmed();
+        l.quantity = q.value(QStringLiteral("quantity")).toInt();
+        l.taskman = q.value(QStringLiteral("taskman")).toString().trimmed();
+        if (s.hasProfit)
+            l.profit = q.value(QStringLiteral("selltotal")).toDouble();
+        lines.append(l);
+    }
+    return lines;
+}

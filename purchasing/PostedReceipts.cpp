@@ -1,0 +1,67 @@
+#include "PostedReceipts.h"
+
+#include "Database.h"
+#include "Sql.h"
+
+PostedReceipts::PostedReceipts(Database &db)
+    : m_db(db)
+{
+}
+
+QList<PostedReceiptSummary> PostedReceipts::find(const QString &text)
+{
+    QString statement = QStringLiteral("SELECT stockno, supplier, depot, SUM(quantity) AS squantity, SUM(total) AS stotal "
+                                       "FROM stocktable2 WHERE quantity > alquantity");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        const SqlDialect &d = m_db.dialect();
+        statement += QStringLiteral(" AND (") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("stockno"), QStringLiteral("?"))
+                     + QLatin1Char(')');
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        values << pattern << pattern << pattern;
+    }
+    statement += QStringLiteral(" GROUP BY stockno, supplier, depot ORDER BY stockno, depot");
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    QList<PostedReceiptSummary> found;
+    while (q.next()) {
+        PostedReceiptSummary s;
+        s.stockno = q.value(QStringLiteral("stockno")).toString().trimmed();
+        s.supplier = q.value(QStringLiteral("supplier")).toString().trimmed();
+        s.depot = q.value(QStringLiteral("depot")).toString().trimmed();
+        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
+        s.stotal = q.value(QStringLiteral("stotal")).toDouble();
+        found << s;
+    }
+    return found;
+}
+
+QList<PurchaseReturnLine> PostedReceipts::linesOf(const QString &stockno, const QString &taskman)
+{
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT supplier, model, company, quantity, depot, unit, pack, inprice, total, "
+                                           "alquantity, stid FROM stocktable2 WHERE stockno = ? ORDER BY stid"),
+                            QVariantList{stockno.trimmed()});
+    QList<PurchaseReturnLine> lines;
+    while (q.next()) {
+        const auto text = [&q](const char *column) { return q.value(QLatin1String(column)).toString().trimmed(); };
+        const auto whole = [&q](const char *column) { return q.value(QLatin1String(column)).toInt(); };
+        PurchaseReturnLine l;
+        l.supplier = text("supplier");
+        l.model = text("model");
+        l.company = text("company");
+        l.unit = text("unit");
+        l.quantity = whole("quantity");
+        l.price = q.value(QStringLiteral("inprice")).toDouble();
+        l.pack = text("pack");
+        l.depot = text("depot");
+        l.total = q.value(QStringLiteral("total")).toDouble();
+        l.taskman = taskman;
+        l.restquantity = whole("alquantity");
+        l.stquantity = whole("quantity");
+        l.stid = whole("stid");
+        lines << l;
+    }
+    return lines;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class SchemaCatalogue;
+
+// The purchase-return draft, ledger, counter and flag tables.
+void registerPurchaseReturnTables(SchemaCatalogue &catalogue);

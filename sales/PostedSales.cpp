@@ -1,0 +1,77 @@
+#include "PostedSales.h"
+
+#include "Database.h"
+#include "GridCells.h"
+#include "Sql.h"
+
+PostedSales::PostedSales(Database &db)
+    : m_db(db)
+{
+}
+
+QList<PostedSaleSummary> PostedSales::find(const QString &text)
+{
+    QString statement = QStringLiteral("SELECT sellid, MIN(client) AS client, MIN(selltime) AS selltime, "
+                                       "SUM(quantity) AS squantity, SUM(sumtotal) AS stotal "
+                                       "FROM selltable2 WHERE quantity > 0");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        const SqlDialect &d = m_db.dialect();
+        statement += QStringLiteral(" AND (") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("client"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("sellid"), QStringLiteral("?"))
+                     + QLatin1Char(')');
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        values << pattern << pattern << pattern << pattern;
+    }
+    statement += QStringLiteral(" GROUP BY sellid ORDER BY sellid");
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    QList<PostedSaleSummary> sales;
+    while (q.next()) {
+        PostedSaleSummary s;
+        s.sellid = q.value(QStringLiteral("sellid")).toString().trimmed();
+        s.client = q.value(QStringLiteral("client")).toString().trimmed();
+        s.selltime = gridcells::parseDate(q.value(QStringLiteral("selltime")).toString());
+        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
+        s.stotal = q.value(QStringLiteral("stotal")).toDouble();
+        sales << s;
+    }
+    return sales;
+}
+
+PostedSale PostedSales::load(const QString &sellid)
+{
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT sellid, client, taskman, address, telephone, noth, banknumber, "
+                                           "bankname, qrate, model, company, unit, depot, quantity, yesprice, "
+                                           "sumtotal, stockid, seid FROM selltable2 WHERE sellid = ? ORDER BY seid"),
+                            {sellid.trimmed()});
+    PostedSale sale;
+    while (q.next()) {
+        const auto text = [&q](const char *column) { return q.value(QLatin1String(column)).toString().trimmed(); };
+        sale.sellid = text("sellid");
+        sale.client = text("client");
+        sale.taskman = text("taskman");
+        sale.address = text("address");
+        sale.telephone = text("telephone");
+        sale.noth = text("noth");
+        sale.banknumber = text("banknumber");
+        sale.bankname = text("bankname");
+        sale.qrate = text("qrate");
+        ReturnSellLine l;
+        l.model = text("model");
+        l.company = text("company");
+        l.unit = text("unit");
+        l.depot = text("depot");
+        l.quantity = q.value(QStringLiteral("quantity")).toInt();
+        l.inprice = q.value(QStringLiteral("yesprice")).toDouble();
+        l.client = sale.client;
+        l.stockid = text("stockid");
+        l.sequantity = l.quantity;
+        l.seid = q.value(QStringLiteral("seid")).toInt();
+        // What is left of the line, at the line's own price.
+        sale.lines << l.rounded();
+    }
+    return sale;
+}

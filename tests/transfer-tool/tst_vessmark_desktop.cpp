@@ -1,0 +1,237 @@
+#include "DesktopTables.h"
+#include "Drivers.h"
+#include "EngineConfig.h"
+#include "EngineError.h"
+#include "SchemaLoader.h"
+#include "TestFiles.h"
+#include "TransferEngine.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vess;
+
+namespace {
+
+QByteArray hashOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+QList<DesktopField> everyParadoxType()
+{
+    using namespace drivers::px;
+    return {{QStringLiteral("编号"), Long},     {QStringLiteral("名称"), Alpha, 20}, {QStringLiteral("Day"), Date},
+            {QStringLiteral("Small"), Short},  {QStringLiteral("Price"), Money},    {QStringLiteral("Ratio"), Number},
+            {QStringLiteral("Flag"), drivers::px::Logical}, {QStringLiteral("Note"), Memo, 10},  {QStringLiteral("Raw"), Binary, 10},
+            {QStringLiteral("Rich"), FmtMemo, 10}, {QStringLiteral("Ole"), Ole, 10}, {QStringLiteral("Pic"), Graphic, 10},
+            {QStringLiteral("At"), Time},      {QStringLiteral("Stamp"), Timestamp}, {QStringLiteral("Seq"), AutoInc},
+            {QStringLiteral("Amount"), Bcd, 32, 2}, {QStringLiteral("Bits"), Bytes, 4}};
+}
+
+std::unique_ptr<TransferEngine> engineOnDirectory(const QString &dir)
+{
+    auto engine = std::make_unique<TransferEngine>(EngineConfig::load(dir + QStringLiteral("/none.ini")));
+    engine->ReadDefaultDriver();
+    return engine;
+}
+
+} // namespace
+
+class TestVessmarkDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paradoxTableWithEveryFieldType();
+    void dbaseTableWithGbkNamesAndText();
+    void encryptedParadoxOpensWithItsPassword();
+    void damagedTablesAreRefusedByName_data();
+    void damagedTablesAreRefusedByName();
+};
+
+void TestVessmarkDesktop::paradoxTableWithEveryFieldType()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("权限信息表.db"));
+    auto writer = DesktopTableWriter::createParadox(path, everyParadoxType(), LanguageDriver::defaultDriver(), 1);
+    writer->append({7, QStringLiteral("深沟球轴承"), QDate(2026, 3, 4), 12, 9.5, 0.25, true, QStringLiteral("备注"),
+                    QByteArray("\x01\x02", 2), QVariant(), QVariant(), QVariant(), QTime(12, 34, 56),
+                    QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)), 1, QVariant(), QByteArray("abcd")});
+    writer->close();
+    const QByteArray before = hashOf(path);
+
+    const TableSchema s = desktop::readParadox(path, {});
+    QCOMPARE(s.props.tableType, QStringLiteral("PARADOX"));
+    QCOMPARE(s.props.langDriver, QStringLiteral("GBK"));
+    QCOMPARE(s.fields.size(), everyParadoxType().size());
+    for (int i = 0; i < s.fields.size(); ++i) {
+        QCOMPARE(s.fields.at(i).name, everyParadoxType().at(i).name);
+        QCOMPARE(s.fields.at(i).type, everyParadoxType().at(i).type);
+    }
+    QCOMPARE(s.fields.at(1).units1, 20);
+    QCOMPARE(s.indexes.size(), 1);
+    QVERIFY(s.indexes.at(0).primary);
+    QCOMPARE(s.indexes.at(0).keyFields, QList<int>{1});
+
+    const QList<QVariantList> rows = desktop::readRecords(path, {});
+    QCOMPARE(rows.size(), 1);
+    const QVariantList &r = rows.at(0);
+    QCOMPARE(r.at(0).toInt(), 7);
+    QCOMPARE(r.at(1).toString(), QStringLiteral("深沟球轴承"));
+    QCOMPARE(r.at(2).toDate(), QDate(2026, 3, 4));
+    QCOMPARE(r.at(3).toInt(), 12);
+    QCOMPARE(r.at(4).toDouble(), 9.5);
+    QCOMPARE(r.at(6).toBool(), true);
+    QCOMPARE(r.at(12).toTime(), QTime(12, 34, 56));
+    QCOMPARE(r.at(13).toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)));
+    QCOMPARE(r.at(16).toByteArray(), QByteArray("abcd"));
+    QCOMPARE(hashOf(path), before); // read-only
+
+    // A text the character set cannot hold is refused, not replaced.
+    auto again = DesktopTableWriter::createParadox(dir.filePath(QStringLiteral("t.db")), {{QStringLiteral("A"), drivers::px::Alpha, 10}},
+                                                   LanguageDriver::defaultDriver());
+    QVERIFY_THROWS_EXCEPTION(EngineError, again->append({QStringLiteral("😀")}));
+}
+
+void TestVessmarkDesktop::dbaseTableWithGbkNamesAndText()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kunden.dbf"));
+    using namespace drivers::dbf;
+    const QList<DesktopField> fields = {{QStringLiteral("客户名称"), Character, 30}, {QStringLiteral("QTY"), Numeric, 6},
+                                        {QStringLiteral("PRICE"), Numeric, 10, 2}, {QStringLiteral("DAY"), Date},
+                                        {QStringLiteral("OK"), drivers::dbf::Logical}};
+    auto writer = DesktopTableWriter::createDbase(path, fields, LanguageDriver::defaultDriver());
+    writer->append({QStringLiteral("上海轴承"), 12, 3.25, QDate(2026, 1, 2), true});
+    writer->close();
+
+    auto enginePtr = engineOnDirectory(dir.path());
+    TransferEngine &engine = *enginePtr;
+    QVERIFY(engine.OpenSourceDatabase(dir.path(), true));
+    QCOMPARE(engine.state().SourceDatabase->tableNames(), QStringList{QStringLiteral("kunden.dbf")});
+    const TableSchema s = engine.state().SourceDatabase->readTable(QStringLiteral("kunden.dbf"), engine.passwords());
+    QCOMPARE(s.fields.size(), 5);
+    QCOMPARE(s.fields.at(0).name, QStringLiteral("客户名称"));
+    QCOMPARE(s.fields.at(0).type, int('C'));
+    QCOMPARE(s.fields.at(2).units2, 2);
+    const QList<QVariantList> rows = desktop::readRecords(path, {});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).at(0).toString(), QStringLiteral("上海轴承"));
+    QCOMPARE(rows.at(0).at(1).toInt(), 12);
+    QCOMPARE(rows.at(0).at(2).toDouble(), 3.25);
+    QCOMPARE(rows.at(0).at(3).toDate(), QDate(2026, 1, 2));
+    QCOMPARE(rows.at(0).at(4).toBool(), true);
+}
+
+void TestVessmarkDesktop::encryptedParadoxOpensWithItsPassword()
+{
+    QTemporaryDir dir;
+    auto writer = DesktopTableWriter::createParadox(dir.filePath(QStringLiteral("SECRET.db")), {{QStringLiteral("NAME"), drivers::px::Alpha, 10}},
+                                                    LanguageDriver::defaultDriver(), 0, QStringLiteral("secret"));
+    writer->append({QStringLiteral("hidden")});
+    writer->close();
+    const QStringList selected{QStringLiteral("SECRET.db")};
+
+    // Table of prompts: the answers and what the load ends with.
+    struct Case {
+        std::optional<QString> answer;
+        bool loaded;
+        bool error;
+    };
+    for (const Case &c : {Case{std::nullopt, false, false}, Case{QStringLiteral("wrong"), false, true},
+                          Case{QStringLiteral("secret"), true, false}}) {
+        auto enginePtr = engineOnDirectory(dir.path());
+    TransferEngine &engine = *enginePtr;
+        QVERIFY(engine.OpenSourceDatabase(dir.path(), true));
+        engine.state().TargetDatabase = openDesktopDirectory(dir.path());
+        engine.state().TargetDriver = QStringLiteral("STANDARD");
+        engine.state().TargetTableType = QStringLiteral("DBASE");
+        SchemaLoader schema(engine);
+        QStringList asked;
+        const PasswordPrompt prompt = [&](const QString &table) {
+            asked << table;
+            return c.answer;
+        };
+        bool loaded = false, error = false;
+        try {
+            loaded = schema.load(selected, nullptr, prompt);
+        } catch (const EngineError &) {
+            error = true;
+        }
+        QCOMPARE(asked, selected);
+        QCOMPARE(loaded, c.loaded);
+        QCOMPARE(error, c.error);
+        QCOMPARE(schema.TableCount, c.loaded ? 1 : 0);
+        if (c.loaded) {
+            QCOMPARE(schema.TableMappings.at(0).TgtDisplayName, QStringLiteral("SECRET"));
+            QCOMPARE(desktop::readRecords(dir.filePath(QStringLiteral("SECRET.db")), engine.passwords()).at(0).at(0).toString(),
+                     QStringLiteral("hidden"));
+            // Asked once: the password stays known for later opens.
+            QVERIFY(schema.load(selected, nullptr, prompt));
+            QCOMPARE(asked.size(), 1);
+        }
+    }
+}
+
+void TestVessmarkDesktop::damagedTablesAreRefusedByName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("keep");     // bytes of a sound table kept; -1 for garbage
+    QTest::newRow("truncated db") << "bad.db" << 3000;
+    QTest::newRow("db header only") << "bad.db" << 100;
+    QTest::newRow("garbage db") << "bad.db" << -1;
+    QTest::newRow("truncated dbf") << "bad.dbf" << 200;
+    QTest::newRow("dbf header cut") << "bad.dbf" << 40;
+    QTest::newRow("garbage dbf") << "bad.dbf" << -1;
+    QTest::newRow("empty dbf") << "bad.dbf" << 0;
+}
+
+void TestVessmarkDesktop::damagedTablesAreRefusedByName()
+{
+    QFETCH(QString, file);
+    QFETCH(int, keep);
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(file.endsWith(QLatin1String(".db")) ? QStringLiteral("sound.db") : QStringLiteral("sound.dbf"));
+    const QList<DesktopField> fields{{QStringLiteral("NAME"), file.endsWith(QLatin1String(".db")) ? drivers::px::Alpha : drivers::dbf::Character, 40}};
+    auto writer = file.endsWith(QLatin1String(".db")) ? DesktopTableWriter::createParadox(sound, fields, LanguageDriver::defaultDriver())
+                                                      : DesktopTableWriter::createDbase(sound, fields, LanguageDriver::defaultDriver());
+    for (int i = 0; i < 100; ++i)
+        writer->append({QStringLiteral("row %1").arg(i)});
+    writer->close();
+    QFile in(sound);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    if (keep < 0) {
+        bytes = QByteArray(4096, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919 + 13) % 251);
+    } else {
+        bytes.truncate(keep);
+    }
+    const QString path = dir.filePath(file);
+    testfiles::write(path, bytes);
+
+    auto enginePtr = engineOnDirectory(dir.path());
+    TransferEngine &engine = *enginePtr;
+    QVERIFY(engine.OpenSourceDatabase(dir.path(), true));
+    try {
+        engine.state().SourceDatabase->readTable(file, engine.passwords());
+        QFAIL("a damaged table was read");
+    } catch (const EngineError &e) {
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+    }
+    QVERIFY_THROWS_EXCEPTION(EngineError, desktop::readRecords(path, {}));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+}
+
+QTEST_MAIN(TestVessmarkDesktop)
+#include "tst_vessmark_desktop.moc"

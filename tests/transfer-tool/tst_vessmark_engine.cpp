@@ -1,0 +1,532 @@
+#include "DesktopTables.h"
+#include "Drivers.h"
+#include "EngineConfig.h"
+#include "EngineError.h"
+#include "MessageService.h"
+#include "NameValidation.h"
+#include "SchemaLoader.h"
+#include "Sql.h"
+#include "TestDatabase.h"
+#include "TestFiles.h"
+#include "TransferEngine.h"
+#include "TransferReport.h"
+#include "TypeMapping.h"
+#include "VessmarkTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vess;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A value the column must hold, by what the target field holds.
+QVariant sampleOf(Logical logical)
+{
+    switch (logical) {
+    case Logical::String: case Logical::Memo: return QStringLiteral("权限信息");
+    case Logical::Int16: case Logical::Int32: case Logical::AutoInc: return 42;
+    case Logical::Int64: return qlonglong(4200000000LL);
+    case Logical::Float: case Logical::Money: case Logical::Bcd: return 12.5;
+    case Logical::Bool: return true;
+    case Logical::Date: return QStringLiteral("2026-03-04");
+    case Logical::Time: return QStringLiteral("12:34:56");
+    case Logical::Timestamp: return QStringLiteral("2026-03-04 12:34:56");
+    default: return QByteArray("\x01\x02\x00\x03", 4);
+    }
+}
+
+QString textOf(const QVariant &v, Logical logical)
+{
+    switch (logical) {
+    case Logical::Float: case Logical::Money: case Logical::Bcd: return QString::number(v.toDouble());
+    case Logical::Bool: return QString::number(v.toBool() ? 1 : 0);
+    case Logical::Date: return v.toString().left(10);
+    case Logical::Time: return v.typeId() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("HH:mm:ss")) : v.toString().right(8);
+    case Logical::Timestamp: return v.toString().replace(QLatin1Char('T'), QLatin1Char(' ')).left(19);
+    case Logical::String: case Logical::Memo: return v.toString();
+    case Logical::Int16: case Logical::Int32: case Logical::AutoInc: case Logical::Int64: return QString::number(v.toLongLong());
+    default: return QString::fromLatin1(v.toByteArray().toHex());
+    }
+}
+
+TTableMapping mapping(const QString &name, const QStringList &fields)
+{
+    TTableMapping m;
+    m.SrcProps.name = name;
+    m.SrcProps.tableType = QStringLiteral("SQLITE");
+    m.TgtDisplayName = name;
+    for (int i = 0; i < fields.size(); ++i) {
+        m.SrcFields << FieldDesc{i + 1, fields.at(i), 1, 0, 0, 0};
+        m.TgtFields << FieldDesc{i + 1, fields.at(i), 1, 0, 0, 0};
+    }
+    return m;
+}
+
+LinkDesc link(LinkType type, const QString &other, QList<int> mine, QList<int> theirs)
+{
+    LinkDesc l;
+    l.type = type;
+    l.name = QStringLiteral("L");
+    l.otherTable = other;
+    l.thisFields = std::move(mine);
+    l.otherFields = std::move(theirs);
+    return l;
+}
+
+} // namespace
+
+class TestVessmarkEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stringTableHoldsTheNumberedTexts();
+    void typeMappingCreatesEveryPair_data();
+    void typeMappingCreatesEveryPair();
+    void typeMappingNamesWhatATargetCannotHold();
+    void namesAreMadeValid_data();
+    void namesAreMadeValid();
+    void gbkRoundTripsAndRefusesWhatItCannotHold();
+    void damagedConfigurationIsRefusedByName_data();
+    void damagedConfigurationIsRefusedByName();
+    void configurationValuesAndQuoteFlag();
+    void directorySourceTakesTheDefaultDriversCategory();
+    void passThroughChangesOnTheConnectionOnly();
+    void failedOpenShowsWarningAndLeavesNothingOpen();
+    void schemaOfSqlTablesWithLinks_data();
+    void schemaOfSqlTablesWithLinks();
+    void verifyLinksKeepsTheFirstProblem_data();
+    void verifyLinksKeepsTheFirstProblem();
+    void expressionIndexBecomesFieldList();
+    void reportRowsAndCopies_data();
+    void reportRowsAndCopies();
+};
+
+void TestVessmarkEngine::stringTableHoldsTheNumberedTexts()
+{
+    QCOMPARE(text(1000), QStringLiteral("Vessmark"));
+    QCOMPARE(text(5201), QStringLiteral("Table exists, overwrite?"));
+    QCOMPARE(textf(5305, QStringLiteral("ORDERS")), QStringLiteral("Master table ORDERS is not selected"));
+    QCOMPARE(text(5815), QStringLiteral("~USiz001"));
+    for (int id = 5700; id <= 5706; ++id)
+        QVERIFY(hasText(id));
+    QVERIFY(!hasText(4999));
+}
+
+void TestVessmarkEngine::typeMappingCreatesEveryPair_data()
+{
+    testdb::addEngineRows();
+}
+
+// Every type of every driver maps to a type the target creates and that holds
+// a value of its kind, on a real database.
+void TestVessmarkEngine::typeMappingCreatesEveryPair()
+{
+    TESTDB_OPEN(scratch);
+    Database &db = scratch.db();
+    const DriverDesc *target = drivers::find(db.dialect().name() == QLatin1String("POSTGRES") ? QStringLiteral("POSTGRES")
+                                                                                            : QStringLiteral("SQLITE"));
+    QVERIFY(target);
+    int n = 0;
+    for (const DriverDesc &source : drivers::all())
+        for (const FieldTypeDesc &type : source.fieldTypes) {
+            const FieldDesc field{1, QStringLiteral("f"), type.code, type.maxSize > 0 ? qMin(type.maxSize, 30) : 0,
+                                  type.maxDecimals > 0 ? 2 : 0, 0};
+            const MappedField mapped = typemap::translate(source, field, *target);
+            const FieldTypeDesc *to = target->type(mapped.type);
+            const QString pair = source.name + QLatin1Char('.') + type.name;
+            QVERIFY2(to && to->creatable, qPrintable(pair));
+            const FieldDesc column{1, QStringLiteral("f"), mapped.type, mapped.units1, mapped.units2, 0};
+            const QString table = QStringLiteral("pair%1").arg(++n);
+            sql::exec(db, QStringLiteral("CREATE TABLE %1 (f %2)").arg(table, typemap::columnDdl(*target, column)));
+            const Logical logical = to->logical;
+            try {
+                sql::exec(db, QStringLiteral("INSERT INTO %1 (f) VALUES (?)").arg(table), {sampleOf(logical)});
+            } catch (const DbError &e) {
+                QFAIL(qPrintable(pair + QStringLiteral(": ") + e.text()));
+            }
+            const QVariant back = sql::scalar(db, QStringLiteral("SELECT f FROM %1").arg(table));
+            QVERIFY2(textOf(back, logical) == textOf(sampleOf(logical), logical),
+                     qPrintable(pair + QStringLiteral(" -> ") + to->name + QStringLiteral(": ") + back.toString()));
+        }
+    QVERIFY(n > 60);
+}
+
+void TestVessmarkEngine::typeMappingNamesWhatATargetCannotHold()
+{
+    const QStringList dbase = typemap::limitsOf(*drivers::find(QStringLiteral("DBASE")));
+    QVERIFY(dbase.join(QLatin1Char('\n')).contains(QLatin1String("Time: times of day kept as text")));
+    QVERIFY(dbase.join(QLatin1Char('\n')).contains(QLatin1String("Timestamp:")));
+    // A long text goes to the memo type rather than being cut.
+    const DriverDesc &px = *drivers::find(QStringLiteral("PARADOX"));
+    const MappedField m = typemap::translate(*drivers::find(QStringLiteral("POSTGRES")),
+                                             FieldDesc{1, QStringLiteral("f"), 1, 1000, 0, 0}, px);
+    QCOMPARE(px.type(m.type)->name, QStringLiteral("Memo"));
+    // A dBASE numeric without decimals is an integer.
+    const MappedField i = typemap::translate(*drivers::find(QStringLiteral("DBASE")),
+                                             FieldDesc{1, QStringLiteral("f"), 'N', 9, 0, 0}, *drivers::find(QStringLiteral("POSTGRES")));
+    QCOMPARE(drivers::find(QStringLiteral("POSTGRES"))->type(i.type)->name, QStringLiteral("INTEGER"));
+}
+
+void TestVessmarkEngine::namesAreMadeValid_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("valid stays") << "POSTGRES" << "customer" << 0 << "customer";
+    QTest::newRow("chinese stays") << "POSTGRES" << "权限信息表" << 0 << "权限信息表";
+    QTest::newRow("blank and dash") << "POSTGRES" << "order line-2" << 1 << "order_line_2";
+    QTest::newRow("leading digit") << "SQLITE" << "2024sales" << 0 << "X2024sales";
+    QTest::newRow("reserved word") << "MSSQL" << "ORDER" << 1 << "ORDER_";
+    QTest::newRow("oracle length") << "ORACLE" << QString(40, QLatin1Char('a')) << 0 << QString(30, QLatin1Char('a'));
+    QTest::newRow("dbase field 10 bytes") << "DBASE" << "CUSTOMERNAME" << 1 << "CUSTOMERNA";
+    QTest::newRow("dbase gbk bytes") << "DBASE" << "权限信息表名" << 1 << "权限信息表";
+    QTest::newRow("paradox forbidden") << "PARADOX" << "a#b(c)" << 1 << "a_b_c_";
+    QTest::newRow("paradox keeps blank") << "PARADOX" << "Last Name" << 1 << "Last Name";
+    QTest::newRow("not in gbk") << "POSTGRES" << "a😀" << 1 << "a__";
+}
+
+void TestVessmarkEngine::namesAreMadeValid()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    QCOMPARE(validName(*drivers::find(driver), name, NameKind(kind), LanguageDriver::defaultDriver()), expected);
+}
+
+void TestVessmarkEngine::gbkRoundTripsAndRefusesWhatItCannotHold()
+{
+    const LanguageDriver gbk = LanguageDriver::defaultDriver();
+    QCOMPARE(gbk.symbolicName(), QStringLiteral("GBK"));
+    const auto bytes = gbk.encode(QStringLiteral("权限信息表"));
+    QVERIFY(bytes);
+    QCOMPARE(bytes->size(), 10);
+    QCOMPARE(*gbk.decode(*bytes), QStringLiteral("权限信息表"));
+    QVERIFY(!gbk.encode(QStringLiteral("ok😀")));
+    QVERIFY(!LanguageDriver::load(QStringLiteral("DB437US0"))->encode(QStringLiteral("权")));
+    QVERIFY(!LanguageDriver::load(QStringLiteral("NOSUCH")));
+    QCOMPARE(NativeToAnsiName(std::nullopt, AnsiToNativeName(std::nullopt, QStringLiteral("权限"))), QStringLiteral("权限"));
+    QVERIFY_THROWS_EXCEPTION(EngineError, AnsiToNativeName(std::nullopt, QStringLiteral("😀")));
+}
+
+void TestVessmarkEngine::damagedConfigurationIsRefusedByName_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02garbage", 10);
+    QTest::newRow("not utf-8") << QByteArray("[A]\nDRIVER=\xff\xfe\n");
+    QTest::newRow("stray line") << QByteArray("[A]\nDRIVER=SQLITE\nthis is not a setting\n");
+    QTest::newRow("setting before section") << QByteArray("DRIVER=SQLITE\n");
+}
+
+void TestVessmarkEngine::damagedConfigurationIsRefusedByName()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    testfiles::write(path, content);
+    try {
+        EngineConfig::load(path);
+        QFAIL("a damaged file was read");
+    } catch (const EngineError &e) {
+        QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+    }
+}
+
+void TestVessmarkEngine::configurationValuesAndQuoteFlag()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    testfiles::write(path, "[\\SYSTEM\\INIT]\nDEFAULT DRIVER=DBASE\n[\\DRIVERS\\PARADOX\\INIT]\nLANGDRIVER=DBWINUS0\n"
+                           "[\\DRIVERS\\ORACLE\\INIT]\nDRIVER FLAGS=3\n[Shop]\nDRIVER=POSTGRES\nPASSWORD=secret\n");
+    TransferEngine engine(EngineConfig::load(path));
+    engine.ReadDefaultDriver();
+    QCOMPARE(engine.state().DefaultDriver, QStringLiteral("DBASE"));
+    QCOMPARE(engine.ReadDriverLangDriver(QStringLiteral("PARADOX")), QStringLiteral("DBWINUS0"));
+    QCOMPARE(engine.ReadDriverLangDriver(QStringLiteral("DBASE")), QString());
+    QVERIFY(!engine.ReadQuoteFlag(QStringLiteral("oracle")));
+    QVERIFY(engine.ReadQuoteFlag(QStringLiteral("DB2")));
+    QVERIFY(engine.config().aliasNames().contains(QStringLiteral("Shop")));
+    QVERIFY(!engine.config().aliasNames().contains(QStringLiteral("\\SYSTEM\\INIT")));
+    QCOMPARE(engine.config().alias(QStringLiteral("Shop")).param(QStringLiteral("PASSWORD")), QString());
+
+    for (const auto &[flags, quotes] : {std::pair{"0", true}, std::pair{"", true}, std::pair{"1", false}}) {
+        testfiles::write(path, QByteArray("[\\DRIVERS\\ORACLE\\INIT]\nDRIVER FLAGS=") + flags + "\n");
+        QCOMPARE(TransferEngine(EngineConfig::load(path)).ReadQuoteFlag(QStringLiteral("ORACLE")), quotes);
+    }
+    // Without a file the defaults hold.
+    TransferEngine fresh(EngineConfig::load(dir.filePath(QStringLiteral("none.ini"))));
+    fresh.ReadDefaultDriver();
+    QCOMPARE(fresh.state().DefaultDriver, QStringLiteral("PARADOX"));
+}
+
+void TestVessmarkEngine::directorySourceTakesTheDefaultDriversCategory()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    testfiles::write(path, "[\\SYSTEM\\INIT]\nDEFAULT DRIVER=DBASE\n");
+    TransferEngine engine(EngineConfig::load(path));
+    engine.ReadDefaultDriver();
+    QVERIFY(engine.OpenSourceDatabase(dir.path(), true));
+    QCOMPARE(engine.state().SourceDriver, QStringLiteral("STANDARD"));
+    QCOMPARE(engine.state().SourceCategory, DriverCategory::Desktop);
+    QVERIFY(engine.OpenSourceDatabase(QStringLiteral("/no/such/dir"), true)); // a source is open already
+}
+
+void TestVessmarkEngine::passThroughChangesOnTheConnectionOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    const QByteArray content = "[IB]\nDRIVER=INTRBASE\nSQLPASSTHRU MODE=SHARED NOAUTOCOMMIT\n"
+                               "[IB2]\nDRIVER=INTRBASE\nSQLPASSTHRU MODE=shared autocommit\n";
+    testfiles::write(path, content);
+    TransferEngine engine(EngineConfig::load(path));
+    engine.ReadDefaultDriver();
+    EngineDatabase *opened = nullptr;
+    engine.setOpener([&](const AliasDef &) {
+        auto db = openDesktopDirectory(dir.path());
+        opened = db.get();
+        return db;
+    });
+    QVERIFY(engine.OpenTargetDatabase(QStringLiteral("IB")));
+    QVERIFY(engine.state().PassThruChanged);
+    QCOMPARE(opened->passThruMode(), QStringLiteral("SHARED AUTOCOMMIT"));
+    QCOMPARE(engine.state().SavedPassThruMode, QStringLiteral("SHARED NOAUTOCOMMIT"));
+    QCOMPARE(fileBytes(path), content);
+    engine.CloseTargetDatabase();
+    QVERIFY(!engine.state().PassThruChanged);
+
+    QVERIFY(engine.OpenTargetDatabase(QStringLiteral("IB2")));
+    QVERIFY(!engine.state().PassThruChanged);
+    QCOMPARE(opened->passThruMode(), QStringLiteral("shared autocommit"));
+    QCOMPARE(fileBytes(path), content);
+}
+
+void TestVessmarkEngine::failedOpenShowsWarningAndLeavesNothingOpen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    testfiles::write(path, "[Broken]\nDRIVER=POSTGRES\nSERVER NAME=/nonexistent-socket-dir\nPORT=1\nDATABASE NAME=x\n");
+    msgbox::ScriptedResponder boxes;
+    TransferEngine engine(EngineConfig::load(path));
+    engine.ReadDefaultDriver();
+    QVERIFY(!engine.OpenTargetDatabase(QStringLiteral("Broken")));
+    QVERIFY(!engine.state().TargetDatabase);
+    QVERIFY(!engine.OpenSourceDatabase(QStringLiteral("NoSuchAlias"), false));
+    QVERIFY(!engine.state().SourceDatabase);
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.shown().at(0).icon, msgbox::Icon::Warning);
+    QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Unknown database alias: NoSuchAlias"));
+}
+
+void TestVessmarkEngine::schemaOfSqlTablesWithLinks_data()
+{
+    testdb::addEngineRows();
+}
+
+// Master and detail tables read from a real database: fields, indexes, checks,
+// links verified when both are selected, refused and pruned when one is not.
+void TestVessmarkEngine::schemaOfSqlTablesWithLinks()
+{
+    TESTDB_OPEN(scratch);
+    Database &db = scratch.db();
+    sql::exec(db, QStringLiteral("CREATE TABLE orders (orderno INTEGER NOT NULL PRIMARY KEY, 客户 VARCHAR(40) DEFAULT 'x', total NUMERIC(12,2))"));
+    sql::exec(db, QStringLiteral("CREATE TABLE items (orderno INTEGER NOT NULL REFERENCES orders (orderno), line INTEGER NOT NULL, "
+                                 "note TEXT, PRIMARY KEY (orderno, line))"));
+    sql::exec(db, QStringLiteral("CREATE INDEX items_note ON items (note)"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    scratch.writeAliasesFile(path);
+    TransferEngine transfer(EngineConfig::load(path));
+    transfer.ReadDefaultDriver();
+    // The source is this database; the target a directory of Paradox tables.
+    transfer.setOpener([&](const AliasDef &alias) { return TransferEngine::openAlias(alias); });
+    QVERIFY(transfer.OpenSourceDatabase(QStringLiteral("Pelodrin"), false));
+    testfiles::write(path, fileBytes(path) + "[Desk]\nDRIVER=STANDARD\nPATH=" + dir.path().toUtf8() + "\n");
+    transfer.state().TargetDatabase = openDesktopDirectory(dir.path());
+    transfer.state().TargetDriver = QStringLiteral("STANDARD");
+    transfer.state().TargetTableType = QStringLiteral("PARADOX");
+    transfer.state().TargetCategory = DriverCategory::Desktop;
+    transfer.state().TargetLangDriver = LanguageDriver::defaultDriver();
+
+    SchemaLoader schema(transfer);
+    QStringList items;
+    QVERIFY(schema.load({QStringLiteral("orders"), QStringLiteral("items")}, &items, {}));
+    QVERIFY(items.contains(QStringLiteral("Alpha")));
+    QCOMPARE(schema.TableCount, 2);
+    const TTableMapping &orders = schema.TableMappings.at(0);
+    QCOMPARE(orders.SrcFields.size(), 3);
+    QCOMPARE(orders.SrcFields.at(1).name, QStringLiteral("客户"));
+    QCOMPARE(orders.TgtFields.at(1).name, QStringLiteral("客户"));
+    const DriverDesc &px = *drivers::find(QStringLiteral("PARADOX"));
+    QCOMPARE(px.type(orders.TgtFields.at(1).type)->name, QStringLiteral("Alpha"));
+    QCOMPARE(orders.TgtFields.at(1).units1, 40);
+    QCOMPARE(px.type(orders.TgtFields.at(2).type)->name, QStringLiteral("BCD"));
+    QCOMPARE(orders.TgtFields.at(2).units2, 2);
+    QVERIFY(orders.SrcIndexes.at(0).primary);
+    QCOMPARE(orders.SrcChecks.size(), 2); // the required key, the default
+    QVERIFY(orders.SrcChecks.at(1).hasDefault);
+    const TTableMapping &detail = schema.TableMappings.at(1);
+    QCOMPARE(detail.SrcIndexes.size(), 2);
+    QCOMPARE(detail.Links.size(), 1);
+    QCOMPARE(detail.Links.at(0).thisFields, QList<int>{1});
+    QVERIFY2(orders.LinksVerified && detail.LinksVerified, qPrintable(orders.LinkProblem + detail.LinkProblem));
+
+    QVERIFY(schema.load({QStringLiteral("items")}, nullptr, {}));
+    QVERIFY(!schema.TableMappings.at(0).LinksVerified);
+    QCOMPARE(schema.TableMappings.at(0).LinkProblem, QStringLiteral("Master table orders is not selected"));
+    QVERIFY(schema.TableMappings.at(0).Links.isEmpty());
+}
+
+void TestVessmarkEngine::verifyLinksKeepsTheFirstProblem_data()
+{
+    QTest::addColumn<QList<int>>("backFields");
+    QTest::addColumn<bool>("linkBack");
+    QTest::addColumn<bool>("selectMaster");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("same key") << QList<int>{2} << true << true << QString();
+    QTest::newRow("field count") << QList<int>{2, 3} << true << true << "Table MASTER has wrong number of fields in linking key";
+    QTest::newRow("fields") << QList<int>{3} << true << true << "Table MASTER has wrong fields in linking key";
+    QTest::newRow("no link back") << QList<int>{2} << false << true << "Table MASTER does not have a link to this table";
+    QTest::newRow("master not selected") << QList<int>{2} << true << false << "Master table MASTER is not selected";
+}
+
+void TestVessmarkEngine::verifyLinksKeepsTheFirstProblem()
+{
+    QFETCH(QList<int>, backFields);
+    QFETCH(bool, linkBack);
+    QFETCH(bool, selectMaster);
+    QFETCH(QString, problem);
+    TransferEngine engine(EngineConfig::load(QStringLiteral("/nonexistent/aliases.ini")));
+    SchemaLoader schema(engine);
+    TTableMapping detail = mapping(QStringLiteral("DETAIL"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    detail.Links << link(LinkType::Dependent, QStringLiteral("C:\\data\\MASTER.DB"), {2}, {1});
+    // A second, sound link after the broken one must not hide the problem.
+    detail.Links << link(LinkType::Dependent, QStringLiteral("DETAIL"), {1}, {1});
+    detail.Links.last().type = LinkType::Master;
+    TTableMapping master = mapping(QStringLiteral("MASTER"), {QStringLiteral("K")});
+    if (linkBack)
+        master.Links << link(LinkType::Master, QStringLiteral("DETAIL.DB"), {1}, backFields);
+    detail.Links[1].otherFields = {1};
+    schema.TableMappings << detail;
+    if (selectMaster)
+        schema.TableMappings << master;
+    // The self link checks against itself.
+    schema.TableMappings[0].Links[1].thisFields = {1};
+    schema.VerifyLinks(0);
+    QCOMPARE(schema.TableMappings.at(0).LinksVerified, problem.isEmpty());
+    if (!problem.isEmpty())
+        QCOMPARE(schema.TableMappings.at(0).LinkProblem, problem);
+}
+
+void TestVessmarkEngine::expressionIndexBecomesFieldList()
+{
+    TransferEngine engine(EngineConfig::load(QStringLiteral("/nonexistent/aliases.ini")));
+    SchemaLoader schema(engine);
+    QStringList names;
+    for (int i = 1; i <= 18; ++i)
+        names << QStringLiteral("F%1").arg(i);
+    TTableMapping m = mapping(QStringLiteral("PEOPLE"), QStringList{QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME")} + names);
+    IndexDesc ix;
+    ix.expression = true;
+    ix.keyExpression = QStringLiteral("UPPER(LASTNAME)+FIRSTNAME");
+    m.TgtIndexes << ix;
+    ix.keyExpression = names.join(QLatin1Char('+'));
+    m.TgtIndexes << ix;
+    schema.TableMappings << m;
+    schema.ExpressionToFields(0, 0);
+    QCOMPARE(schema.TableMappings.at(0).TgtIndexes.at(0).keyFields, (QList<int>{1, 2}));
+    QVERIFY(!schema.TableMappings.at(0).TgtIndexes.at(0).expression);
+    QVERIFY(!schema.TableMappings.at(0).IndexesUnchanged);
+    schema.ExpressionToFields(0, 1);
+    QCOMPARE(schema.TableMappings.at(0).TgtIndexes.at(1).keyFields.size(), 16);
+    QCOMPARE(schema.TableMappings.at(0).TgtIndexes.at(1).keyFields.first(), 3);
+}
+
+void TestVessmarkEngine::reportRowsAndCopies_data()
+{
+    QTest::addColumn<QString>("defaultDriver");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("paradox") << "PARADOX" << "db" << "Paradox Tables|*.db";
+    QTest::newRow("dbase") << "DBASE" << "dbf" << "dBASE Tables|*.dbf";
+    QTest::newRow("other") << "MSSQL" << "txt" << "Text Files|*.txt";
+}
+
+void TestVessmarkEngine::reportRowsAndCopies()
+{
+    QFETCH(QString, defaultDriver);
+    QFETCH(QString, extension);
+    QFETCH(QString, filter);
+    TransferEngine engine(EngineConfig::load(QStringLiteral("/nonexistent/aliases.ini")));
+    EngineState &s = engine.state();
+    s.DefaultDriver = defaultDriver;
+    s.SourceDriver = QStringLiteral("STANDARD");
+    s.TargetDriver = QStringLiteral("POSTGRES");
+    s.SourceCategory = DriverCategory::Desktop;
+    s.TargetCategory = DriverCategory::SqlServer;
+    SchemaLoader schema(engine);
+    schema.LoadFieldTypeLists();
+    TTableMapping m = mapping(QStringLiteral("CUSTOMER"), {QStringLiteral("NAME"), QStringLiteral("ID")});
+    m.SrcProps.name = QStringLiteral("/data/CUSTOMER.DB");
+    m.SrcProps.tableType = QStringLiteral("PARADOX");
+    m.SrcFields[0].type = drivers::px::Alpha;
+    m.TgtFields[0].type = 1; // VARCHAR
+    m.SrcIndexes << IndexDesc{};
+    m.SrcIndexes[0].name = QStringLiteral("byname");
+    m.SrcIndexes[0].tagName = QStringLiteral("byname"); // dBASE reports show tag names
+    m.TgtIndexes = m.SrcIndexes;
+    schema.TableMappings << m;
+
+    TransferReport report(s, schema);
+    report.CreateReportTable();
+    QVERIFY(QFileInfo(report.tablePath()).fileName().startsWith(QLatin1String("~USiz001.")));
+    QCOMPARE(QFileInfo(report.privateDirectory()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    report.SetReportContext(ReportOperation::CreateTable, 0);
+    report.ReportSuccess();
+    report.SetReportContext(ReportOperation::MoveData, 0);
+    report.ReportFailure(QString(200, QLatin1Char('e')));
+    report.SetReportContext(ReportOperation::CreateIndex, 0, 0);
+    report.ReportSuccess();
+    report.SetReportContext(ReportOperation::Field, 0, 0);
+    report.ReportFailure(QStringLiteral("no row for fields"));
+    report.ReportSuccess();
+    QCOMPARE(report.rows().size(), 4);
+    QCOMPARE(report.rows().at(0).values(), (QStringList{"Table", "Create Table", "CUSTOMER", "STANDARD", "CUSTOMER", "POSTGRES", "Success"}));
+    QCOMPARE(report.rows().at(1).Status, QString(128, QLatin1Char('e')));
+    QCOMPARE(report.rows().at(2).values(), (QStringList{"Index", "Create Index", "byname", "Normal", "byname", "Normal", "Success"}));
+    QCOMPARE(report.rows().at(3).values(), (QStringList{"Field", "N/A", "CUSTOMER:NAME", "Alpha", "NAME", "VARCHAR", "N/A"}));
+    QCOMPARE(report.fileFilter(), filter);
+
+    QTemporaryDir out;
+    const QString written = report.copyTo(out.filePath(QStringLiteral("report.DB")));
+    QCOMPARE(QFileInfo(written).suffix().toLower(), extension);
+    if (extension != QLatin1String("txt")) {
+        const QList<QVariantList> rows = desktop::readRecords(written, {});
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(3).at(2).toString(), QStringLiteral("CUSTOMER:NAME"));
+        QCOMPARE(rows.at(1).at(6).toString().size(), 128);
+        report.close();
+        QCOMPARE(desktop::readRecords(report.tablePath(), {}).size(), 4);
+    } else {
+        QCOMPARE(fileBytes(written).count('\n'), 5);
+    }
+    // A new target empties the report.
+    report.CreateReportTable();
+    QVERIFY(report.rows().isEmpty());
+}
+
+QTEST_MAIN(TestVessmarkEngine)
+#include "tst_vessmark_engine.moc"

@@ -1,0 +1,831 @@
+#include "DesktopTables.h"
+
+#include "Drivers.h"
+#include "EngineError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
+
+// pxlib is a C library whose header declares no C linkage.
+extern "C" {
+#include <paradox.h>
+}
+#include <xbase64/xbase64.h>
+
+#include <cstring>
+
+extern "C" unsigned long px_passwd_checksum(const char *password);
+
+namespace vess {
+
+namespace {
+
+[[noreturn]] void damaged(const QString &path, const QString &why)
+{
+    throw EngineError(QStringLiteral("%1 is not a usable table: %2").arg(QDir::toNativeSeparators(path), why),
+                      EngineError::Malformed);
+}
+
+quint16 le16(const QByteArray &b, int at)
+{
+    return quint16(uchar(b.at(at)) | (uchar(b.at(at + 1)) << 8));
+}
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16);
+}
+
+QByteArray readHead(const QString &path, int bytes, qint64 *size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    *size = file.size();
+    return file.read(bytes);
+}
+
+// ---- Paradox ---------------------------------------------------------------
+
+constexpr int paradoxTypes[] = {drivers::px::Alpha, drivers::px::Date, drivers::px::Short, drivers::px::Long,
+                                drivers::px::Money, drivers::px::Number, drivers::px::Logical, drivers::px::Memo,
+                                drivers::px::Binary, drivers::px::FmtMemo, drivers::px::Ole, drivers::px::Graphic,
+                                drivers::px::Time, drivers::px::Timestamp, drivers::px::AutoInc, drivers::px::Bcd,
+                                drivers::px::Bytes};
+
+// Checks what pxlib takes on trust, so that a damaged file is refused before
+// the library reads past its end.
+void checkParadoxHeader(const QString &path)
+{
+    qint64 size = 0;
+    const QByteArray h = readHead(path, 0x800, &size);
+    if (h.size() < 0x78)
+        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
+    const int recordSize = le16(h, 0x00);
+    const int headerSize = le16(h, 0x02);
+    const int fileType = uchar(h.at(0x04));
+    const int blockKb = uchar(h.at(0x05));
+    const quint32 records = le32(h, 0x06);
+    const int fileBlocks = le16(h, 0x0C);
+    const int fields = le16(h, 0x21);
+    const int version = uchar(h.at(0x39));
+    if (fileType != 0 && fileType != 2)
+        damaged(path, QStringLiteral("it is not a Paradox data table"));
+    if (blockKb != 1 && blockKb != 2 && blockKb != 3 && blockKb != 4 && blockKb != 8 && blockKb != 16 && blockKb != 32)
+        damaged(path, QStringLiteral("its block size is not valid"));
+    if (headerSize < 0x78 || headerSize % 0x800 != 0 || recordSize < 1 || fields < 1 || fields > 255)
+        damaged(path, QStringLiteral("its header is damaged"));
+    if (size < qint64(headerSize) + qint64(fileBlocks) * blockKb * 1024)
+        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
+    if (records > quint64(fileBlocks) * quint64(blockKb * 1024 - 6) / quint64(recordSize))
+        damaged(path, QStringLiteral("its record count is damaged"));
+    // The field list follows the header, which is longer from version 4 on.
+    const auto fieldsMatch = [&](int fieldInfo) {
+        if (h.size() < fieldInfo + 2 * fields)
+            return false;
+        int sum = 0;
+        for (int i = 0; i < fields; ++i) {
+            const int type = uchar(h.at(fieldInfo + 2 * i));
+            const int length = uchar(h.at(fieldInfo + 2 * i + 1));
+            if (std::find(std::begin(paradoxTypes), std::end(paradoxTypes), type) == std::end(paradoxTypes)
+                || (length == 0 && type != drivers::px::Bcd))
+                return false;
+            // A BCD field's entry holds its decimals; it always takes 17 bytes.
+            sum += type == drivers::px::Bcd ? 17 : length;
+        }
+        return sum == recordSize;
+    };
+    Q_UNUSED(version);
+    if (!fieldsMatch(0x78) && !fieldsMatch(0x58))
+        damaged(path, QStringLiteral("its record size does not match its fields"));
+}
+
+struct PxErrors {
+    QString first;
+};
+
+void pxError(pxdoc_t *, int type, const char *msg, void *data)
+{
+    auto *errors = static_cast<PxErrors *>(data);
+    if (type != PX_Warning && errors->first.isEmpty())
+        errors->first = QString::fromLocal8Bit(msg);
+}
+
+// One open Paradox table, closed with the object.
+class PxDoc
+{
+public:
+    PxDoc() : m_doc(PX_new3(pxError, nullptr, nullptr, nullptr, &m_errors)) {}
+    ~PxDoc()
+    {
+        if (m_doc) {
+            PX_close(m_doc);
+            PX_delete(m_doc);
+        }
+    }
+    pxdoc_t *get() const { return m_doc; }
+    QString error() const { return m_errors.first; }
+
+private:
+    PxErrors m_errors;
+    pxdoc_t *m_doc;
+};
+
+QString blobFileOf(const QString &path, const char *extension)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (QFileInfo(name).completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0
+            && QFileInfo(name).suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return {};
+}
+
+LanguageDriver paradoxLanguage(pxdoc_t *doc)
+{
+    return LanguageDriver::forCodePage(doc->px_head->px_doscodepage).value_or(LanguageDriver::defaultDriver());
+}
+
+void openParadox(PxDoc &doc, const QString &path, const TablePasswords &passwords)
+{
+    checkParadoxHeader(path);
+    if (PX_open_file(doc.get(), QFile::encodeName(path).constData()) < 0)
+        damaged(path, doc.error().isEmpty() ? QStringLiteral("pxlib cannot open it") : doc.error());
+    const unsigned long key = doc.get()->px_head->px_encryption;
+    if (key != 0) {
+        bool known = false;
+        for (const QString &password : passwords.all())
+            if (px_passwd_checksum(password.toLatin1().constData()) == key)
+                known = true;
+        if (!known)
+            throw EngineError(QStringLiteral("%1 is password protected.").arg(QDir::toNativeSeparators(path)),
+                              EngineError::PasswordRequired);
+    }
+}
+
+QString bytesToText(const LanguageDriver &language, const char *data, int length)
+{
+    const int used = int(qstrnlen(data, uint(length)));
+    return language.decodeLenient(QByteArray(data, used));
+}
+
+// ---- dBASE -----------------------------------------------------------------
+
+struct DbfField {
+    QByteArray name;
+    char type;
+    int length;
+    int decimals;
+};
+
+struct DbfHeader {
+    QList<DbfField> fields;
+    unsigned char language = 0;
+    bool hasMdx = false;
+};
+
+DbfHeader checkDbaseHeader(const QString &path)
+{
+    qint64 size = 0;
+    const QByteArray h = readHead(path, 32 + 32 * 256 + 1, &size);
+    if (h.size() < 33)
+        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
+    static const QList<uchar> versions = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
+    if (!versions.contains(uchar(h.at(0))))
+        damaged(path, QStringLiteral("it is not a dBASE table"));
+    const quint32 records = le32(h, 4);
+    const int headerLength = le16(h, 8);
+    const int recordLength = le16(h, 10);
+    if (headerLength < 65 || recordLength < 2)
+        damaged(path, QStringLiteral("its header is damaged"));
+    if (headerLength > size || h.size() < qMin(headerLength, 32 + 32 * 256 + 1))
+        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
+    DbfHeader header;
+    header.hasMdx = h.at(28) != 0;
+    header.language = uchar(h.at(29));
+    int sum = 1;
+    int at = 32;
+    while (at < h.size() && h.at(at) != '\x0D') {
+        if (at + 32 > h.size() || at + 32 > headerLength)
+            damaged(path, QStringLiteral("its field list is damaged"));
+        DbfField f;
+        f.name = QByteArray(h.constData() + at, int(qstrnlen(h.constData() + at, 11)));
+        f.type = h.at(at + 11);
+        f.length = uchar(h.at(at + 16));
+        f.decimals = uchar(h.at(at + 17));
+        if (f.name.isEmpty() || !QByteArray("CNFDLMBGIYT@O+0").contains(f.type) || f.length == 0)
+            damaged(path, QStringLiteral("field %1 is damaged").arg(header.fields.size() + 1));
+        sum += f.length;
+        header.fields << f;
+        at += 32;
+    }
+    if (at >= h.size() || header.fields.isEmpty())
+        damaged(path, QStringLiteral("its field list is damaged"));
+    if (sum != recordLength)
+        damaged(path, QStringLiteral("its record size does not match its fields"));
+    if (size < qint64(headerLength) + qint64(records) * recordLength)
+        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
+    if (QByteArray("\x83\x8B\xCB\xF5").contains(h.at(0)) && blobFileOf(path, "dbt").isEmpty()
+        && blobFileOf(path, "fpt").isEmpty())
+        damaged(path, QStringLiteral("its memo file is missing"));
+    return header;
+}
+
+LanguageDriver dbaseLanguage(const DbfHeader &header)
+{
+    return LanguageDriver::forDbaseLanguageByte(header.language).value_or(LanguageDriver::defaultDriver());
+}
+
+class XbTable
+{
+public:
+    explicit XbTable(const QString &path) : m_dbf(&m_base)
+    {
+        if (m_dbf.OpenDatabase(QFile::encodeName(path).constData()) != XB_NO_ERROR)
+            damaged(path, QStringLiteral("libxbase64 cannot open it"));
+        m_open = true;
+    }
+    ~XbTable()
+    {
+        if (m_open)
+            m_dbf.CloseDatabase();
+    }
+    xbDbf &dbf() { return m_dbf; }
+
+private:
+    xbXBase m_base;
+    xbDbf m_dbf;
+    bool m_open = false;
+};
+
+QString baseName(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+// Files beside a table that hold what the libraries cannot read.
+QStringList companionFiles(const QString &path, const QRegularExpression &extension)
+{
+    QStringList found;
+    const QFileInfo info(path);
+    for (const QString &name : info.absoluteDir().entryList(QDir::Files))
+        if (QFileInfo(name).completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0
+            && extension.match(QFileInfo(name).suffix()).hasMatch())
+            found << name;
+    return found;
+}
+
+} // namespace
+
+namespace desktop {
+
+TableSchema readParadox(const QString &path, const TablePasswords &passwords)
+{
+    PxDoc doc;
+    openParadox(doc, path, passwords);
+    const LanguageDriver language = paradoxLanguage(doc.get());
+    TableSchema s;
+    s.props.name = path;
+    s.props.tableType = QStringLiteral("PARADOX");
+    s.props.langDriver = language.symbolicName();
+    const pxfield_t *fields = PX_get_fields(doc.get());
+    const int count = PX_get_num_fields(doc.get());
+    int offset = 0;
+    for (int i = 0; i < count; ++i) {
+        FieldDesc f;
+        f.number = i + 1;
+        f.name = language.decodeLenient(QByteArray(fields[i].px_fname));
+        f.type = uchar(fields[i].px_ftype);
+        f.length = fields[i].px_flen;
+        if (f.type == drivers::px::Alpha || f.type == drivers::px::Bytes || f.type == drivers::px::Memo
+            || f.type == drivers::px::Binary || f.type == drivers::px::FmtMemo || f.type == drivers::px::Ole
+            || f.type == drivers::px::Graphic)
+            f.units1 = fields[i].px_flen;
+        if (f.type == drivers::px::Bcd) {
+            f.units1 = 32;
+            f.units2 = fields[i].px_fdc;
+        }
+        offset += fields[i].px_flen;
+        s.fields << f;
+    }
+    const int keyFields = doc.get()->px_head->px_primarykeyfields;
+    if (keyFields > 0) {
+        IndexDesc pk;
+        pk.id = 1;
+        pk.primary = pk.unique = pk.maintained = true;
+        for (int i = 1; i <= keyFields && i <= maxKeyFields; ++i)
+            pk.keyFields << i;
+        s.indexes << pk;
+    }
+    static const QRegularExpression secondary(QStringLiteral("^(X|Y|XG|YG)[0-9A-F]{1,2}$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString &file : companionFiles(path, secondary))
+        s.unsupported << QStringLiteral("secondary index %1: not supported").arg(file);
+    static const QRegularExpression val(QStringLiteral("^VAL$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &file : companionFiles(path, val))
+        s.unsupported << QStringLiteral("validity checks and links in %1: not supported").arg(file);
+    return s;
+}
+
+TableSchema readDbase(const QString &path)
+{
+    const DbfHeader header = checkDbaseHeader(path);
+    const LanguageDriver language = dbaseLanguage(header);
+    XbTable table(path);
+    TableSchema s;
+    s.props.name = path;
+    s.props.tableType = QStringLiteral("DBASE");
+    s.props.langDriver = language.symbolicName();
+    for (int i = 0; i < table.dbf().FieldCount(); ++i) {
+        FieldDesc f;
+        f.number = i + 1;
+        f.name = language.decodeLenient(QByteArray(table.dbf().GetFieldName(xbShort(i))));
+        f.type = uchar(table.dbf().GetFieldType(xbShort(i)));
+        f.length = table.dbf().GetFieldLen(xbShort(i));
+        if (f.type == drivers::dbf::Character || f.type == drivers::dbf::Numeric || f.type == drivers::dbf::Float)
+            f.units1 = f.length;
+        if (f.type == drivers::dbf::Numeric || f.type == drivers::dbf::Float)
+            f.units2 = table.dbf().GetFieldDecimal(xbShort(i));
+        s.fields << f;
+    }
+    if (header.hasMdx)
+        s.unsupported << QStringLiteral("index tags of %1.mdx: not supported").arg(baseName(path));
+    static const QRegularExpression ndx(QStringLiteral("^NDX$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &file : companionFiles(path, ndx))
+        s.unsupported << QStringLiteral("index %1: not supported").arg(file);
+    return s;
+}
+
+QList<QVariantList> readRecords(const QString &path, const TablePasswords &passwords)
+{
+    QList<QVariantList> rows;
+    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
+        const DbfHeader header = checkDbaseHeader(path);
+        const LanguageDriver language = dbaseLanguage(header);
+        XbTable table(path);
+        xbDbf &dbf = table.dbf();
+        for (xbShort rc = dbf.GetFirstRecord(); rc == XB_NO_ERROR; rc = dbf.GetNextRecord()) {
+            if (dbf.RecordDeleted())
+                continue;
+            QVariantList row;
+            for (int i = 0; i < dbf.FieldCount(); ++i) {
+                const char type = dbf.GetFieldType(xbShort(i));
+                if (type == 'M') {
+                    const long length = dbf.GetMemoFieldLen(xbShort(i));
+                    QByteArray memo(int(length), '\0');
+                    if (length > 0)
+                        dbf.GetMemoField(xbShort(i), length, memo.data(), XB_UNLOCK);
+                    row << (length > 0 ? QVariant(language.decodeLenient(memo)) : QVariant());
+                    continue;
+                }
+                const QByteArray raw = QByteArray(dbf.GetField(xbShort(i))).trimmed();
+                if (raw.isEmpty()) {
+                    row << QVariant();
+                } else if (type == 'N' || type == 'F') {
+                    row << (dbf.GetFieldDecimal(xbShort(i)) == 0 ? QVariant(raw.toLongLong()) : QVariant(raw.toDouble()));
+                } else if (type == 'D') {
+                    row << QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd"));
+                } else if (type == 'L') {
+                    row << QVariant(QByteArray("TtYy").contains(raw.at(0)));
+                } else {
+                    row << language.decodeLenient(QByteArray(dbf.GetField(xbShort(i))).trimmed());
+                }
+            }
+            rows << row;
+        }
+        return rows;
+    }
+
+    PxDoc doc;
+    openParadox(doc, path, passwords);
+    const LanguageDriver language = paradoxLanguage(doc.get());
+    // pxlib overruns its stack on some .mb files (ours among them), so the
+    // values of memo and binary fields are not read yet.
+    const QString blobFile;
+    const pxfield_t *fields = PX_get_fields(doc.get());
+    const int count = PX_get_num_fields(doc.get());
+    QByteArray record(PX_get_recordsize(doc.get()), '\0');
+    for (int r = 0; r < PX_get_num_records(doc.get()); ++r) {
+        if (!PX_get_record(doc.get(), r, record.data()))
+            damaged(path, QStringLiteral("record %1 cannot be read").arg(r + 1));
+        QVariantList row;
+        char *p = record.data();
+        for (int i = 0; i < count; ++i) {
+            const int len = fields[i].px_flen;
+            QVariant v;
+            switch (uchar(fields[i].px_ftype)) {
+            case drivers::px::Alpha:
+                if (qstrnlen(p, uint(len)) > 0)
+                    v = bytesToText(language, p, len);
+                break;
+            case drivers::px::Short: {
+                short value;
+                if (PX_get_data_short(doc.get(), p, len, &value) > 0)
+                    v = int(value);
+                break;
+            }
+            case drivers::px::Long:
+            case drivers::px::AutoInc: {
+                long value;
+                if (PX_get_data_long(doc.get(), p, len, &value) > 0)
+                    v = qlonglong(value);
+                break;
+            }
+            case drivers::px::Number:
+            case drivers::px::Money: {
+                double value;
+                if (PX_get_data_double(doc.get(), p, len, &value) > 0)
+                    v = value;
+                break;
+            }
+            case drivers::px::Logical: {
+                char value;
+                if (PX_get_data_byte(doc.get(), p, len, &value) > 0)
+                    v = value != 0;
+                break;
+            }
+            case drivers::px::Date: {
+                long value;
+                int y, m, d;
+                if (PX_get_data_long(doc.get(), p, len, &value) > 0) {
+                    PX_SdnToGregorian(value + 1721425, &y, &m, &d);
+                    v = QDate(y, m, d);
+                }
+                break;
+            }
+            case drivers::px::Time: {
+                long value;
+                if (PX_get_data_long(doc.get(), p, len, &value) > 0)
+                    v = QTime::fromMSecsSinceStartOfDay(int(value));
+                break;
+            }
+            case drivers::px::Timestamp: {
+                double value;
+                int y, m, d;
+                if (PX_get_data_double(doc.get(), p, len, &value) > 0) {
+                    const qint64 ms = qint64(value);
+                    PX_SdnToGregorian(long(ms / 86400000) + 1721425, &y, &m, &d);
+                    v = QDateTime(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+                }
+                break;
+            }
+            case drivers::px::Bcd: {
+                char *value = nullptr;
+                if (PX_get_data_bcd(doc.get(), reinterpret_cast<unsigned char *>(p), fields[i].px_fdc, &value) > 0 && value) {
+                    v = QString::fromLatin1(value);
+                    doc.get()->free(doc.get(), value);
+                }
+                break;
+            }
+            case drivers::px::Bytes: {
+                char *value = nullptr;
+                if (PX_get_data_bytes(doc.get(), p, len, &value) > 0 && value) {
+                    v = QByteArray(value, len);
+                    doc.get()->free(doc.get(), value);
+                }
+                break;
+            }
+            default: { // memo and binary fields
+                char *value = nullptr;
+                int mod = 0, size = 0;
+                if (!blobFile.isEmpty() && PX_get_data_blob(doc.get(), p, len, &mod, &size, &value) > 0 && value) {
+                    const QByteArray bytes(value, size);
+                    doc.get()->free(doc.get(), value);
+                    const int type = uchar(fields[i].px_ftype);
+                    v = type == drivers::px::Memo ? QVariant(language.decodeLenient(bytes)) : QVariant(bytes);
+                }
+                break;
+            }
+            }
+            row << v;
+            p += len;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace desktop
+
+// ---- writers ---------------------------------------------------------------
+
+namespace {
+
+QByteArray encodedOrThrow(const LanguageDriver &language, const QString &text, const QString &path)
+{
+    const auto bytes = language.encode(text);
+    if (!bytes)
+        throw EngineError(QStringLiteral("%1: the text \"%2\" cannot be stored in the character set %3")
+                              .arg(QDir::toNativeSeparators(path), text, language.symbolicName()));
+    return *bytes;
+}
+
+class ParadoxWriter : public DesktopTableWriter
+{
+public:
+    ParadoxWriter(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language,
+                  int primaryKeyFields, const QString &password)
+        : m_path(path), m_fields(fields), m_language(language)
+    {
+        QFile::remove(path);
+        pxdoc_t *doc = m_doc.get();
+        auto *px = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(fields.size()), "fields"));
+        for (int i = 0; i < fields.size(); ++i) {
+            const DesktopField &f = fields.at(i);
+            px[i].px_fname = PX_strdup(doc, encodedOrThrow(language, f.name, path).constData());
+            px[i].px_ftype = char(f.type);
+            px[i].px_fdc = f.type == drivers::px::Bcd ? f.decimals : 0;
+            px[i].px_flen = fieldLength(f);
+        }
+        if (PX_create_file(doc, px, int(fields.size()), QFile::encodeName(path).constData(),
+                           primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
+            throw EngineError(QStringLiteral("%1 cannot be created: %2").arg(QDir::toNativeSeparators(path), m_doc.error()));
+        PX_set_value(doc, "codepage", float(language.codePage()));
+        if (primaryKeyFields > 0)
+            PX_set_value(doc, "numprimkeys", float(primaryKeyFields));
+        if (!password.isEmpty())
+            PX_set_parameter(doc, "password", password.toLatin1().constData());
+        PX_set_parameter(doc, "tablename", QFileInfo(path).completeBaseName().toLatin1().constData());
+        for (const DesktopField &f : fields)
+            if (isBlob(f.type)) {
+                const QString blob = QFileInfo(path).absoluteDir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".mb"));
+                QFile::remove(blob);
+                pxblob_t *b = PX_new_blob(doc);
+                if (PX_create_blob_file(b, QFile::encodeName(blob).constData()) < 0)
+                    throw EngineError(QStringLiteral("%1 cannot be created").arg(QDir::toNativeSeparators(blob)));
+                doc->px_blob = b;
+                break;
+            }
+        m_record.resize(PX_get_recordsize(doc));
+    }
+    ~ParadoxWriter() override = default;
+
+    void append(const QVariantList &values) override
+    {
+        pxdoc_t *doc = m_doc.get();
+        m_record.fill('\0');
+        char *p = m_record.data();
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const DesktopField &f = m_fields.at(i);
+            const int len = fieldLength(f);
+            const QVariant v = values.value(i);
+            if (!v.isNull()) {
+                switch (f.type) {
+                case drivers::px::Alpha: {
+                    QByteArray bytes = encodedOrThrow(m_language, v.toString(), m_path).left(len);
+                    PX_put_data_alpha(doc, p, len, bytes.data());
+                    break;
+                }
+                case drivers::px::Short: PX_put_data_short(doc, p, len, short(v.toInt())); break;
+                case drivers::px::Long:
+                case drivers::px::AutoInc: PX_put_data_long(doc, p, len, v.toInt()); break;
+                case drivers::px::Number:
+                case drivers::px::Money: PX_put_data_double(doc, p, len, v.toDouble()); break;
+                case drivers::px::Logical: PX_put_data_byte(doc, p, len, v.toBool() ? 1 : 0); break;
+                case drivers::px::Date: {
+                    const QDate d = v.toDate();
+                    PX_put_data_long(doc, p, len, int(PX_GregorianToSdn(d.year(), d.month(), d.day()) - 1721425));
+                    break;
+                }
+                case drivers::px::Time: PX_put_data_long(doc, p, len, v.toTime().msecsSinceStartOfDay()); break;
+                case drivers::px::Timestamp: {
+                    const QDateTime t = v.toDateTime();
+                    const double ms = double(PX_GregorianToSdn(t.date().year(), t.date().month(), t.date().day()) - 1721425)
+                                          * 86400000.0 + t.time().msecsSinceStartOfDay();
+                    PX_put_data_double(doc, p, len, ms);
+                    break;
+                }
+                case drivers::px::Bcd: {
+                    QByteArray text = v.toString().toLatin1();
+                    PX_put_data_bcd(doc, p, f.decimals, text.data());
+                    break;
+                }
+                case drivers::px::Bytes: {
+                    QByteArray bytes = v.toByteArray().leftJustified(len, '\0', true);
+                    PX_put_data_bytes(doc, p, len, bytes.data());
+                    break;
+                }
+                default: {
+                    QByteArray bytes = f.type == drivers::px::Memo ? encodedOrThrow(m_language, v.toString(), m_path)
+                                                                   : v.toByteArray();
+                    PX_put_data_blob(doc, p, len, bytes.data(), int(bytes.size()));
+                    break;
+                }
+                }
+            }
+            p += len;
+        }
+        if (PX_put_record(doc, m_record.data()) < 0)
+            throw EngineError(QStringLiteral("%1: a record cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_doc.error()));
+    }
+
+    void close() override { m_doc.reset(); }
+
+private:
+    static bool isBlob(int type)
+    {
+        return type == drivers::px::Memo || type == drivers::px::Binary || type == drivers::px::FmtMemo
+               || type == drivers::px::Ole || type == drivers::px::Graphic;
+    }
+    static int fieldLength(const DesktopField &f)
+    {
+        switch (f.type) {
+        case drivers::px::Alpha:
+        case drivers::px::Bytes: return qBound(1, f.size, 255);
+        case drivers::px::Short: return 2;
+        case drivers::px::Logical: return 1;
+        case drivers::px::Bcd: return 17;
+        case drivers::px::Number:
+        case drivers::px::Money:
+        case drivers::px::Timestamp: return 8;
+        case drivers::px::Date:
+        case drivers::px::Long:
+        case drivers::px::Time:
+        case drivers::px::AutoInc: return 4;
+        default: return qBound(10, f.size, 240); // memo and binary: the part kept in the record
+        }
+    }
+
+    // Closed and freed on destruction or close().
+    struct Doc {
+        Doc() : doc(std::make_unique<PxDoc>()) {}
+        pxdoc_t *get() const { return doc->get(); }
+        QString error() const { return doc->error(); }
+        void reset() { doc.reset(); }
+        std::unique_ptr<PxDoc> doc;
+    } m_doc;
+    QString m_path;
+    QList<DesktopField> m_fields;
+    LanguageDriver m_language;
+    QByteArray m_record;
+};
+
+class DbaseWriter : public DesktopTableWriter
+{
+public:
+    // The table is written by our own code: libxbase64 3.1 leaves the field
+    // lengths out of the header it creates and then fails to append.
+    DbaseWriter(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language)
+        : m_path(path), m_fields(fields), m_language(language)
+    {
+        QByteArray descriptors;
+        int recordLength = 1;
+        for (DesktopField &f : m_fields) {
+            const QByteArray name = encodedOrThrow(language, f.name, path);
+            if (name.size() > 10)
+                throw EngineError(QStringLiteral("%1: the field name %2 is longer than 10 bytes").arg(QDir::toNativeSeparators(path), f.name));
+            if (f.type == drivers::dbf::Date)
+                f.size = 8;
+            else if (f.type == drivers::dbf::Logical)
+                f.size = 1;
+            if (f.type != drivers::dbf::Character && f.type != drivers::dbf::Numeric && f.type != drivers::dbf::Float
+                && f.type != drivers::dbf::Date && f.type != drivers::dbf::Logical)
+                throw EngineError(QStringLiteral("%1: fields of the type of %2 cannot be written yet").arg(QDir::toNativeSeparators(path), f.name));
+            QByteArray d(32, '\0');
+            std::memcpy(d.data(), name.constData(), size_t(name.size()));
+            d[11] = char(f.type);
+            d[16] = char(uchar(qBound(1, f.size, 254)));
+            d[17] = char(uchar(f.decimals));
+            descriptors += d;
+            recordLength += qBound(1, f.size, 254);
+        }
+        m_headerLength = 32 + int(descriptors.size()) + 1;
+        QByteArray header(32, '\0');
+        const QDate today = QDate::currentDate();
+        header[0] = 0x03;
+        header[1] = char(today.year() - 1900);
+        header[2] = char(today.month());
+        header[3] = char(today.day());
+        qToLittleEndian<quint16>(quint16(m_headerLength), header.data() + 8);
+        qToLittleEndian<quint16>(quint16(recordLength), header.data() + 10);
+        header[29] = char(language.dbaseLanguageByte());
+        QFile::remove(path);
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadWrite))
+            throw EngineError(QStringLiteral("%1 cannot be created: %2").arg(QDir::toNativeSeparators(path), m_file.errorString()));
+        m_file.write(header + descriptors + "\x0D\x1A");
+    }
+    ~DbaseWriter() override { close(); }
+
+    void append(const QVariantList &values) override
+    {
+        if (!m_file.isOpen())
+            throw EngineError(QStringLiteral("%1 is closed").arg(QDir::toNativeSeparators(m_path)));
+        QByteArray record(" ");
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const DesktopField &f = m_fields.at(i);
+            const QVariant v = values.value(i);
+            const int width = f.type == drivers::dbf::Date ? 8 : f.type == drivers::dbf::Logical ? 1 : f.type == drivers::dbf::Memo ? 10 : f.size;
+            QByteArray bytes;
+            if (!v.isNull()) {
+                switch (f.type) {
+                case drivers::dbf::Date: bytes = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1(); break;
+                case drivers::dbf::Logical: bytes = v.toBool() ? "T" : "F"; break;
+                case drivers::dbf::Numeric:
+                case drivers::dbf::Float:
+                    bytes = QByteArray::number(v.toDouble(), 'f', f.decimals);
+                    if (bytes.size() > width)
+                        throw EngineError(QStringLiteral("%1: the value of %2 does not fit").arg(QDir::toNativeSeparators(m_path), f.name));
+                    bytes = bytes.rightJustified(width, ' ');
+                    break;
+                case drivers::dbf::Character: bytes = encodedOrThrow(m_language, v.toString(), m_path).left(width); break;
+                default:
+                    throw EngineError(QStringLiteral("%1: values of the field %2 cannot be written yet").arg(QDir::toNativeSeparators(m_path), f.name));
+                }
+            }
+            record += bytes.leftJustified(width, ' ', true);
+        }
+        m_file.seek(qint64(m_headerLength) + qint64(m_count) * record.size());
+        m_file.write(record);
+        m_file.write("\x1A", 1);
+        ++m_count;
+        char count[4];
+        qToLittleEndian<quint32>(m_count, count);
+        m_file.seek(4);
+        m_file.write(count, 4);
+        if (m_file.error() != QFile::NoError)
+            throw EngineError(QStringLiteral("%1: a record cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+    }
+
+    void close() override
+    {
+        if (m_file.isOpen())
+            m_file.close();
+    }
+
+private:
+    QString m_path;
+    QList<DesktopField> m_fields;
+    LanguageDriver m_language;
+    QFile m_file;
+    quint32 m_count = 0;
+    int m_headerLength = 0;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopTableWriter> DesktopTableWriter::createParadox(const QString &path, const QList<DesktopField> &fields,
+                                                                      const LanguageDriver &language, int primaryKeyFields,
+                                                                      const QString &password)
+{
+    return std::make_unique<ParadoxWriter>(path, fields, language, primaryKeyFields, password);
+}
+
+std::unique_ptr<DesktopTableWriter> DesktopTableWriter::createDbase(const QString &path, const QList<DesktopField> &fields,
+                                                                    const LanguageDriver &language)
+{
+    return std::make_unique<DbaseWriter>(path, fields, language);
+}
+
+// ---- a directory of desktop tables -------------------------------------------
+
+namespace {
+
+class DesktopDirectory : public EngineDatabase
+{
+public:
+    DesktopDirectory(QString path, QString defaultDriver) : m_path(std::move(path)), m_defaultDriver(std::move(defaultDriver)) {}
+
+    QString databaseType() const override { return QStringLiteral("STANDARD"); }
+    QString defaultDriverProperty() const override { return m_defaultDriver; }
+    QString langDriverName() const override { return {}; }
+    QString directory() const override { return m_path; }
+
+    QStringList tableNames() override
+    {
+        return QDir(m_path).entryList({QStringLiteral("*.db"), QStringLiteral("*.dbf"), QStringLiteral("*.DB"),
+                                       QStringLiteral("*.DBF")},
+                                      QDir::Files, QDir::Name | QDir::IgnoreCase);
+    }
+
+    TableSchema readTable(const QString &name, const TablePasswords &passwords) override
+    {
+        const QString file = QFileInfo(name).isAbsolute() ? name : QDir(m_path).filePath(name);
+        if (!QFileInfo::exists(file))
+            throw EngineError(QStringLiteral("Table does not exist: %1").arg(QDir::toNativeSeparators(file)));
+        if (file.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+            return desktop::readDbase(file);
+        return desktop::readParadox(file, passwords);
+    }
+
+private:
+    QString m_path;
+    QString m_defaultDriver;
+};
+
+} // namespace
+
+std::unique_ptr<EngineDatabase> openDesktopDirectory(const QString &path, const QString &defaultDriver)
+{
+    if (!QFileInfo(path).isDir())
+        throw EngineError(QStringLiteral("Directory does not exist: %1").arg(QDir::toNativeSeparators(path)));
+    return std::make_unique<DesktopDirectory>(QDir(path).absolutePath(), defaultDriver);
+}
+
+} // namespace vess

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "EngineDatabase.h"
+#include "LanguageDrivers.h"
+#include "TableSchema.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace vess {
+
+// A field of a desktop table to create: name, driver type code, size and
+// decimals (Paradox: the type codes of drivers::px; dBASE: of drivers::dbf).
+struct DesktopField {
+    QString name;
+    int type = 0;
+    int size = 0;
+    int decimals = 0;
+};
+
+// Writes a new desktop table, replacing one of the same name: Paradox
+// through pxlib, dBASE through libxbase64. Texts are stored in the language
+// driver's character set; a text it cannot hold is refused, never replaced.
+class DesktopTableWriter
+{
+public:
+    virtual ~DesktopTableWriter() = default;
+    // Values in field order: QString, integers, double, bool, QDate, QTime,
+    // QDateTime, QByteArray; a null QVariant leaves the field blank.
+    virtual void append(const QVariantList &values) = 0;
+    virtual void close() = 0;
+
+    // password: Paradox only; empty for a table without one.
+    static std::unique_ptr<DesktopTableWriter> createParadox(const QString &path, const QList<DesktopField> &fields,
+                                                             const LanguageDriver &language, int primaryKeyFields = 0,
+                                                             const QString &password = {});
+    static std::unique_ptr<DesktopTableWriter> createDbase(const QString &path, const QList<DesktopField> &fields,
+                                                           const LanguageDriver &language);
+};
+
+// Reading desktop tables. The file is opened read-only and checked before the
+// libraries see it; a damaged file throws EngineError naming it.
+namespace desktop {
+
+TableSchema readParadox(const QString &path, const TablePasswords &passwords);
+TableSchema readDbase(const QString &path);
+// The records in field order, for tables of either kind.
+QList<QVariantList> readRecords(const QString &path, const TablePasswords &passwords);
+
+} // namespace desktop
+
+} // namespace vess

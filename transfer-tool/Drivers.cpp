@@ -1,0 +1,285 @@
+#include "Drivers.h"
+
+#include <QSqlDatabase>
+
+namespace vess {
+
+QString logicalName(Logical logical)
+{
+    static const char *const names[] = {"Unknown", "String", "Memo", "FmtMemo", "Int16", "Int32", "Int64",
+                                        "AutoInc", "Float", "Money", "Bcd", "Bool", "Date", "Time", "Timestamp",
+                                        "Blob", "Bytes", "VarBytes", "Ole", "Graphic", "LockInfo"};
+    return QString::fromLatin1(names[int(logical)]);
+}
+
+const FieldTypeDesc *DriverDesc::type(int code) const
+{
+    for (const FieldTypeDesc &t : fieldTypes)
+        if (t.code == code)
+            return &t;
+    return nullptr;
+}
+
+const FieldTypeDesc *DriverDesc::typeNamed(const QString &typeName) const
+{
+    for (const FieldTypeDesc &t : fieldTypes)
+        if (t.name.compare(typeName, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QList<FieldTypeDesc> DriverDesc::creatableTypes() const
+{
+    QList<FieldTypeDesc> list;
+    for (const FieldTypeDesc &t : fieldTypes)
+        if (t.creatable)
+            list << t;
+    return list;
+}
+
+namespace drivers {
+
+namespace {
+
+using L = Logical;
+
+FieldTypeDesc t(int code, const char *name, L logical, int maxSize = 0, int maxDecimals = 0, const char *ddl = nullptr,
+                bool creatable = true)
+{
+    return {code, QString::fromLatin1(name), logical, creatable, maxSize, maxDecimals,
+            QString::fromLatin1(ddl ? ddl : name)};
+}
+
+// Words the SQL servers refuse as unquoted names; enough for the names tables carry.
+QStringList sqlReserved()
+{
+    return QStringLiteral("ADD ALL ALTER AND ANY AS ASC BETWEEN BY CASE CHECK COLUMN CONSTRAINT CREATE CROSS "
+                          "CURRENT DATE DEFAULT DELETE DESC DISTINCT DROP ELSE END EXISTS FOR FOREIGN FROM FULL "
+                          "GRANT GROUP HAVING IN INDEX INNER INSERT INTERSECT INTO IS JOIN KEY LEFT LIKE LIMIT "
+                          "NOT NULL OFFSET ON OR ORDER OUTER PRIMARY REFERENCES RIGHT SELECT SET TABLE THEN TIME "
+                          "TIMESTAMP TO UNION UNIQUE UPDATE USER USING VALUES VIEW WHEN WHERE WITH")
+        .split(QLatin1Char(' '));
+}
+
+NameRules sqlNames(int maxLength, bool bytes)
+{
+    NameRules r;
+    r.maxTable = r.maxField = r.maxIndex = maxLength;
+    r.lengthInBytes = bytes;
+    r.sqlIdentifiers = true;
+    r.reserved = sqlReserved();
+    return r;
+}
+
+QList<DriverDesc> build()
+{
+    QList<DriverDesc> list;
+
+    DriverDesc paradox;
+    paradox.name = QStringLiteral("PARADOX");
+    paradox.category = DriverCategory::Desktop;
+    paradox.tableExtension = QStringLiteral(".db");
+    {
+        using namespace px;
+        paradox.fieldTypes = {
+            t(Alpha, "Alpha", L::String, 255),   t(Date, "Date", L::Date),
+            t(Short, "Short", L::Int16),         t(Long, "Long Integer", L::Int32),
+            t(Money, "Money", L::Money),         t(Number, "Number", L::Float),
+            t(Logical, "Logical", L::Bool),      t(Memo, "Memo", L::Memo, 240),
+            t(Binary, "Binary", L::Blob, 240),   t(FmtMemo, "Formatted Memo", L::FmtMemo, 240),
+            t(Ole, "OLE", L::Ole, 240),          t(Graphic, "Graphic", L::Graphic, 240),
+            t(Time, "Time", L::Time),            t(Timestamp, "TimeStamp", L::Timestamp),
+            t(AutoInc, "Autoincrement", L::AutoInc), t(Bcd, "BCD", L::Bcd, 32, 32),
+            t(Bytes, "Bytes", L::Bytes, 255),
+        };
+    }
+    paradox.names.maxTable = 25;
+    paradox.names.maxField = 25;
+    paradox.names.maxIndex = 25;
+    paradox.names.sqlIdentifiers = false;
+    paradox.names.forbidden = QStringLiteral("[]{}()#|\"\\/:*?<>");
+    list << paradox;
+
+    DriverDesc dbase;
+    dbase.name = QStringLiteral("DBASE");
+    dbase.category = DriverCategory::Desktop;
+    dbase.tableExtension = QStringLiteral(".dbf");
+    {
+        using namespace dbf;
+        dbase.fieldTypes = {
+            t(Character, "Character", L::String, 254), t(Numeric, "Numeric", L::Bcd, 20, 15),
+            t(Float, "Float", L::Float, 20, 15),       t(Date, "Date", L::Date),
+            t(Logical, "Logical", L::Bool),            t(Memo, "Memo", L::Memo),
+            t(Binary, "Binary", L::Blob),              t(Ole, "OLE", L::Ole),
+        };
+    }
+    dbase.names.maxTable = 8;
+    dbase.names.maxField = 10;
+    dbase.names.maxIndex = 10;
+    dbase.names.lengthInBytes = true;
+    dbase.names.sqlIdentifiers = true;
+    list << dbase;
+
+    DriverDesc sqlite;
+    sqlite.name = QStringLiteral("SQLITE");
+    sqlite.qtDriver = QStringLiteral("QSQLITE");
+    sqlite.fieldTypes = {
+        t(1, "TEXT", L::String, 0, 0, "TEXT"),      t(2, "INTEGER", L::Int32),
+        t(3, "REAL", L::Float),                     t(4, "NUMERIC", L::Bcd, 38, 32, "NUMERIC(%1,%2)"),
+        t(5, "BLOB", L::Blob),                      t(6, "DATE", L::Date, 0, 0, "TEXT"),
+        t(7, "TIME", L::Time, 0, 0, "TEXT"),        t(8, "TIMESTAMP", L::Timestamp, 0, 0, "TEXT"),
+        t(9, "BOOLEAN", L::Bool, 0, 0, "INTEGER"),  t(10, "BIGINT", L::Int64, 0, 0, "INTEGER"),
+        t(11, "AUTOINCREMENT", L::AutoInc, 0, 0, "INTEGER"),
+    };
+    sqlite.names = sqlNames(0, false);
+    list << sqlite;
+
+    DriverDesc pg;
+    pg.name = QStringLiteral("POSTGRES");
+    pg.qtDriver = QStringLiteral("QPSQL");
+    pg.fieldTypes = {
+        t(1, "VARCHAR", L::String, 10485760, 0, "VARCHAR(%1)"), t(2, "TEXT", L::Memo),
+        t(3, "SMALLINT", L::Int16),                 t(4, "INTEGER", L::Int32),
+        t(5, "BIGINT", L::Int64),                   t(6, "DOUBLE PRECISION", L::Float),
+        t(7, "NUMERIC", L::Bcd, 1000, 1000, "NUMERIC(%1,%2)"), t(8, "BOOLEAN", L::Bool),
+        t(9, "DATE", L::Date),                      t(10, "TIME", L::Time),
+        t(11, "TIMESTAMP", L::Timestamp),           t(12, "BYTEA", L::Blob),
+        t(13, "SERIAL", L::AutoInc),                t(14, "MONEY", L::Money, 0, 0, "NUMERIC(19,4)"),
+    };
+    pg.names = sqlNames(63, true);
+    list << pg;
+
+    const auto sqlServerTypes = [](bool bigint) {
+        QList<FieldTypeDesc> types = {
+            t(1, "VARCHAR", L::String, 8000, 0, "VARCHAR(%1)"), t(2, "TEXT", L::Memo),
+            t(3, "SMALLINT", L::Int16),                t(4, "INT", L::Int32),
+            t(6, "FLOAT", L::Float),                   t(7, "NUMERIC", L::Bcd, 38, 38, "NUMERIC(%1,%2)"),
+            t(8, "MONEY", L::Money),                   t(9, "BIT", L::Bool),
+            t(10, "DATETIME", L::Timestamp),           t(11, "IMAGE", L::Blob),
+            t(12, "VARBINARY", L::VarBytes, 8000, 0, "VARBINARY(%1)"),
+            t(13, "BINARY", L::Bytes, 8000, 0, "BINARY(%1)"),
+        };
+        if (bigint)
+            types << t(5, "BIGINT", L::Int64);
+        return types;
+    };
+    DriverDesc mssql;
+    mssql.name = QStringLiteral("MSSQL");
+    mssql.qtDriver = QStringLiteral("QODBC");
+    mssql.odbcDialect = QStringLiteral("SQLSERVER");
+    mssql.fieldTypes = sqlServerTypes(true);
+    mssql.names = sqlNames(128, false);
+    list << mssql;
+
+    DriverDesc sybase = mssql;
+    sybase.name = QStringLiteral("SYBASE");
+    sybase.odbcDialect = QStringLiteral("SYBASE");
+    sybase.fieldTypes = sqlServerTypes(false);
+    sybase.names = sqlNames(30, true);
+    list << sybase;
+
+    DriverDesc oracle;
+    oracle.name = QStringLiteral("ORACLE");
+    oracle.qtDriver = QStringLiteral("QOCI");
+    oracle.odbcDialect = QStringLiteral("ORACLE");
+    oracle.fieldTypes = {
+        t(1, "VARCHAR2", L::String, 4000, 0, "VARCHAR2(%1)"), t(2, "CLOB", L::Memo),
+        t(3, "NUMBER", L::Bcd, 38, 38, "NUMBER(%1,%2)"),    t(4, "FLOAT", L::Float),
+        t(5, "DATE", L::Timestamp),                         t(6, "BLOB", L::Blob),
+        t(7, "RAW", L::VarBytes, 2000, 0, "RAW(%1)"),
+    };
+    oracle.names = sqlNames(30, true);
+    list << oracle;
+
+    DriverDesc db2;
+    db2.name = QStringLiteral("DB2");
+    db2.qtDriver = QStringLiteral("QDB2");
+    db2.odbcDialect = QStringLiteral("DB2");
+    db2.fieldTypes = {
+        t(1, "VARCHAR", L::String, 32672, 0, "VARCHAR(%1)"), t(2, "CLOB", L::Memo),
+        t(3, "SMALLINT", L::Int16),                t(4, "INTEGER", L::Int32),
+        t(5, "BIGINT", L::Int64),                  t(6, "DOUBLE", L::Float),
+        t(7, "DECIMAL", L::Bcd, 31, 31, "DECIMAL(%1,%2)"), t(8, "DATE", L::Date),
+        t(9, "TIME", L::Time),                     t(10, "TIMESTAMP", L::Timestamp),
+        t(11, "BLOB", L::Blob),
+        t(12, "VARCHAR FOR BIT DATA", L::VarBytes, 32672, 0, "VARCHAR(%1) FOR BIT DATA"),
+    };
+    db2.names = sqlNames(128, true);
+    list << db2;
+
+    DriverDesc access;
+    access.name = QStringLiteral("MSACCESS");
+    access.qtDriver = QStringLiteral("QODBC");
+    access.odbcDialect = QStringLiteral("MSACCESS");
+    access.fieldTypes = {
+        t(1, "TEXT", L::String, 255, 0, "TEXT(%1)"), t(2, "MEMO", L::Memo),
+        t(3, "SHORT", L::Int16, 0, 0, "SMALLINT"),   t(4, "LONG", L::Int32, 0, 0, "INTEGER"),
+        t(6, "DOUBLE", L::Float),                    t(7, "CURRENCY", L::Money),
+        t(8, "BIT", L::Bool),                        t(9, "DATETIME", L::Timestamp),
+        t(10, "LONGBINARY", L::Blob, 0, 0, "IMAGE"), t(11, "COUNTER", L::AutoInc),
+    };
+    access.names = sqlNames(64, false);
+    list << access;
+
+    DriverDesc interbase;
+    interbase.name = QStringLiteral("INTRBASE");
+    interbase.qtDriver = QStringLiteral("QIBASE");
+    interbase.fieldTypes = {
+        t(1, "VARCHAR", L::String, 32765, 0, "VARCHAR(%1)"), t(2, "BLOB SUB_TYPE 1", L::Memo),
+        t(3, "SMALLINT", L::Int16),                t(4, "INTEGER", L::Int32),
+        t(6, "DOUBLE PRECISION", L::Float),        t(7, "NUMERIC", L::Bcd, 18, 18, "NUMERIC(%1,%2)"),
+        t(8, "DATE", L::Date),                     t(9, "TIME", L::Time),
+        t(10, "TIMESTAMP", L::Timestamp),          t(11, "BLOB", L::Blob),
+    };
+    interbase.names = sqlNames(31, true);
+    list << interbase;
+
+    return list;
+}
+
+} // namespace
+
+const QList<DriverDesc> &all()
+{
+    static const QList<DriverDesc> list = build();
+    return list;
+}
+
+const DriverDesc *find(const QString &name)
+{
+    for (const DriverDesc &d : all())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+QString forAlias(const QString &aliasDriver, const QString &dialect)
+{
+    const QString driver = aliasDriver.trimmed().toUpper();
+    if (driver == QLatin1String("POSTGRES") || driver == QLatin1String("SQLITE") || driver == QLatin1String("STANDARD"))
+        return driver;
+    if (driver == QLatin1String("ODBC")) {
+        const QString d = dialect.trimmed().toUpper();
+        for (const DriverDesc &desc : all())
+            if (!desc.odbcDialect.isEmpty() && desc.odbcDialect == d)
+                return desc.name;
+        return QStringLiteral("MSSQL");
+    }
+    return driver;
+}
+
+DriverCategory categoryOf(const QString &driver)
+{
+    if (const DriverDesc *d = find(driver))
+        return d->category;
+    return DriverCategory::SqlServer;
+}
+
+bool available(const DriverDesc &driver)
+{
+    return driver.qtDriver.isEmpty() || QSqlDatabase::isDriverAvailable(driver.qtDriver);
+}
+
+} // namespace drivers
+
+} // namespace vess

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "TableSchema.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Database;
+
+namespace vess {
+
+// Table passwords the user typed, for the program's life. Held in memory
+// only: never written, never shown.
+class TablePasswords
+{
+public:
+    void add(const QString &password);
+    const QStringList &all() const { return m_passwords; }
+
+private:
+    QStringList m_passwords;
+};
+
+// An open database of the engine: an alias of an SQL server or a directory
+// of desktop tables. Tables are read, never changed, through this.
+class EngineDatabase
+{
+public:
+    virtual ~EngineDatabase() = default;
+    // "STANDARD" for desktop tables, else the SQL driver's name.
+    virtual QString databaseType() const = 0;
+    // The database's own default driver (the alias's DEFAULT DRIVER), or empty.
+    virtual QString defaultDriverProperty() const = 0;
+    // The language driver the database names, or empty.
+    virtual QString langDriverName() const = 0;
+    // Names of the tables, desktop tables with their extensions.
+    virtual QStringList tableNames() = 0;
+    // Reads one table's descriptors. A password-protected table whose password
+    // is not among the passwords throws EngineError::PasswordRequired.
+    virtual TableSchema readTable(const QString &name, const TablePasswords &passwords) = 0;
+    // Desktop tables: the directory; empty for SQL databases.
+    virtual QString directory() const { return {}; }
+    // SQL databases: the connection; null for desktop tables.
+    virtual Database *sqlDatabase() { return nullptr; }
+
+    // The pass-through mode this connection runs in; set on the connection only.
+    QString passThruMode() const { return m_passThruMode; }
+    void setPassThruMode(const QString &mode) { m_passThruMode = mode; }
+
+private:
+    QString m_passThruMode;
+};
+
+// A directory of Paradox (.db) and dBASE (.dbf) tables.
+std::unique_ptr<EngineDatabase> openDesktopDirectory(const QString &path, const QString &defaultDriver = {});
+
+// An opened SQL connection; the database takes it over. properties: the
+// alias's DEFAULT DRIVER and LANGDRIVER.
+std::unique_ptr<EngineDatabase> openSqlDatabase(std::unique_ptr<Database> db, const QString &driverName,
+                                                const QString &defaultDriver, const QString &langDriver);
+
+} // namespace vess

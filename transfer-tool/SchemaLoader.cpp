@@ -1,0 +1,484 @@
+#include "SchemaLoader.h"
+
+#include "EngineError.h"
+#include "MessageService.h"
+#include "NameValidation.h"
+#include "TransferEngine.h"
+#include "TypeMapping.h"
+#include "VessmarkTexts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+namespace vess {
+
+namespace {
+
+QString typeNameIn(const std::optional<QList<FieldTypeDesc>> &list, int code)
+{
+    if (list)
+        for (const FieldTypeDesc &t : *list)
+            if (t.code == code)
+                return t.name;
+    return {};
+}
+
+QList<FieldTypeDesc> typesOf(const QString &driver, bool creatableOnly)
+{
+    const DriverDesc *d = drivers::find(driver);
+    if (!d)
+        return {};
+    return creatableOnly ? d->creatableTypes() : d->fieldTypes;
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
+    }
+    ~WaitCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_set = false;
+};
+
+} // namespace
+
+QString TTableMapping::sourceName() const
+{
+    QString name = SrcProps.name;
+    if (SrcProps.tableType == QLatin1String("PARADOX") || SrcProps.tableType == QLatin1String("DBASE")) {
+        name = QFileInfo(name).fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0)
+            name.truncate(dot);
+    } else {
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            name = name.mid(dot + 1);
+    }
+    return name;
+}
+
+SchemaLoader::SchemaLoader(TransferEngine &engine) : m_engine(engine) {}
+
+bool SchemaLoader::LoadSchema(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt,
+                              QWidget *parent)
+{
+    WaitCursor wait;
+    try {
+        if (load(selected, targetTypeItems, prompt))
+            return true;
+        FreeSchema();
+        return false;
+    } catch (const EngineError &e) {
+        FreeSchema();
+        msgbox::info(parent, text(txt::Title), e.text(), msgbox::Icon::Warning);
+        return false;
+    } catch (const std::bad_alloc &) {
+        FreeSchema();
+        msgbox::info(parent, text(txt::Title), QStringLiteral("Out of memory"), msgbox::Icon::Warning);
+        return false;
+    }
+}
+
+bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt)
+{
+    FreeSchema();
+    if (!m_engine.state().SourceDatabase || !m_engine.state().TargetDatabase)
+        throw EngineError(QStringLiteral("No source or target database is open"));
+    TableCount = int(selected.size());
+    TableMappings.resize(TableCount);
+    LoadTargetTableNames();
+    LoadFieldTypeLists();
+    if (targetTypeItems) {
+        targetTypeItems->clear();
+        const auto &items = TargetFieldTypes ? *TargetFieldTypes
+                            : m_engine.state().TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
+                                ? *ParadoxFieldTypes
+                                : *DbaseFieldTypes;
+        for (const FieldTypeDesc &t : items)
+            *targetTypeItems << t.name;
+    }
+    // A failed load leaves no mappings.
+    try {
+        for (int t = 0; t < TableCount; ++t)
+            if (!ReadTableSchema(selected, t, prompt)) {
+                FreeSchema();
+                return false;
+            }
+        for (int t = 0; t < TableCount; ++t)
+            VerifyLinks(t);
+        for (int t = 0; t < TableCount; ++t)
+            PruneLinks(t, selected);
+    } catch (...) {
+        FreeSchema();
+        throw;
+    }
+    return true;
+}
+
+void SchemaLoader::FreeSchema()
+{
+    TableMappings.clear();
+    TableCount = 0;
+    SourceFieldTypes.reset();
+    TargetFieldTypes.reset();
+    ParadoxFieldTypes.reset();
+    DbaseFieldTypes.reset();
+    TargetTableNames.clear();
+}
+
+void SchemaLoader::LoadTargetTableNames()
+{
+    TargetTableNames = m_engine.state().TargetDatabase->tableNames();
+}
+
+void SchemaLoader::LoadFieldTypeLists()
+{
+    EngineState &s = m_engine.state();
+    if (s.SourceDriver != QLatin1String("STANDARD"))
+        SourceFieldTypes = typesOf(s.SourceDriver, true);
+    if (s.TargetDriver != QLatin1String("STANDARD")) {
+        TargetFieldTypes = typesOf(s.TargetDriver, true);
+        // An SQL driver has one table type, named as the driver.
+        s.TargetTableType = s.TargetDriver;
+    }
+    if (!SourceFieldTypes || !TargetFieldTypes) {
+        ParadoxFieldTypes = typesOf(QStringLiteral("PARADOX"), false);
+        DbaseFieldTypes = typesOf(QStringLiteral("DBASE"), false);
+    }
+}
+
+const DriverDesc *SchemaLoader::targetDriverDesc() const
+{
+    const EngineState &s = m_engine.state();
+    return drivers::find(s.TargetCategory == DriverCategory::Desktop ? s.TargetTableType : s.TargetDriver);
+}
+
+bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const PasswordPrompt &prompt)
+{
+    EngineState &s = m_engine.state();
+    TTableMapping &m = TableMappings[t];
+    const QString name = names.at(t);
+    TableSchema schema;
+    try {
+        schema = s.SourceDatabase->readTable(name, m_engine.passwords());
+    } catch (const EngineError &e) {
+        if (e.code() != EngineError::PasswordRequired)
+            throw;
+        const std::optional<QString> password = prompt ? prompt(name) : std::nullopt;
+        if (!password)
+            return false;
+        m_engine.passwords().add(*password);
+        // A wrong password fails here with the engine's error.
+        try {
+            schema = s.SourceDatabase->readTable(name, m_engine.passwords());
+        } catch (const EngineError &again) {
+            if (again.code() == EngineError::PasswordRequired)
+                throw EngineError(QStringLiteral("Invalid password for table %1").arg(name), EngineError::PasswordRequired);
+            throw;
+        }
+    }
+    m.SrcProps = schema.props;
+    m.SrcLangDriver = LanguageDriver::load(schema.props.langDriver);
+    if (!m.SrcLangDriver)
+        m.SrcLangDriver = LanguageDriver::defaultDriver();
+    m.Unsupported = schema.unsupported;
+
+    const DriverDesc *target = targetDriverDesc();
+    const DriverDesc *source = drivers::find(schema.props.tableType);
+    if (!target)
+        throw EngineError(QStringLiteral("Unknown target table type: %1").arg(s.TargetTableType));
+    if (!source)
+        throw EngineError(QStringLiteral("Unknown source table type: %1").arg(schema.props.tableType));
+    const LanguageDriver targetLanguage = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
+
+    const QString display = validName(*target, m.sourceName(), NameKind::Table, targetLanguage);
+    m.TgtName = AnsiToNativeName(targetLanguage, display);
+    m.TgtDisplayName = display;
+    m.TgtTableType = s.TargetTableType;
+    m.FieldsUnchanged = m.IndexesUnchanged = m.LinksVerified = true;
+
+    m.SrcFields = schema.fields;
+    m.TgtFields = schema.fields;
+    for (FieldDesc &f : m.TgtFields) {
+        const QString valid = validName(*target, f.name, NameKind::Field, targetLanguage);
+        AnsiToNativeName(targetLanguage, valid); // a name the target cannot store is an engine error
+        if (valid != f.name)
+            m.FieldsUnchanged = false;
+        f.name = valid;
+        const MappedField mapped = typemap::translate(*source, f, *target);
+        f.type = mapped.type;
+        f.units1 = mapped.units1;
+        f.units2 = mapped.units2;
+        if (!mapped.note.isEmpty())
+            m.TypeNotes << QStringLiteral("%1: %2").arg(f.name, mapped.note);
+    }
+
+    m.SrcIndexes = schema.indexes;
+    m.TgtIndexes.clear();
+    for (int k = 0; k < m.SrcIndexes.size(); ++k) {
+        if (!m.SrcIndexes[k].expression)
+            m.SrcIndexes[k].keyExpression.clear();
+        IndexDesc ix = schema.indexes.at(k);
+        for (QString *n : {&ix.name, &ix.tagName})
+            if (!n->isEmpty()) {
+                const QString valid = validName(*target, *n, NameKind::Index, targetLanguage);
+                if (valid != *n)
+                    m.IndexesUnchanged = false;
+                *n = valid;
+            }
+        m.TgtIndexes << ix;
+        if (ix.expression)
+            ExpressionToFields(t, int(m.TgtIndexes.size()) - 1);
+        else
+            m.TgtIndexes.last().keyExpression.clear();
+    }
+
+    m.SrcChecks = schema.checks;
+    m.TgtChecks.clear();
+    for (const CheckDesc &c : schema.checks)
+        if (c.fieldNumber != 0 || s.TargetTableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0)
+            m.TgtChecks << c;
+    m.Links = schema.links;
+    return true;
+}
+
+void SchemaLoader::ExpressionToFields(int t, int k)
+{
+    TTableMapping &m = TableMappings[t];
+    static const QRegularExpression identifier(QStringLiteral("[\\p{L}\\p{N}_]+"));
+    QStringList list;
+    auto it = identifier.globalMatch(m.TgtIndexes.at(k).keyExpression);
+    while (it.hasNext()) {
+        const QString word = it.next().captured();
+        for (int i = 0; i < m.SrcFields.size(); ++i)
+            if (m.SrcFields.at(i).name.compare(word, Qt::CaseInsensitive) == 0) {
+                list << m.TgtFields.at(i).name;
+                break;
+            }
+    }
+    SetIndexFields(t, k, list);
+}
+
+void SchemaLoader::SetIndexFields(int t, int k, const QStringList &fieldNames)
+{
+    TTableMapping &m = TableMappings[t];
+    IndexDesc &ix = m.TgtIndexes[k];
+    ix.expression = false;
+    ix.keyFields.clear();
+    for (const QString &name : fieldNames.mid(0, maxKeyFields)) {
+        int number = 0;
+        for (const FieldDesc &f : m.TgtFields)
+            if (f.name == name) {
+                number = f.number;
+                break;
+            }
+        ix.keyFields << number;
+    }
+    m.IndexesUnchanged = false;
+}
+
+QString SchemaLoader::LinkedTableName(const QString &path) const
+{
+    QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    for (const TTableMapping &m : TableMappings)
+        if (m.TgtDisplayName.compare(name, Qt::CaseInsensitive) == 0)
+            return m.TgtDisplayName;
+    return name;
+}
+
+int SchemaLoader::FindLinkTo(int t, const QString &name, int after) const
+{
+    const QList<LinkDesc> &links = TableMappings.at(t).Links;
+    for (int p = after + 1; p < links.size(); ++p)
+        if (LinkedTableName(links.at(p).otherTable).compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    return -1;
+}
+
+void SchemaLoader::RemoveLink(int t, int position)
+{
+    TableMappings[t].Links.removeAt(position);
+}
+
+int SchemaLoader::selectedTable(const QString &sourceName) const
+{
+    for (int j = 0; j < TableMappings.size(); ++j)
+        if (TableMappings.at(j).sourceName().compare(sourceName, Qt::CaseInsensitive) == 0)
+            return j;
+    return -1;
+}
+
+void SchemaLoader::VerifyLinks(int t)
+{
+    TTableMapping &m = TableMappings[t];
+    for (const LinkDesc &link : std::as_const(m.Links)) {
+        const QString other = LinkedTableName(link.otherTable);
+        const int j = selectedTable(other);
+        if (j < 0) {
+            m.LinksVerified = false;
+            m.LinkProblem = textf(link.type == LinkType::Dependent ? txt::MasterNotSelected : txt::DependentNotSelected, other);
+            return;
+        }
+        int c = FindLinkTo(j, m.sourceName(), -1);
+        if (c < 0) {
+            m.LinksVerified = false;
+            m.LinkProblem = textf(txt::NoLinkBack, other);
+            return;
+        }
+        // Any of the other table's links back may be the partner of this one.
+        do {
+            m.LinksVerified = true;
+            const LinkDesc &back = TableMappings.at(j).Links.at(c);
+            if (back.otherFields.size() != link.thisFields.size()) {
+                m.LinksVerified = false;
+                m.LinkProblem = textf(txt::WrongLinkFieldCount, other);
+            } else {
+                for (int i = 0; i < link.thisFields.size(); ++i)
+                    if (link.thisFields.at(i) != back.otherFields.at(i)) {
+                        m.LinksVerified = false;
+                        m.LinkProblem = textf(txt::WrongLinkFields, other);
+                        break;
+                    }
+            }
+            c = FindLinkTo(j, m.sourceName(), c);
+        } while (c != -1 && !m.LinksVerified);
+        // The first problem found is the one kept.
+        if (!m.LinksVerified)
+            return;
+    }
+}
+
+void SchemaLoader::PruneLinks(int t, const QStringList &)
+{
+    const EngineState &s = m_engine.state();
+    TTableMapping &m = TableMappings[t];
+    int p = 0;
+    while (p < m.Links.size()) {
+        const QString other = LinkedTableName(m.Links.at(p).otherTable);
+        if (selectedTable(other) < 0) {
+            RemoveLink(t, p);
+            continue;
+        }
+        if (s.TargetDriver == QLatin1String("STANDARD") && s.TargetDatabase) {
+            const QString extension = s.TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
+                                          ? QStringLiteral(".db") : QStringLiteral(".dbf");
+            m.Links[p].otherTable = s.TargetDatabase->directory() + QLatin1Char('/') + other + extension;
+        }
+        bool keep = true;
+        if (s.TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
+            && m.SrcProps.tableType == QLatin1String("DBASE"))
+            keep = DbaseLinkToFields(t, p);
+        else if (s.TargetTableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0
+                 && m.SrcProps.tableType == QLatin1String("PARADOX"))
+            keep = ParadoxLinkToIndexes(t, p);
+        if (keep)
+            ++p;
+        else
+            RemoveLink(t, p);
+    }
+}
+
+bool SchemaLoader::DbaseLinkToFields(int t, int p)
+{
+    TTableMapping &m = TableMappings[t];
+    LinkDesc &link = m.Links[p];
+    const int index = link.thisFields.value(0) - 1;
+    if (index < 0 || index >= m.SrcIndexes.size() || m.SrcIndexes.at(index).expression
+        || m.SrcIndexes.at(index).keyFields.isEmpty())
+        return false;
+    link.thisFields[0] = m.SrcIndexes.at(index).keyFields.first();
+    return true;
+}
+
+int SchemaLoader::ensureSingleFieldIndex(int t, int field, bool master)
+{
+    TTableMapping &m = TableMappings[t];
+    for (int k = 0; k < m.TgtIndexes.size(); ++k) {
+        const IndexDesc &ix = m.TgtIndexes.at(k);
+        if (ix.keyFields.size() == 1 && ix.keyFields.first() == field && (!master || m.SrcIndexes.value(k).primary))
+            return k + 1;
+    }
+    IndexDesc ix;
+    ix.id = int(m.TgtIndexes.size());
+    ix.tagName = m.TgtFields.value(field - 1).name;
+    ix.primary = master;
+    ix.unique = true;
+    ix.maintained = true;
+    ix.keyFields = {field};
+    m.SrcIndexes << ix;
+    m.TgtIndexes << ix;
+    return int(m.TgtIndexes.size());
+}
+
+bool SchemaLoader::ParadoxLinkToIndexes(int t, int p)
+{
+    TTableMapping &m = TableMappings[t];
+    if (m.Links.at(p).thisFields.size() != 1)
+        return false;
+    const bool thisIsMaster = m.Links.at(p).type == LinkType::Master;
+    const int j = selectedTable(LinkedTableName(m.Links.at(p).otherTable));
+    // dBASE links name index numbers on both sides.
+    const int own = ensureSingleFieldIndex(t, m.Links.at(p).thisFields.first(), thisIsMaster);
+    if (j >= 0 && !m.Links.at(p).otherFields.isEmpty()) {
+        const int theirs = ensureSingleFieldIndex(j, m.Links.at(p).otherFields.first(), !thisIsMaster);
+        m.Links[p].otherFields[0] = theirs;
+    }
+    m.Links[p].thisFields[0] = own;
+    return true;
+}
+
+int SchemaLoader::FindCheck(int t, int fieldNumber) const
+{
+    const QList<CheckDesc> &checks = TableMappings.at(t).SrcChecks;
+    for (int i = 0; i < checks.size(); ++i)
+        if (checks.at(i).fieldNumber == fieldNumber)
+            return i;
+    return -1;
+}
+
+bool SchemaLoader::FieldAllowsChecks(int t, int fieldNumber) const
+{
+    const TTableMapping &m = TableMappings.at(t);
+    const DriverDesc *source = drivers::find(m.SrcProps.tableType);
+    if (!source || fieldNumber < 1 || fieldNumber > m.SrcFields.size())
+        return false;
+    switch (typemap::logicalOf(*source, m.SrcFields.at(fieldNumber - 1))) {
+    case Logical::Unknown: case Logical::Blob: case Logical::Memo: case Logical::FmtMemo: case Logical::Ole:
+    case Logical::Graphic: case Logical::Bytes: case Logical::VarBytes: case Logical::LockInfo:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString SchemaLoader::sourceTypeName(int t, int code) const
+{
+    if (SourceFieldTypes)
+        return typeNameIn(SourceFieldTypes, code);
+    return typeNameIn(TableMappings.at(t).SrcProps.tableType == QLatin1String("PARADOX") ? ParadoxFieldTypes : DbaseFieldTypes, code);
+}
+
+QString SchemaLoader::targetTypeName(int t, int code) const
+{
+    if (TargetFieldTypes)
+        return typeNameIn(TargetFieldTypes, code);
+    return typeNameIn(TableMappings.at(t).TgtTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
+                          ? ParadoxFieldTypes : DbaseFieldTypes, code);
+}
+
+} // namespace vess

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Drivers.h"
+#include "TableSchema.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace vess {
+
+class TransferEngine;
+
+// Asks for the password of a protected table; nothing when the user cancels.
+using PasswordPrompt = std::function<std::optional<QString>(const QString &tableName)>;
+
+// Reads the selected source tables into table mappings, maps their types and
+// names to the target, and checks their links against each other.
+class SchemaLoader
+{
+public:
+    explicit SchemaLoader(TransferEngine &engine);
+
+    // Builds the mappings and fills targetTypeItems with the target's field
+    // types. An engine error shows a warning box; a cancelled password prompt
+    // ends silently; both leave no mappings and answer false.
+    bool LoadSchema(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt,
+                    QWidget *parent = nullptr);
+    // The same, throwing EngineError; false when a password prompt was cancelled.
+    bool load(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt);
+    void FreeSchema();
+
+    bool ReadTableSchema(const QStringList &names, int t, const PasswordPrompt &prompt);
+    void LoadFieldTypeLists();
+    void LoadTargetTableNames();
+    QString LinkedTableName(const QString &path) const;
+    int FindLinkTo(int t, const QString &name, int after) const;
+    void RemoveLink(int t, int position);
+    void VerifyLinks(int t);
+    void PruneLinks(int t, const QStringList &names);
+    bool DbaseLinkToFields(int t, int p);
+    bool ParadoxLinkToIndexes(int t, int p);
+    void ExpressionToFields(int t, int k);
+    void SetIndexFields(int t, int k, const QStringList &fieldNames);
+    int FindCheck(int t, int fieldNumber) const;
+    bool FieldAllowsChecks(int t, int fieldNumber) const;
+
+    QList<TTableMapping> TableMappings;
+    int TableCount = 0;
+    std::optional<QList<FieldTypeDesc>> SourceFieldTypes;
+    std::optional<QList<FieldTypeDesc>> TargetFieldTypes;
+    std::optional<QList<FieldTypeDesc>> ParadoxFieldTypes;
+    std::optional<QList<FieldTypeDesc>> DbaseFieldTypes;
+    QStringList TargetTableNames;
+
+    // The name of a type code as the report shows it: from the driver's list,
+    // else the Paradox or dBASE list; empty when no list has it.
+    QString sourceTypeName(int t, int code) const;
+    QString targetTypeName(int t, int code) const;
+
+private:
+    int selectedTable(const QString &sourceName) const;
+    const DriverDesc *targetDriverDesc() const;
+    int ensureSingleFieldIndex(int t, int field, bool master);
+
+    TransferEngine &m_engine;
+};
+
+} // namespace vess

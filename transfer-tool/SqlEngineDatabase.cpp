@@ -1,0 +1,476 @@
+#include "EngineDatabase.h"
+
+#include "Database.h"
+#include "Drivers.h"
+#include "EngineError.h"
+#include "Sql.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <QSqlField>
+
+namespace vess {
+
+void TablePasswords::add(const QString &password)
+{
+    if (!m_passwords.contains(password))
+        m_passwords.append(password);
+}
+
+namespace {
+
+struct RawColumn {
+    QString name;
+    QString declaredType;
+    int size = 0;
+    int decimals = 0;
+    bool notNull = false;
+    QString defaultValue;
+};
+
+struct RawIndex {
+    QString name;
+    bool unique = false;
+    bool primary = false;
+    QString expression;    // the whole key expression of an expression index
+    QString condition;
+    QStringList columns;   // empty entries stand for expressions
+};
+
+struct RawForeignKey {
+    QString name;
+    QString fromTable;
+    QString toTable;
+    QStringList fromColumns;
+    QStringList toColumns;  // empty: the other table's primary key
+    QString onUpdate;
+    QString onDelete;
+};
+
+QString ruleText(const QString &rule)
+{
+    const QString r = rule.toUpper();
+    return r == QLatin1String("CASCADE") || r == QLatin1String("C") ? QStringLiteral("CASCADE") : QStringLiteral("RESTRICT");
+}
+
+class SqlEngineDatabase : public EngineDatabase
+{
+public:
+    SqlEngineDatabase(std::unique_ptr<Database> db, QString driver, QString defaultDriver, QString langDriver)
+        : m_db(std::move(db)), m_driver(std::move(driver)), m_defaultDriver(std::move(defaultDriver)),
+          m_langDriver(std::move(langDriver))
+    {
+    }
+
+    QString databaseType() const override { return m_driver; }
+    QString defaultDriverProperty() const override { return m_defaultDriver; }
+    QString langDriverName() const override { return m_langDriver; }
+    Database *sqlDatabase() override { return m_db.get(); }
+
+    QStringList tableNames() override
+    {
+        QStringList names;
+        try {
+            if (isSqlite()) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+                while (q.next())
+                    names << q.value(QStringLiteral("name")).toString();
+            } else if (isPostgres()) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                              "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
+                                                              "ORDER BY table_name"));
+                while (q.next())
+                    names << q.value(QStringLiteral("table_name")).toString();
+            } else {
+                names = m_db->handle().tables(QSql::Tables);
+                names.sort(Qt::CaseInsensitive);
+            }
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+        return names;
+    }
+
+    TableSchema readTable(const QString &name, const TablePasswords &) override
+    {
+        try {
+            return read(name);
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+    }
+
+private:
+    bool isSqlite() const { return m_db->dialect().name() == QLatin1String("SQLITE"); }
+    bool isPostgres() const { return m_db->dialect().name() == QLatin1String("POSTGRES"); }
+
+    QString storedName(const QString &name)
+    {
+        // Unquoted names fold to lower case on PostgreSQL.
+        return isPostgres() ? name.toLower() : name;
+    }
+
+    QList<RawColumn> columns(const QString &table)
+    {
+        QList<RawColumn> list;
+        if (isSqlite()) {
+            QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name, type, \"notnull\" AS not_null, dflt_value "
+                                                          "FROM pragma_table_info(?) ORDER BY cid"), {table});
+            static const QRegularExpression sized(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+            while (q.next()) {
+                RawColumn c;
+                c.name = q.value(QStringLiteral("name")).toString();
+                c.declaredType = q.value(QStringLiteral("type")).toString();
+                const auto m = sized.match(c.declaredType);
+                if (m.hasMatch()) {
+                    c.size = m.captured(1).toInt();
+                    c.decimals = m.captured(2).toInt();
+                }
+                c.notNull = q.value(QStringLiteral("not_null")).toInt() != 0;
+                c.defaultValue = q.value(QStringLiteral("dflt_value")).toString();
+                list << c;
+            }
+        } else if (isPostgres()) {
+            QSqlQuery q = sql::exec(*m_db, QStringLiteral(
+                "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale, "
+                "is_nullable, column_default FROM information_schema.columns "
+                "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"), {storedName(table)});
+            while (q.next()) {
+                RawColumn c;
+                c.name = q.value(QStringLiteral("column_name")).toString();
+                c.declaredType = q.value(QStringLiteral("data_type")).toString();
+                c.size = q.value(QStringLiteral("character_maximum_length")).toInt();
+                if (c.size == 0)
+                    c.size = q.value(QStringLiteral("numeric_precision")).toInt();
+                c.decimals = q.value(QStringLiteral("numeric_scale")).toInt();
+                c.notNull = q.value(QStringLiteral("is_nullable")).toString() == QLatin1String("NO");
+                c.defaultValue = q.value(QStringLiteral("column_default")).toString();
+                list << c;
+            }
+        } else {
+            const QSqlRecord record = m_db->handle().record(table);
+            for (int i = 0; i < record.count(); ++i) {
+                const QSqlField f = record.field(i);
+                RawColumn c;
+                c.name = f.name();
+                c.declaredType = QString::fromLatin1(f.metaType().name());
+                c.size = f.length() > 0 ? f.length() : 0;
+                c.decimals = f.precision() > 0 ? f.precision() : 0;
+                c.notNull = f.requiredStatus() == QSqlField::Required;
+                list << c;
+            }
+        }
+        return list;
+    }
+
+    QList<RawIndex> indexes(const QString &table)
+    {
+        QList<RawIndex> list;
+        if (isSqlite()) {
+            QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name, \"unique\" AS is_unique, origin, partial "
+                                                          "FROM pragma_index_list(?) ORDER BY name"), {table});
+            while (q.next()) {
+                RawIndex ix;
+                ix.name = q.value(QStringLiteral("name")).toString();
+                ix.unique = q.value(QStringLiteral("is_unique")).toInt() != 0;
+                ix.primary = q.value(QStringLiteral("origin")).toString() == QLatin1String("pk");
+                list << ix;
+            }
+            for (RawIndex &ix : list) {
+                QSqlQuery k = sql::exec(*m_db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {ix.name});
+                while (k.next())
+                    ix.columns << k.value(QStringLiteral("name")).toString();
+                if (ix.columns.contains(QString())) {
+                    const QString ddl = sql::scalar(*m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                                    {ix.name}).toString();
+                    const qsizetype open = ddl.indexOf(QLatin1Char('('));
+                    const qsizetype close = ddl.lastIndexOf(QLatin1Char(')'));
+                    if (open >= 0 && close > open)
+                        ix.expression = ddl.mid(open + 1, close - open - 1).trimmed();
+                }
+            }
+            // An INTEGER PRIMARY KEY has no index of its own.
+            if (std::none_of(list.begin(), list.end(), [](const RawIndex &ix) { return ix.primary; })) {
+                QSqlQuery p = sql::exec(*m_db, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {table});
+                RawIndex pk;
+                pk.primary = pk.unique = true;
+                while (p.next())
+                    pk.columns << p.value(QStringLiteral("name")).toString();
+                if (!pk.columns.isEmpty())
+                    list.prepend(pk);
+            }
+        } else if (isPostgres()) {
+            QSqlQuery q = sql::exec(*m_db, QStringLiteral(
+                "SELECT i.relname AS index_name, x.indisunique AS is_unique, x.indisprimary AS is_primary, "
+                "pg_get_expr(x.indexprs, x.indrelid) AS expr, pg_get_expr(x.indpred, x.indrelid) AS pred, "
+                "a.attname AS column_name "
+                "FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_class i ON i.oid = x.indexrelid "
+                "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, ord) "
+                "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum "
+                "WHERE n.nspname = current_schema() AND c.relname = ? "
+                "ORDER BY x.indisprimary DESC, i.relname, k.ord"), {storedName(table)});
+            while (q.next()) {
+                const QString name = q.value(QStringLiteral("index_name")).toString();
+                if (list.isEmpty() || list.last().name != name) {
+                    RawIndex ix;
+                    ix.name = name;
+                    ix.unique = q.value(QStringLiteral("is_unique")).toBool();
+                    ix.primary = q.value(QStringLiteral("is_primary")).toBool();
+                    ix.expression = q.value(QStringLiteral("expr")).toString();
+                    ix.condition = q.value(QStringLiteral("pred")).toString();
+                    list << ix;
+                }
+                list.last().columns << q.value(QStringLiteral("column_name")).toString();
+            }
+        } else {
+            const QSqlIndex pk = m_db->handle().primaryIndex(table);
+            if (!pk.isEmpty()) {
+                RawIndex ix;
+                ix.name = pk.name();
+                ix.primary = ix.unique = true;
+                for (int i = 0; i < pk.count(); ++i)
+                    ix.columns << pk.fieldName(i);
+                list << ix;
+            }
+        }
+        return list;
+    }
+
+    // Foreign keys where the table is either side.
+    QList<RawForeignKey> foreignKeys(const QString &table)
+    {
+        QList<RawForeignKey> list;
+        if (isSqlite()) {
+            const QStringList tables = tableNames();
+            for (const QString &from : tables) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT id, \"table\" AS to_table, \"from\" AS from_column, "
+                                                              "\"to\" AS to_column, on_update, on_delete "
+                                                              "FROM pragma_foreign_key_list(?) ORDER BY id, seq"), {from});
+                int lastId = -1;
+                while (q.next()) {
+                    const QString to = q.value(QStringLiteral("to_table")).toString();
+                    if (from.compare(table, Qt::CaseInsensitive) != 0 && to.compare(table, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const int id = q.value(QStringLiteral("id")).toInt();
+                    if (id != lastId) {
+                        RawForeignKey fk;
+                        fk.name = QStringLiteral("%1_%2").arg(from).arg(id);
+                        fk.fromTable = from;
+                        fk.toTable = to;
+                        fk.onUpdate = ruleText(q.value(QStringLiteral("on_update")).toString());
+                        fk.onDelete = ruleText(q.value(QStringLiteral("on_delete")).toString());
+                        list << fk;
+                        lastId = id;
+                    }
+                    list.last().fromColumns << q.value(QStringLiteral("from_column")).toString();
+                    list.last().toColumns << q.value(QStringLiteral("to_column")).toString();
+                }
+            }
+        } else if (isPostgres()) {
+            QSqlQuery q = sql::exec(*m_db, QStringLiteral(
+                "SELECT con.conname AS link_name, src.relname AS from_table, dst.relname AS to_table, "
+                "sa.attname AS from_column, da.attname AS to_column, con.confupdtype AS on_update, "
+                "con.confdeltype AS on_delete "
+                "FROM pg_constraint con JOIN pg_class src ON src.oid = con.conrelid "
+                "JOIN pg_class dst ON dst.oid = con.confrelid JOIN pg_namespace n ON n.oid = src.relnamespace "
+                "CROSS JOIN LATERAL unnest(con.conkey, con.confkey) WITH ORDINALITY AS k(from_att, to_att, ord) "
+                "JOIN pg_attribute sa ON sa.attrelid = con.conrelid AND sa.attnum = k.from_att "
+                "JOIN pg_attribute da ON da.attrelid = con.confrelid AND da.attnum = k.to_att "
+                "WHERE con.contype = 'f' AND n.nspname = current_schema() AND (src.relname = ? OR dst.relname = ?) "
+                "ORDER BY con.conname, k.ord"), {storedName(table), storedName(table)});
+            while (q.next()) {
+                const QString name = q.value(QStringLiteral("link_name")).toString();
+                if (list.isEmpty() || list.last().name != name) {
+                    RawForeignKey fk;
+                    fk.name = name;
+                    fk.fromTable = q.value(QStringLiteral("from_table")).toString();
+                    fk.toTable = q.value(QStringLiteral("to_table")).toString();
+                    fk.onUpdate = ruleText(q.value(QStringLiteral("on_update")).toString());
+                    fk.onDelete = ruleText(q.value(QStringLiteral("on_delete")).toString());
+                    list << fk;
+                }
+                list.last().fromColumns << q.value(QStringLiteral("from_column")).toString();
+                list.last().toColumns << q.value(QStringLiteral("to_column")).toString();
+            }
+        }
+        return list;
+    }
+
+    int typeCode(const DriverDesc &driver, const RawColumn &c) const
+    {
+        const QString t = c.declaredType.toUpper();
+        const auto code = [&](const char *name) {
+            const FieldTypeDesc *d = driver.typeNamed(QLatin1String(name));
+            return d ? d->code : 0;
+        };
+        if (isSqlite()) {
+            // The column's affinity, with the names that tell dates and flags apart.
+            if (t.contains(QLatin1String("BOOL")))
+                return code("BOOLEAN");
+            if (t.contains(QLatin1String("BIGINT")))
+                return code("BIGINT");
+            if (t.contains(QLatin1String("INT")))
+                return code("INTEGER");
+            if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATETIME")))
+                return code("TIMESTAMP");
+            if (t.contains(QLatin1String("DATE")))
+                return code("DATE");
+            if (t.contains(QLatin1String("TIME")))
+                return code("TIME");
+            if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+                return code("TEXT");
+            if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+                return code("BLOB");
+            if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+                return code("REAL");
+            return code("NUMERIC");
+        }
+        if (isPostgres()) {
+            if (c.defaultValue.startsWith(QLatin1String("nextval(")))
+                return code("SERIAL");
+            static const QHash<QString, const char *> names = {
+                {QStringLiteral("CHARACTER VARYING"), "VARCHAR"}, {QStringLiteral("CHARACTER"), "VARCHAR"},
+                {QStringLiteral("TEXT"), "TEXT"}, {QStringLiteral("SMALLINT"), "SMALLINT"},
+                {QStringLiteral("INTEGER"), "INTEGER"}, {QStringLiteral("BIGINT"), "BIGINT"},
+                {QStringLiteral("DOUBLE PRECISION"), "DOUBLE PRECISION"}, {QStringLiteral("REAL"), "DOUBLE PRECISION"},
+                {QStringLiteral("NUMERIC"), "NUMERIC"}, {QStringLiteral("MONEY"), "MONEY"},
+                {QStringLiteral("BOOLEAN"), "BOOLEAN"}, {QStringLiteral("DATE"), "DATE"},
+                {QStringLiteral("TIME WITHOUT TIME ZONE"), "TIME"}, {QStringLiteral("TIMESTAMP WITHOUT TIME ZONE"), "TIMESTAMP"},
+                {QStringLiteral("TIMESTAMP WITH TIME ZONE"), "TIMESTAMP"}, {QStringLiteral("BYTEA"), "BYTEA"},
+            };
+            return code(names.value(t, "TEXT"));
+        }
+        for (const FieldTypeDesc &d : driver.fieldTypes)
+            if (t.startsWith(d.name, Qt::CaseInsensitive))
+                return d.code;
+        return driver.fieldTypes.value(0).code;
+    }
+
+    QList<FieldDesc> fieldsOf(const QString &table)
+    {
+        const DriverDesc *driver = drivers::find(m_driver);
+        QList<FieldDesc> fields;
+        for (const RawColumn &c : columns(table)) {
+            FieldDesc f;
+            f.number = int(fields.size()) + 1;
+            f.name = c.name;
+            f.type = driver ? typeCode(*driver, c) : 0;
+            const FieldTypeDesc *t = driver ? driver->type(f.type) : nullptr;
+            // A declared length is kept even where the type takes none (SQLite's TEXT).
+            if (t && (t->maxSize > 0 || c.size > 0)) {
+                f.units1 = c.size;
+                if (t->maxDecimals > 0)
+                    f.units2 = c.decimals;
+            }
+            fields << f;
+        }
+        return fields;
+    }
+
+    TableSchema read(const QString &name)
+    {
+        TableSchema s;
+        s.props.name = name;
+        s.props.tableType = m_driver;
+        s.props.langDriver = m_langDriver;
+        const QList<RawColumn> raw = columns(name);
+        if (raw.isEmpty())
+            throw EngineError(QStringLiteral("Table does not exist: %1").arg(name));
+        s.fields = fieldsOf(name);
+        const auto numberOf = [](const QList<FieldDesc> &fields, const QString &column) {
+            for (const FieldDesc &f : fields)
+                if (f.name.compare(column, Qt::CaseInsensitive) == 0)
+                    return f.number;
+            return 0;
+        };
+        for (const RawIndex &r : indexes(name)) {
+            IndexDesc ix;
+            ix.name = r.name;
+            ix.id = int(s.indexes.size()) + 1;
+            ix.primary = r.primary;
+            ix.unique = r.unique;
+            ix.keyCondition = r.condition;
+            ix.subset = !r.condition.isEmpty();
+            ix.expression = r.columns.contains(QString());
+            ix.keyExpression = r.expression;
+            for (const QString &column : r.columns)
+                if (!column.isEmpty() && ix.keyFields.size() < maxKeyFields)
+                    ix.keyFields << numberOf(s.fields, column);
+            s.indexes << ix;
+        }
+        for (int i = 0; i < raw.size(); ++i) {
+            const RawColumn &c = raw.at(i);
+            // A generated serial default belongs to the type, not to a check.
+            const bool hasDefault = !c.defaultValue.isEmpty() && !c.defaultValue.startsWith(QLatin1String("nextval("));
+            if (!c.notNull && !hasDefault)
+                continue;
+            CheckDesc check;
+            check.fieldNumber = i + 1;
+            check.required = c.notNull;
+            check.hasDefault = hasDefault;
+            if (hasDefault)
+                check.defaultValue = c.defaultValue;
+            s.checks << check;
+        }
+        QHash<QString, QList<FieldDesc>> otherFields;
+        const auto fieldsOfOther = [&](const QString &table) -> const QList<FieldDesc> & {
+            if (!otherFields.contains(table.toLower()))
+                otherFields.insert(table.toLower(), fieldsOf(table));
+            return otherFields[table.toLower()];
+        };
+        const auto primaryColumns = [&](const QString &table) {
+            QStringList cols;
+            for (const RawIndex &r : indexes(table))
+                if (r.primary)
+                    cols = r.columns;
+            return cols;
+        };
+        for (RawForeignKey fk : foreignKeys(name)) {
+            if (fk.toColumns.contains(QString()))
+                fk.toColumns = primaryColumns(fk.toTable);
+            // A table that refers to itself has both a master and a dependent link.
+            for (const LinkType type : {LinkType::Dependent, LinkType::Master}) {
+                const bool dependent = type == LinkType::Dependent;
+                if (dependent && fk.fromTable.compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!dependent && fk.toTable.compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                LinkDesc link;
+                link.number = int(s.links.size()) + 1;
+                link.name = fk.name;
+                link.type = type;
+                link.otherTable = dependent ? fk.toTable : fk.fromTable;
+                link.updateRule = fk.onUpdate;
+                link.deleteRule = fk.onDelete;
+                const QStringList &mine = dependent ? fk.fromColumns : fk.toColumns;
+                const QStringList &theirs = dependent ? fk.toColumns : fk.fromColumns;
+                const QList<FieldDesc> &other = fieldsOfOther(link.otherTable);
+                for (int i = 0; i < mine.size() && i < maxKeyFields; ++i) {
+                    link.thisFields << numberOf(s.fields, mine.at(i));
+                    link.otherFields << numberOf(other, theirs.value(i));
+                }
+                s.links << link;
+            }
+        }
+        return s;
+    }
+
+    std::unique_ptr<Database> m_db;
+    QString m_driver;
+    QString m_defaultDriver;
+    QString m_langDriver;
+};
+
+} // namespace
+
+std::unique_ptr<EngineDatabase> openSqlDatabase(std::unique_ptr<Database> db, const QString &driverName,
+                                                const QString &defaultDriver, const QString &langDriver)
+{
+    return std::make_unique<SqlEngineDatabase>(std::move(db), driverName, defaultDriver, langDriver);
+}
+
+} // namespace vess

@@ -1,0 +1,209 @@
+#include "TransferEngine.h"
+
+#include "ConnectionSettings.h"
+#include "Database.h"
+#include "EngineError.h"
+#include "MessageService.h"
+#include "Sql.h"
+#include "VessmarkTexts.h"
+
+#include <QAtomicInt>
+
+namespace vess {
+
+namespace {
+
+const QString passThruRecord = QStringLiteral("SQLPASSTHRU MODE");
+const QString sharedAutocommit = QStringLiteral("SHARED AUTOCOMMIT");
+
+void warn(QWidget *parent, const QString &message)
+{
+    msgbox::info(parent, text(txt::Title), message, msgbox::Icon::Warning);
+}
+
+} // namespace
+
+TransferEngine::TransferEngine(EngineConfig config)
+    : m_config(std::move(config)), m_opener(&TransferEngine::openAlias)
+{
+}
+
+TransferEngine::~TransferEngine()
+{
+    CloseTargetDatabase();
+    CloseSourceDatabase();
+}
+
+std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias)
+{
+    const QString driver = drivers::forAlias(alias.driver, alias.param(QStringLiteral("DIALECT")));
+    const QString defaultDriver = alias.param(QStringLiteral("DEFAULT DRIVER"));
+    if (driver == QLatin1String("STANDARD"))
+        return openDesktopDirectory(alias.param(QStringLiteral("PATH")), defaultDriver);
+    AliasRegistry single;
+    single.put(alias);
+    ConnectionParams params = connection::resolve(single, alias.name);
+    if (params.driver != QLatin1String("SQLITE") && params.driver != QLatin1String("POSTGRES"))
+        params.driver = QStringLiteral("ODBC");
+    static QAtomicInt counter;
+    auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
+    db->configure(params);
+    if (!db->connect())
+        throw EngineError(db->lastError());
+    return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
+}
+
+void TransferEngine::ReadDefaultDriver()
+{
+    const QString value = m_config.value(cfgpath::systemInit, QStringLiteral("DEFAULT DRIVER")).trimmed();
+    m_state.DefaultDriver = value.isEmpty() ? QStringLiteral("PARADOX") : value;
+}
+
+void TransferEngine::openSource(const QString &name, bool isDirectory)
+{
+    std::unique_ptr<EngineDatabase> db;
+    QString driver;
+    if (isDirectory) {
+        db = openDesktopDirectory(name);
+        driver = QStringLiteral("STANDARD");
+    } else {
+        const AliasDef alias = m_config.alias(name);
+        if (alias.driver.isEmpty())
+            throw EngineError(QStringLiteral("Unknown database alias: %1").arg(name));
+        db = m_opener(alias);
+        driver = db->databaseType();
+    }
+    if (!db->defaultDriverProperty().isEmpty())
+        m_state.DefaultDriver = db->defaultDriverProperty();
+    m_state.SourceDriver = driver;
+    m_state.SourceCategory = drivers::categoryOf(driver == QLatin1String("STANDARD") ? m_state.DefaultDriver : driver);
+    m_state.SourceDatabase = std::move(db);
+}
+
+bool TransferEngine::OpenSourceDatabase(const QString &name, bool isDirectory, QWidget *parent)
+{
+    if (m_state.SourceDatabase)
+        return true;
+    try {
+        openSource(name, isDirectory);
+    } catch (const EngineError &e) {
+        m_state.SourceDatabase.reset();
+        warn(parent, e.text());
+    }
+    return m_state.SourceDatabase != nullptr;
+}
+
+void TransferEngine::CloseSourceDatabase()
+{
+    m_state.SourceDatabase.reset();
+}
+
+void TransferEngine::openTarget(const QString &aliasName)
+{
+    CloseTargetDatabase();
+    const AliasDef alias = m_config.alias(aliasName);
+    if (alias.driver.isEmpty())
+        throw EngineError(QStringLiteral("Unknown database alias: %1").arg(aliasName));
+    const QString driver = drivers::forAlias(alias.driver, alias.param(QStringLiteral("DIALECT")));
+    m_state.PassThruChanged = false;
+    QString passThru = m_config.value(cfgpath::databaseOpen(aliasName), passThruRecord);
+    bool changed = false;
+    QString saved;
+    // The pass-through mode changes on this connection only; the
+    // configuration file stays as it is.
+    if (driver.compare(QLatin1String("INTRBASE"), Qt::CaseInsensitive) == 0 && !passThru.isEmpty()
+        && passThru.compare(sharedAutocommit, Qt::CaseInsensitive) != 0) {
+        saved = passThru;
+        passThru = sharedAutocommit;
+        changed = true;
+    }
+    std::unique_ptr<EngineDatabase> db = m_opener(alias);
+    db->setPassThruMode(passThru);
+    m_state.TargetDriver = driver;
+    m_state.TargetAlias = aliasName;
+    m_state.PassThruChanged = changed;
+    m_state.SavedPassThruMode = saved;
+    m_state.TargetTableType = db->defaultDriverProperty().isEmpty() ? m_state.DefaultDriver : db->defaultDriverProperty();
+    m_state.TargetLangDriverName.clear();
+    if (driver != QLatin1String("STANDARD")) {
+        m_state.TargetCategory = drivers::categoryOf(driver);
+        m_state.TargetLangDriverName = db->langDriverName();
+    } else {
+        m_state.TargetCategory = drivers::categoryOf(m_state.TargetTableType);
+        m_state.TargetLangDriverName = ReadDriverLangDriver(m_state.TargetTableType);
+        if (m_state.TargetLangDriverName.isEmpty())
+            m_state.TargetLangDriverName = db->langDriverName();
+    }
+    if (!m_state.TargetLangDriverName.isEmpty()) {
+        m_state.TargetLangDriver = LanguageDriver::load(m_state.TargetLangDriverName);
+        if (!m_state.TargetLangDriver)
+            throw EngineError(QStringLiteral("Unknown language driver: %1").arg(m_state.TargetLangDriverName));
+    } else {
+        m_state.TargetLangDriver = LanguageDriver::defaultDriver();
+        m_state.TargetLangDriverName = m_state.TargetLangDriver->symbolicName();
+    }
+    m_state.QuoteNames = ReadQuoteFlag(driver);
+    m_state.TargetDatabase = std::move(db);
+}
+
+bool TransferEngine::OpenTargetDatabase(const QString &alias, QWidget *parent)
+{
+    try {
+        openTarget(alias);
+        return true;
+    } catch (const EngineError &e) {
+        m_state.TargetDatabase.reset();
+        m_state.TargetLangDriver.reset();
+        m_state.PassThruChanged = false;
+        m_state.SavedPassThruMode.clear();
+        warn(parent, e.text());
+        return false;
+    }
+}
+
+void TransferEngine::CloseTargetDatabase()
+{
+    if (!m_state.TargetDatabase)
+        return;
+    if (m_state.PassThruChanged) {
+        m_state.PassThruChanged = false;
+        m_state.TargetDatabase->setPassThruMode(m_state.SavedPassThruMode);
+    }
+    m_state.TargetDatabase.reset();
+    m_state.TargetLangDriver.reset();
+}
+
+QString TransferEngine::ReadDriverLangDriver(const QString &driver) const
+{
+    return m_config.value(cfgpath::driverInit(driver), QStringLiteral("LANGDRIVER"));
+}
+
+bool TransferEngine::ReadQuoteFlag(const QString &driver) const
+{
+    if (driver.compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) != 0)
+        return true;
+    const QString flags = m_config.value(cfgpath::driverInit(QStringLiteral("ORACLE")), QStringLiteral("DRIVER FLAGS")).trimmed();
+    bool ok = false;
+    const int value = flags.toInt(&ok, 10);
+    return !(ok && (value & 1));
+}
+
+QByteArray AnsiToNativeName(const std::optional<LanguageDriver> &langDriver, const QString &name)
+{
+    const LanguageDriver driver = langDriver.value_or(LanguageDriver::defaultDriver());
+    const auto bytes = driver.encode(name);
+    if (!bytes)
+        throw EngineError(QStringLiteral("The name %1 cannot be written in the character set %2").arg(name, driver.symbolicName()));
+    return *bytes;
+}
+
+QString NativeToAnsiName(const std::optional<LanguageDriver> &langDriver, const QByteArray &name)
+{
+    const LanguageDriver driver = langDriver.value_or(LanguageDriver::defaultDriver());
+    const auto text = driver.decode(name);
+    if (!text)
+        throw EngineError(QStringLiteral("A name is not valid in the character set %1").arg(driver.symbolicName()));
+    return *text;
+}
+
+} // namespace vess

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Drivers.h"
+#include "EngineConfig.h"
+#include "EngineDatabase.h"
+#include "LanguageDrivers.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace vess {
+
+// The open source and target databases and what every later step consults
+// about them.
+struct EngineState {
+    std::unique_ptr<EngineDatabase> SourceDatabase;
+    std::unique_ptr<EngineDatabase> TargetDatabase;
+    QString SourceDriver;
+    QString TargetDriver;
+    QString TargetAlias;
+    QString TargetTableType;
+    QString DefaultDriver;
+    DriverCategory SourceCategory = DriverCategory::Desktop;
+    DriverCategory TargetCategory = DriverCategory::Desktop;
+    QString TargetLangDriverName;
+    std::optional<LanguageDriver> TargetLangDriver;
+    bool QuoteNames = true;
+    bool PassThruChanged = false;
+    QString SavedPassThruMode;
+};
+
+// Opens databases for the engine: an alias by its definition, a directory as
+// desktop tables. Tests put their own in.
+using DatabaseOpener = std::function<std::unique_ptr<EngineDatabase>(const AliasDef &alias)>;
+
+// Opening and closing the source and target, and the configuration values
+// they depend on. Engine errors are EngineError exceptions; the
+// Open…Database calls show them in a warning box and answer false.
+class TransferEngine
+{
+public:
+    explicit TransferEngine(EngineConfig config);
+    ~TransferEngine();
+
+    EngineState &state() { return m_state; }
+    const EngineState &state() const { return m_state; }
+    const EngineConfig &config() const { return m_config; }
+    TablePasswords &passwords() { return m_passwords; }
+    void setOpener(DatabaseOpener opener) { m_opener = std::move(opener); }
+
+    void ReadDefaultDriver();
+    bool OpenSourceDatabase(const QString &name, bool isDirectory, QWidget *parent = nullptr);
+    void CloseSourceDatabase();
+    bool OpenTargetDatabase(const QString &alias, QWidget *parent = nullptr);
+    void CloseTargetDatabase();
+    QString ReadDriverLangDriver(const QString &driver) const;
+    bool ReadQuoteFlag(const QString &driver) const;
+
+    // The throwing forms of the two opens.
+    void openSource(const QString &name, bool isDirectory);
+    void openTarget(const QString &alias);
+
+    // The default opener: platform connections for SQL aliases, directories
+    // for STANDARD aliases (their PATH).
+    static std::unique_ptr<EngineDatabase> openAlias(const AliasDef &alias);
+
+private:
+    EngineConfig m_config;
+    EngineState m_state;
+    TablePasswords m_passwords;
+    DatabaseOpener m_opener;
+};
+
+// Conversions of a name between display form and a database's character set.
+// Without a language driver the default one is used. A name that cannot be
+// converted is an engine error, never a silent replacement.
+QByteArray AnsiToNativeName(const std::optional<LanguageDriver> &langDriver, const QString &name);
+QString NativeToAnsiName(const std::optional<LanguageDriver> &langDriver, const QByteArray &name);
+
+} // namespace vess

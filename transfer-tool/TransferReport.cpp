@@ -1,0 +1,231 @@
+#include "TransferReport.h"
+
+#include "Drivers.h"
+#include "EngineError.h"
+#include "SchemaLoader.h"
+#include "TransferEngine.h"
+#include "VessmarkTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vess {
+
+namespace {
+
+constexpr int widths[] = {31, 31, 63, 31, 31, 31, 128};
+
+// Cut to the field's width in bytes of the report's character set, never
+// inside a character.
+QString cut(const QString &text, int width, const LanguageDriver &language)
+{
+    QString out = text.left(width);
+    while (!out.isEmpty()) {
+        const auto bytes = language.encode(out);
+        if (!bytes || bytes->size() <= width)
+            break;
+        out.chop(1);
+    }
+    return out;
+}
+
+} // namespace
+
+TransferReport::TransferReport(const EngineState &state, const SchemaLoader &schema)
+    : m_state(state), m_schema(schema), m_defaultStatus(text(txt::Success))
+{
+    if (!m_dir.isValid())
+        throw EngineError(QStringLiteral("The private directory cannot be created: %1").arg(m_dir.errorString()));
+}
+
+TransferReport::~TransferReport()
+{
+    close();
+}
+
+int TransferReport::width(int column)
+{
+    return widths[column];
+}
+
+QList<DesktopField> TransferReport::fields(bool dbaseTable)
+{
+    QList<DesktopField> list;
+    for (int i = 0; i < 7; ++i)
+        list << DesktopField{text(txt::ColumnObject + i), dbaseTable ? drivers::dbf::Character : drivers::px::Alpha, widths[i], 0};
+    return list;
+}
+
+bool TransferReport::dbase() const
+{
+    return m_state.DefaultDriver.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0;
+}
+
+bool TransferReport::paradox() const
+{
+    return m_state.DefaultDriver.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0;
+}
+
+void TransferReport::CreateReportTable()
+{
+    close();
+    m_rows.clear();
+    const QString name = text(txt::ReportTableName);
+    const LanguageDriver language = LanguageDriver::defaultDriver();
+    if (dbase()) {
+        m_tablePath = QDir(m_dir.path()).filePath(name + QStringLiteral(".dbf"));
+        m_writer = DesktopTableWriter::createDbase(m_tablePath, fields(true), language);
+    } else {
+        m_tablePath = QDir(m_dir.path()).filePath(name + QStringLiteral(".db"));
+        m_writer = DesktopTableWriter::createParadox(m_tablePath, fields(false), language);
+    }
+}
+
+void TransferReport::close()
+{
+    if (m_writer) {
+        m_writer->close();
+        m_writer.reset();
+    }
+}
+
+void TransferReport::SetReportContext(ReportOperation operation, int table, int item)
+{
+    m_operation = operation;
+    m_table = table;
+    m_item = item;
+}
+
+void TransferReport::ReportSuccess()
+{
+    append(rowOfContext(m_defaultStatus));
+}
+
+void TransferReport::ReportFailure(const QString &status)
+{
+    if (m_operation == ReportOperation::Field)
+        return;
+    append(rowOfContext(status));
+}
+
+void TransferReport::append(const ReportRow &row)
+{
+    const LanguageDriver language = LanguageDriver::defaultDriver();
+    QStringList values = row.values();
+    for (int i = 0; i < values.size(); ++i) {
+        // A character the report cannot store is shown as "?" here only, in
+        // a report row, so that the row is never lost.
+        QString v = values.at(i);
+        for (QChar &c : v)
+            if (c.unicode() >= 0x80 && !language.encode(QString(c)))
+                c = QLatin1Char('?');
+        values[i] = cut(v, widths[i], language);
+    }
+    const ReportRow stored{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    m_rows << stored;
+    if (m_writer) {
+        QVariantList record;
+        for (const QString &v : stored.values())
+            record << v;
+        m_writer->append(record);
+    }
+}
+
+ReportRow TransferReport::rowOfContext(const QString &status) const
+{
+    ReportRow r;
+    const TTableMapping &m = m_schema.TableMappings.at(m_table);
+    const bool dbaseNames = m_state.DefaultDriver == QLatin1String("DBASE");
+    switch (m_operation) {
+    case ReportOperation::CreateTable:
+    case ReportOperation::CreateForeignKey:
+    case ReportOperation::MoveData:
+        r.Object = text(txt::ObjectTable);
+        r.Operation = text(m_operation == ReportOperation::CreateTable ? txt::CreateTable
+                           : m_operation == ReportOperation::CreateForeignKey ? txt::CreateForeignKey : txt::MoveData);
+        r.OldName = m.sourceName();
+        r.NewName = m.TgtDisplayName;
+        r.OldType = m_state.SourceDriver;
+        r.NewType = m_state.TargetDriver;
+        r.Status = status;
+        break;
+    case ReportOperation::CreateIndex: {
+        const IndexDesc &src = m.SrcIndexes.at(m_item);
+        const IndexDesc &tgt = m.TgtIndexes.at(m_item);
+        const bool srcDbase = m_state.SourceCategory == DriverCategory::Desktop && dbaseNames;
+        const bool tgtDbase = m_state.TargetCategory == DriverCategory::Desktop && dbaseNames;
+        r.Object = text(txt::ObjectIndex);
+        r.Operation = text(txt::CreateIndex);
+        r.OldName = srcDbase ? src.tagName : src.name;
+        r.NewName = tgtDbase ? tgt.tagName : tgt.name;
+        r.OldType = text(srcDbase && src.expression ? txt::Expression : txt::Normal);
+        r.NewType = text(tgtDbase && tgt.expression ? txt::Expression : txt::Normal);
+        r.Status = status;
+        break;
+    }
+    case ReportOperation::CreateLink:
+        r.Object = text(txt::ObjectLink);
+        r.Operation = text(txt::CreateLink);
+        r.OldName = r.NewName = m.Links.at(m_item).name;
+        r.OldType = r.NewType = text(txt::Normal);
+        r.Status = status;
+        break;
+    case ReportOperation::Field: {
+        const FieldDesc &src = m.SrcFields.at(m_item);
+        const FieldDesc &tgt = m.TgtFields.at(m_item);
+        r.Object = text(txt::ObjectField);
+        r.Operation = text(txt::NotApplicable);
+        r.OldName = m.sourceName() + text(txt::NameSeparator) + src.name;
+        r.NewName = tgt.name;
+        r.OldType = m_schema.sourceTypeName(m_table, src.type);
+        r.NewType = m_schema.targetTypeName(m_table, tgt.type);
+        r.Status = text(txt::NotApplicable);
+        break;
+    }
+    }
+    return r;
+}
+
+QString TransferReport::fileFilter() const
+{
+    return text(dbase() ? txt::DbaseFilter : paradox() ? txt::ParadoxFilter : txt::TextFilter);
+}
+
+QString TransferReport::copyTo(const QString &fileName) const
+{
+    const QString extension = dbase() ? QStringLiteral("dbf") : paradox() ? QStringLiteral("db") : QStringLiteral("txt");
+    QFileInfo info(fileName);
+    QString target = fileName;
+    if (info.suffix().compare(extension, Qt::CaseInsensitive) != 0)
+        target = QDir(info.absolutePath()).filePath(info.completeBaseName() + QLatin1Char('.') + extension);
+    const LanguageDriver language = LanguageDriver::defaultDriver();
+    if (extension == QLatin1String("txt")) {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly))
+            throw EngineError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
+        QStringList header;
+        for (int i = 0; i < 7; ++i)
+            header << text(txt::ColumnObject + i);
+        QByteArray out = header.join(QLatin1Char('\t')).toUtf8() + "\n";
+        for (const ReportRow &r : m_rows)
+            out += r.values().join(QLatin1Char('\t')).toUtf8() + "\n";
+        file.write(out);
+        if (!file.commit())
+            throw EngineError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
+        return target;
+    }
+    auto writer = extension == QLatin1String("dbf") ? DesktopTableWriter::createDbase(target, fields(true), language)
+                                                     : DesktopTableWriter::createParadox(target, fields(false), language);
+    for (const ReportRow &r : m_rows) {
+        QVariantList record;
+        for (const QString &v : r.values())
+            record << v;
+        writer->append(record);
+    }
+    writer->close();
+    return target;
+}
+
+} // namespace vess

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DesktopTables.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vess {
+
+struct EngineState;
+class SchemaLoader;
+
+enum class ReportOperation { CreateTable, CreateForeignKey, CreateIndex, CreateLink, MoveData, Field };
+
+// One row of the report: the seven columns, each cut to its width.
+struct ReportRow {
+    QString Object, Operation, OldName, OldType, NewName, NewType, Status;
+    QStringList values() const { return {Object, Operation, OldName, OldType, NewName, NewType, Status}; }
+};
+
+// The report of a transfer run: one row per step and per field, kept in the
+// desktop table "~USiz001" in a folder private to this process.
+class TransferReport
+{
+public:
+    TransferReport(const EngineState &state, const SchemaLoader &schema);
+    ~TransferReport();
+
+    static QList<DesktopField> fields(bool dbase);
+    static int width(int column);
+
+    // Creates the table afresh (dBASE when the default driver is DBASE, else
+    // Paradox); the rows of a previous report are gone.
+    void CreateReportTable();
+    void SetReportContext(ReportOperation operation, int table, int item = 0);
+    void ReportSuccess();
+    void ReportFailure(const QString &text);
+
+    const QList<ReportRow> &rows() const { return m_rows; }
+    QString tablePath() const { return m_tablePath; }
+    QString privateDirectory() const { return m_dir.path(); }
+
+    // The save dialog's filter for the default driver.
+    QString fileFilter() const;
+    // Writes the report to a file of the chosen name, the extension made to
+    // match its format (.dbf, .db, else .txt). Returns the file written.
+    QString copyTo(const QString &fileName) const;
+    void close();
+
+private:
+    ReportRow rowOfContext(const QString &status) const;
+    void append(const ReportRow &row);
+    bool dbase() const;
+    bool paradox() const;
+
+    const EngineState &m_state;
+    const SchemaLoader &m_schema;
+    QTemporaryDir m_dir;
+    QString m_tablePath;
+    std::unique_ptr<DesktopTableWriter> m_writer;
+    QList<ReportRow> m_rows;
+    ReportOperation m_operation = ReportOperation::CreateTable;
+    int m_table = -1;
+    int m_item = 0;
+    QString m_defaultStatus;
+};
+
+} // namespace vess

@@ -1,0 +1,28 @@
+#include "EngineError.h"
+#include "Frm_Upsizing.h"
+#include "Frm_dialogs.h"
+#include "MessageService.h"
+#include "TransferEngine.h"
+#include "VessmarkTexts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(vess::text(vess::txt::Title));
+    msgbox::setApplicationTitle(vess::text(vess::txt::Title));
+    try {
+        vess::TransferEngine engine(vess::EngineConfig::load());
+        engine.ReadDefaultDriver();
+        vess::TUpsizingForm form(engine);
+        vess::TOverWriteDlg overwrite(&form);
+        form.show();
+        return app.exec();
+    } catch (const vess::EngineError &e) {
+        msgbox::error(nullptr, e.text());
+        return 1;
+    }
+}

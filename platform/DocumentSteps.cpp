@@ -132,6 +132,15 @@ bool postSaved(QWidget *window, QLabel *busyPanel, const PostSteps &steps)
 {
     if (steps.unsaved && !steps.save())
         return false;
+    if (steps.check) {
+        const DocumentOutcome refusal = steps.check();
+        if (!refusal.ok) {
+            showOutcome(window, refusal);
+            return false;
+        }
+    }
+    if (!steps.question.isEmpty() && !msgbox::question(window, steps.questionTitle, steps.question, steps.icon))
+        return false;
     if (steps.confirm && !steps.confirm())
         return false;
     DocumentOutcome outcome;

@@ -85,13 +85,18 @@ bool saveLines(QWidget *window, StringGrid *grid, UnsavedChanges &changes, QLabe
 struct PostSteps {
     bool unsaved = false;                   // the window shows what is not saved yet
     std::function<bool()> save;             // saves it; false: nothing is posted
+    std::function<DocumentOutcome()> check; // the posting's checks on the saved draft, rolled back
+    QString questionTitle;                  // asked after the checks, when there is a question
+    QString question;
+    msgbox::Icon icon = msgbox::Icon::Question;
     std::function<bool()> confirm;          // after the save; false: nothing is posted
     std::function<DocumentOutcome()> post;  // posts the saved draft
 };
 
 // Posting takes the saved draft, so what the window shows is saved first.
-// The busy panel shows while it posts; what the posting reports is shown.
-// True when posted.
+// A posting the checks would refuse is refused before anyone is asked. The
+// busy panel shows while it posts; what the posting reports is shown. True
+// when posted.
 bool postSaved(QWidget *window, QLabel *busyPanel, const PostSteps &steps);
 
 } // namespace docwindow

@@ -247,23 +247,14 @@ void TFreturn::bsSkinButton6Click()
         return;
     }
     PurchaseReturnPosting posting(m_db);
-    QString returnid;
     const docwindow::PostSteps steps{
         .unsaved = holdsUnsavedChanges(),
         .save = [this] { return saveDraft(SaveStep::BeforePosting); },
-        .confirm =
-            [&] {
-                returnid = bsSkinEdit1->text();
-                // A return the posting would refuse is refused before anyone is asked.
-                const DocumentOutcome refusal = posting.check(returnid);
-                if (!refusal.ok) {
-                    showOutcome(this, refusal);
-                    return false;
-                }
-                return msgbox::question(this, PurchaseReturnPosting::questionTitle(),
-                                        PurchaseReturnPosting::questionText(), msgbox::Icon::Information);
-            },
-        .post = [&] { return posting.post(returnid); },
+        .check = [&] { return posting.check(bsSkinEdit1->text()); },
+        .questionTitle = PurchaseReturnPosting::questionTitle(),
+        .question = PurchaseReturnPosting::questionText(),
+        .icon = msgbox::Icon::Information,
+        .post = [&] { return posting.post(bsSkinEdit1->text()); },
     };
     if (!docwindow::postSaved(this, Panel1, steps))
         return;

@@ -61,7 +61,10 @@ TableDef stockfinance()
             {},
             {{QStringLiteral("ix_stockfinance_supplier"), {QStringLiteral("supplier")}},
              {QStringLiteral("ix_stockfinance_stockno"), {QStringLiteral("stockno"), QStringLiteral("stid")}},
-             {QStringLiteral("ix_stockfinance_stocktime"), {QStringLiteral("stocktime")}}}};
+             {QStringLiteral("ix_stockfinance_stocktime"), {QStringLiteral("stocktime")}},
+             // The payment picker lists the receipts with open payables only.
+             {QStringLiteral("ix_stockfinance_open"), {QStringLiteral("stocktime"), QStringLiteral("stockno")}, false,
+              QStringLiteral("total > alreadytotal")}}};
 }
 
 } // namespace

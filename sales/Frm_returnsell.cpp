@@ -340,23 +340,14 @@ void Treturnsell::bsSkinButton6Click()
     if (!checkBeforePrintOrPost())
         return;
     ReturnSellPosting posting(m_db);
-    QString returnsellid;
     const docwindow::PostSteps steps{
         .unsaved = holdsUnsavedChanges(),
         .save = [this] { return saveDraft(SaveStep::BeforePosting); },
-        .confirm =
-            [&] {
-                returnsellid = bsSkinEdit1->text();
-                // A return the posting would refuse is refused before anyone is asked.
-                const DocumentOutcome refusal = posting.check(returnsellid);
-                if (!refusal.ok) {
-                    showOutcome(this, refusal);
-                    return false;
-                }
-                return msgbox::question(this, ReturnSellPosting::questionTitle(), ReturnSellPosting::questionText(),
-                                        msgbox::Icon::Information);
-            },
-        .post = [&] { return posting.post(returnsellid); },
+        .check = [&] { return posting.check(bsSkinEdit1->text()); },
+        .questionTitle = ReturnSellPosting::questionTitle(),
+        .question = ReturnSellPosting::questionText(),
+        .icon = msgbox::Icon::Information,
+        .post = [&] { return posting.post(bsSkinEdit1->text()); },
     };
     if (!docwindow::postSaved(this, Panel1, steps))
         return;

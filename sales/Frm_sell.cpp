@@ -387,23 +387,14 @@ void Tsell::bsSkinButton11Click()
     if (!checkBeforePrintOrPost())
         return;
     SellPosting posting(m_db);
-    QString sellid;
     const docwindow::PostSteps steps{
         .unsaved = holdsUnsavedChanges(),
         .save = [this] { return saveDraft(SaveStep::BeforePosting); },
-        .confirm =
-            [&] {
-                sellid = bsSkinEdit1->text();
-                // A bill the posting would refuse is refused before anyone is asked.
-                const DocumentOutcome refusal = posting.check(sellid);
-                if (!refusal.ok) {
-                    showOutcome(this, refusal);
-                    return false;
-                }
-                return msgbox::question(this, SellPosting::questionTitle(), SellPosting::questionText(),
-                                        msgbox::Icon::Information);
-            },
-        .post = [&] { return posting.post(sellid); },
+        .check = [&] { return posting.check(bsSkinEdit1->text()); },
+        .questionTitle = SellPosting::questionTitle(),
+        .question = SellPosting::questionText(),
+        .icon = msgbox::Icon::Information,
+        .post = [&] { return posting.post(bsSkinEdit1->text()); },
     };
     if (!docwindow::postSaved(this, Panel1, steps))
         return;

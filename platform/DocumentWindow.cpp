@@ -3,6 +3,8 @@
 #include "DocumentWindowParts.h"
 #include "StringGrid.h"
 
+#include <algorithm>
+
 DocumentWindow::DocumentWindow(Database &db, QWidget *parent)
     : QWidget(parent, docwindow::windowFlags())
     , m_db(db)
@@ -27,4 +29,18 @@ bool DocumentWindow::holdsLine(int row) const
 int DocumentWindow::compactLines(const GridLines::RowTest &test)
 {
     return docwindow::compactLines(StringGrid1, m_changes, test);
+}
+
+void DocumentWindow::showRows(const QList<QStringList> &rows, int minimumRows)
+{
+    docwindow::UnsavedChanges::Quiet quiet(m_changes);
+    const int count = int(rows.size());
+    StringGrid1->changeLines([&](GridLines &grid) {
+        grid.clearLines();
+        // Without a minimum the grid keeps the rows it has.
+        const int rows = minimumRows > 0 ? minimumRows : grid.rowCount();
+        grid.setRowCount(std::max(rows, count + 1));
+        for (int i = 0; i < count; ++i)
+            grid.writeRow(i + 1, rows[i]);
+    });
 }

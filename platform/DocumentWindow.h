@@ -32,6 +32,20 @@ protected:
     // Closes the gaps between the lines that pass the test; the lines kept.
     int compactLines(const GridLines::RowTest &test);
 
+    // Shows saved or loaded lines in place of the grid's, without counting
+    // as a change: one row of cells per line, the grid holding minimumRows
+    // rows (or the rows it has, without a minimum) and an empty row after
+    // the lines.
+    template <class Line, class CellsOf>
+    void showLines(const QList<Line> &lines, CellsOf cellsOf, int minimumRows = 0)
+    {
+        QList<QStringList> rows;
+        for (const Line &line : lines)
+            rows << cellsOf(line);
+        showRows(rows, minimumRows);
+    }
+    void showRows(const QList<QStringList> &rows, int minimumRows);
+
     Database &m_db;
     docwindow::UnsavedChanges m_changes;
     StringGrid *StringGrid1 = nullptr; // made by the window's build

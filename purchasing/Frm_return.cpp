@@ -333,17 +333,7 @@ bool TFreturn::readLines(int count, QList<PurchaseReturnLine> &lines)
 
 void TFreturn::writeLines(const QList<PurchaseReturnLine> &lines, int minimumRows)
 {
-    Quietly quiet(m_changes);
-    const int count = int(lines.size());
-    StringGrid1->changeLines([&](GridLines &grid) {
-        grid.clearLines();
-        if (minimumRows > 0)
-            grid.setRowCount(std::max(minimumRows, count + 1));
-        while (grid.rowCount() <= count)
-            grid.appendRow();
-        for (int i = 0; i < count; ++i)
-            grid.writeRow(i + 1, lines[i].toCells());
-    });
+    showLines(lines, [](const PurchaseReturnLine &line) { return line.toCells(); }, minimumRows);
 }
 
 bool TFreturn::saveDraft(SaveStep step)

@@ -457,14 +457,7 @@ bool Tstocknew::readLines(int count, QList<GoodsReceiptLine> &lines)
 
 void Tstocknew::writeLines(const QList<GoodsReceiptLine> &lines)
 {
-    Quietly quiet(m_changes);
-    const int count = int(lines.size());
-    StringGrid1->changeLines([&](GridLines &grid) {
-        grid.clearLines();
-        grid.setRowCount(count < 99 ? 101 : count + 1);
-        for (int i = 0; i < lines.size(); ++i)
-            grid.writeRow(i + 1, shownCells(lines[i]));
-    });
+    showLines(lines, [](const GoodsReceiptLine &line) { return shownCells(line); }, 101);
 }
 
 bool Tstocknew::saveDraft(SaveStep step)

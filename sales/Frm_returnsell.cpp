@@ -387,17 +387,7 @@ bool Treturnsell::readLines(int count, QList<ReturnSellLine> &lines)
 
 void Treturnsell::writeLines(const QList<ReturnSellLine> &lines, int minimumRows)
 {
-    Quietly quiet(m_changes);
-    const int count = int(lines.size());
-    StringGrid1->changeLines([&](GridLines &grid) {
-        grid.clearLines();
-        if (minimumRows > 0)
-            grid.setRowCount(std::max(minimumRows, count + 1));
-        while (grid.rowCount() <= count)
-            grid.appendRow();
-        for (int i = 0; i < count; ++i)
-            grid.writeRow(i + 1, lines[i].toCells());
-    });
+    showLines(lines, [](const ReturnSellLine &line) { return line.toCells(); }, minimumRows);
 }
 
 bool Treturnsell::saveDraft(SaveStep step)

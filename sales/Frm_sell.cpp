@@ -435,17 +435,7 @@ bool Tsell::readLines(int count, QList<SellLine> &lines)
 
 void Tsell::writeLines(const QList<SellLine> &lines, int minimumRows)
 {
-    Quietly quiet(m_changes);
-    const int count = int(lines.size());
-    StringGrid1->changeLines([&](GridLines &grid) {
-        grid.clearLines();
-        if (minimumRows > 0)
-            grid.setRowCount(std::max(minimumRows, count + 1));
-        while (grid.rowCount() <= count)
-            grid.appendRow();
-        for (int i = 0; i < count; ++i)
-            grid.writeRow(i + 1, shownCells(lines[i]));
-    });
+    showLines(lines, [](const SellLine &line) { return shownCells(line); }, minimumRows);
 }
 
 bool Tsell::saveDraft(SaveStep step)

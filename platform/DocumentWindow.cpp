@@ -38,8 +38,8 @@ void DocumentWindow::showRows(const QList<QStringList> &rows, int minimumRows)
     StringGrid1->changeLines([&](GridLines &grid) {
         grid.clearLines();
         // Without a minimum the grid keeps the rows it has.
-        const int rows = minimumRows > 0 ? minimumRows : grid.rowCount();
-        grid.setRowCount(std::max(rows, count + 1));
+        const int least = minimumRows > 0 ? minimumRows : grid.rowCount();
+        grid.setRowCount(std::max(least, count + 1));
         for (int i = 0; i < count; ++i)
             grid.writeRow(i + 1, rows[i]);
     });

@@ -46,4 +46,17 @@ void openManual(const QString &configIniPath, QWidget *parent)
         msgbox::plain(parent, QStringLiteral("无法打开使用手册：") + url.toString());
 }
 
+QString crossReferenceProgram()
+{
+    const IniFile config = IniFile::load(QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini"));
+    const QString path = config.value(QStringLiteral("ini"), crossReferenceKey).trimmed();
+    return !path.isEmpty() && QFileInfo(path).isExecutable() && QFileInfo(path).isFile() ? path : QString();
+}
+
+bool startCrossReference()
+{
+    const QString program = crossReferenceProgram();
+    return !program.isEmpty() && QProcess::startDetached(program, {});
+}
+
 } // namespace external

@@ -35,4 +35,16 @@ QUrl manualUrl(const IniFile &config);
 // address or it cannot be opened.
 void openManual(const QString &configIniPath, QWidget *parent);
 
+// Section "ini" of config.ini, key "CROSS REFERENCE": the path of the outside
+// model cross-reference program.
+inline const QString crossReferenceKey = QStringLiteral("CROSS REFERENCE");
+
+// The configured cross-reference program when it exists and can run; empty
+// otherwise.
+QString crossReferenceProgram();
+
+// Starts it without arguments and without waiting; false when there is none
+// or it does not start. Nothing is shown.
+bool startCrossReference();
+
 } // namespace external

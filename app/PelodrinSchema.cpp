@@ -6,6 +6,7 @@
 #include "SalesSchema.h"
 #include "SchemaCatalogue.h"
 #include "ShellSchema.h"
+#include "StockMovesSchema.h"
 #include "StockSchema.h"
 
 const SchemaCatalogue &pelodrinSchema()
@@ -17,6 +18,7 @@ const SchemaCatalogue &pelodrinSchema()
         registerStockTables(c);
         registerPurchasingTables(c);
         registerSalesTables(c);
+        registerStockMoveTables(c);
         registerFinanceTables(c);
         return c;
     }();

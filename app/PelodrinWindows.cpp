@@ -6,6 +6,7 @@
 #include "PurchasingWindows.h"
 #include "SalesWindows.h"
 #include "ShellWindows.h"
+#include "StockMovesWindows.h"
 
 void registerPelodrinWindows()
 {
@@ -14,5 +15,6 @@ void registerPelodrinWindows()
     registerPartyWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerStockMoveWindows();
     registerFinanceWindows();
 }

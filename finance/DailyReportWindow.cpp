@@ -10,10 +10,9 @@
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WorkbookFile.h"
 #include "XlsxWorkbook.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,7 +88,7 @@ QString DailyReportWindow::cell(int col, int row) const
 
 QString DailyReportWindow::overwriteText(const QString &file)
 {
-    return QStringLiteral("文件\"%1\"已存在，\n是否覆盖？").arg(file);
+    return workbookfile::overwriteText(file);
 }
 
 void DailyReportWindow::clearList()
@@ -149,30 +148,15 @@ void DailyReportWindow::bsSkinButton2Click()
 
 void DailyReportWindow::exportWorkbook()
 {
-    QFileDialog dialog(this, m_setup.buttonCaption);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The window asks its own question before it overwrites.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("xlsx (*.xlsx)"));
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (modal::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString file = dialog.selectedFiles().first();
-    if (QFileInfo::exists(file)
-        && !msgbox::question(this, QStringLiteral("确认"), overwriteText(file), msgbox::Icon::Question))
+    const QString file = workbookfile::choose(this, m_setup.buttonCaption);
+    if (file.isEmpty())
         return;
     XlsxWorkbook workbook;
     workbook.addRow(m_setup.titles());
     for (const QStringList &row : numberedRows())
         workbook.addRow(row);
     QString error;
-    if (workbook.saveAs(file, &error))
-        msgbox::info(this, kSystemInfo, exportedText(), msgbox::Icon::Information);
-    else
-        msgbox::info(this, QStringLiteral("错误提示"), exportFailedText() + QLatin1Char('\n') + error,
-                     msgbox::Icon::Critical);
+    workbookfile::reportSaved(this, workbook.saveAs(file, &error), error);
     // A further export needs a new query.
     bsSkinButton2->setEnabled(false);
 }

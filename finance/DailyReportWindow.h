@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DailyReport.h"
+#include "WorkbookFile.h"
 
 #include <QWidget>
 
@@ -24,8 +25,8 @@ public:
     void bsSkinButton2Click(); // export or print
     void bsSkinButton3Click(); // 退出
 
-    static QString exportedText() { return QStringLiteral("导出成功! "); }
-    static QString exportFailedText() { return QStringLiteral("保存文件出现异常！"); }
+    static QString exportedText() { return workbookfile::exportedText(); }
+    static QString exportFailedText() { return workbookfile::failedText(); }
     static QString overwriteText(const QString &file);
 
 protected:

@@ -1,5 +1,6 @@
 #include "FinanceSchema.h"
 
+#include "RankingSetup.h"
 #include "SchemaCatalogue.h"
 
 namespace {
@@ -48,6 +49,26 @@ TableDef counter(const QString &table)
     return {table, {docNo(table)}, {}, {{QStringLiteral("ux_%1_%1").arg(table), {table}, true}}};
 }
 
+// A ranking's print table, its columns as the ranking binds them.
+TableDef rankingPrintTable(const RankingSetup &setup)
+{
+    TableDef table{setup.printTable, {}, {}, {}};
+    for (const RankingPrintColumn &c : setup.printColumns) {
+        switch (c.type) {
+        case RankingPrintColumn::Type::Number:
+            table.columns << moneyCol(c.column);
+            break;
+        case RankingPrintColumn::Type::Whole:
+            table.columns << intCol(c.column);
+            break;
+        case RankingPrintColumn::Type::Text:
+            table.columns << (c.column == QLatin1String("mno") ? textCol(c.column, 10) : partyName(c.column));
+            break;
+        }
+    }
+    return table;
+}
+
 } // namespace
 
 void registerFinanceTables(SchemaCatalogue &catalogue)
@@ -63,4 +84,6 @@ void registerFinanceTables(SchemaCatalogue &catalogue)
                     moneyCol(QStringLiteral("ontotal")), moneyCol(QStringLiteral("balance"))},
                    {},
                    {}});
+    for (const RankingSetup &setup : RankingSetup::all())
+        catalogue.add(rankingPrintTable(setup));
 }

@@ -48,13 +48,13 @@ bool refuseDroppedLines(QWidget *window, StringGrid *grid, const GridLines::RowT
 }
 
 bool removeDraft(QWidget *window, const StringGrid *grid, const std::function<DocumentOutcome()> &remove,
-                 msgbox::Icon icon)
+                 msgbox::Icon icon, const QString &questionTitle, const QString &question)
 {
     if (!grid->lines().holdsLine(1)) {
         msgbox::info(window, systemInfoTitle(), QStringLiteral("请保存后在删除! "));
         return false;
     }
-    if (!msgbox::question(window, QStringLiteral("提示"), QStringLiteral("确认要删除记录吗？"), icon))
+    if (!msgbox::question(window, questionTitle, question, icon))
         return false;
     const DocumentOutcome outcome = remove();
     showOutcome(window, outcome);

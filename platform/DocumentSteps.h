@@ -42,7 +42,8 @@ bool refuseDroppedLines(QWidget *window, StringGrid *grid, const GridLines::RowT
 // question, remove() deletes the saved draft and what it reports is shown.
 // True when deleted.
 bool removeDraft(QWidget *window, const StringGrid *grid, const std::function<DocumentOutcome()> &remove,
-                 msgbox::Icon icon = msgbox::Icon::Question);
+                 msgbox::Icon icon = msgbox::Icon::Question, const QString &questionTitle = QStringLiteral("提示"),
+                 const QString &question = QStringLiteral("确认要删除记录吗？"));
 
 // 放弃: whether the user lets the document go.
 bool confirmAbandon(QWidget *window, msgbox::Icon icon = msgbox::Icon::Question);

@@ -4,7 +4,9 @@
 #include "DocumentWindowParts.h"
 #include "EntryOpener.h"
 #include "Frm_addstocknew.h"
+#include "FiledOrders.h"
 #include "Frm_lookup_picker.h"
+#include "Frm_orderselect.h"
 #include "Frm_p_stock.h"
 #include "Frm_stock_mark.h"
 #include "Frm_stock_select2.h"
@@ -101,6 +103,7 @@ void Tstocknew::buildWindow()
     docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit3, [this] { bsSkinEdit3DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit4, [this] { bsSkinEdit4DblClick(); });
+    docwindow::onDoubleClick(bsSkinEdit10, [this] { bsSkinEdit10DblClick(); });
     m_changes.watch({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12, bsSkinEdit13,
                      edt1, edt2});
 
@@ -586,6 +589,36 @@ void Tstocknew::bsSkinEdit4DblClick()
     bsSkinEdit4->setText(picked->coin.trimmed());
     edt2->setText(picked->rate.trimmed());
     m_rate = *rate;
+}
+
+void Tstocknew::bsSkinEdit10DblClick()
+{
+    if (!docwindow::confirmLoadOver(this, m_changes.any()))
+        return;
+    Torderselect picker(m_db, this);
+    modal::exec(picker);
+    // 退出 leaves the window as it was.
+    if (!picker.hasPick())
+        return;
+    const FiledOrderImport &order = picker.picked();
+    if (order.rate) {
+        m_rate = *order.rate;
+        edt2->setText(order.rateText);
+    }
+    if (order.contact) {
+        bsSkinEdit11->setText(order.contact->telephone);
+        bsSkinEdit13->setText(order.contact->address);
+        bsSkinEdit12->setText(order.contact->fax);
+    }
+    bsSkinEdit2->setText(picker.GetPickedPostedOrderSupplier());
+    bsSkinEdit3->setText(picker.GetPickedPostedOrderInvoiceType());
+    bsSkinEdit4->setText(picker.GetPickedPostedOrderCurrency());
+    StringGrid1->changeLines([&](GridLines &lines) {
+        lines.clearLines();
+        lines.setRowCount(FiledOrders::receiptRowCount(int(order.lines.size())));
+        for (int i = 0; i < order.lines.size(); ++i)
+            lines.writeRow(i + 1, FiledOrders::receiptCells(order.lines[i], m_rate));
+    });
 }
 
 void Tstocknew::StringGrid1DblClick(int col, int row)

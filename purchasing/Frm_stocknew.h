@@ -74,6 +74,7 @@ public:
     void bsSkinEdit2DblClick(); // supplier
     void bsSkinEdit3DblClick(); // invoice type
     void bsSkinEdit4DblClick(); // currency
+    void bsSkinEdit10DblClick(); // import a filed order
     void StringGrid1DblClick(int col, int row); // a picker column armed
     void StringGrid1MouseMove();
     void StringGrid1KeyF9();

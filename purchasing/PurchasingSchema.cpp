@@ -1,6 +1,8 @@
 #include "PurchasingSchema.h"
 
 #include "GoodsReceiptSchema.h"
+#include "InquirySchema.h"
+#include "PurchaseOrderSchema.h"
 #include "PurchaseReturnSchema.h"
 #include "SchemaCatalogue.h"
 
@@ -76,4 +78,6 @@ void registerPurchasingTables(SchemaCatalogue &catalogue)
     catalogue.add(stocksupplier());
     catalogue.add(stockfinance());
     registerPurchaseReturnTables(catalogue);
+    registerInquiryTables(catalogue);
+    registerPurchaseOrderTables(catalogue);
 }

@@ -1,5 +1,7 @@
 #include "PurchasingWindows.h"
 
+#include "Frm_inquire.h"
+#include "Frm_order.h"
 #include "Frm_return.h"
 #include "Frm_stocknew.h"
 #include "WindowRegistry.h"
@@ -8,4 +10,6 @@ void registerPurchasingWindows()
 {
     windows::registerWindow<Tstocknew>();
     windows::registerWindow<TFreturn>();
+    windows::registerWindow<Tinquire>();
+    windows::registerWindow<Torder>();
 }

@@ -1,5 +1,7 @@
 #include "SalesSchema.h"
 
+#include "ContractSchema.h"
+#include "QuoteSchema.h"
 #include "ReturnSellSchema.h"
 #include "SchemaCatalogue.h"
 #include "SellSchema.h"
@@ -97,4 +99,6 @@ void registerSalesTables(SchemaCatalogue &catalogue)
     catalogue.add(sellclient());
     registerSellTables(catalogue);
     registerReturnSellTables(catalogue);
+    registerQuoteTables(catalogue);
+    registerContractTables(catalogue);
 }

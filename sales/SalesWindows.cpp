@@ -1,5 +1,7 @@
 #include "SalesWindows.h"
 
+#include "Frm_contract.h"
+#include "Frm_quote.h"
 #include "Frm_returnsell.h"
 #include "Frm_sell.h"
 #include "WindowRegistry.h"
@@ -8,4 +10,6 @@ void registerSalesWindows()
 {
     windows::registerWindow<Tsell>();
     windows::registerWindow<Treturnsell>();
+    windows::registerWindow<Tquote>();
+    windows::registerWindow<Tcontract>();
 }

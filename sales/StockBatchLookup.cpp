@@ -53,6 +53,7 @@ PickedBatch PickedBatch::fromRecord(const QSqlRecord &record)
     b.loanquantity = field(record, "loanquantity");
     b.minprice = field(record, "minprice");
     b.pack = field(record, "pack");
+    b.stid = field(record, "stid");
     return b;
 }
 

@@ -19,6 +19,7 @@ struct PickedBatch {
     QString loanquantity;
     QString minprice;
     QString pack;
+    QString stid;        // the lot's line in the document that brought it in
 
     // From a row of StockBatchLookup::search(); a column the row lacks stays
     // empty.

@@ -74,10 +74,11 @@ QLineEdit *detailField(QWidget *parent, QGridLayout *grid, int index, const char
 
 StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, LineTarget &target, Database &db,
                                                QWidget *parent)
-    : QDialog(parent, member.borderIcons ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                               | Qt::WindowCloseButtonHint
-                                         : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, (member.borderIcons ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                                | Qt::WindowCloseButtonHint
+                                          : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                          | (member.staysOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()))
     , m_member(member)
     , m_target(target)
     , m_lookup(db, member.scope)
@@ -100,6 +101,8 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
     bsSkinButton6->setAutoDefault(false);
     // Without a configured program there is nothing to start.
     bsSkinButton6->setEnabled(member.crossReference && !external::crossReferenceProgram().isEmpty());
+    history->setVisible(member.historyButtons);
+    bsSkinButton6->setVisible(member.historyButtons);
     connect(searchButton, &QPushButton::clicked, this, &StockBatchLookupWindow::bsSkinButton2Click);
     connect(history, &QPushButton::clicked, this, &StockBatchLookupWindow::bsSkinButton5Click);
     connect(bsSkinButton6, &QPushButton::clicked, this, &StockBatchLookupWindow::bsSkinButton6Click);
@@ -127,7 +130,7 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
         searchLayout->addWidget(value, 1, column++);
     }
 
-    Panel1 = picklist::makeBusyPanel(this);
+    Panel1 = picklist::makeBusyPanel(this, member.panelText);
 
     DBGridEh1 = new QTableView(this);
     DBGridEh1->setModel(m_model);
@@ -177,9 +180,12 @@ void StockBatchLookupWindow::bsSkinButton2Click()
     const QSqlRecord columns = m_model->record();
     for (int c = 0; c < columns.count(); ++c)
         DBGridEh1->setColumnHidden(c, true);
-    for (int i = 0; i < kListed.size(); ++i) {
-        const int c = columns.indexOf(kListed[i].first);
-        m_model->setHeaderData(c, Qt::Horizontal, kListed[i].second);
+    QList<std::pair<QString, QString>> listed = kListed;
+    if (m_member.costColumn && HasRight(QStringLiteral("W")))
+        listed.append({QStringLiteral("pricecost"), QStringLiteral("进货成本价")});
+    for (int i = 0; i < listed.size(); ++i) {
+        const int c = columns.indexOf(listed[i].first);
+        m_model->setHeaderData(c, Qt::Horizontal, listed[i].second);
         DBGridEh1->setColumnHidden(c, false);
         DBGridEh1->horizontalHeader()->moveSection(DBGridEh1->horizontalHeader()->visualIndex(c), i);
     }
@@ -230,7 +236,8 @@ void StockBatchLookupWindow::DBGridEh1DblClick()
                      msgbox::Icon::Information);
         return;
     }
-    m_member.openLineDialog(m_target, m_batch, m_totals, this);
+    if (m_member.openLineDialog)
+        m_member.openLineDialog(m_target, m_batch, m_totals, this);
 }
 
 void StockBatchLookupWindow::showListedTotals(const QString &text)

@@ -26,6 +26,10 @@ struct StockLookupMember {
     bool crossReference = false;       // 型号对照 starts the configured program
     QString okCaption = QStringLiteral("确定"); // bsSkinButton1, which closes the look-up
     bool borderIcons = true;           // minimise and close
+    bool staysOnTop = false;
+    QString panelText = QStringLiteral("正在读取数据。。。。。");
+    bool historyButtons = true;        // 销售历史 and 型号对照 shown at all
+    bool costColumn = false;           // the list shows 进货成本价 to users with the right "W"
     // Opens the document's line dialog for the pick, writing into target.
     std::function<void(LineTarget &target, const PickedBatch &batch, const BatchTotals &totals, QWidget *parent)>
         openLineDialog;

@@ -147,3 +147,35 @@ void StockLots::returnLent(const LotId &lot, int quantity)
     changeLot(QStringLiteral("quantity = quantity + ?, loanquantity = loanquantity - ?"),
               QStringLiteral("loanquantity >= ?"), lot, quantity);
 }
+
+bool StockLots::changeLotOfStock(const QString &assignments, const QString &condition, const LotId &lot,
+                                 const StockKey &stock, int quantity)
+{
+    QVariantList values;
+    for (qsizetype i = 0; i < assignments.count(QLatin1Char('?')); ++i)
+        values << quantity;
+    values << lot.stockid << lot.stid << stock.model << stock.company << stock.depot << quantity;
+    const int changed = sql::execCount(m_db,
+                                       QStringLiteral("UPDATE storagedetail SET ") + assignments
+                                           + QStringLiteral(" WHERE stockid = ? AND stid = ? AND model = ? "
+                                                            "AND company = ? AND depot = ? AND ")
+                                           + condition,
+                                       values);
+    if (changed > 1)
+        throw DbError(QStringLiteral("lot %1 changed %2 rows").arg(lot.text()).arg(changed));
+    return changed == 1;
+}
+
+bool StockLots::lendWithTotal(const LotId &lot, const StockKey &stock, int quantity)
+{
+    return changeLotOfStock(QStringLiteral("quantity = quantity - ?, loanquantity = loanquantity + ?, "
+                                           "total = (quantity - ?) * inprice"),
+                            QStringLiteral("quantity >= ?"), lot, stock, quantity);
+}
+
+bool StockLots::returnLentWithTotal(const LotId &lot, const StockKey &stock, int quantity)
+{
+    return changeLotOfStock(QStringLiteral("quantity = quantity + ?, loanquantity = loanquantity - ?, "
+                                           "total = (quantity + ?) * inprice"),
+                            QStringLiteral("loanquantity >= ?"), lot, stock, quantity);
+}

@@ -105,8 +105,17 @@ public:
     void lend(const LotId &lot, int quantity);
     void returnLent(const LotId &lot, int quantity);
 
+    // A loan and its return: the same moves between quantity and
+    // loanquantity, with the lot's total following its available quantity
+    // at its purchase price. Only the lot of that stock is met; false, with
+    // nothing changed, when it does not hold the quantity (or lent quantity).
+    bool lendWithTotal(const LotId &lot, const StockKey &stock, int quantity);
+    bool returnLentWithTotal(const LotId &lot, const StockKey &stock, int quantity);
+
 private:
     void changeLot(const QString &assignments, const QString &condition, const LotId &lot, int quantity);
+    bool changeLotOfStock(const QString &assignments, const QString &condition, const LotId &lot,
+                          const StockKey &stock, int quantity);
 
     Database &m_db;
 };

@@ -50,7 +50,9 @@ TableDef storagedetail()
               false,
               QStringLiteral("quantity > 0")},
              {QStringLiteral("ix_storagedetail_stockid"), {QStringLiteral("stockid"), QStringLiteral("stid")}},
-             {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}}}};
+             {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}},
+             // The stock value rankings read the lots that entered stock in a range.
+             {QStringLiteral("ix_storagedetail_stocktime"), {QStringLiteral("stocktime")}}}};
 }
 
 } // namespace

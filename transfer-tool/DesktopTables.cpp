@@ -1,7 +1,9 @@
 #include "DesktopTables.h"
 
+#include "DbaseMemos.h"
 #include "Drivers.h"
 #include "EngineError.h"
+#include "ParadoxBlobs.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +20,7 @@ extern "C" {
 #include <xbase64/xbase64.h>
 
 #include <cstring>
+#include <optional>
 
 extern "C" unsigned long px_passwd_checksum(const char *password);
 
@@ -152,17 +155,32 @@ LanguageDriver paradoxLanguage(pxdoc_t *doc)
     return LanguageDriver::forCodePage(doc->px_head->px_doscodepage).value_or(LanguageDriver::defaultDriver());
 }
 
+// The key is 32 bits in the header; pxlib reads it sign-extended, so the
+// upper half of its long is dropped on both sides of the comparison.
+quint32 passwordKey(const QByteArray &password)
+{
+    return quint32(px_passwd_checksum(password.constData()) & 0xFFFFFFFFul);
+}
+
+quint32 tableKey(pxdoc_t *doc)
+{
+    return quint32(doc->px_head->px_encryption & 0xFFFFFFFFul);
+}
+
 void openParadox(PxDoc &doc, const QString &path, const TablePasswords &passwords)
 {
     checkParadoxHeader(path);
     if (PX_open_file(doc.get(), QFile::encodeName(path).constData()) < 0)
         damaged(path, doc.error().isEmpty() ? QStringLiteral("pxlib cannot open it") : doc.error());
-    const unsigned long key = doc.get()->px_head->px_encryption;
+    const quint32 key = tableKey(doc.get());
     if (key != 0) {
+        const LanguageDriver language = paradoxLanguage(doc.get());
         bool known = false;
-        for (const QString &password : passwords.all())
-            if (px_passwd_checksum(password.toLatin1().constData()) == key)
+        for (const QString &password : passwords.all()) {
+            const auto bytes = language.encode(password);
+            if (bytes && !bytes->isEmpty() && passwordKey(*bytes) == key)
                 known = true;
+        }
         if (!known)
             throw EngineError(QStringLiteral("%1 is password protected.").arg(QDir::toNativeSeparators(path)),
                               EngineError::PasswordRequired);
@@ -187,6 +205,7 @@ struct DbfField {
 struct DbfHeader {
     QList<DbfField> fields;
     unsigned char language = 0;
+    unsigned char version = 0;
     bool hasMdx = false;
 };
 
@@ -208,6 +227,7 @@ DbfHeader checkDbaseHeader(const QString &path)
         damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
     DbfHeader header;
     header.hasMdx = h.at(28) != 0;
+    header.version = uchar(h.at(0));
     header.language = uchar(h.at(29));
     int sum = 1;
     int at = 32;
@@ -370,6 +390,12 @@ QList<QVariantList> readRecords(const QString &path, const TablePasswords &passw
         const LanguageDriver language = dbaseLanguage(header);
         XbTable table(path);
         xbDbf &dbf = table.dbf();
+        // Our own reader of the memo file: libxbase64 misplaces dBASE III memos.
+        std::optional<DbaseMemoFile> memos;
+        if (QByteArray("\x83\x8B\xCB\xF5").contains(char(header.version))) {
+            const QString file = blobFileOf(path, header.version == 0xF5 ? "fpt" : "dbt");
+            memos.emplace(file.isEmpty() ? blobFileOf(path, "dbt") : file, header.version);
+        }
         for (xbShort rc = dbf.GetFirstRecord(); rc == XB_NO_ERROR; rc = dbf.GetNextRecord()) {
             if (dbf.RecordDeleted())
                 continue;
@@ -377,11 +403,8 @@ QList<QVariantList> readRecords(const QString &path, const TablePasswords &passw
             for (int i = 0; i < dbf.FieldCount(); ++i) {
                 const char type = dbf.GetFieldType(xbShort(i));
                 if (type == 'M') {
-                    const long length = dbf.GetMemoFieldLen(xbShort(i));
-                    QByteArray memo(int(length), '\0');
-                    if (length > 0)
-                        dbf.GetMemoField(xbShort(i), length, memo.data(), XB_UNLOCK);
-                    row << (length > 0 ? QVariant(language.decodeLenient(memo)) : QVariant());
+                    const QByteArray memo = memos ? memos->memo(QByteArray(dbf.GetField(xbShort(i)))) : QByteArray();
+                    row << (memo.isEmpty() ? QVariant() : QVariant(language.decodeLenient(memo)));
                     continue;
                 }
                 const QByteArray raw = QByteArray(dbf.GetField(xbShort(i))).trimmed();
@@ -405,9 +428,8 @@ QList<QVariantList> readRecords(const QString &path, const TablePasswords &passw
     PxDoc doc;
     openParadox(doc, path, passwords);
     const LanguageDriver language = paradoxLanguage(doc.get());
-    // pxlib overruns its stack on some .mb files (ours among them), so the
-    // values of memo and binary fields are not read yet.
-    const QString blobFile;
+    // Our own reader of the .mb file: pxlib trusts the offsets it finds there.
+    ParadoxBlobFile blobs(blobFileOf(path, "mb"), tableKey(doc.get()));
     const pxfield_t *fields = PX_get_fields(doc.get());
     const int count = PX_get_num_fields(doc.get());
     QByteArray record(PX_get_recordsize(doc.get()), '\0');
@@ -491,15 +513,10 @@ QList<QVariantList> readRecords(const QString &path, const TablePasswords &passw
                 }
                 break;
             }
-            default: { // memo and binary fields
-                char *value = nullptr;
-                int mod = 0, size = 0;
-                if (!blobFile.isEmpty() && PX_get_data_blob(doc.get(), p, len, &mod, &size, &value) > 0 && value) {
-                    const QByteArray bytes(value, size);
-                    doc.get()->free(doc.get(), value);
-                    const int type = uchar(fields[i].px_ftype);
-                    v = type == drivers::px::Memo ? QVariant(language.decodeLenient(bytes)) : QVariant(bytes);
-                }
+            default: { // memo, binary and graphic fields
+                const int type = uchar(fields[i].px_ftype);
+                if (const auto bytes = blobs.value(p, len, type == drivers::px::Graphic))
+                    v = type == drivers::px::Memo ? QVariant(language.decodeLenient(*bytes)) : QVariant(*bytes);
                 break;
             }
             }
@@ -549,8 +566,11 @@ public:
         PX_set_value(doc, "codepage", float(language.codePage()));
         if (primaryKeyFields > 0)
             PX_set_value(doc, "numprimkeys", float(primaryKeyFields));
-        if (!password.isEmpty())
-            PX_set_parameter(doc, "password", password.toLatin1().constData());
+        if (!password.isEmpty()) {
+            const QByteArray bytes = encodedOrThrow(language, password, path);
+            PX_set_parameter(doc, "password", bytes.constData());
+            m_key = passwordKey(bytes);
+        }
         PX_set_parameter(doc, "tablename", QFileInfo(path).completeBaseName().toLatin1().constData());
         for (const DesktopField &f : fields)
             if (isBlob(f.type)) {
@@ -560,11 +580,19 @@ public:
                 if (PX_create_blob_file(b, QFile::encodeName(blob).constData()) < 0)
                     throw EngineError(QStringLiteral("%1 cannot be created").arg(QDir::toNativeSeparators(blob)));
                 doc->px_blob = b;
+                m_blobPath = blob;
                 break;
             }
         m_record.resize(PX_get_recordsize(doc));
     }
-    ~ParadoxWriter() override = default;
+    ~ParadoxWriter() override
+    {
+        try {
+            close();
+        } catch (const EngineError &) {
+            // A caller that needs to know closes explicitly.
+        }
+    }
 
     void append(const QVariantList &values) override
     {
@@ -614,7 +642,17 @@ public:
                 default: {
                     QByteArray bytes = f.type == drivers::px::Memo ? encodedOrThrow(m_language, v.toString(), m_path)
                                                                    : v.toByteArray();
-                    PX_put_data_blob(doc, p, len, bytes.data(), int(bytes.size()));
+                    if (f.type == drivers::px::Graphic)
+                        bytes.prepend(paradoxblobs::graphicPrefix(int(bytes.size())));
+                    // pxlib reads its own .mb while it places a value; the file
+                    // is plain until close() encrypts it, so it must not decrypt.
+                    const unsigned long key = doc->px_head->px_encryption;
+                    doc->px_head->px_encryption = 0;
+                    const int placed = bytes.isEmpty() ? 0 : PX_put_data_blob(doc, p, len, bytes.data(), int(bytes.size()));
+                    doc->px_head->px_encryption = key;
+                    if (placed < 0)
+                        throw EngineError(QStringLiteral("%1: the value of %2 cannot be written: %3")
+                                              .arg(QDir::toNativeSeparators(m_path), f.name, m_doc.error()));
                     break;
                 }
                 }
@@ -625,7 +663,14 @@ public:
             throw EngineError(QStringLiteral("%1: a record cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_doc.error()));
     }
 
-    void close() override { m_doc.reset(); }
+    void close() override
+    {
+        if (!m_doc.doc)
+            return;
+        m_doc.reset();
+        if (!m_blobPath.isEmpty())
+            paradoxblobs::finishWrittenFile(m_blobPath, m_key);
+    }
 
 private:
     static bool isBlob(int type)
@@ -648,6 +693,7 @@ private:
         case drivers::px::Long:
         case drivers::px::Time:
         case drivers::px::AutoInc: return 4;
+        case drivers::px::Graphic: return 10;  // pictures are kept in the .mb file only
         default: return qBound(10, f.size, 240); // memo and binary: the part kept in the record
         }
     }
@@ -664,6 +710,8 @@ private:
     QList<DesktopField> m_fields;
     LanguageDriver m_language;
     QByteArray m_record;
+    QString m_blobPath;
+    quint32 m_key = 0;
 };
 
 class DbaseWriter : public DesktopTableWriter
@@ -684,21 +732,25 @@ public:
                 f.size = 8;
             else if (f.type == drivers::dbf::Logical)
                 f.size = 1;
+            else if (f.type == drivers::dbf::Memo)
+                f.size = 10;  // the number of the memo's first block
+            f.size = qBound(1, f.size, 254);
             if (f.type != drivers::dbf::Character && f.type != drivers::dbf::Numeric && f.type != drivers::dbf::Float
-                && f.type != drivers::dbf::Date && f.type != drivers::dbf::Logical)
+                && f.type != drivers::dbf::Date && f.type != drivers::dbf::Logical && f.type != drivers::dbf::Memo)
                 throw EngineError(QStringLiteral("%1: fields of the type of %2 cannot be written yet").arg(QDir::toNativeSeparators(path), f.name));
+            m_hasMemo = m_hasMemo || f.type == drivers::dbf::Memo;
             QByteArray d(32, '\0');
             std::memcpy(d.data(), name.constData(), size_t(name.size()));
             d[11] = char(f.type);
-            d[16] = char(uchar(qBound(1, f.size, 254)));
+            d[16] = char(uchar(f.size));
             d[17] = char(uchar(f.decimals));
             descriptors += d;
-            recordLength += qBound(1, f.size, 254);
+            recordLength += f.size;
         }
         m_headerLength = 32 + int(descriptors.size()) + 1;
         QByteArray header(32, '\0');
         const QDate today = QDate::currentDate();
-        header[0] = 0x03;
+        header[0] = m_hasMemo ? char(0x83) : char(0x03);  // 0x83: dBASE III with a .dbt memo file
         header[1] = char(today.year() - 1900);
         header[2] = char(today.month());
         header[3] = char(today.day());
@@ -710,6 +762,8 @@ public:
         if (!m_file.open(QIODevice::ReadWrite))
             throw EngineError(QStringLiteral("%1 cannot be created: %2").arg(QDir::toNativeSeparators(path), m_file.errorString()));
         m_file.write(header + descriptors + "\x0D\x1A");
+        if (m_hasMemo)
+            createMemoFile();
     }
     ~DbaseWriter() override { close(); }
 
@@ -721,7 +775,7 @@ public:
         for (int i = 0; i < m_fields.size(); ++i) {
             const DesktopField &f = m_fields.at(i);
             const QVariant v = values.value(i);
-            const int width = f.type == drivers::dbf::Date ? 8 : f.type == drivers::dbf::Logical ? 1 : f.type == drivers::dbf::Memo ? 10 : f.size;
+            const int width = f.size;
             QByteArray bytes;
             if (!v.isNull()) {
                 switch (f.type) {
@@ -735,6 +789,12 @@ public:
                     bytes = bytes.rightJustified(width, ' ');
                     break;
                 case drivers::dbf::Character: bytes = encodedOrThrow(m_language, v.toString(), m_path).left(width); break;
+                case drivers::dbf::Memo: {
+                    const QByteArray text = encodedOrThrow(m_language, v.toString(), m_path);
+                    if (!text.isEmpty())
+                        bytes = QByteArray::number(appendMemo(text, f.name)).rightJustified(width, ' ');
+                    break;
+                }
                 default:
                     throw EngineError(QStringLiteral("%1: values of the field %2 cannot be written yet").arg(QDir::toNativeSeparators(m_path), f.name));
                 }
@@ -757,9 +817,55 @@ public:
     {
         if (m_file.isOpen())
             m_file.close();
+        if (m_memo.isOpen())
+            m_memo.close();
     }
 
 private:
+    static constexpr int memoBlock = 512;
+
+    // dBASE III memo file: a header block holding the next free block, then
+    // each memo from a block boundary, ended by two 0x1A bytes.
+    void createMemoFile()
+    {
+        const QFileInfo info(m_path);
+        const QString suffix = info.suffix() == info.suffix().toUpper() ? QStringLiteral("DBT") : QStringLiteral("dbt");
+        m_memo.setFileName(info.absoluteDir().filePath(info.completeBaseName() + QLatin1Char('.') + suffix));
+        QFile::remove(m_memo.fileName());
+        if (!m_memo.open(QIODevice::ReadWrite))
+            throw EngineError(QStringLiteral("%1 cannot be created: %2").arg(QDir::toNativeSeparators(m_memo.fileName()), m_memo.errorString()));
+        m_nextBlock = 1;
+        writeMemoHeader();
+    }
+
+    void writeMemoHeader()
+    {
+        QByteArray header(memoBlock, '\0');
+        qToLittleEndian<quint32>(m_nextBlock, header.data());
+        m_memo.seek(0);
+        m_memo.write(header);
+    }
+
+    quint32 appendMemo(const QByteArray &text, const QString &field)
+    {
+        if (text.contains('\x1A'))
+            throw EngineError(QStringLiteral("%1: the memo of %2 holds the end-of-memo character and cannot be stored")
+                                  .arg(QDir::toNativeSeparators(m_path), field));
+        const quint32 first = m_nextBlock;
+        QByteArray data = text + "\x1A\x1A";
+        data.append(QByteArray((memoBlock - data.size() % memoBlock) % memoBlock, '\0'));
+        m_memo.seek(qint64(first) * memoBlock);
+        m_memo.write(data);
+        m_nextBlock += quint32(data.size() / memoBlock);
+        writeMemoHeader();
+        if (m_memo.error() != QFile::NoError)
+            throw EngineError(QStringLiteral("%1: a memo cannot be written: %2").arg(QDir::toNativeSeparators(m_memo.fileName()), m_memo.errorString()));
+        return first;
+    }
+
+    bool m_hasMemo = false;
+    QFile m_memo;
+    quint32 m_nextBlock = 1;
     QString m_path;
     QList<DesktopField> m_fields;
     LanguageDriver m_language;

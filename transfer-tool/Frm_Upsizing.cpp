@@ -34,7 +34,7 @@ TUpsizingForm::TUpsizingForm(TransferEngine &engine, QWidget *parent) : QWidget(
     SourceAliasList->setAccessibleName(text(1205));
     DirectoryEdit = new QLineEdit(this);
     DirectoryEdit->setObjectName(QStringLiteral("DirectoryEdit"));
-    DirectoryEdit->setAccessibleName(text(1202));
+    DirectoryEdit->setAccessibleName(text(1202).remove(QLatin1Char('&')));
     auto *help = new QPushButton(text(1100), this);
     help->setEnabled(false);
     auto *back = new QPushButton(text(1101), this);

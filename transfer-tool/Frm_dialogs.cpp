@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 #include "VessmarkTexts.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,49 @@ std::optional<QString> TPasswordForm::ask(const QString &tableName, QWidget *par
     if (modal::exec(form) != QDialog::Accepted)
         return std::nullopt;
     return form.PasswordEdit->text();
+}
+
+TLoginDialog::TLoginDialog(const QString &aliasName, const QString &userName, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LoginDialog"));
+    setWindowTitle(QStringLiteral("Database Login"));
+    auto *database = new QLabel(aliasName, this);
+    database->setObjectName(QStringLiteral("DatabaseName"));
+    UserName = new QLineEdit(userName, this);
+    UserName->setObjectName(QStringLiteral("UserName"));
+    Password = new QLineEdit(this);
+    Password->setObjectName(QStringLiteral("Password"));
+    Password->setEchoMode(QLineEdit::Password);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Database:"), database);
+    form->addRow(QStringLiteral("&User Name:"), UserName);
+    form->addRow(QStringLiteral("&Password:"), Password);
+    UserName->setAccessibleName(QStringLiteral("User Name:"));
+    Password->setAccessibleName(QStringLiteral("Password:"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The caret waits where typing is still to be done.
+    (userName.isEmpty() ? UserName : Password)->setFocus();
+}
+
+std::optional<DatabaseLogin> TLoginDialog::ask(const QString &aliasName, const QString &userName, QWidget *parent)
+{
+    TLoginDialog dialog(aliasName, userName, parent);
+    if (modal::exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return DatabaseLogin{dialog.UserName->text().trimmed(), dialog.Password->text()};
 }
 
 } // namespace vess

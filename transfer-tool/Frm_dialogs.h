@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TransferEngine.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -44,6 +46,21 @@ public:
 private:
     QLabel *TableLabel;
     QLineEdit *PasswordEdit;
+};
+
+// The login of an SQL server alias: user name and password. The password is
+// handed back and never kept by the form.
+class TLoginDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    TLoginDialog(const QString &aliasName, const QString &userName, QWidget *parent = nullptr);
+    // Shown modally; nothing unless the answer is OK.
+    static std::optional<DatabaseLogin> ask(const QString &aliasName, const QString &userName, QWidget *parent = nullptr);
+
+private:
+    QLineEdit *UserName;
+    QLineEdit *Password;
 };
 
 } // namespace vess

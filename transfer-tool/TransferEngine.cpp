@@ -24,8 +24,9 @@ void warn(QWidget *parent, const QString &message)
 } // namespace
 
 TransferEngine::TransferEngine(EngineConfig config)
-    : m_config(std::move(config)), m_opener(&TransferEngine::openAlias)
+    : m_config(std::move(config))
 {
+    m_opener = [this](const AliasDef &alias) { return openAlias(alias, m_loginPrompt); };
 }
 
 TransferEngine::~TransferEngine()
@@ -34,7 +35,7 @@ TransferEngine::~TransferEngine()
     CloseSourceDatabase();
 }
 
-std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias)
+std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias, const LoginPrompt &login)
 {
     const QString driver = drivers::forAlias(alias.driver, alias.param(QStringLiteral("DIALECT")));
     const QString defaultDriver = alias.param(QStringLiteral("DEFAULT DRIVER"));
@@ -48,8 +49,20 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias)
     static QAtomicInt counter;
     auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
     db->configure(params);
-    if (!db->connect())
-        throw EngineError(db->lastError());
+    if (!db->connect()) {
+        // A server that wants a login the credential store does not give
+        // gets it from the user, once; an embedded database has none.
+        if (!login || params.driver == QLatin1String("SQLITE"))
+            throw EngineError(db->lastError());
+        const std::optional<DatabaseLogin> typed = login(alias.name, params.userName);
+        if (!typed)
+            throw EngineError(QStringLiteral("Cannot connect to database '%1'").arg(alias.name));
+        params.userName = typed->userName;
+        params.password = typed->password;
+        db->configure(params);
+        if (!db->connect())
+            throw EngineError(db->lastError());
+    }
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
 }
 

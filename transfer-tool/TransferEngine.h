@@ -34,6 +34,17 @@ struct EngineState {
     QString SavedPassThruMode;
 };
 
+// What the login dialog of an SQL server gives. Held in memory only, for
+// the one connection it opens: never written, never shown.
+struct DatabaseLogin {
+    QString userName;
+    QString password;
+};
+
+// Asks for the login of an alias (its name and the user name it names);
+// nothing when the user cancels.
+using LoginPrompt = std::function<std::optional<DatabaseLogin>(const QString &aliasName, const QString &userName)>;
+
 // Opens databases for the engine: an alias by its definition, a directory as
 // desktop tables. Tests put their own in.
 using DatabaseOpener = std::function<std::unique_ptr<EngineDatabase>(const AliasDef &alias)>;
@@ -52,6 +63,9 @@ public:
     const EngineConfig &config() const { return m_config; }
     TablePasswords &passwords() { return m_passwords; }
     void setOpener(DatabaseOpener opener) { m_opener = std::move(opener); }
+    // The login dialog the default opener shows when a server refuses the
+    // connection without one.
+    void setLoginPrompt(LoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
 
     void ReadDefaultDriver();
     bool OpenSourceDatabase(const QString &name, bool isDirectory, QWidget *parent = nullptr);
@@ -67,13 +81,14 @@ public:
 
     // The default opener: platform connections for SQL aliases, directories
     // for STANDARD aliases (their PATH).
-    static std::unique_ptr<EngineDatabase> openAlias(const AliasDef &alias);
+    static std::unique_ptr<EngineDatabase> openAlias(const AliasDef &alias, const LoginPrompt &login = {});
 
 private:
     EngineConfig m_config;
     EngineState m_state;
     TablePasswords m_passwords;
     DatabaseOpener m_opener;
+    LoginPrompt m_loginPrompt;
 };
 
 // Conversions of a name between display form and a database's character set.

@@ -17,16 +17,31 @@ namespace {
 
 constexpr int widths[] = {31, 31, 63, 31, 31, 31, 128};
 
-// Cut to the field's width in bytes of the report's character set, never
-// inside a character.
-QString cut(const QString &text, int width, const LanguageDriver &language)
+// One report value: the text cut to the field's width in bytes of the
+// report's character set (never inside a character), and the form the table
+// stores, where a character the set cannot hold is "?" and counted.
+struct FittedText {
+    QString shown;
+    QString stored;
+    int unstorable = 0;
+};
+
+FittedText fit(const QString &text, int width, const LanguageDriver &language)
 {
-    QString out = text.left(width);
-    while (!out.isEmpty()) {
-        const auto bytes = language.encode(out);
-        if (!bytes || bytes->size() <= width)
+    FittedText out;
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const auto encoded = language.encode(character);
+        const int size = encoded ? int(encoded->size()) : 1;
+        if (bytes + size > width)
             break;
-        out.chop(1);
+        bytes += size;
+        out.shown += character;
+        out.stored += encoded ? character : QStringLiteral("?");
+        out.unstorable += encoded ? 0 : 1;
+        i += length;
     }
     return out;
 }
@@ -72,6 +87,8 @@ void TransferReport::CreateReportTable()
 {
     close();
     m_rows.clear();
+    m_storedRows.clear();
+    m_unstorable = 0;
     const QString name = text(txt::ReportTableName);
     const LanguageDriver language = LanguageDriver::defaultDriver();
     if (dbase()) {
@@ -113,24 +130,26 @@ void TransferReport::ReportFailure(const QString &status)
 void TransferReport::append(const ReportRow &row)
 {
     const LanguageDriver language = LanguageDriver::defaultDriver();
-    QStringList values = row.values();
+    const QStringList values = row.values();
+    QStringList shown, stored;
     for (int i = 0; i < values.size(); ++i) {
-        // A character the report cannot store is shown as "?" here only, in
-        // a report row, so that the row is never lost.
-        QString v = values.at(i);
-        for (QChar &c : v)
-            if (c.unicode() >= 0x80 && !language.encode(QString(c)))
-                c = QLatin1Char('?');
-        values[i] = cut(v, widths[i], language);
+        const FittedText fitted = fit(values.at(i), widths[i], language);
+        shown << fitted.shown;
+        stored << fitted.stored;
+        m_unstorable += fitted.unstorable;
     }
-    const ReportRow stored{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
-    m_rows << stored;
-    if (m_writer) {
-        QVariantList record;
-        for (const QString &v : stored.values())
-            record << v;
-        m_writer->append(record);
-    }
+    m_rows << ReportRow{shown[0], shown[1], shown[2], shown[3], shown[4], shown[5], shown[6]};
+    m_storedRows << stored;
+    if (m_writer)
+        m_writer->append(record(stored));
+}
+
+QVariantList TransferReport::record(const QStringList &values)
+{
+    QVariantList list;
+    for (const QString &v : values)
+        list << v;
+    return list;
 }
 
 ReportRow TransferReport::rowOfContext(const QString &status) const
@@ -193,13 +212,29 @@ QString TransferReport::fileFilter() const
     return text(dbase() ? txt::DbaseFilter : paradox() ? txt::ParadoxFilter : txt::TextFilter);
 }
 
+QString TransferReport::copyExtension() const
+{
+    return dbase() ? QStringLiteral("dbf") : paradox() ? QStringLiteral("db") : QStringLiteral("txt");
+}
+
+QString TransferReport::copyTarget(const QString &fileName) const
+{
+    const QString extension = copyExtension();
+    const QFileInfo info(fileName);
+    if (info.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return fileName;
+    return QDir(info.absolutePath()).filePath(info.completeBaseName() + QLatin1Char('.') + extension);
+}
+
+int TransferReport::unstorableInCopy() const
+{
+    return copyExtension() == QLatin1String("txt") ? 0 : m_unstorable;
+}
+
 QString TransferReport::copyTo(const QString &fileName) const
 {
-    const QString extension = dbase() ? QStringLiteral("dbf") : paradox() ? QStringLiteral("db") : QStringLiteral("txt");
-    QFileInfo info(fileName);
-    QString target = fileName;
-    if (info.suffix().compare(extension, Qt::CaseInsensitive) != 0)
-        target = QDir(info.absolutePath()).filePath(info.completeBaseName() + QLatin1Char('.') + extension);
+    const QString extension = copyExtension();
+    const QString target = copyTarget(fileName);
     const LanguageDriver language = LanguageDriver::defaultDriver();
     if (extension == QLatin1String("txt")) {
         QSaveFile file(target);
@@ -216,15 +251,21 @@ QString TransferReport::copyTo(const QString &fileName) const
             throw EngineError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
         return target;
     }
-    auto writer = extension == QLatin1String("dbf") ? DesktopTableWriter::createDbase(target, fields(true), language)
-                                                     : DesktopTableWriter::createParadox(target, fields(false), language);
-    for (const ReportRow &r : m_rows) {
-        QVariantList record;
-        for (const QString &v : r.values())
-            record << v;
-        writer->append(record);
+    // Written beside the report first, so that a failed copy leaves the
+    // user's file of that name as it was.
+    const QString draft = QDir(m_dir.path()).filePath(QStringLiteral("copy.") + extension);
+    {
+        auto writer = extension == QLatin1String("dbf") ? DesktopTableWriter::createDbase(draft, fields(true), language)
+                                                         : DesktopTableWriter::createParadox(draft, fields(false), language);
+        for (const QStringList &stored : m_storedRows)
+            writer->append(record(stored));
+        writer->close();
     }
-    writer->close();
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw EngineError(QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(target)));
+    if (!QFile::copy(draft, target))
+        throw EngineError(QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(target)));
+    QFile::remove(draft);
     return target;
 }
 

@@ -43,15 +43,26 @@ public:
     QString tablePath() const { return m_tablePath; }
     QString privateDirectory() const { return m_dir.path(); }
 
+    // Characters of the rows that the report table's character set cannot
+    // hold; the table has "?" in their place, the rows keep them.
+    int unstorableCharacters() const { return m_unstorable; }
+    QString characterSet() const { return LanguageDriver::defaultDriver().symbolicName(); }
+
     // The save dialog's filter for the default driver.
     QString fileFilter() const;
-    // Writes the report to a file of the chosen name, the extension made to
-    // match its format (.dbf, .db, else .txt). Returns the file written.
+    // "dbf", "db", else "txt": the format of a copy.
+    QString copyExtension() const;
+    // The name a copy gets: the chosen name with the extension of its format.
+    QString copyTarget(const QString &fileName) const;
+    // Characters a copy cannot hold (none in a text copy, which is UTF-8).
+    int unstorableInCopy() const;
+    // Writes the report to copyTarget(fileName) and returns that name.
     QString copyTo(const QString &fileName) const;
     void close();
 
 private:
     ReportRow rowOfContext(const QString &status) const;
+    static QVariantList record(const QStringList &values);
     void append(const ReportRow &row);
     bool dbase() const;
     bool paradox() const;
@@ -62,6 +73,8 @@ private:
     QString m_tablePath;
     std::unique_ptr<DesktopTableWriter> m_writer;
     QList<ReportRow> m_rows;
+    QList<QStringList> m_storedRows;  // as the table holds them
+    int m_unstorable = 0;
     ReportOperation m_operation = ReportOperation::CreateTable;
     int m_table = -1;
     int m_item = 0;

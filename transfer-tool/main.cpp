@@ -18,6 +18,9 @@ int main(int argc, char *argv[])
         vess::TransferEngine engine(vess::EngineConfig::load());
         engine.ReadDefaultDriver();
         vess::TUpsizingForm form(engine);
+        engine.setLoginPrompt([&form](const QString &alias, const QString &user) {
+            return vess::TLoginDialog::ask(alias, user, &form);
+        });
         vess::TOverWriteDlg overwrite(&form);
         form.show();
         return app.exec();

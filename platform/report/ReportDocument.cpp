@@ -42,6 +42,12 @@ ReportDocument::ReportDocument(const QString &layoutPath, ReportData data)
 {
 }
 
+ReportDocument::ReportDocument(ReportLayout layout, ReportData data)
+    : m_data(std::move(data))
+    , m_layout(std::move(layout))
+{
+}
+
 const ReportLayout *ReportDocument::layout(QString *error)
 {
     if (!m_layout) {

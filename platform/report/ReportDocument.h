@@ -24,6 +24,9 @@ class ReportDocument
 {
 public:
     ReportDocument(const QString &layoutPath, ReportData data);
+    // A print whose layout is made by the program (the rankings lay out
+    // their columns from their own settings); layoutPath() is then empty.
+    ReportDocument(ReportLayout layout, ReportData data);
 
     void setCaption(const QString &caption) { m_caption = caption; }
     void setPrintDate(const QDate &date) { m_printDate = date; }

@@ -117,6 +117,13 @@ private slots:
             {"lend too much", "lend", "ST_1", 6, ""},
             {"return lent", "returnLent", "ST_1", 1, "6|0|10"},
             {"return more than lent", "returnLent", "ST_1", 2, ""},
+            // A loan lowers the lot's value with its available quantity, a
+            // return raises it again; a lot of another stock is not met.
+            {"lend with total", "lendWithTotal", "ST_1", 3, "2|4|4"},
+            {"lend with total too much", "lendWithTotal", "ST_1", 6, ""},
+            {"lend with total, other brand", "lendWithTotal/NSK", "ST_1", 1, ""},
+            {"return with total", "returnLentWithTotal", "ST_1", 1, "6|0|12"},
+            {"return with total more than lent", "returnLentWithTotal", "ST_1", 2, ""},
         };
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgres")}) {
             for (const auto &[name, operation, stockid, quantity, after] : cases)
@@ -143,8 +150,18 @@ private slots:
                 stockLots.putBack(id, quantity);
             else if (operation == QLatin1String("lend"))
                 stockLots.lend(id, quantity);
-            else
+            else if (operation == QLatin1String("returnLent"))
                 stockLots.returnLent(id, quantity);
+            else {
+                StockKey stock = kStock;
+                if (operation.endsWith(QLatin1String("/NSK")))
+                    stock.company = QStringLiteral("NSK");
+                const bool changed = operation.startsWith(QLatin1String("lendWithTotal"))
+                                         ? stockLots.lendWithTotal(id, stock, quantity)
+                                         : stockLots.returnLentWithTotal(id, stock, quantity);
+                if (!changed)
+                    throw DbError(QStringLiteral("refused"));
+            }
         };
         const QString select = QStringLiteral("SELECT quantity, loanquantity, total FROM storagedetail");
         if (after.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,66 @@ std::unique_ptr<TransferEngine> engineOnDirectory(const QString &dir)
     return engine;
 }
 
+QList<DesktopField> blobFields()
+{
+    using namespace drivers::px;
+    return {{QStringLiteral("ID"), Long}, {QStringLiteral("备注"), Memo, 30}, {QStringLiteral("RAW"), Binary, 10},
+            {QStringLiteral("PIC"), Graphic, 10}};
+}
+
+// Sizes that land in the record, in a shared 4 kB block and in blocks of
+// their own.
+const QList<int> blobSizes{0, 5, 19, 21, 300, 2047, 2049, 9000};
+
+QString memoOf(int size)
+{
+    QString text;
+    for (int i = 0; text.size() < size; ++i)
+        text += i % 3 == 0 ? QStringLiteral("轴") : QString(QLatin1Char(char('a' + i % 26)));
+    return text.left(size);
+}
+
+QByteArray bytesOf(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + seed) % 256);
+    return bytes;
+}
+
+void writeBlobTable(const QString &path, const QString &password)
+{
+    auto writer = DesktopTableWriter::createParadox(path, blobFields(), LanguageDriver::defaultDriver(), 0, password);
+    for (int i = 0; i < blobSizes.size(); ++i) {
+        const int size = blobSizes.at(i);
+        writer->append({i, size ? QVariant(memoOf(size)) : QVariant(), size ? QVariant(bytesOf(size, i)) : QVariant(),
+                        size ? QVariant(bytesOf(size, i + 7)) : QVariant()});
+    }
+    writer->close();
+}
+
+void checkBlobRows(const QList<QVariantList> &rows)
+{
+    QCOMPARE(rows.size(), blobSizes.size());
+    for (int i = 0; i < blobSizes.size(); ++i) {
+        const int size = blobSizes.at(i);
+        const QVariantList &r = rows.at(i);
+        QCOMPARE(r.at(0).toInt(), i);
+        if (size == 0) {
+            QVERIFY(r.at(1).isNull() && r.at(2).isNull() && r.at(3).isNull());
+            continue;
+        }
+        QCOMPARE(r.at(1).toString(), memoOf(size));
+        QCOMPARE(r.at(2).toByteArray(), bytesOf(size, i));
+        QCOMPARE(r.at(3).toByteArray(), bytesOf(size, i + 7));
+    }
+}
+
+QString mbOf(const QString &dir, const QString &table)
+{
+    return QDir(dir).filePath(table + QStringLiteral(".mb"));
+}
+
 } // namespace
 
 class TestVessmarkDesktop : public QObject
@@ -52,6 +113,12 @@ private slots:
     void paradoxTableWithEveryFieldType();
     void dbaseTableWithGbkNamesAndText();
     void encryptedParadoxOpensWithItsPassword();
+    void passwordsWithBlanksOpenTablesWithBlobs_data();
+    void passwordsWithBlanksOpenTablesWithBlobs();
+    void paradoxBlobValuesOfEverySize();
+    void damagedBlobFilesAreRefusedByName_data();
+    void damagedBlobFilesAreRefusedByName();
+    void dbaseMemosAreWrittenAndReadBack();
     void damagedTablesAreRefusedByName_data();
     void damagedTablesAreRefusedByName();
 };
@@ -231,6 +298,128 @@ void TestVessmarkDesktop::damagedTablesAreRefusedByName()
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);
+}
+
+void TestVessmarkDesktop::passwordsWithBlanksOpenTablesWithBlobs_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("blank inside") << "open sesame";
+    QTest::newRow("plain") << "secret";
+    QTest::newRow("blank and digit") << "Geheim 1";
+    QTest::newRow("Chinese") << "芝麻 开门";
+}
+
+// The password's key is 32 bits in the header; a key with its top bit set
+// ("open sesame" has one) must match as well as one without.
+void TestVessmarkDesktop::passwordsWithBlanksOpenTablesWithBlobs()
+{
+    QFETCH(QString, password);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOCKED.db"));
+    writeBlobTable(path, password);
+    const QByteArray plainMb = [&] {
+        QTemporaryDir other;
+        writeBlobTable(other.filePath(QStringLiteral("LOCKED.db")), {});
+        QFile f(mbOf(other.path(), QStringLiteral("LOCKED")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QFile mb(mbOf(dir.path(), QStringLiteral("LOCKED")));
+    QVERIFY(mb.open(QIODevice::ReadOnly));
+    QVERIFY(mb.readAll() != plainMb); // the memo file is encrypted too
+    mb.close();
+
+    TablePasswords passwords;
+    try {
+        desktop::readParadox(path, passwords);
+        QFAIL("opened without its password");
+    } catch (const EngineError &e) {
+        QCOMPARE(e.code(), int(EngineError::PasswordRequired));
+    }
+    passwords.add(password.left(password.size() - 1));
+    QVERIFY_THROWS_EXCEPTION(EngineError, desktop::readRecords(path, passwords));
+    passwords.add(password);
+    QCOMPARE(desktop::readParadox(path, passwords).fields.size(), blobFields().size());
+    checkBlobRows(desktop::readRecords(path, passwords));
+}
+
+void TestVessmarkDesktop::paradoxBlobValuesOfEverySize()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NOTES.db"));
+    writeBlobTable(path, {});
+    QCOMPARE(QFileInfo(mbOf(dir.path(), QStringLiteral("NOTES"))).size() % 4096, 0);
+    const QByteArray before = hashOf(mbOf(dir.path(), QStringLiteral("NOTES")));
+    checkBlobRows(desktop::readRecords(path, {}));
+    QCOMPARE(hashOf(mbOf(dir.path(), QStringLiteral("NOTES"))), before); // read-only
+}
+
+void TestVessmarkDesktop::damagedBlobFilesAreRefusedByName_data()
+{
+    QTest::addColumn<int>("keep");      // bytes of the .mb kept; -1 all
+    QTest::addColumn<int>("poke");      // offset of a byte overwritten with 0xEE; -1 none
+    QTest::newRow("missing") << 0 << -1;
+    QTest::newRow("header block only") << 4096 << -1;
+    QTest::newRow("cut inside a value") << 4096 + 1000 << -1;
+    QTest::newRow("block type damaged") << -1 << 4096;
+    QTest::newRow("blob pointer damaged") << -1 << 4096 + 12 + 63 * 5 + 1; // pxlib fills pointers from the last
+}
+
+void TestVessmarkDesktop::damagedBlobFilesAreRefusedByName()
+{
+    QFETCH(int, keep);
+    QFETCH(int, poke);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NOTES.db"));
+    writeBlobTable(path, {});
+    const QString mb = mbOf(dir.path(), QStringLiteral("NOTES"));
+    QFile file(mb);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (keep == 0)
+        QVERIFY(QFile::remove(mb));
+    else {
+        if (keep > 0)
+            bytes.truncate(keep);
+        if (poke >= 0)
+            bytes[poke] = char(0xEE);
+        testfiles::write(mb, bytes);
+    }
+    try {
+        desktop::readRecords(path, {});
+        QFAIL("a damaged blob file was read");
+    } catch (const EngineError &e) {
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(mb)) || e.text().contains(QStringLiteral(".mb")), qPrintable(e.text()));
+    }
+    if (keep != 0)
+        QCOMPARE(hashOf(mb), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+}
+
+void TestVessmarkDesktop::dbaseMemosAreWrittenAndReadBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NOTES.DBF"));
+    using namespace drivers::dbf;
+    const QList<DesktopField> fields{{QStringLiteral("ID"), Numeric, 4}, {QStringLiteral("备注"), Memo}};
+    const QList<int> sizes{0, 1, 509, 510, 511, 2000};
+    auto writer = DesktopTableWriter::createDbase(path, fields, LanguageDriver::defaultDriver());
+    for (int i = 0; i < sizes.size(); ++i)
+        writer->append({i, sizes.at(i) ? QVariant(memoOf(sizes.at(i))) : QVariant()});
+    // A memo holding the end-of-memo mark cannot be stored and is refused.
+    QVERIFY_THROWS_EXCEPTION(EngineError, writer->append({99, QStringLiteral("a\x1A b")}));
+    writer->close();
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("NOTES.DBT"))));
+
+    const TableSchema s = desktop::readDbase(path);
+    QCOMPARE(s.fields.at(1).name, QStringLiteral("备注"));
+    QCOMPARE(s.fields.at(1).type, int(Memo));
+    const QList<QVariantList> rows = desktop::readRecords(path, {});
+    QCOMPARE(rows.size(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+        QCOMPARE(rows.at(i).at(0).toInt(), i);
+        QCOMPARE(rows.at(i).at(1).toString().size(), sizes.at(i));
+        QCOMPARE(rows.at(i).at(1).toString(), sizes.at(i) ? memoOf(sizes.at(i)) : QString());
+    }
 }
 
 QTEST_MAIN(TestVessmarkDesktop)

@@ -110,6 +110,9 @@ private slots:
     void expressionIndexBecomesFieldList();
     void reportRowsAndCopies_data();
     void reportRowsAndCopies();
+    void reportCountsWhatItsCharacterSetCannotHold();
+    void serverLoginIsAskedOnlyWhenRefused_data();
+    void serverLoginIsAskedOnlyWhenRefused();
 };
 
 void TestVessmarkEngine::stringTableHoldsTheNumberedTexts()
@@ -526,6 +529,82 @@ void TestVessmarkEngine::reportRowsAndCopies()
     // A new target empties the report.
     report.CreateReportTable();
     QVERIFY(report.rows().isEmpty());
+}
+
+void TestVessmarkEngine::reportCountsWhatItsCharacterSetCannotHold()
+{
+    TransferEngine engine(EngineConfig::load(QStringLiteral("/nonexistent/aliases.ini")));
+    EngineState &s = engine.state();
+    s.DefaultDriver = QStringLiteral("PARADOX");
+    SchemaLoader schema(engine);
+    schema.TableMappings << mapping(QStringLiteral("CUSTOMER"), {QStringLiteral("NAME")});
+    TransferReport report(s, schema);
+    report.CreateReportTable();
+    report.SetReportContext(ReportOperation::MoveData, 0);
+    // 值 takes two bytes in GBK, the emoji none: it is stored as one "?".
+    report.ReportFailure(QStringLiteral("值 😀 ") + QString(200, QLatin1Char('x')));
+    QCOMPARE(report.rows().at(0).Status, QStringLiteral("值 😀 ") + QString(123, QLatin1Char('x')));
+    QCOMPARE(report.unstorableCharacters(), 1);
+    QCOMPARE(report.unstorableInCopy(), 1);
+    report.close();
+    QCOMPARE(desktop::readRecords(report.tablePath(), {}).at(0).at(6).toString(),
+             QStringLiteral("值 ? ") + QString(123, QLatin1Char('x')));
+
+    // A text copy holds every character; a new report counts afresh.
+    s.DefaultDriver = QStringLiteral("MSSQL");
+    report.CreateReportTable();
+    QCOMPARE(report.unstorableCharacters(), 0);
+    report.ReportFailure(QStringLiteral("😀"));
+    QCOMPARE(report.unstorableInCopy(), 0);
+    QTemporaryDir out;
+    QVERIFY(QString::fromUtf8(fileBytes(report.copyTo(out.filePath(QStringLiteral("r"))))).contains(QStringLiteral("😀")));
+}
+
+void TestVessmarkEngine::serverLoginIsAskedOnlyWhenRefused_data()
+{
+    testdb::addEngineRows();
+}
+
+void TestVessmarkEngine::serverLoginIsAskedOnlyWhenRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+    const QByteArray content = "[Remote]\nDRIVER=POSTGRES\nSERVER NAME=/nonexistent-socket-dir\nPORT=1\n"
+                               "DATABASE NAME=x\nUSER NAME=clerk\n";
+    testfiles::write(path, content);
+    msgbox::ScriptedResponder boxes;
+    TransferEngine transfer(EngineConfig::load(path));
+    transfer.ReadDefaultDriver();
+    QStringList asked;
+    std::optional<DatabaseLogin> answer;
+    transfer.setLoginPrompt([&](const QString &alias, const QString &user) {
+        asked << alias + QLatin1Char('/') + user;
+        return answer;
+    });
+    // Cancelled: an open error, nothing open.
+    QVERIFY(!transfer.OpenTargetDatabase(QStringLiteral("Remote")));
+    QCOMPARE(asked, QStringList{QStringLiteral("Remote/clerk")});
+    QCOMPARE(boxes.shown().last().text, QStringLiteral("Cannot connect to database 'Remote'"));
+    QVERIFY(!transfer.state().TargetDatabase);
+    // Typed: tried once more; the password shows nowhere and is written nowhere.
+    answer = DatabaseLogin{QStringLiteral("clerk"), QStringLiteral("芝麻 开门")};
+    QVERIFY(!transfer.OpenSourceDatabase(QStringLiteral("Remote"), false));
+    QCOMPARE(asked.size(), 2);
+    for (const QString &text : boxes.texts())
+        QVERIFY(!text.contains(QStringLiteral("芝麻")));
+    QCOMPARE(fileBytes(path), content);
+
+    // A database that lets the user in asks nothing.
+    TESTDB_OPEN(scratch);
+    scratch.writeAliasesFile(path);
+    TransferEngine open(EngineConfig::load(path));
+    open.ReadDefaultDriver();
+    open.setLoginPrompt([&](const QString &alias, const QString &user) {
+        asked << alias + QLatin1Char('/') + user;
+        return answer;
+    });
+    QVERIFY(open.OpenSourceDatabase(QStringLiteral("Pelodrin"), false));
+    QCOMPARE(asked.size(), 2);
 }
 
 QTEST_MAIN(TestVessmarkEngine)

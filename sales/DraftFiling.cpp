@@ -1,0 +1,47 @@
+#include "DraftFiling.h"
+
+#include "DbTransaction.h"
+#include "RowInsert.h"
+#include "Sql.h"
+
+#include <QDate>
+
+DraftFiling::DraftFiling(Database &db, DraftTable draft, QString ledger, QStringList ledgerColumns, Texts texts)
+    : m_db(db)
+    , m_draft(std::move(draft))
+    , m_ledger(std::move(ledger))
+    , m_ledgerColumns(std::move(ledgerColumns))
+    , m_texts(std::move(texts))
+{
+}
+
+DocumentOutcome DraftFiling::file(const QString &number)
+{
+    DocumentOutcome outcome;
+    try {
+        DbTransaction transaction(m_db);
+        const QList<QSqlRecord> rows = DraftStore(m_db, m_draft).take(number);
+        if (rows.isEmpty()) {
+            outcome = DocumentOutcome::refusal(m_texts.missing);
+            return outcome;
+        }
+        for (const QSqlRecord &draft : rows) {
+            sql::ColumnValues row;
+            for (const QString &column : m_ledgerColumns) {
+                QVariant value = draft.value(column);
+                // Dates go in as the database stores them, whatever the driver read.
+                if (value.typeId() == QMetaType::QDate)
+                    value = sql::dateText(value.toDate());
+                row << std::pair{column, value};
+            }
+            sql::insertRow(m_db, m_ledger, row);
+        }
+        transaction.commit();
+        outcome = DocumentOutcome::success(m_texts.success);
+    } catch (const DbError &e) {
+        outcome = DocumentOutcome::failure(m_texts.failure, e.text());
+    }
+    if (m_texts.plain)
+        outcome.title.clear();
+    return outcome;
+}

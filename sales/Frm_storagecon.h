@@ -1,0 +1,14 @@
+#pragma once
+
+#include "PricedLineDialog.h"
+
+// "合同": quantity and price of one contract line for the lot picked in the
+// contract's stock look-up, with the stock total and average cost of the
+// lot's model, brand and warehouse; the line arrives today unless the grid
+// says otherwise.
+class Tstoragecon : public PricedLineDialog
+{
+    Q_OBJECT
+public:
+    Tstoragecon(LineTarget &target, const PickedBatch &batch, const BatchTotals &totals, QWidget *parent);
+};

@@ -1,0 +1,44 @@
+#include "ChangeExcel.h"
+
+#include <QTableWidget>
+
+TOLEExcel::TOLEExcel(QObject *owner)
+    : QObject(owner)
+{
+}
+
+void TOLEExcel::SetVisible(bool visible)
+{
+    if (connected())
+        m_visible = visible;
+}
+
+void TOLEExcel::Connect()
+{
+    m_sheet.emplace();
+}
+
+void TOLEExcel::ExportGrid(const QTableWidget &grid)
+{
+    if (!m_sheet)
+        return;
+    m_sheet.emplace();
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            const QTableWidgetItem *item = grid.item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        m_sheet->addRow(cells);
+    }
+}
+
+bool TOLEExcel::SaveAs(const QString &fileName, QString *error)
+{
+    if (!m_sheet) {
+        if (error)
+            *error = QStringLiteral("not connected");
+        return false;
+    }
+    return m_sheet->saveAs(fileName, error);
+}

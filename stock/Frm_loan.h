@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LoanDraft.h"
+#include "StockDocumentWindow.h"
+
+class QLineEdit;
+
+// "借出单": the loan window, the stock document editor with the customer,
+// handler, loan date and remark in its header. Its lines come from the lot
+// picker through the loan quantity dialog; it saves the loan as a draft
+// under an "lo_" number, loads, deletes and prints drafts, and posts the
+// saved draft with 执行.
+class Tloan : public StockDocumentWindow
+{
+    Q_OBJECT
+public:
+    explicit Tloan(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tloan(Database &db, QWidget *parent = nullptr);
+
+    void bsSkinEdit2DblClick(); // customer
+    void bsSkinEdit3DblClick(); // handler
+
+protected:
+    void addHeaderFields(QGridLayout *fields) override;
+    QList<QWidget *> editableFields() const override;
+    QList<QLineEdit *> clearedFields() const override;
+    bool headerComplete() const override;
+    GridLines::RowTest completeLine() const override;
+    DocumentOutcome readDocument(int count) override;
+    DocumentOutcome storeDocument(QString *number) override;
+    void showSavedLines() override;
+    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome checkPosting(const QString &number) override;
+    DocumentOutcome postDocument(const QString &number) override;
+    const DraftTable &printedDraft() const override;
+    bool pickDraft() override;
+    void openLinePicker(int col, int row) override;
+
+private:
+    LoanHeader headerFromFields() const;
+    void showLoanLines(const QList<LoanLine> &lines, int minimumRows);
+
+    QList<LoanLine> m_lines;     // read for the save
+    LoanDraftSaveResult m_saved; // what the last save stored
+
+    QLineEdit *bsSkinEdit2 = nullptr;     // 借出客户
+    QLineEdit *bsSkinEdit3 = nullptr;     // 经手人
+    QLineEdit *bsSkinMaskEdit1 = nullptr; // 借出日期
+    QLineEdit *bsSkinEdit4 = nullptr;     // 备注
+};

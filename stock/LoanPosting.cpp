@@ -1,0 +1,110 @@
+#include "LoanPosting.h"
+
+#include "Database.h"
+#include "DbTransaction.h"
+#include "LoanDraftRows.h"
+#include "RowInsert.h"
+#include "Sql.h"
+#include "StockDocumentKind.h"
+#include "StockLots.h"
+
+#include <QMap>
+
+#include <tuple>
+
+using loandraftrows::Row;
+
+namespace {
+
+// One lot with the loan's whole demand on it.
+struct LotDemand {
+    StockKey stock;
+    QString stockid;
+    int stid = 0;
+    int quantity = 0;
+
+};
+
+// In lot order, so two postings lock their lots in the same order.
+QList<LotDemand> demandsOf(const QList<Row> &rows)
+{
+    QMap<std::tuple<QString, int, QString, QString, QString>, LotDemand> byLot;
+    for (const Row &r : rows) {
+        const LoanLine &l = r.line;
+        LotDemand &d = byLot[{l.stockid, l.stid, l.model, l.company, l.depot}];
+        d.stock = {l.model, l.company, l.depot};
+        d.stockid = l.stockid;
+        d.stid = l.stid;
+        d.quantity += l.quantity;
+    }
+    return byLot.values();
+}
+
+void insertLedgerRow(Database &db, const Row &r)
+{
+    const LoanHeader &h = r.header;
+    const LoanLine &l = r.line;
+    sql::insertRow(db, QStringLiteral("loantable2"),
+                   {{QStringLiteral("loanid"), h.loanid},
+                    {QStringLiteral("client"), h.client},
+                    {QStringLiteral("taskman"), h.taskman},
+                    {QStringLiteral("model"), l.model},
+                    {QStringLiteral("company"), l.company},
+                    {QStringLiteral("price"), l.price},
+                    {QStringLiteral("quantity"), l.quantity},
+                    {QStringLiteral("returntime"), l.returntime},
+                    {QStringLiteral("remark"), l.remark},
+                    {QStringLiteral("loantime"), h.loantime},
+                    {QStringLiteral("stockid"), l.stockid},
+                    {QStringLiteral("alquantity"), 0},
+                    {QStringLiteral("depot"), l.depot},
+                    {QStringLiteral("stid"), l.stid},
+                    {QStringLiteral("mno"), r.mno}});
+}
+
+} // namespace
+
+LoanPosting::LoanPosting(Database &db)
+    : m_db(db)
+{
+}
+
+DocumentOutcome LoanPosting::check(const QString &loanid)
+{
+    return run(loanid, false);
+}
+
+DocumentOutcome LoanPosting::post(const QString &loanid)
+{
+    return run(loanid, true);
+}
+
+DocumentOutcome LoanPosting::run(const QString &loanid, bool commit)
+{
+    try {
+        DbTransaction transaction(m_db);
+        const QList<Row> rows = loandraftrows::rowsOf(DraftStore(m_db, loandraftrows::draftTable()).take(loanid));
+        if (rows.isEmpty())
+            return DocumentOutcome::refusal(stockdoc::notFoundText());
+        const LoanHeader &header = rows.first().header;
+        if (header.client.isEmpty() || header.taskman.isEmpty())
+            return DocumentOutcome::refusal(stockdoc::incompleteText());
+        for (const Row &r : rows) {
+            if (r.line.quantity < 1)
+                return stockdoc::quantityRefusal();
+        }
+        StockLots lots(m_db);
+        for (const LotDemand &d : demandsOf(rows)) {
+            if (!lots.lendWithTotal({d.stockid, d.stid}, d.stock, d.quantity))
+                return stockdoc::quantityRefusal();
+        }
+        for (const Row &r : rows)
+            insertLedgerRow(m_db, r);
+        if (!commit)
+            return {true, {}};
+        transaction.commit();
+        return DocumentOutcome::success(stockdoc::successText());
+    } catch (const DbError &e) {
+        return DocumentOutcome::failure(stockdoc::failureText(), e.text());
+    }
+}

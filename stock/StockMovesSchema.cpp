@@ -1,0 +1,7 @@
+#include "StockMovesSchema.h"
+
+void registerStockMoveTables(SchemaCatalogue &catalogue)
+{
+    registerLoanTables(catalogue);
+    registerReturnLoanTables(catalogue);
+}

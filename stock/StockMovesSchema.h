@@ -1,0 +1,10 @@
+#pragma once
+
+class SchemaCatalogue;
+
+// The stock documents: loans and loan returns with their drafts, ledgers and
+// counters.
+void registerStockMoveTables(SchemaCatalogue &catalogue);
+
+void registerLoanTables(SchemaCatalogue &catalogue);
+void registerReturnLoanTables(SchemaCatalogue &catalogue);

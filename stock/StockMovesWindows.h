@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock document windows with the window registry.
+void registerStockMoveWindows();

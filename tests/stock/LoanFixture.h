@@ -6,7 +6,6 @@
 #include "MasterdataSchema.h"
 #include "PostedLoans.h"
 #include "ReturnLoanDraft.h"
-#include "SalesSchema.h"
 #include "SchemaCatalogue.h"
 #include "ShellSchema.h"
 #include "StockMovesSchema.h"
@@ -19,7 +18,7 @@
 inline const SchemaCatalogue &stockMovesCatalogue()
 {
     static const SchemaCatalogue catalogue = testdb::catalogueOf(
-        {registerShellTables, registerMasterdataTables, registerStockTables, registerSalesTables,
+        {registerShellTables, registerMasterdataTables, registerStockTables,
          registerStockMoveTables});
     return catalogue;
 }

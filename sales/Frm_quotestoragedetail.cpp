@@ -12,6 +12,7 @@ StockLookupMember Tquotestoragedetail::member()
     m.crossReference = true;
     m.okCaption = QStringLiteral("打印");
     m.borderIcons = false;
+    m.emptyResultKeepsList = true;
     m.openLineDialog = [](LineTarget &target, const PickedBatch &batch, const BatchTotals &totals, QWidget *parent) {
         Tstoragequote dialog(target, batch, totals, parent);
         modal::exec(dialog);

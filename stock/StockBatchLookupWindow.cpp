@@ -190,7 +190,7 @@ void StockBatchLookupWindow::bsSkinButton2Click()
         DBGridEh1->horizontalHeader()->moveSection(DBGridEh1->horizontalHeader()->visualIndex(c), i);
     }
     const bool found = m_model->rowCount() > 0;
-    DBGridEh1->setEnabled(found);
+    DBGridEh1->setEnabled(found || m_member.emptyResultKeepsList);
     if (found && m_member.searchFillsTotals)
         showListedTotals(bsSkinEdit1->text());
     if (!found) {

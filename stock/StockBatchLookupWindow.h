@@ -22,6 +22,7 @@ struct StockLookupMember {
     StockBatchLookup::Scope scope = StockBatchLookup::Scope::ModelAndBrand;
     bool searchFillsTotals = false;    // a search shows the listed lots' stock and average cost
     bool listEnabledAtCreation = true;
+    bool emptyResultKeepsList = false; // a search that finds nothing leaves the list enabled
     bool salesHistory = false;         // 销售历史 opens the sales history for right "J3"
     bool crossReference = false;       // 型号对照 starts the configured program
     QString okCaption = QStringLiteral("确定"); // bsSkinButton1, which closes the look-up

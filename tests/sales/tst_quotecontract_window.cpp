@@ -129,12 +129,17 @@ void TestQuoteContractWindow::quotationFromLookupToFiling()
     QString caption;
     QStringList listed;
     QStringList dialogTotals;
+    bool listKept = false;
     script.then([&](QDialog &lookup) {
         caption = child<QPushButton>(&lookup, "bsSkinButton1")->text();
         press(&lookup, "bsSkinButton2");
         listed << child<QLabel>(&lookup, "bsSkinStdLabel9")->text() << child<QLabel>(&lookup, "bsSkinStdLabel11")->text();
         pickLot(lookup, 0);
         pickLot(lookup, 2);
+        // A search that finds nothing leaves the quotation's list usable.
+        child<QLineEdit>(&lookup, "bsSkinEdit1")->setText(QStringLiteral("no such model"));
+        press(&lookup, "bsSkinButton2");
+        listKept = child<QWidget>(&lookup, "DBGridEh1")->isEnabled();
         press(&lookup, "bsSkinButton4");
         return lookup.result();
     });
@@ -143,6 +148,7 @@ void TestQuoteContractWindow::quotationFromLookupToFiling()
     openLookupAt(w, 1);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(caption, QStringLiteral("打印"));
+    QVERIFY(listKept);
     QCOMPARE(listed, (QStringList{"15", "14.1333333333333"}));
     QCOMPARE(dialogTotals, (QStringList{"15|14.1333333333333", "15|14.1333333333333"}));
     QCOMPARE(cells(w, 1, {Model, Company, Price, Quantity, Amount}), QStringLiteral("6204|SKF|117.00|3|351.00"));

@@ -11,6 +11,8 @@
 #include "StockLots.h"
 #include "StockTotals.h"
 
+#include <algorithm>
+
 namespace {
 
 using DraftLine = goodsreceiptrows::Row;
@@ -148,9 +150,16 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
         StockLots lots(m_db);
         for (const DraftLine &d : lines)
             lots.insert(lotOf(d));
-        StockTotals totals(m_db);
+        // In key order, so two postings lock the stock totals in the same order.
+        QList<const DraftLine *> byStock;
         for (const DraftLine &d : lines)
-            totals.raise({d.line.model, d.line.company, d.line.depot}, d.line.inquantity, d.line.unit, d.line.pack);
+            byStock << &d;
+        const auto keyOf = [](const DraftLine *d) { return StockKey{d->line.model, d->line.company, d->line.depot}; };
+        std::stable_sort(byStock.begin(), byStock.end(),
+                         [&keyOf](const DraftLine *a, const DraftLine *b) { return keyOf(a) < keyOf(b); });
+        StockTotals totals(m_db);
+        for (const DraftLine *d : byStock)
+            totals.raise(keyOf(d), d->line.inquantity, d->line.unit, d->line.pack);
         for (const DraftLine &d : lines)
             insertPayable(m_db, d);
         for (const DraftLine &d : lines)

@@ -4,6 +4,8 @@
 #include "Frm_quote.h"
 #include "Frm_returnsell.h"
 #include "Frm_sell.h"
+#include "HistoryQueryWindow.h"
+#include "StockOnHandWindow.h"
 #include "WindowRegistry.h"
 
 void registerSalesWindows()
@@ -12,4 +14,9 @@ void registerSalesWindows()
     windows::registerWindow<Treturnsell>();
     windows::registerWindow<Tquote>();
     windows::registerWindow<Tcontract>();
+    historywindows::registerMember(QStringLiteral("Tindex_quote"));
+    historywindows::registerMember(QStringLiteral("Tindex_contract"));
+    historywindows::registerMember(QStringLiteral("Tindex_sell"));
+    historywindows::registerMember(QStringLiteral("Tindex_returnsell"));
+    stockonhandwindows::registerWindows();
 }

@@ -10,7 +10,7 @@ packages=(
   pxlib-dev libxbase64-dev
   fonts-noto-cjk fonts-dejavu-core
   postgresql-15
-  poppler-utils python3-openpyxl
+  poppler-utils python3-openpyxl python3-xlrd
 )
 missing=()
 for p in "${packages[@]}"; do

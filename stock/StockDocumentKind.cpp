@@ -62,9 +62,13 @@ const StockDocumentKind &returnLoan()
 
 const StockDocumentKind &moveSell()
 {
-    static const StockDocumentKind k =
-        make("movesell", QStringLiteral("调出库单"), QStringLiteral("moveselltable"), QStringLiteral("movesellid"),
-             QStringLiteral("mv_"), QStringLiteral("确认要调货出库吗？"), QStringLiteral("Report/Movesell.json"));
+    static const StockDocumentKind k = [] {
+        StockDocumentKind k = make("movesell", QStringLiteral("调出库单"), QStringLiteral("moveselltable"),
+                                   QStringLiteral("movesellid"), QStringLiteral("mv_"),
+                                   QStringLiteral("确认要调货出库吗？"), QStringLiteral("Report/Movesell.json"));
+        k.draft.numberColumn = QStringLiteral("sellid");
+        return k;
+    }();
     return k;
 }
 
@@ -75,6 +79,7 @@ const StockDocumentKind &moveStock()
                                    QStringLiteral("movestockid"), QStringLiteral("ms_"),
                                    QStringLiteral("确认要调货入库吗？"), QStringLiteral("Report/Movestock.json"));
         k.postCaption = QStringLiteral("入库");
+        k.draft.numberColumn = QStringLiteral("stockno");
         return k;
     }();
     return k;

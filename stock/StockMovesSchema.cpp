@@ -4,4 +4,5 @@ void registerStockMoveTables(SchemaCatalogue &catalogue)
 {
     registerLoanTables(catalogue);
     registerReturnLoanTables(catalogue);
+    registerTransferTables(catalogue);
 }

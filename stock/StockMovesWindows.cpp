@@ -2,10 +2,12 @@
 
 #include "Frm_loan.h"
 #include "Frm_returnloan.h"
+#include "Frm_setquantity.h"
 #include "WindowRegistry.h"
 
 void registerStockMoveWindows()
 {
     windows::registerWindow<Tloan>();
     windows::registerWindow<Treturnloan>();
+    windows::registerWindow<Tsetquantity>();
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// A money amount in Chinese capital numerals as the sales documents print
+// A money amount in Chinese capital numerals as the documents print
 // it: every digit of the amount in fen with its unit, zeros included, no 整.
 // Amounts not above zero give notPositiveText(); amounts too large for a
 // count of fen give tooLargeText().

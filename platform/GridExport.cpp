@@ -1,0 +1,69 @@
+#include "GridExport.h"
+
+#include "MessageService.h"
+#include "ModalRunner.h"
+
+#include <QAbstractItemModel>
+#include <QFileDialog>
+
+namespace gridexport {
+
+namespace {
+
+QString askFileName(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("*.xls"));
+    dialog.selectFile(QStringLiteral("myfile"));
+    if (modal::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString xlsFileName(const QString &chosen)
+{
+    if (chosen.right(3).compare(QStringLiteral("xls"), Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QStringLiteral(".xls");
+}
+
+XlsWorkbook workbookOf(const QAbstractItemModel &model, const QList<int> &columns)
+{
+    QList<int> written = columns;
+    if (written.isEmpty()) {
+        for (int c = 0; c < model.columnCount(); ++c)
+            written << c;
+    }
+    XlsWorkbook workbook;
+    QVariantList titles;
+    for (const int c : std::as_const(written))
+        titles.append(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    workbook.addRow(titles);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList cells;
+        for (const int c : std::as_const(written))
+            cells.append(model.data(model.index(r, c), Qt::EditRole));
+        workbook.addRow(cells);
+    }
+    return workbook;
+}
+
+bool exportToXls(QWidget *parent, const QAbstractItemModel &model, Announce announce, const QList<int> &columns)
+{
+    const QString chosen = askFileName(parent);
+    if (chosen.isEmpty())
+        return false;
+    QString error;
+    if (!workbookOf(model, columns).saveAs(xlsFileName(chosen), &error)) {
+        msgbox::error(parent, error);
+        return false;
+    }
+    if (announce == Announce::Success)
+        msgbox::info(parent, QStringLiteral("系统信息"), QStringLiteral("导出成功! "), msgbox::Icon::Information);
+    return true;
+}
+
+} // namespace gridexport

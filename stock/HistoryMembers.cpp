@@ -1,0 +1,332 @@
+#include "HistoryQuery.h"
+
+namespace {
+
+using P = HistoryPicker;
+
+HistoryColumn money(const QString &title, const QString &column)
+{
+    return {title, column, true};
+}
+
+const QString kBrandDetail = QStringLiteral("品         牌：");
+
+QList<HistoryMember> members()
+{
+    QList<HistoryMember> all;
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_inquire");
+        m.rightsCode = QStringLiteral("I1");
+        m.caption = m.searchGroup = QStringLiteral("询价单查询");
+        m.table = QStringLiteral("inquiretable2");
+        m.filters = {{QStringLiteral("询价单号： "), QStringLiteral("inquireid")},
+                     {QStringLiteral("供应商： "), QStringLiteral("supplier"), P::Supplier},
+                     {QStringLiteral("询价人： "), QStringLiteral("inquireman"), P::Staff},
+                     {QStringLiteral("型号： "), QStringLiteral("model")},
+                     {QStringLiteral("品牌： "), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("询价日期： ");
+        m.dateColumn = QStringLiteral("inquiretime");
+        m.searchButton = QStringLiteral("查询");
+        m.quantityTwoDecimals = true;
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     {QStringLiteral("询价数量"), QStringLiteral("quantity")},
+                     {QStringLiteral("询价人"), QStringLiteral("inquireman")},
+                     {QStringLiteral("询价日期"), QStringLiteral("inquiretime")},
+                     {QStringLiteral("供   应   商"), QStringLiteral("supplier")},
+                     {QStringLiteral("询价单号"), QStringLiteral("inquireid")}};
+        m.detailGroup = QStringLiteral("详细信息");
+        m.details = {{QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {kBrandDetail, QStringLiteral("company")},
+                     {QStringLiteral("型号包装："), QStringLiteral("pack")},
+                     {QStringLiteral("询价数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("询价时间："), QStringLiteral("inquiretime")},
+                     {QStringLiteral("供  应  商："), QStringLiteral("supplier")},
+                     {QStringLiteral("询价单号："), QStringLiteral("inquireid")}};
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_order");
+        m.rightsCode = QStringLiteral("I2");
+        m.caption = m.searchGroup = QStringLiteral("订货单查询");
+        m.table = QStringLiteral("ordertable2");
+        m.filters = {{QStringLiteral("订货单号："), QStringLiteral("orderid")},
+                     {QStringLiteral("供应商："), QStringLiteral("supplier"), P::Supplier},
+                     {QStringLiteral("订货人："), QStringLiteral("orderman"), P::Staff},
+                     {QStringLiteral("型号：  "), QStringLiteral("model")},
+                     {QStringLiteral("品牌：  "), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("订货日期：");
+        m.dateColumn = QStringLiteral("ordertime");
+        m.searchButton = QStringLiteral("查询");
+        m.amountColumn = QStringLiteral("total");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     {QStringLiteral("订货数量"), QStringLiteral("quantity")},
+                     money(QStringLiteral("订货单价"), QStringLiteral("unitprice")),
+                     {QStringLiteral("订货日期"), QStringLiteral("ordertime")},
+                     money(QStringLiteral("订货总额"), QStringLiteral("total")),
+                     {QStringLiteral("供 应 商"), QStringLiteral("supplier")},
+                     {QStringLiteral("订货人"), QStringLiteral("orderman")},
+                     {QStringLiteral("订货单号"), QStringLiteral("orderid")}};
+        m.detailGroup = QStringLiteral("当前记录的详细信息");
+        m.details = {{QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {QStringLiteral("品          牌："), QStringLiteral("company")},
+                     {QStringLiteral("订货单价："), QStringLiteral("unitprice")},
+                     {QStringLiteral("订货数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("订货总额："), QStringLiteral("total")},
+                     {QStringLiteral("供   应  商："), QStringLiteral("supplier")},
+                     {QStringLiteral("订货单号："), QStringLiteral("orderid")}};
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_return");
+        m.rightsCode = QStringLiteral("I4");
+        m.caption = QStringLiteral("进货退货");
+        m.searchGroup = QStringLiteral("进货退货单查询");
+        m.table = QStringLiteral("returntable2");
+        m.filters = {{QStringLiteral("退货单号："), QStringLiteral("returnid")},
+                     {QStringLiteral("供应商："), QStringLiteral("supplier"), P::Supplier},
+                     {QStringLiteral("退货人："), QStringLiteral("taskman"), P::Staff},
+                     {QStringLiteral("型号："), QStringLiteral("model")},
+                     {QStringLiteral("品牌："), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("退货时间：");
+        m.dateColumn = QStringLiteral("returntime");
+        m.searchButton = QStringLiteral("查询");
+        m.amountColumn = QStringLiteral("total");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     money(QStringLiteral("进货价"), QStringLiteral("price")),
+                     {QStringLiteral("进货数量"), QStringLiteral("quantity")},
+                     money(QStringLiteral("进货总额"), QStringLiteral("total")),
+                     {QStringLiteral("供 应 商 "), QStringLiteral("supplier")},
+                     {QStringLiteral("退货人"), QStringLiteral("taskman")},
+                     {QStringLiteral("退货单号"), QStringLiteral("returnid")},
+                     {QStringLiteral("退货时间"), QStringLiteral("returntime")}};
+        m.detailGroup = QStringLiteral("当前记录详细信息");
+        m.details = {{QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {kBrandDetail, QStringLiteral("company")},
+                     {QStringLiteral("退货单价："), QStringLiteral("price")},
+                     {QStringLiteral("退货数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("退货总额："), QStringLiteral("total")},
+                     {QStringLiteral("供  应   商："), QStringLiteral("supplier")},
+                     {QStringLiteral("退货单号："), QStringLiteral("returnid")}};
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_stock");
+        m.rightsCode = QStringLiteral("J3");
+        m.caption = QStringLiteral("进货入库");
+        m.searchGroup = QStringLiteral("进货入库单查询");
+        m.table = QStringLiteral("stocksupplier");
+        m.filters = {{QStringLiteral("进货单号："), QStringLiteral("srid")},
+                     {QStringLiteral("供应商：  "), QStringLiteral("supplier"), P::Supplier},
+                     {QStringLiteral("进货人：  "), QStringLiteral("taskman"), P::Staff},
+                     {QStringLiteral("型号：  "), QStringLiteral("model")},
+                     {QStringLiteral("品牌：  "), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("进货日期：");
+        m.dateColumn = QStringLiteral("srtime");
+        m.positiveOnly = false;
+        m.searchButton = QStringLiteral("确定");
+        m.amountColumn = QStringLiteral("total");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     money(QStringLiteral("进货成本价"), QStringLiteral("price")),
+                     {QStringLiteral("进货数量"), QStringLiteral("quantity")},
+                     {QStringLiteral("总金额"), QStringLiteral("total")},
+                     {QStringLiteral("库房名称"), QStringLiteral("depot")},
+                     {QStringLiteral("供 应 商"), QStringLiteral("supplier")},
+                     {QStringLiteral("进货人"), QStringLiteral("taskman")},
+                     {QStringLiteral("进货单号"), QStringLiteral("srid")},
+                     {QStringLiteral("进货时间"), QStringLiteral("srtime")}};
+        m.detailGroup = QStringLiteral("当前记录详细信息");
+        m.details = {{QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {QStringLiteral("品        牌："), QStringLiteral("company")},
+                     {QStringLiteral("进货单价："), QStringLiteral("price")},
+                     {QStringLiteral("进货数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("进货总额："), QStringLiteral("total")},
+                     {QStringLiteral("供  应   商："), QStringLiteral("supplier")},
+                     {QStringLiteral("进货单号："), QStringLiteral("srid")}};
+        m.redNegative = true;
+        m.modelFooter = true;
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_quote");
+        m.rightsCode = QStringLiteral("H1");
+        m.caption = m.searchGroup = QStringLiteral("报价单查询");
+        m.table = QStringLiteral("quotetable2");
+        m.filters = {{QStringLiteral("报价单号："), QStringLiteral("quoteid")},
+                     {QStringLiteral("客户名："), QStringLiteral("client"), P::Customer},
+                     {QStringLiteral("报价人："), QStringLiteral("quoteman"), P::Staff},
+                     {QStringLiteral("型号："), QStringLiteral("model")},
+                     {QStringLiteral("品牌："), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("报价时间：");
+        m.dateColumn = QStringLiteral("quotetime");
+        m.searchButton = QStringLiteral("查询");
+        m.amountColumn = QStringLiteral("total");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     money(QStringLiteral("单 价"), QStringLiteral("price")),
+                     {QStringLiteral("数 量"), QStringLiteral("quantity")},
+                     money(QStringLiteral("总 额"), QStringLiteral("total")),
+                     {QStringLiteral("客 户"), QStringLiteral("client")},
+                     {QStringLiteral("报价人"), QStringLiteral("quoteman")},
+                     {QStringLiteral("报价单号"), QStringLiteral("quoteid")}};
+        m.detailGroup = QStringLiteral("当前记录详细信息");
+        m.details = {{QStringLiteral("报价单号："), QStringLiteral("quoteid")},
+                     {QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {kBrandDetail, QStringLiteral("company")},
+                     {QStringLiteral("报价单价："), QStringLiteral("price")},
+                     {QStringLiteral("报价数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("报价总额："), QStringLiteral("total")},
+                     {QStringLiteral("报价客户："), QStringLiteral("client")}};
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_contract");
+        m.rightsCode = QStringLiteral("J");
+        m.caption = QStringLiteral("合同历史查询");
+        m.searchGroup = QStringLiteral("合同单查询");
+        m.table = QStringLiteral("contract2");
+        m.filters = {{QStringLiteral("合同单号："), QStringLiteral("contractid")},
+                     {QStringLiteral("客户名称："), QStringLiteral("client"), P::Customer},
+                     {QStringLiteral("型号："), QStringLiteral("model")},
+                     {QStringLiteral("品牌："), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("合同日期：");
+        m.dateColumn = QStringLiteral("ontime");
+        m.searchButton = QStringLiteral("查询");
+        m.amountColumn = QStringLiteral("total");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     {QStringLiteral("订货数量"), QStringLiteral("quantity")},
+                     money(QStringLiteral("订货单价"), QStringLiteral("price")),
+                     money(QStringLiteral("订货总额"), QStringLiteral("total")),
+                     {QStringLiteral("客户名称"), QStringLiteral("client")},
+                     {QStringLiteral("合 同 单 号"), QStringLiteral("contractid")}};
+        m.detailGroup = QStringLiteral("当前记录的详细信息");
+        m.details = {{QStringLiteral("合同单号："), QStringLiteral("contractid")},
+                     {QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {kBrandDetail, QStringLiteral("company")},
+                     {QStringLiteral("单         价："), QStringLiteral("price")},
+                     {QStringLiteral("数         量："), QStringLiteral("quantity")},
+                     {QStringLiteral("总         额："), QStringLiteral("total")},
+                     {QStringLiteral("客户名称："), QStringLiteral("client")}};
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_sell");
+        m.rightsCode = QStringLiteral("J3");
+        m.caption = m.searchGroup = QStringLiteral("销售单查询");
+        m.table = QStringLiteral("sellclient");
+        m.filters = {{QStringLiteral("销售单号："), QStringLiteral("srid")},
+                     {QStringLiteral("客户名："), QStringLiteral("client"), P::Customer},
+                     {QStringLiteral("销售员："), QStringLiteral("taskman"), P::Staff},
+                     {QStringLiteral("型号："), QStringLiteral("model")},
+                     {QStringLiteral("品牌："), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("销售时间：");
+        m.dateColumn = QStringLiteral("srtime");
+        m.positiveOnly = false;
+        m.searchButton = QStringLiteral("确定");
+        m.amountColumn = QStringLiteral("total");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     {QStringLiteral("销售数量"), QStringLiteral("quantity")},
+                     money(QStringLiteral("含税价"), QStringLiteral("yesprice")),
+                     money(QStringLiteral("不含税价"), QStringLiteral("noprice")),
+                     money(QStringLiteral("销售总额"), QStringLiteral("total")),
+                     {QStringLiteral("销售员"), QStringLiteral("taskman")},
+                     {QStringLiteral("销 售 客 户"), QStringLiteral("client")},
+                     {QStringLiteral("销售时间"), QStringLiteral("srtime")},
+                     {QStringLiteral("销售单号"), QStringLiteral("srid")}};
+        m.detailGroup = QStringLiteral("当前记录详细信息");
+        m.details = {{QStringLiteral("销售单号："), QStringLiteral("srid")},
+                     {QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {kBrandDetail, QStringLiteral("company")},
+                     {QStringLiteral("销售单价："), QStringLiteral("yesprice")},
+                     {QStringLiteral("销售数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("销售总额："), QStringLiteral("total")},
+                     {QStringLiteral("销售客户："), QStringLiteral("client")},
+                     {QStringLiteral("销  售   员："), QStringLiteral("taskman")}};
+        m.redNegative = true;
+        m.modelFooter = true;
+        m.drillDown = true;
+        all << m;
+    }
+    {
+        HistoryMember m;
+        m.name = QStringLiteral("Tindex_returnsell");
+        m.rightsCode = QStringLiteral("H3");
+        m.caption = QStringLiteral("销售退货");
+        m.searchGroup = QStringLiteral("销售退货查询");
+        m.table = QStringLiteral("returnsell2");
+        m.filters = {{QStringLiteral("退货单号："), QStringLiteral("returnsellid")},
+                     {QStringLiteral("客户名："), QStringLiteral("client"), P::Customer},
+                     {QStringLiteral("退货人："), QStringLiteral("taskman"), P::Staff},
+                     {QStringLiteral("型号："), QStringLiteral("model")},
+                     {QStringLiteral("品牌："), QStringLiteral("company"), P::Brand}};
+        m.dateCaption = QStringLiteral("退货日期：");
+        m.dateColumn = QStringLiteral("returnselltime");
+        m.searchButton = QStringLiteral("查询");
+        m.amountColumn = QStringLiteral("sumtotal");
+        m.columns = {{QStringLiteral("型号规格"), QStringLiteral("model")},
+                     {QStringLiteral("品牌"), QStringLiteral("company")},
+                     {QStringLiteral("退货数量"), QStringLiteral("quantity")},
+                     money(QStringLiteral("退货单价"), QStringLiteral("inprice")),
+                     money(QStringLiteral("退货总额"), QStringLiteral("sumtotal")),
+                     {QStringLiteral("退货员"), QStringLiteral("taskman")},
+                     {QStringLiteral("退货客户"), QStringLiteral("client")},
+                     {QStringLiteral("退货时间"), QStringLiteral("returnselltime")},
+                     {QStringLiteral("销售单号"), QStringLiteral("sellid")}};
+        m.detailGroup = QStringLiteral("当前记录详细信息");
+        m.details = {{QStringLiteral("退货单号："), QStringLiteral("returnsellid")},
+                     {QStringLiteral("型号规格："), QStringLiteral("model")},
+                     {kBrandDetail, QStringLiteral("company")},
+                     {QStringLiteral("销售单价："), QStringLiteral("inprice")},
+                     {QStringLiteral("销售数量："), QStringLiteral("quantity")},
+                     {QStringLiteral("销售总额："), QStringLiteral("sumtotal")},
+                     {QStringLiteral("销售客户："), QStringLiteral("client")},
+                     {QStringLiteral("销  售  员："), QString()}};
+        all << m;
+    }
+    return all;
+}
+
+} // namespace
+
+QStringList HistoryMember::selectedColumns() const
+{
+    QStringList names;
+    for (const QList<HistoryColumn> *list : {&columns, &details}) {
+        for (const HistoryColumn &c : *list) {
+            if (!c.column.isEmpty() && !names.contains(c.column))
+                names << c.column;
+        }
+    }
+    return names;
+}
+
+namespace historymembers {
+
+const QList<HistoryMember> &all()
+{
+    static const QList<HistoryMember> list = members();
+    return list;
+}
+
+const HistoryMember *byName(const QString &name)
+{
+    for (const HistoryMember &m : all()) {
+        if (m.name == name)
+            return &m;
+    }
+    return nullptr;
+}
+
+} // namespace historymembers

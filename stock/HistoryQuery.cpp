@@ -1,0 +1,79 @@
+#include "HistoryQuery.h"
+
+#include "Database.h"
+#include "NumberFormat.h"
+#include "Sql.h"
+
+#include <QSqlRecord>
+
+HistoryQuery::HistoryQuery(Database &db, const HistoryMember &member)
+    : m_db(db)
+    , m_member(member)
+{
+}
+
+QString HistoryQuery::condition(const QStringList &texts, const QDate &from, const QDate &to,
+                                QVariantList *values) const
+{
+    QStringList parts;
+    const SqlDialect &d = m_db.dialect();
+    for (int i = 0; i < m_member.filters.size(); ++i) {
+        // An empty text still asks for a value: a line without one is never listed.
+        parts << d.likeInsensitive(m_member.filters.at(i).column, QStringLiteral("?"));
+        *values << QLatin1Char('%') + texts.value(i).trimmed() + QLatin1Char('%');
+    }
+    // Up to the start of the day after, so that lines stored with a time of
+    // day on the last date are listed too.
+    parts << m_member.dateColumn + QStringLiteral(" >= ?") << m_member.dateColumn + QStringLiteral(" < ?");
+    *values << sql::dateText(from) << sql::dateText(to.addDays(1));
+    if (m_member.positiveOnly)
+        parts << QStringLiteral("quantity > 0");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
+{
+    QVariantList values;
+    const QString where = condition(texts, from, to, &values);
+    return sql::exec(m_db,
+                     QStringLiteral("SELECT ") + m_member.selectedColumns().join(QStringLiteral(", "))
+                         + QStringLiteral(" FROM ") + m_member.table + QStringLiteral(" WHERE ") + where
+                         + QStringLiteral(" ORDER BY ") + m_member.dateColumn + QStringLiteral(", model"),
+                     values);
+}
+
+HistoryTotals HistoryQuery::totals(const QStringList &texts, const QDate &from, const QDate &to) const
+{
+    QVariantList values;
+    const QString where = condition(texts, from, to, &values);
+    const QString amount = m_member.amountColumn.isEmpty() ? QStringLiteral("0") : m_member.amountColumn;
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT COALESCE(SUM(quantity), 0) AS quantitysum, COALESCE(SUM(") + amount
+                                + QStringLiteral("), 0) AS amountsum FROM ") + m_member.table
+                                + QStringLiteral(" WHERE ") + where,
+                            values);
+    HistoryTotals totals;
+    if (q.next()) {
+        totals.quantity = q.value(QStringLiteral("quantitysum")).toDouble();
+        totals.amount = q.value(QStringLiteral("amountsum")).toDouble();
+    }
+    return totals;
+}
+
+QString HistoryQuery::quantityText(double quantity) const
+{
+    return m_member.quantityTwoDecimals ? numfmt::formatFixed(quantity, 2) : numfmt::formatGeneral(quantity);
+}
+
+QString HistoryQuery::amountText(double amount) const
+{
+    return numfmt::formatGeneral(amount);
+}
+
+QSqlQuery HistoryQuery::saleLots(Database &db, const QString &model, const QString &company, const QString &sellid)
+{
+    return sql::exec(db,
+                     QStringLiteral("SELECT model, company, quantity, yesprice, selltotal, stockid, sellid FROM selldetail "
+                                    "WHERE sellid = ? AND model = ? AND company = ? ORDER BY stockid"),
+                     {sellid, model, company});
+}

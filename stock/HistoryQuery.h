@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The pickers a filter field of a history query opens on double-click.
+enum class HistoryPicker { None, Supplier, Customer, Staff, Brand };
+
+struct HistoryField {
+    QString caption;
+    QString column;
+    HistoryPicker picker = HistoryPicker::None;
+};
+
+// A grid column or a field of the detail group. A detail field without a
+// column stays empty.
+struct HistoryColumn {
+    QString title;
+    QString column;
+    bool money = false; // shown with two decimals
+};
+
+// One history-query window: the ledger table it reads and how it shows it.
+struct HistoryMember {
+    QString name; // the window's class name
+    QString rightsCode;
+    QString caption;
+    QString searchGroup;
+    QString table;
+    QList<HistoryField> filters; // number, party, staff (not every member), model, brand
+    QString dateCaption;
+    QString dateColumn;
+    bool positiveOnly = true; // only lines with a quantity above 0
+    QString searchButton;
+    QString amountColumn;          // empty: the member totals the quantity only
+    bool quantityTwoDecimals = false;
+    QList<HistoryColumn> columns;
+    QString detailGroup;
+    QList<HistoryColumn> details;
+    bool redNegative = false;   // quantity cells below 0 drawn red
+    bool modelFooter = false;   // a footer "合计：" under the model column
+    bool drillDown = false;     // double-click opens the sale's stock lots
+
+    // Every column the search selects: the grid's and the detail group's.
+    QStringList selectedColumns() const;
+};
+
+namespace historymembers {
+// The eight members, purchasing first.
+const QList<HistoryMember> &all();
+// Null for a name that is not a member.
+const HistoryMember *byName(const QString &name);
+} // namespace historymembers
+
+struct HistoryTotals {
+    double quantity = 0;
+    double amount = 0;
+};
+
+// The read-only queries behind a history window. Texts only ever go in as
+// bound LIKE patterns; the date range covers the whole last day.
+class HistoryQuery
+{
+public:
+    HistoryQuery(Database &db, const HistoryMember &member);
+
+    static QString notFoundText() { return QStringLiteral("没有找到相应的记录! "); }
+    static QString messageTitle() { return QStringLiteral("系统信息"); }
+    static QString footerText() { return QStringLiteral("合计："); }
+    // The range a window opens with: a year back to today.
+    static QDate defaultFrom(const QDate &today) { return today.addYears(-1); }
+
+    // texts: one per filter field of the member, in order; an empty text
+    // matches every line with a value in that column. Ordered by date, then
+    // model; executed, forward-only rows for a list model.
+    QSqlQuery search(const QStringList &texts, const QDate &from, const QDate &to) const;
+    // The sums of quantity and amount over the lines search() lists.
+    HistoryTotals totals(const QStringList &texts, const QDate &from, const QDate &to) const;
+
+    QString quantityText(double quantity) const;
+    QString amountText(double amount) const;
+
+    // The stock lots one sale line drew: model, company, quantity, yesprice,
+    // selltotal, stockid, sellid; ordered by stockid.
+    static QSqlQuery saleLots(Database &db, const QString &model, const QString &company, const QString &sellid);
+
+private:
+    QString condition(const QStringList &texts, const QDate &from, const QDate &to, QVariantList *values) const;
+
+    Database &m_db;
+    const HistoryMember &m_member;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "HistoryQuery.h"
+
+#include <QDialog>
+
+class Database;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+
+// A history query over one document ledger, configured by its member: the
+// filters, the date range (a year back to today), the lines in date order
+// with quantity and amount totals, the current line's details and the export
+// of the list to .xls. Only reads.
+class HistoryQueryWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    HistoryQueryWindow(const HistoryMember &member, Database &db, QWidget *parent = nullptr);
+
+    QTableView *list() const { return m_list; }
+    QSqlQueryModel *rows() const { return m_model; }
+    QLineEdit *filter(int index) const { return m_filters.value(index); }
+    QDateEdit *fromDate() const { return m_from; }
+    QDateEdit *toDate() const { return m_to; }
+    QString quantityTotal() const;
+    QString amountTotal() const;
+    // The text of the detail field with this caption.
+    QString detail(const QString &caption) const;
+
+    void search();
+    void exportList();
+    void drillDown(); // the sales member's double-click
+
+private:
+    void showDetails(int row);
+    void pick(int filterIndex);
+
+    const HistoryMember &m_member;
+    Database &m_db;
+    HistoryQuery m_query;
+    QList<QLineEdit *> m_filters;
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QLineEdit *m_quantityTotal = nullptr;
+    QLineEdit *m_amountTotal = nullptr;
+    QLabel *m_busy = nullptr;
+    QTableView *m_list = nullptr;
+    QSqlQueryModel *m_model = nullptr;
+    QList<QLineEdit *> m_details;
+    bool m_found = false; // the last search listed lines
+};
+
+// "销售明细记录": the stock lots one sale line drew, with the sum of their
+// quantities under the list.
+class TSellDetail_Frm : public QDialog
+{
+    Q_OBJECT
+public:
+    TSellDetail_Frm(Database &db, const QString &model, const QString &company, const QString &sellid,
+                    QWidget *parent = nullptr);
+
+    QTableView *list() const { return m_list; }
+    QString quantityFooter() const;
+
+private:
+    QTableView *m_list = nullptr;
+    QLabel *m_footer = nullptr;
+};
+
+namespace historywindows {
+// Registers the member's window under its name, on the program's database.
+void registerMember(const QString &name);
+} // namespace historywindows

@@ -1,0 +1,104 @@
+#include "TransferInDraft.h"
+
+#include "Database.h"
+#include "RowInsert.h"
+#include "Sql.h"
+#include "StockDocumentKind.h"
+
+TransferInDraft::TransferInDraft(Database &db)
+    : m_db(db)
+{
+}
+
+TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, double rate,
+                                           const QList<TransferInLine> &lines, const QDate &today)
+{
+    TransferInSaveResult result;
+    if (header.supplier.trimmed().isEmpty() || header.type.trimmed().isEmpty()) {
+        result.outcome = DocumentOutcome::refusal(stockdoc::incompleteText());
+        return result;
+    }
+    if (lines.isEmpty()) {
+        result.outcome = DocumentOutcome::refusal(QStringLiteral("请填写信息，然后在保存! "));
+        return result;
+    }
+    for (const TransferInLine &l : lines) {
+        if (l.model.trimmed().isEmpty() || l.company.trimmed().isEmpty() || l.depot.trimmed().isEmpty()
+            || l.quantity < 1) {
+            result.outcome = {false, incompleteLineText(), QString()};
+            return result;
+        }
+    }
+    try {
+        QList<TransferInPrice> prices;
+        for (const TransferInLine &l : lines)
+            prices.append({l.quantity, l.price, rate});
+        const QString refusal = TransferInPricing(SaleFactors::read(m_db)).price(prices, header.cost);
+        if (!refusal.isEmpty()) {
+            result.outcome = {false, refusal, QStringLiteral("提示"), true};
+            return result;
+        }
+        double stotal = 0;
+        int squantity = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            TransferInLine l = lines.at(i);
+            const TransferInPrice &p = prices.at(i);
+            l.rate = rate;
+            l.inquantity = l.quantity;
+            l.inprice = p.inprice;
+            l.total = p.total;
+            l.pricecost = p.pricecost;
+            l.costtotal = p.costtotal;
+            l.retail = p.retail;
+            l.job = p.job;
+            l.minprice = p.minprice;
+            if (!l.stocktime.isValid())
+                l.stocktime = today;
+            result.lines << l;
+            stotal += l.total;
+            squantity += l.quantity;
+        }
+        QList<sql::ColumnValues> rows;
+        for (const TransferInLine &l : result.lines)
+            rows << sql::ColumnValues{{QStringLiteral("supplier"), header.supplier.trimmed()},
+                                      {QStringLiteral("type"), header.type.trimmed()},
+                                      {QStringLiteral("coin"), header.coin.trimmed()},
+                                      {QStringLiteral("cost"), header.cost},
+                                      {QStringLiteral("telephone"), header.telephone},
+                                      {QStringLiteral("address"), header.address},
+                                      {QStringLiteral("fax"), header.fax},
+                                      {QStringLiteral("stotal"), stotal},
+                                      {QStringLiteral("squantity"), squantity},
+                                      {QStringLiteral("model"), l.model.trimmed()},
+                                      {QStringLiteral("company"), l.company.trimmed()},
+                                      {QStringLiteral("depot"), l.depot.trimmed()},
+                                      {QStringLiteral("unit"), l.unit},
+                                      {QStringLiteral("pack"), l.pack},
+                                      {QStringLiteral("class"), l.bearingClass},
+                                      {QStringLiteral("quantity"), l.quantity},
+                                      {QStringLiteral("inquantity"), l.inquantity},
+                                      {QStringLiteral("price"), l.price},
+                                      {QStringLiteral("rate"), l.rate},
+                                      {QStringLiteral("inprice"), l.inprice},
+                                      {QStringLiteral("pricecost"), l.pricecost},
+                                      {QStringLiteral("retail"), l.retail},
+                                      {QStringLiteral("job"), l.job},
+                                      {QStringLiteral("minprice"), l.minprice},
+                                      {QStringLiteral("taskman"), l.taskman},
+                                      {QStringLiteral("total"), l.total},
+                                      {QStringLiteral("costtotal"), l.costtotal},
+                                      {QStringLiteral("stocktime"), sql::dateText(l.stocktime)}};
+        const DraftStore::Saved stored =
+            DraftStore(m_db, transferinrows::draftTable())
+                .save(StockDocumentKind::isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
+        if (!stored.found) {
+            result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
+            return result;
+        }
+        result.stockno = stored.number;
+        result.outcome = DocumentOutcome::success(stockdoc::successText());
+    } catch (const DbError &e) {
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+    }
+    return result;
+}

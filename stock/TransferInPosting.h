@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DocumentOutcome.h"
+
+#include <QString>
+
+class Database;
+
+// 入库 of a saved transfer in, in one transaction: the draft is deleted
+// first and exactly the lines deleted are posted, so a draft is posted at
+// most once. Each line files a ledger row (movestocktable2) and brings in
+// one stock lot under the document's number with its line number as stid;
+// the stock totals are raised in key order, created when missing. Any
+// refusal or failure rolls all of it back.
+class TransferInPosting
+{
+public:
+    explicit TransferInPosting(Database &db);
+
+    DocumentOutcome post(const QString &stockno);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,111 @@
+#include "TransferOutDraft.h"
+
+#include "Database.h"
+#include "MoneyToCapitals.h"
+#include "NumberFormat.h"
+#include "RowInsert.h"
+#include "Sql.h"
+#include "StockDocumentKind.h"
+
+TransferOutDraft::TransferOutDraft(Database &db)
+    : m_db(db)
+{
+}
+
+void TransferOutDraft::price(TransferOutLine &l, double ratePercent, PriceMode mode)
+{
+    const double factor = 1 + ratePercent / 100;
+    if (mode == PriceMode::Gross)
+        l.noprice = l.yesprice / factor;
+    else
+        l.yesprice = l.noprice * factor;
+    l.total = l.quantity * l.noprice;
+    l.sumtotal = l.quantity * l.yesprice;
+    l.taxtotal = l.sumtotal - l.total;
+}
+
+QString TransferOutDraft::rateText(double ratePercent)
+{
+    return numfmt::formatGeneral(ratePercent) + QLatin1Char('%');
+}
+
+TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, const QList<TransferOutLine> &lines,
+                                             const QDate &today)
+{
+    TransferOutSaveResult result;
+    if (header.client.trimmed().isEmpty() || header.taskman.trimmed().isEmpty()) {
+        result.outcome = DocumentOutcome::refusal(stockdoc::incompleteText());
+        return result;
+    }
+    if (lines.isEmpty()) {
+        result.outcome = DocumentOutcome::refusal(QStringLiteral("请填写信息，然后在保存! "));
+        return result;
+    }
+    int squantity = 0;
+    double stotal = 0;
+    for (TransferOutLine l : lines) {
+        if (l.model.trimmed().isEmpty() || l.company.trimmed().isEmpty() || l.quantity < 1) {
+            result.outcome = {false, incompleteLineText(), QString()};
+            return result;
+        }
+        if (l.inprice < 0 || l.noprice < 0 || l.yesprice < 0) {
+            result.outcome = DocumentOutcome::refusal(negativeValueText());
+            return result;
+        }
+        l.noprice = numfmt::roundTo(l.noprice, 4);
+        for (double *v : {&l.yesprice, &l.total, &l.sumtotal, &l.selltotal, &l.taxtotal})
+            *v = numfmt::roundTo(*v, 2);
+        result.lines << l;
+        squantity += l.quantity;
+        stotal += l.sumtotal;
+    }
+    stotal = numfmt::roundTo(stotal, 2);
+    try {
+        const QString dtotal = MoneyToCapitals(stotal);
+        QList<sql::ColumnValues> rows;
+        for (const TransferOutLine &l : result.lines)
+            rows << sql::ColumnValues{{QStringLiteral("selltime"), header.selltime},
+                                      {QStringLiteral("client"), header.client.trimmed()},
+                                      {QStringLiteral("taskman"), header.taskman.trimmed()},
+                                      {QStringLiteral("address"), header.address},
+                                      {QStringLiteral("telephone"), header.telephone},
+                                      {QStringLiteral("noth"), header.noth},
+                                      {QStringLiteral("banknumber"), header.banknumber},
+                                      {QStringLiteral("bankname"), header.bankname},
+                                      {QStringLiteral("addressing"), header.addressing},
+                                      {QStringLiteral("calling"), header.calling},
+                                      {QStringLiteral("types"), header.types},
+                                      {QStringLiteral("qrate"), header.qrate},
+                                      {QStringLiteral("remark1"), header.remark1},
+                                      {QStringLiteral("remark2"), header.remark2},
+                                      {QStringLiteral("model"), l.model.trimmed()},
+                                      {QStringLiteral("company"), l.company.trimmed()},
+                                      {QStringLiteral("units"), l.units},
+                                      {QStringLiteral("class"), l.bearingClass},
+                                      {QStringLiteral("depot"), l.depot.trimmed()},
+                                      {QStringLiteral("quantity"), l.quantity},
+                                      {QStringLiteral("inprice"), l.inprice},
+                                      {QStringLiteral("noprice"), l.noprice},
+                                      {QStringLiteral("yesprice"), l.yesprice},
+                                      {QStringLiteral("total"), l.total},
+                                      {QStringLiteral("sumtotal"), l.sumtotal},
+                                      {QStringLiteral("selltotal"), l.selltotal},
+                                      {QStringLiteral("taxtotal"), l.taxtotal},
+                                      {QStringLiteral("stockid"), l.stockid},
+                                      {QStringLiteral("dtotal"), dtotal},
+                                      {QStringLiteral("stotal"), stotal},
+                                      {QStringLiteral("squantity"), squantity}};
+        const DraftStore::Saved stored =
+            DraftStore(m_db, transferoutrows::draftTable())
+                .save(StockDocumentKind::isNew(header.sellid) ? QString() : header.sellid.trimmed(), rows, today);
+        if (!stored.found) {
+            result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
+            return result;
+        }
+        result.sellid = stored.number;
+        result.outcome = DocumentOutcome::success(stockdoc::successText());
+    } catch (const DbError &e) {
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+    }
+    return result;
+}

@@ -1,0 +1,136 @@
+#include "TransferOutPosting.h"
+
+#include "Database.h"
+#include "DbTransaction.h"
+#include "DraftStore.h"
+#include "NumberFormat.h"
+#include "RowInsert.h"
+#include "Sql.h"
+#include "StockDocumentKind.h"
+#include "StockDemand.h"
+#include "StockLots.h"
+#include "StockTotals.h"
+#include "TransferOutDraftRows.h"
+
+using transferoutrows::Row;
+
+namespace {
+
+StockKey stockOf(const TransferOutLine &l)
+{
+    return {l.model, l.company, l.depot};
+}
+
+// The line's profit over the lots it drew, at its gross unit price.
+double drawLine(StockLots &lots, LotQueue &queue, const TransferOutLine &l)
+{
+    double profit = 0;
+    for (const LotDraw &draw : lots.draw(queue, l.quantity))
+        profit += (l.yesprice - draw.pricecost) * draw.quantity;
+    return numfmt::roundTo(profit, 2);
+}
+
+void insertLedgerRow(Database &db, const Row &r, double profit)
+{
+    const TransferOutHeader &h = r.header;
+    const TransferOutLine &l = r.line;
+    sql::insertRow(db, QStringLiteral("moveselltable2"),
+                   {{QStringLiteral("sellid"), h.sellid},
+                    {QStringLiteral("selltime"), h.selltime},
+                    {QStringLiteral("client"), h.client},
+                    {QStringLiteral("taskman"), h.taskman},
+                    {QStringLiteral("address"), h.address},
+                    {QStringLiteral("telephone"), h.telephone},
+                    {QStringLiteral("noth"), h.noth},
+                    {QStringLiteral("banknumber"), h.banknumber},
+                    {QStringLiteral("bankname"), h.bankname},
+                    {QStringLiteral("addressing"), h.addressing},
+                    {QStringLiteral("calling"), h.calling},
+                    {QStringLiteral("model"), l.model},
+                    {QStringLiteral("unit"), l.units},
+                    {QStringLiteral("company"), l.company},
+                    {QStringLiteral("class"), l.bearingClass},
+                    {QStringLiteral("depot"), l.depot},
+                    {QStringLiteral("quantity"), l.quantity},
+                    {QStringLiteral("inprice"), l.inprice},
+                    {QStringLiteral("noprice"), l.noprice},
+                    {QStringLiteral("yesprice"), l.yesprice},
+                    {QStringLiteral("total"), l.total},
+                    {QStringLiteral("sumtotal"), l.sumtotal},
+                    {QStringLiteral("selltotal"), profit},
+                    {QStringLiteral("taxtotal"), l.taxtotal},
+                    {QStringLiteral("stockid"), l.stockid},
+                    {QStringLiteral("alquantity"), 0},
+                    {QStringLiteral("remark1"), h.remark1},
+                    {QStringLiteral("remark2"), h.remark2},
+                    {QStringLiteral("qrate"), h.qrate}});
+}
+
+} // namespace
+
+TransferOutPosting::TransferOutPosting(Database &db)
+    : m_db(db)
+{
+}
+
+DocumentOutcome TransferOutPosting::check(const QString &sellid)
+{
+    return run(sellid, false);
+}
+
+DocumentOutcome TransferOutPosting::post(const QString &sellid)
+{
+    return run(sellid, true);
+}
+
+DocumentOutcome TransferOutPosting::run(const QString &sellid, bool commit)
+{
+    bool drawing = false;
+    try {
+        DbTransaction transaction(m_db);
+        const QList<Row> rows = transferoutrows::rowsOf(DraftStore(m_db, transferoutrows::draftTable()).take(sellid));
+        if (rows.isEmpty())
+            return DocumentOutcome::refusal(stockdoc::notFoundText());
+        const TransferOutHeader &header = rows.first().header;
+        if (header.client.isEmpty() || header.taskman.isEmpty())
+            return DocumentOutcome::refusal(stockdoc::incompleteText());
+        for (const Row &r : rows) {
+            if (r.line.quantity < 1)
+                return stockdoc::quantityRefusal();
+        }
+
+        StockTotals totals(m_db);
+        StockLots lots(m_db);
+        QList<std::pair<StockKey, int>> needs;
+        for (const Row &r : rows)
+            needs.append({stockOf(r.line), r.line.quantity});
+        QList<StockDemand> demands = stockDemands(needs);
+        for (const StockDemand &d : demands) {
+            if (!totals.lower(d.stock, d.quantity))
+                return DocumentOutcome::refusal(stockText());
+        }
+        for (StockDemand &d : demands) {
+            d.lots = lots.openLots(d.stock, d.quantity);
+            if (d.lots.available() < d.quantity)
+                return DocumentOutcome::refusal(lots.hasAnyLot(d.stock) ? lentOutText() : stockText());
+        }
+
+        drawing = true;
+        QList<double> profits;
+        for (const Row &r : rows)
+            profits << drawLine(lots, demandOf(demands, stockOf(r.line)).lots, r.line);
+        drawing = false;
+
+        for (int i = 0; i < rows.size(); ++i)
+            insertLedgerRow(m_db, rows.at(i), profits.at(i));
+        if (!commit)
+            return {true, {}};
+        transaction.commit();
+        return DocumentOutcome::success(stockdoc::successText());
+    } catch (const DbError &e) {
+        DocumentOutcome failure = DocumentOutcome::failure(drawing ? drawFailedText() : stockdoc::failureText(), e.text());
+        if (drawing)
+            failure.title.clear();
+        return failure;
+    }
+}

@@ -67,6 +67,9 @@ const StockDocumentKind &moveSell()
                                    QStringLiteral("movesellid"), QStringLiteral("mv_"),
                                    QStringLiteral("确认要调货出库吗？"), QStringLiteral("Report/Movesell.json"));
         k.draft.numberColumn = QStringLiteral("sellid");
+        k.totalCaption = QStringLiteral("总数量：");
+        k.removedText = QStringLiteral("执行操作成功,该记录已不存在! ");
+        k.removeFailedText = QStringLiteral("执行删除操作失败,没有存在应该记录! ");
         return k;
     }();
     return k;

@@ -1,6 +1,7 @@
 #include "StockMovesWindows.h"
 
 #include "Frm_loan.h"
+#include "Frm_movesell.h"
 #include "Frm_returnloan.h"
 #include "Frm_setquantity.h"
 #include "WindowRegistry.h"
@@ -9,5 +10,6 @@ void registerStockMoveWindows()
 {
     windows::registerWindow<Tloan>();
     windows::registerWindow<Treturnloan>();
+    windows::registerWindow<Tmovesell>();
     windows::registerWindow<Tsetquantity>();
 }

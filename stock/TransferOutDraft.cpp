@@ -15,7 +15,7 @@ TransferOutDraft::TransferOutDraft(Database &db)
 void TransferOutDraft::price(TransferOutLine &l, double ratePercent, PriceMode mode)
 {
     const double factor = 1 + ratePercent / 100;
-    if (mode == PriceMode::Gross)
+    if (mode == PriceMode::GrossLed)
         l.noprice = l.yesprice / factor;
     else
         l.yesprice = l.noprice * factor;
@@ -108,4 +108,66 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
         result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
     }
     return result;
+}
+
+TransferOutDraftContent TransferOutDraft::load(const QString &sellid)
+{
+    TransferOutDraftContent content;
+    try {
+        const QList<transferoutrows::Row> rows =
+            transferoutrows::rowsOf(DraftStore(m_db, transferoutrows::draftTable()).find(sellid.trimmed()));
+        if (rows.isEmpty()) {
+            content.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
+            return content;
+        }
+        content.header = rows.first().header;
+        for (const transferoutrows::Row &r : rows)
+            content.lines << r.line;
+        content.outcome = {true, {}};
+    } catch (const DbError &e) {
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+    }
+    return content;
+}
+
+QList<TransferOutDraftSummary> TransferOutDraft::find(const QString &text)
+{
+    QString statement = QStringLiteral("SELECT sellid, client, selltime, taskman, SUM(quantity) AS squantity, "
+                                       "SUM(sumtotal) AS ssum FROM moveselltable");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        const SqlDialect &d = m_db.dialect();
+        QStringList matches;
+        for (const char *column : {"model", "company", "sellid"}) {
+            matches << d.likeInsensitive(QLatin1String(column), QStringLiteral("?"));
+            values << QLatin1Char('%') + text + QLatin1Char('%');
+        }
+        statement += QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR "));
+    }
+    statement += QStringLiteral(" GROUP BY sellid, client, selltime, taskman ORDER BY sellid");
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    QList<TransferOutDraftSummary> drafts;
+    while (q.next()) {
+        TransferOutDraftSummary s;
+        s.sellid = q.value(QStringLiteral("sellid")).toString().trimmed();
+        s.client = q.value(QStringLiteral("client")).toString().trimmed();
+        s.selltime = q.value(QStringLiteral("selltime")).toDate();
+        s.taskman = q.value(QStringLiteral("taskman")).toString().trimmed();
+        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
+        s.ssum = q.value(QStringLiteral("ssum")).toDouble();
+        drafts << s;
+    }
+    return drafts;
+}
+
+DocumentOutcome TransferOutDraft::remove(const QString &sellid)
+{
+    const StockDocumentKind &kind = stockdoc::moveSell();
+    try {
+        if (DraftStore(m_db, transferoutrows::draftTable()).remove(sellid.trimmed()) == 0)
+            return DocumentOutcome::refusal(kind.removeFailedText);
+        return DocumentOutcome::success(kind.removedText);
+    } catch (const DbError &e) {
+        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+    }
 }

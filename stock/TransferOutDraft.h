@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentOutcome.h"
+#include "LineTarget.h"
 #include "TransferOutDraftRows.h"
 
 #include <QDate>
@@ -13,7 +14,22 @@ struct TransferOutSaveResult {
     QList<TransferOutLine> lines; // as saved, for the grid
 };
 
-enum class PriceMode { Gross, Net }; // 含税价为准, 不含税价为准
+struct TransferOutDraftContent {
+    DocumentOutcome outcome;
+    TransferOutHeader header;
+    QList<TransferOutLine> lines; // in line order
+};
+
+// One saved transfer out as the draft picker lists it.
+struct TransferOutDraftSummary {
+    QString sellid;
+    QString client;
+    QDate selltime;
+    QString taskman;
+    qlonglong squantity = 0;
+    double ssum = 0;
+};
+
 
 // 保存 of a transfer out: header and lines checked, the prices rounded as
 // stored, the document's totals and its amount in words on every row, and
@@ -26,6 +42,13 @@ public:
 
     TransferOutSaveResult save(const TransferOutHeader &header, const QList<TransferOutLine> &lines,
                                const QDate &today);
+
+    TransferOutDraftContent load(const QString &sellid);
+    // The draft picker's list: the drafts with a line whose model, brand or
+    // number contains the text (all for an empty text), quantity and gross
+    // amount summed over the matching lines.
+    QList<TransferOutDraftSummary> find(const QString &text);
+    DocumentOutcome remove(const QString &sellid);
 
     // The other unit price and the amounts from the one the mode names, at
     // the tax rate in percent.

@@ -14,7 +14,8 @@ const DraftTable &draftTable()
         for (const char *c : {"mno", "sellid", "selltime", "client", "taskman", "address", "telephone", "noth",
                               "banknumber", "bankname", "addressing", "calling", "types", "qrate", "remark1",
                               "remark2", "model", "company", "units", "class", "depot", "quantity", "inprice",
-                              "noprice", "yesprice", "total", "sumtotal", "selltotal", "taxtotal", "stockid"})
+                              "noprice", "yesprice", "total", "sumtotal", "selltotal", "taxtotal", "stockid",
+                              "dtotal", "stotal", "squantity"})
             t.columns << QLatin1String(c);
         return t;
     }();

@@ -45,7 +45,7 @@ TransferOutLine outLine(int quantity, double yesprice = 117, const QString &depo
     l.inprice = 82.5;
     l.yesprice = yesprice;
     l.stockid = QStringLiteral("11");
-    TransferOutDraft::price(l, 17, PriceMode::Gross);
+    TransferOutDraft::price(l, 17, PriceMode::GrossLed);
     return l;
 }
 
@@ -198,14 +198,14 @@ private Q_SLOTS:
         TransferOutLine gross;
         gross.quantity = 2;
         gross.yesprice = 117;
-        TransferOutDraft::price(gross, 17, PriceMode::Gross);
+        TransferOutDraft::price(gross, 17, PriceMode::GrossLed);
         QCOMPARE(QStringList({numfmt::formatFixed(gross.noprice, 7), numfmt::formatFixed(gross.total, 7),
                               numfmt::formatFixed(gross.sumtotal, 2), numfmt::formatFixed(gross.taxtotal, 2)}),
                  QStringList({"100.0000000", "200.0000000", "234.00", "34.00"}));
         TransferOutLine net;
         net.quantity = 3;
         net.noprice = 10;
-        TransferOutDraft::price(net, 13, PriceMode::Net);
+        TransferOutDraft::price(net, 13, PriceMode::NetLed);
         QCOMPARE(numfmt::formatFixed(net.yesprice, 2), QStringLiteral("11.30"));
         QCOMPARE(numfmt::formatFixed(net.taxtotal, 2), QStringLiteral("3.90"));
         QCOMPARE(TransferOutDraft::rateText(17), QStringLiteral("17%"));

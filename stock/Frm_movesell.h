@@ -1,0 +1,64 @@
+#pragma once
+
+#include "StockDocumentWindow.h"
+#include "TransferOutDraft.h"
+
+class QLineEdit;
+class QRadioButton;
+
+// "调出库单": the transfer-out window, the stock document editor with the
+// receiving party, date, handler, invoice type and maker in its header and
+// the price mode beside it. Its lines come from the lot picker through the
+// transfer-out line dialog, priced at the window's tax rate; it saves the
+// document as a draft under an "mv_" number, loads, deletes and prints
+// drafts, and posts the saved draft with 执行.
+class Tmovesell : public StockDocumentWindow
+{
+    Q_OBJECT
+public:
+    explicit Tmovesell(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tmovesell(Database &db, QWidget *parent = nullptr);
+
+    double taxRate() const override { return m_rate; }
+    PriceMode priceMode() const override;
+
+    void bsSkinEdit2DblClick();  // receiving party
+    void bsSkinEdit3DblClick();  // handler
+    void bsSkinEdit12DblClick(); // invoice type and tax rate
+    void bsSkinEdit13DblClick(); // maker
+
+protected:
+    void addHeaderFields(QGridLayout *fields) override;
+    QList<QWidget *> editableFields() const override;
+    QList<QLineEdit *> clearedFields() const override;
+    bool headerComplete() const override;
+    GridLines::RowTest completeLine() const override;
+    DocumentOutcome readDocument(int count) override;
+    DocumentOutcome storeDocument(QString *number) override;
+    void showSavedLines() override;
+    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome checkPosting(const QString &number) override;
+    DocumentOutcome postDocument(const QString &number) override;
+    const DraftTable &printedDraft() const override;
+    bool pickDraft() override;
+    void openLinePicker(int col, int row) override;
+
+private:
+    TransferOutHeader headerFromFields() const;
+    void showTransferLines(const QList<TransferOutLine> &lines, int minimumRows);
+
+    // 17 % until an invoice type or a loaded draft says otherwise.
+    double m_rate = 17;
+    TransferOutHeader m_party; // the party's details beside its name, and the remark of a loaded draft
+    QList<TransferOutLine> m_lines;
+    TransferOutSaveResult m_saved;
+
+    QLineEdit *bsSkinEdit2 = nullptr;     // 调货单位
+    QLineEdit *bsSkinMaskEdit1 = nullptr; // 调货日期
+    QLineEdit *bsSkinEdit3 = nullptr;     // 调货人
+    QLineEdit *bsSkinEdit12 = nullptr;    // 发票类型
+    QLineEdit *bsSkinEdit13 = nullptr;    // 制单人
+    QLabel *bsSkinStdLabel10 = nullptr;   // 总金额
+    QRadioButton *RadioButton1 = nullptr; // 含税价为准
+    QRadioButton *RadioButton2 = nullptr; // 不含税价为准
+};

@@ -1,0 +1,255 @@
+#include "Frm_movesell.h"
+#include "LoanFixture.h"
+#include "LoginGlobals.h"
+#include "MessageService.h"
+#include "ModalRunner.h"
+#include "Sql.h"
+#include "StockMovesWindows.h"
+#include "StringGrid.h"
+#include "TestFiles.h"
+#include "TestWidgets.h"
+#include "TransferOutDraft.h"
+#include "TransferOutGrid.h"
+#include "WindowRegistry.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace loanfixture;
+using testui::cells;
+using testui::child;
+using testui::press;
+using testui::text;
+
+// The transfer-out window driven as a user does: lines from the lot picker
+// through the line dialog, save, print, post; drafts loaded with their own
+// tax rate, saved again and deleted.
+class TestTransferWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void transferOutFromLotPickerToPosting();
+    void transferOutDialog_data();
+    void transferOutDialog();
+    void loadedDraftKeepsItsRate();
+};
+
+namespace {
+
+const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+
+void doubleClickCell(StringGrid *grid, int col, int row)
+{
+    testui::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col)).center());
+}
+
+// The line dialog: quantity and price, then 确定; 取消 when still open.
+auto enterTransfer(const QString &quantity, const QString &price)
+{
+    return [=](QDialog &dialog) {
+        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit1"), quantity);
+        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit2"), price);
+        press(&dialog, "bsSkinButton1");
+        if (dialog.isVisible())
+            press(&dialog, "bsSkinButton2");
+        return dialog.result();
+    };
+}
+
+// The lot picker: search every lot, take the first, leave.
+auto takeFirstLot()
+{
+    return [=](QDialog &picker) {
+        testui::type(&picker, "bsSkinEdit1", QString());
+        press(&picker, "bsSkinButton2");
+        auto *list = child<QTableView>(&picker, "DBGridEh1");
+        testui::doubleClick(list->viewport(), list->visualRect(list->model()->index(0, 1)).center());
+        press(&picker, "bsSkinButton4");
+        return picker.result();
+    };
+}
+
+// Lots of 5 at 80 and 3 at 90, 8 in stock.
+void addTwoLots(Database &db)
+{
+    addLot(db, QStringLiteral("ST_1|1|5|0|80"));
+    addLot(db, QStringLiteral("ST_2|1|3|0|90"));
+    addStockTotal(db, 8);
+}
+
+void enterLine(Tmovesell &w, const QString &quantity, const QString &price)
+{
+    modal::Script script;
+    script.then(takeFirstLot());
+    script.then(enterTransfer(quantity, price));
+    w.grid()->setCurrentCell(moveout::Model, 1);
+    doubleClickCell(w.grid(), moveout::Model, 1);
+    QCOMPARE(script.pending(), 0);
+}
+
+} // namespace
+
+void TestTransferWindows::initTestCase()
+{
+    QVERIFY(testfiles::enterSourceTree());
+    CurrentUserName = QStringLiteral("张三");
+    CurrentRights = QStringLiteral("H4H5H6W");
+}
+
+void TestTransferWindows::transferOutFromLotPickerToPosting()
+{
+    registerStockMoveWindows();
+    QVERIFY(windows::hasWindow(QStringLiteral("Tmovesell")));
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, stockMovesCatalogue());
+    sql::exec(db, QStringLiteral("INSERT INTO mycompany (name) VALUES ('泽尔莫拉轴承有限公司')"));
+    addTwoLots(db);
+    msgbox::ScriptedResponder boxes;
+    Tmovesell w(db);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("调出库单"));
+    QCOMPARE(text(&w, "bsSkinEdit13"), QStringLiteral("张三"));
+
+    press(&w, "bsSkinButton1");
+    testui::type(&w, "bsSkinEdit2", kCustomer);
+    enterLine(w, QStringLiteral("6"), QStringLiteral("117"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行成功! ")});
+    using namespace moveout;
+    QCOMPARE(cells(w, 1, {Model, Company, Quantity, InPrice, NoPrice, YesPrice, Depot, Total, SumTotal, TaxTotal, StockId}),
+             QStringLiteral("6204|SKF|6|83.75|100.0000|117.00|一号库|600.00|702.00|102.00|11"));
+
+    boxes.clear();
+    boxes.answer(true);
+    press(&w, "bsSkinButton4");
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要保存记录吗？"), QStringLiteral("执行操作成功! ")}));
+    const QString number = QStringLiteral("mv_") + kToday + QStringLiteral("001");
+    QCOMPARE(text(&w, "bsSkinEdit1"), number);
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT qrate, types, squantity, stotal, dtotal FROM moveselltable")),
+             QStringList{QStringLiteral("17%|税票|6|702|柒佰零拾贰元零角零分")});
+
+    boxes.clear();
+    int pages = 0;
+    modal::Script script;
+    script.then(testui::readPreview(nullptr, &pages));
+    press(&w, "bsSkinButton7");
+    QCOMPARE(script.pending(), 0);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QCOMPARE(pages, 1);
+
+    boxes.answer(true);
+    press(&w, "bsSkinButton6");
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要调货出库吗？"), QStringLiteral("执行操作成功! ")}));
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT stockid, quantity FROM storagedetail ORDER BY stockid")),
+             (QStringList{QStringLiteral("ST_1|0"), QStringLiteral("ST_2|2")}));
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT sellid, quantity, selltotal, qrate FROM moveselltable2")),
+             QStringList{number + QStringLiteral("|6|212|17%")});
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT quantity FROM storage")).toInt(), 2);
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moveselltable")).toInt(), 0);
+    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
+}
+
+void TestTransferWindows::transferOutDialog_data()
+{
+    QTest::addColumn<bool>("netLed");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QString>("written"); // net, gross, net amount, gross amount, tax
+    QTest::newRow("gross leads") << false << "2" << "117" << true << "执行成功! "
+                                 << "100.0000|117.00|200.00|234.00|34.00";
+    QTest::newRow("net leads") << true << "3" << "100" << true << "执行成功! "
+                               << "100.0000|117.00|300.00|351.00|51.00";
+    QTest::newRow("all the stock") << false << "8" << "117" << true << "执行成功! "
+                                   << "100.0000|117.00|800.00|936.00|136.00";
+    QTest::newRow("above the stock") << false << "9" << "117" << true
+                                     << "调出数量大于库存不能执行，请重输在确定! " << "||||";
+    QTest::newRow("no price") << false << "1" << "" << true << "数量和销售价格不能为空! " << "||||";
+    QTest::newRow("below cost, kept out") << false << "1" << "50" << false << "确认要调出吗？" << "||||";
+    QTest::newRow("below cost, taken") << false << "1" << "58.5" << true << "确认要调出吗？\n执行成功! "
+                                       << "50.0000|58.50|50.00|58.50|8.50";
+}
+
+void TestTransferWindows::transferOutDialog()
+{
+    QFETCH(bool, netLed);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(bool, answer);
+    QFETCH(QString, boxes);
+    QFETCH(QString, written);
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, stockMovesCatalogue());
+    addTwoLots(db);
+    msgbox::ScriptedResponder shown;
+    shown.answer(answer);
+    Tmovesell w(db);
+    w.show();
+    press(&w, "bsSkinButton1");
+    if (netLed)
+        child<QRadioButton>(&w, "RadioButton2")->click();
+    enterLine(w, quantity, price);
+    QCOMPARE(shown.texts().join(u'\n'), boxes);
+    using namespace moveout;
+    QCOMPARE(cells(w, 1, {NoPrice, YesPrice, Total, SumTotal, TaxTotal}), written);
+}
+
+void TestTransferWindows::loadedDraftKeepsItsRate()
+{
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, stockMovesCatalogue());
+    addTwoLots(db);
+    TransferOutHeader h;
+    h.selltime = QStringLiteral("2024-03-05");
+    h.client = kCustomer;
+    h.taskman = QStringLiteral("张三");
+    h.types = QStringLiteral("普票");
+    h.qrate = QStringLiteral("13%");
+    TransferOutLine l;
+    l.model = kModel;
+    l.company = kBrand;
+    l.depot = kDepot;
+    l.quantity = 2;
+    l.yesprice = 113;
+    TransferOutDraft::price(l, 13, PriceMode::GrossLed);
+    const QString number = TransferOutDraft(db).save(h, {l}, kDay).sellid;
+    QVERIFY(!number.isEmpty());
+
+    msgbox::ScriptedResponder boxes;
+    Tmovesell w(db);
+    w.show();
+    modal::Script script;
+    script.then([](QDialog &picker) {
+        press(&picker, "bsSkinButton1");
+        testui::doubleClickRow(child<QTableWidget>(&picker, "DBGridEh1"), 0);
+        return picker.result();
+    });
+    testui::doubleClick(child<QLineEdit>(&w, "bsSkinEdit1"));
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(text(&w, "bsSkinEdit1"), number);
+    QCOMPARE(text(&w, "bsSkinEdit12"), QStringLiteral("普票"));
+    QCOMPARE(w.taxRate(), 13.0);
+    using namespace moveout;
+    QCOMPARE(cells(w, 1, {Quantity, NoPrice, YesPrice, SumTotal}), QStringLiteral("2|100.0000|113.00|226.00"));
+
+    // Edited and saved again: priced and stored at the draft's own rate.
+    press(&w, "bsSkinButton2");
+    w.grid()->setCell(Quantity, 1, QStringLiteral("3"));
+    boxes.answer(true);
+    press(&w, "bsSkinButton4");
+    QCOMPARE(boxes.texts().last(), QStringLiteral("执行操作成功! "));
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT sellid, qrate, quantity, noprice, sumtotal FROM moveselltable")),
+             QStringList{number + QStringLiteral("|13%|3|100|339")});
+
+    boxes.clear();
+    boxes.answer(true);
+    press(&w, "bsSkinButton3");
+    QCOMPARE(boxes.texts().last(), QStringLiteral("执行操作成功,该记录已不存在! "));
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moveselltable")).toInt(), 0);
+}
+
+QTEST_MAIN(TestTransferWindows)
+#include "tst_transfer_windows.moc"

@@ -123,6 +123,13 @@ void TestTransferWindows::transferOutFromLotPickerToPosting()
     QCOMPARE(cells(w, 1, {Model, Company, Quantity, InPrice, NoPrice, YesPrice, Depot, Total, SumTotal, TaxTotal, StockId}),
              QStringLiteral("6204|SKF|6|83.75|100.0000|117.00|一号库|600.00|702.00|102.00|11"));
 
+    // A filled row is never replaced unasked.
+    boxes.clear();
+    boxes.answer(false);
+    enterLine(w, QStringLiteral("1"), QStringLiteral("120"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("该行已有数据，是否替换？")});
+    QCOMPARE(cells(w, 1, {Model, Quantity, YesPrice}), QStringLiteral("6204|6|117.00"));
+
     boxes.clear();
     boxes.answer(true);
     press(&w, "bsSkinButton4");

@@ -82,6 +82,9 @@ const StockDocumentKind &moveStock()
                                    QStringLiteral("movestockid"), QStringLiteral("ms_"),
                                    QStringLiteral("确认要调货入库吗？"), QStringLiteral("Report/Movestock.json"));
         k.postCaption = QStringLiteral("入库");
+        k.editCaption = QStringLiteral("编缉");
+        k.totalCaption = QStringLiteral("总数量：");
+        k.removedText = QStringLiteral("删除成功! ");
         k.draft.numberColumn = QStringLiteral("stockno");
         return k;
     }();

@@ -5,6 +5,8 @@
 #include "Sql.h"
 #include "StockDocumentKind.h"
 
+#include <QSqlQuery>
+
 TransferInDraft::TransferInDraft(Database &db)
     : m_db(db)
 {
@@ -101,4 +103,69 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
         result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
     }
     return result;
+}
+
+TransferInDraftContent TransferInDraft::load(const QString &stockno)
+{
+    TransferInDraftContent content;
+    try {
+        const QList<transferinrows::Row> rows =
+            transferinrows::rowsOf(DraftStore(m_db, transferinrows::draftTable()).find(stockno.trimmed()));
+        if (rows.isEmpty()) {
+            content.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
+            return content;
+        }
+        content.header = rows.first().header;
+        for (const transferinrows::Row &r : rows)
+            content.lines << r.line;
+        content.outcome = {true, {}};
+    } catch (const DbError &e) {
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+    }
+    return content;
+}
+
+QList<TransferInDraftSummary> TransferInDraft::find(const QString &text)
+{
+    // Grouped by the header alone: a draft whose lines carry different
+    // handlers or dates is still one draft.
+    QString statement = QStringLiteral("SELECT stockno, supplier, type, coin, cost, SUM(quantity) AS squantity, "
+                                       "SUM(total) AS stotal FROM movestocktable");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        const SqlDialect &d = m_db.dialect();
+        QStringList matches;
+        for (const char *column : {"model", "company", "stockno"}) {
+            matches << d.likeInsensitive(QLatin1String(column), QStringLiteral("?"));
+            values << QLatin1Char('%') + text + QLatin1Char('%');
+        }
+        statement += QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR "));
+    }
+    statement += QStringLiteral(" GROUP BY stockno, supplier, type, coin, cost ORDER BY stockno");
+    QSqlQuery q = sql::exec(m_db, statement, values);
+    QList<TransferInDraftSummary> drafts;
+    while (q.next()) {
+        TransferInDraftSummary s;
+        s.stockno = q.value(QStringLiteral("stockno")).toString().trimmed();
+        s.supplier = q.value(QStringLiteral("supplier")).toString().trimmed();
+        s.type = q.value(QStringLiteral("type")).toString().trimmed();
+        s.coin = q.value(QStringLiteral("coin")).toString().trimmed();
+        s.cost = q.value(QStringLiteral("cost")).toDouble();
+        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
+        s.stotal = q.value(QStringLiteral("stotal")).toDouble();
+        drafts << s;
+    }
+    return drafts;
+}
+
+DocumentOutcome TransferInDraft::remove(const QString &stockno)
+{
+    const StockDocumentKind &kind = stockdoc::moveStock();
+    try {
+        if (DraftStore(m_db, transferinrows::draftTable()).remove(stockno.trimmed()) == 0)
+            return DocumentOutcome::refusal(kind.removeFailedText);
+        return DocumentOutcome::success(kind.removedText);
+    } catch (const DbError &e) {
+        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+    }
 }

@@ -14,6 +14,23 @@ struct TransferInSaveResult {
     QList<TransferInLine> lines;  // as priced and saved, for the grid
 };
 
+struct TransferInDraftContent {
+    DocumentOutcome outcome;
+    TransferInHeader header;
+    QList<TransferInLine> lines; // in line order
+};
+
+// One saved transfer in as the draft picker lists it.
+struct TransferInDraftSummary {
+    QString stockno;
+    QString supplier;
+    QString type;
+    QString coin;
+    double cost = 0;
+    qlonglong squantity = 0;
+    double stotal = 0;
+};
+
 // 保存 of a transfer in: the header and lines checked, every line priced at
 // the current exchange rate with its share of the extra cost and the sale
 // prices of the company's factors, and the draft saved under a new "ms_"
@@ -25,6 +42,13 @@ public:
 
     TransferInSaveResult save(const TransferInHeader &header, double rate, const QList<TransferInLine> &lines,
                               const QDate &today);
+
+    TransferInDraftContent load(const QString &stockno);
+    // The draft picker's list, one row per draft: the drafts with a line
+    // whose model, brand or number contains the text (all for an empty
+    // text), quantity and amount summed over the matching lines.
+    QList<TransferInDraftSummary> find(const QString &text);
+    DocumentOutcome remove(const QString &stockno);
 
     static QString incompleteLineText() { return QStringLiteral("请把信息填写完整,才能进行保存。"); }
 

@@ -93,7 +93,17 @@ TransferInPosting::TransferInPosting(Database &db)
 {
 }
 
+DocumentOutcome TransferInPosting::check(const QString &stockno)
+{
+    return run(stockno, false);
+}
+
 DocumentOutcome TransferInPosting::post(const QString &stockno)
+{
+    return run(stockno, true);
+}
+
+DocumentOutcome TransferInPosting::run(const QString &stockno, bool commit)
 {
     try {
         DbTransaction transaction(m_db);
@@ -125,6 +135,8 @@ DocumentOutcome TransferInPosting::post(const QString &stockno)
             const TransferInLine &first = firstOf.value(it.key())->line;
             totals.raise(it.key(), it.value(), first.unit, first.pack);
         }
+        if (!commit)
+            return {true, {}};
         transaction.commit();
         return DocumentOutcome::success(stockdoc::successText());
     } catch (const DbError &e) {

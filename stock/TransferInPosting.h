@@ -17,8 +17,13 @@ class TransferInPosting
 public:
     explicit TransferInPosting(Database &db);
 
+    // The posting run and rolled back: what 入库 would refuse, before the
+    // question is asked.
+    DocumentOutcome check(const QString &stockno);
     DocumentOutcome post(const QString &stockno);
 
 private:
+    DocumentOutcome run(const QString &stockno, bool commit);
+
     Database &m_db;
 };

@@ -1,4 +1,6 @@
+#include "Frm_moveaddstocknew.h"
 #include "Frm_movesell.h"
+#include "Frm_movestock.h"
 #include "LoanFixture.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
@@ -9,6 +11,7 @@
 #include "TestFiles.h"
 #include "TestWidgets.h"
 #include "TransferOutDraft.h"
+#include "TransferInGrid.h"
 #include "TransferOutGrid.h"
 #include "WindowRegistry.h"
 
@@ -26,9 +29,10 @@ using testui::child;
 using testui::press;
 using testui::text;
 
-// The transfer-out window driven as a user does: lines from the lot picker
-// through the line dialog, save, print, post; drafts loaded with their own
-// tax rate, saved again and deleted.
+// The transfer windows driven as a user does. Transfer out: lines from the
+// lot picker through the line dialog, save, print, post; drafts loaded with
+// their own tax rate, saved again and deleted. Transfer in: lines through
+// the modeless line dialog, priced with the extra cost at save, print, post.
 class TestTransferWindows : public QObject
 {
     Q_OBJECT
@@ -38,6 +42,7 @@ private Q_SLOTS:
     void transferOutDialog_data();
     void transferOutDialog();
     void loadedDraftKeepsItsRate();
+    void transferInFromLineDialogToPosting();
 };
 
 namespace {
@@ -73,6 +78,18 @@ auto takeFirstLot()
         press(&picker, "bsSkinButton4");
         return picker.result();
     };
+}
+
+// 打印: the pages of the preview, no message box on the way.
+int previewPages(QWidget &window, const msgbox::ScriptedResponder &boxes)
+{
+    int pages = 0;
+    modal::Script script;
+    script.then(testui::readPreview(nullptr, &pages));
+    press(&window, "bsSkinButton7");
+    if (script.pending() != 0 || !boxes.shown().isEmpty())
+        return -1;
+    return pages;
 }
 
 // Lots of 5 at 80 and 3 at 90, 8 in stock.
@@ -140,13 +157,7 @@ void TestTransferWindows::transferOutFromLotPickerToPosting()
              QStringList{QStringLiteral("17%|税票|6|702|柒佰零拾贰元零角零分")});
 
     boxes.clear();
-    int pages = 0;
-    modal::Script script;
-    script.then(testui::readPreview(nullptr, &pages));
-    press(&w, "bsSkinButton7");
-    QCOMPARE(script.pending(), 0);
-    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
-    QCOMPARE(pages, 1);
+    QCOMPARE(previewPages(w, boxes), 1);
 
     boxes.answer(true);
     press(&w, "bsSkinButton6");
@@ -256,6 +267,73 @@ void TestTransferWindows::loadedDraftKeepsItsRate()
     press(&w, "bsSkinButton3");
     QCOMPARE(boxes.texts().last(), QStringLiteral("执行操作成功,该记录已不存在! "));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moveselltable")).toInt(), 0);
+}
+
+void TestTransferWindows::transferInFromLineDialogToPosting()
+{
+    registerStockMoveWindows();
+    QVERIFY(windows::hasWindow(QStringLiteral("Tmovestock")));
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, stockMovesCatalogue());
+    sql::exec(db, QStringLiteral("INSERT INTO mycompany (name, retail, job, minp) VALUES ('泽尔莫拉', 1.34, 1.2, 1.1)"));
+    addLot(db, QStringLiteral("ST_1|1|5|0|80"));
+    addStockTotal(db, 5);
+    msgbox::ScriptedResponder boxes;
+    Tmovestock w(db);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("调入库单"));
+
+    // 新增 opens the line dialog beside the window; it stays open for the
+    // next line and keeps brand and warehouse.
+    press(&w, "bsSkinButton1");
+    QCOMPARE(text(&w, "bsSkinEdit4"), QStringLiteral("人民币"));
+    auto *dialog = w.findChild<Tmoveaddstocknew *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("新增调入库"));
+    const auto enterLine = [&](const QString &model, const QString &quantity, const QString &price) {
+        dialog->field(1)->setText(model);
+        QTest::keyClicks(dialog->field(3), quantity);
+        QTest::keyClicks(dialog->field(4), price);
+        press(dialog, "bsSkinButton1");
+    };
+    dialog->field(2)->setText(kBrand);
+    dialog->field(7)->setText(kDepot);
+    enterLine(kModel, QStringLiteral("10"), QStringLiteral("60"));
+    enterLine(QStringLiteral("6205"), QStringLiteral("5"), QStringLiteral("80"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->field(2)->text(), kBrand);
+    press(dialog, "bsSkinButton2");
+    QVERIFY(boxes.shown().isEmpty());
+    using namespace movein;
+    QCOMPARE(cells(w, 2, {Model, Company, Quantity, Depot, InQuantity, Price, Rate, InPrice}),
+             QStringLiteral("6205|SKF|5|一号库|5|80|1|80"));
+
+    testui::type(&w, "bsSkinEdit2", kCustomer);
+    testui::type(&w, "bsSkinEdit5", QStringLiteral("100"));
+    boxes.answer(true);
+    press(&w, "bsSkinButton4");
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要保存记录吗？"), QStringLiteral("执行操作成功! ")}));
+    const QString number = QStringLiteral("ms_") + kToday + QStringLiteral("001");
+    QCOMPARE(text(&w, "bsSkinEdit1"), number);
+    // The extra cost shared by amount; factor 1.34 used as 1.3.
+    QCOMPARE(cells(w, 1, {PriceCost, Retail, Job, MinPrice, Total, CostTotal}),
+             QStringLiteral("66|85.8|79.2|72.6|600.0000|660"));
+    QCOMPARE(cells(w, 2, {PriceCost, Retail, Job, MinPrice, Total, CostTotal}),
+             QStringLiteral("88|114.4|105.6|96.8|400.0000|440"));
+
+    boxes.clear();
+    QCOMPARE(previewPages(w, boxes), 1);
+
+    boxes.answer(true);
+    press(&w, "bsSkinButton6");
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("确认要调货入库吗？"), QStringLiteral("执行操作成功! ")}));
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT stockid, stid, model, quantity, pricecost FROM storagedetail "
+                                                 "WHERE stockid = '") + number + QStringLiteral("' ORDER BY stid")),
+             (QStringList{number + QStringLiteral("|1|6204|10|66"), number + QStringLiteral("|2|6205|5|88")}));
+    QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT model, quantity FROM storage ORDER BY model")),
+             (QStringList{QStringLiteral("6204|15"), QStringLiteral("6205|5")}));
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM movestocktable2")).toInt(), 2);
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM movestocktable")).toInt(), 0);
+    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
 }
 
 QTEST_MAIN(TestTransferWindows)

@@ -277,6 +277,16 @@ private Q_SLOTS:
         QCOMPARE(snapshot(db), empty);
         const QString stockno = drafts.save(header, 1, lines, kDay).stockno;
         QCOMPARE(stockno, QStringLiteral("ms_20240305001"));
+        // The picker lists each draft once; 入库's check runs the posting and keeps nothing.
+        const QList<TransferInDraftSummary> found = drafts.find(QStringLiteral("620"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().squantity, 15);
+        QCOMPARE(found.first().stotal, 1000.0);
+        QVERIFY(drafts.find(QStringLiteral("7000")).isEmpty());
+        QCOMPARE(drafts.load(stockno).lines.size(), 2);
+        const QStringList saved = snapshot(db);
+        QVERIFY(TransferInPosting(db).check(stockno).ok);
+        QCOMPARE(snapshot(db), saved);
 
         testdb::forceFailure(db, QStringLiteral("storage"), QStringLiteral("INSERT"), QStringLiteral("1 = 1"));
         const QStringList before = snapshot(db);
@@ -302,6 +312,7 @@ private Q_SLOTS:
         const QStringList posted = snapshot(db);
         QCOMPARE(TransferInPosting(db).post(stockno).text, QStringLiteral("没有找到相应的记录! "));
         QCOMPARE(snapshot(db), posted);
+        QCOMPARE(drafts.remove(stockno).text, QStringLiteral("删除失败! "));
     }
 
     // All rows checked before any is written; an empty limit is left as it

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "StockDocumentWindow.h"
+#include "TransferInDraft.h"
+
+class QLineEdit;
+
+// "调入库单": the transfer-in window, the stock document editor with the
+// sending party, invoice type, currency and extra cost in its header. Its
+// lines come from the modeless line dialog (opened by 新增 and by F9 in the
+// grid) or are typed, at the window's exchange rate; the save prices them
+// with the extra cost shared by amount and the company's sale factors and
+// keeps the draft under an "ms_" number; 入库 brings each line in as a lot.
+class Tmovestock : public StockDocumentWindow
+{
+    Q_OBJECT
+public:
+    explicit Tmovestock(QWidget *parent = nullptr); // on dm->Database1
+    explicit Tmovestock(Database &db, QWidget *parent = nullptr);
+
+    double exchangeRate() const { return m_rate; }
+
+    // The line dialog's side: its lines go into the first row without a line
+    // after the last one it wrote, at the window's exchange rate.
+    int targetRow() const override;
+    void writeLine(const QStringList &cells) override;
+    QString exchangeRateText() const override;
+
+    void bsSkinEdit2DblClick(); // sending party
+    void bsSkinEdit3DblClick(); // invoice type
+    void bsSkinEdit4DblClick(); // currency
+    void StringGrid1KeyF9();
+
+protected:
+    void addHeaderFields(QGridLayout *fields) override;
+    QList<QWidget *> editableFields() const override;
+    QList<QLineEdit *> clearedFields() const override;
+    bool headerComplete() const override;
+    GridLines::RowTest completeLine() const override;
+    DocumentOutcome readDocument(int count) override;
+    DocumentOutcome storeDocument(QString *number) override;
+    void showSavedLines() override;
+    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome checkPosting(const QString &number) override;
+    DocumentOutcome postDocument(const QString &number) override;
+    const DraftTable &printedDraft() const override;
+    bool pickDraft() override;
+    void openLinePicker(int col, int row) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TransferInHeader headerFromFields() const;
+    void startNewDocument();
+    void openLineDialog();
+    void showTransferLines(const QList<TransferInLine> &lines);
+    void showTotals();
+
+    double m_rate = 1;
+    double m_cost = 0;
+    int m_lastDialogRow = 0; // the row the line dialog wrote last
+    QList<TransferInLine> m_lines;
+    TransferInSaveResult m_saved;
+
+    QLineEdit *bsSkinEdit2 = nullptr;  // 调入单位
+    QLineEdit *bsSkinEdit3 = nullptr;  // 发票类型
+    QLineEdit *bsSkinEdit4 = nullptr;  // 币种
+    QLineEdit *bsSkinEdit5 = nullptr;  // 费用
+    QLineEdit *bsSkinEdit11 = nullptr; // party telephone, hidden
+    QLineEdit *bsSkinEdit12 = nullptr; // party fax, hidden
+    QLineEdit *bsSkinEdit13 = nullptr; // party address, hidden
+    QLabel *TotalAmount = nullptr;     // 总金额
+    QLabel *TotalInQuantity = nullptr; // 本次入库
+};

@@ -46,7 +46,9 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
             TransferInLine l = lines.at(i);
             const TransferInPrice &p = prices.at(i);
             l.rate = rate;
-            l.inquantity = l.quantity;
+            // The quantity taken into stock is the line's own; only a line without one takes all.
+            if (l.inquantity <= 0)
+                l.inquantity = l.quantity;
             l.inprice = p.inprice;
             l.total = p.total;
             l.pricecost = p.pricecost;

@@ -313,6 +313,12 @@ private Q_SLOTS:
         QCOMPARE(TransferInPosting(db).post(stockno).text, QStringLiteral("没有找到相应的记录! "));
         QCOMPARE(snapshot(db), posted);
         QCOMPARE(drafts.remove(stockno).text, QStringLiteral("删除失败! "));
+
+        // The quantity taken into stock is the line's own, not the quantity sent.
+        TransferInLine partly = inLine(10, 60, kModel, QStringLiteral("套"));
+        partly.inquantity = 8;
+        const QString partlyNo = drafts.save(header, 1, {partly}, kDay).stockno;
+        QCOMPARE(drafts.load(partlyNo).lines.value(0).inquantity, 8);
     }
 
     // All rows checked before any is written; an empty limit is left as it

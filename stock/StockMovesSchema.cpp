@@ -5,4 +5,5 @@ void registerStockMoveTables(SchemaCatalogue &catalogue)
     registerLoanTables(catalogue);
     registerReturnLoanTables(catalogue);
     registerTransferTables(catalogue);
+    registerInventoryTables(catalogue);
 }

@@ -9,3 +9,4 @@ void registerStockMoveTables(SchemaCatalogue &catalogue);
 void registerLoanTables(SchemaCatalogue &catalogue);
 void registerReturnLoanTables(SchemaCatalogue &catalogue);
 void registerTransferTables(SchemaCatalogue &catalogue);
+void registerInventoryTables(SchemaCatalogue &catalogue);

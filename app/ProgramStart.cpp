@@ -1,11 +1,13 @@
 #include "ProgramStart.h"
 
+#include "FailureCause.h"
 #include "Frm_flash.h"
 #include "Frm_login.h"
 #include "Frm_main.h"
 #include "MessageService.h"
 #include "PelodrinSchema.h"
 #include "PelodrinWindows.h"
+#include "ReadOnlyDatabase.h"
 #include "Sql.h"
 
 #include <QApplication>
@@ -39,10 +41,14 @@ void ProgramStart::run()
 
     m_dm = std::make_unique<Tdm>(m_paths, pelodrinSchema());
     dm = m_dm.get();
+    bool startFailed = false;
     try {
         m_dm->DataModuleCreate();
+        if (isReadOnlyDatabase(m_dm->Database1))
+            msgbox::info(nullptr, applicationTitle, readOnlyDatabaseText(), msgbox::Icon::Warning);
     } catch (const DbError &e) {
-        msgbox::error(nullptr, e.text());
+        msgbox::error(nullptr, withFailureCause(e.text(), e));
+        startFailed = true;
     }
     // The main window exists before the login so the login can write its
     // status bar; it stays hidden until a login succeeds.
@@ -53,6 +59,8 @@ void ProgramStart::run()
                      Qt::QueuedConnection);
     m_login = std::make_unique<Tlogin>(m_dm->Database1, m_main.get());
     login = m_login.get();
+    if (startFailed)
+        m_login->setStartFailureShown();
     QObject::connect(m_login.get(), &Tlogin::programEndRequested, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "GoodsReceiptDraft.h"
 #include "GoodsReceiptPosting.h"
+#include "Percentiles.h"
 #include "RowsRead.h"
 #include "SellDraft.h"
 #include "SellPosting.h"
@@ -235,19 +236,6 @@ QList<Timings> measure(Database &db, const QList<DocumentKind> &kinds, int warmu
     return timings;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double percentile95(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::max<qsizetype>(0, qsizetype(std::ceil(0.95 * v.size())) - 1)];
-}
-
 QString ms(double v)
 {
     return QString::number(v, 'f', 2);
@@ -311,8 +299,9 @@ int main(int argc, char *argv[])
                              .arg(kinds[k].name)
                              .arg(*lines)
                              .arg(*runs)
-                             .arg(ms(median(t.save)), ms(percentile95(t.save)), ms(median(t.post)),
-                                  ms(percentile95(t.post)), QString::number(t.postWork));
+                             .arg(ms(percentiles::median(t.save)), ms(percentiles::p95(t.save)),
+                                  ms(percentiles::median(t.post)), ms(percentiles::p95(t.post)),
+                                  QString::number(t.postWork));
             }
         } catch (const DbError &e) {
             out() << bencharguments::describe(target) << QStringLiteral(": ") << e.text() << Qt::endl;

@@ -1,12 +1,12 @@
 #include "Settlement.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DocumentNumber.h"
 #include "NumberFormat.h"
 #include "PartyBalances.h"
 #include "RowInsert.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,22 +86,23 @@ SettlementResult Settlement::execute(const SettlementRequest &request)
         return std::pair(a->line.docNo, a->line.lineNo) < std::pair(b->line.docNo, b->line.lineNo);
     });
     try {
-        DbTransaction transaction(m_db);
-        double sum = 0;
-        for (const SettlementLine *l : byKey) {
-            const double amount = numfmt::roundTo(*amountOf(l->amountText), 2);
-            settleLine(request, *l, amount);
-            sum += amount;
-        }
-        PartyBalances(m_db, m_side.party).lower(request.party.trimmed(), numfmt::roundTo(sum, 2));
-        const QString number = DocumentNumber(m_db, m_side.counterTable, m_side.counterTable, m_side.prefix)
-                                   .issue(request.day);
-        for (const SettlementLine *l : settled)
-            writeJournalRow(request, number, *l, numfmt::roundTo(*amountOf(l->amountText), 2));
-        transaction.commit();
-        return {DocumentOutcome::success(successText()), number};
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> SettlementResult {
+            double sum = 0;
+            for (const SettlementLine *l : byKey) {
+                const double amount = numfmt::roundTo(*amountOf(l->amountText), 2);
+                settleLine(request, *l, amount);
+                sum += amount;
+            }
+            PartyBalances(m_db, m_side.party).lower(request.party.trimmed(), numfmt::roundTo(sum, 2));
+            const QString number = DocumentNumber(m_db, m_side.counterTable, m_side.counterTable, m_side.prefix)
+                                       .issue(request.day);
+            for (const SettlementLine *l : settled)
+                writeJournalRow(request, number, *l, numfmt::roundTo(*amountOf(l->amountText), 2));
+            transaction.commit();
+            return {DocumentOutcome::success(successText()), number};
+        });
     } catch (const DbError &e) {
-        return {DocumentOutcome::failure(failureText(), e.text()), {}};
+        return {DocumentOutcome::failure(failureText(), e), {}};
     }
 }
 

@@ -5,6 +5,8 @@
 #include "MessageService.h"
 #include "ModelDialogs.h"
 #include "NumberText.h"
+#include "PagedQueryModel.h"
+#include "PickList.h"
 #include "Sql.h"
 #include "Tdm.h"
 
@@ -55,13 +57,24 @@ QTableWidget *makeGrid(const GridColumn (&columns)[N], const QString &objectName
 }
 
 template <std::size_t N>
+QList<QStringList> cellsOf(const GridColumn (&columns)[N], const QList<ModelRow> &rows)
+{
+    QList<QStringList> cells;
+    for (const ModelRow &row : rows) {
+        QStringList texts;
+        for (const GridColumn &c : columns)
+            texts << row.value(c.column);
+        cells << texts;
+    }
+    return cells;
+}
+
+template <std::size_t N>
 void fillGrid(QTableWidget *grid, const GridColumn (&columns)[N], const QList<ModelRow> &rows)
 {
     grid->clearContents();
-    grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < N; ++c)
-            grid->setItem(r, int(c), new QTableWidgetItem(rows[r].value(columns[c].column)));
+    grid->setRowCount(0);
+    picklist::appendRows(grid, cellsOf(columns, rows));
 }
 
 QLineEdit *labelledEdit(QGridLayout *layout, int row, int column, const QString &label, const QString &objectName)
@@ -183,6 +196,7 @@ TChangeModel_Frm::TChangeModel_Frm(Database &db, QWidget *parent)
     connect(searchButton, &QPushButton::clicked, this, &TChangeModel_Frm::searchButtonClick);
     connect(exitButton, &QPushButton::clicked, this, &TChangeModel_Frm::exitButtonClick);
     connect(resultGrid, &QTableWidget::cellClicked, this, [this](int row, int) { resultGridCellClick(row); });
+    picklist::readMoreAtEnd(resultGrid, [this] { readNextPage(); });
     connect(groupGrid, &QTableWidget::cellClicked, this, [this](int row, int) { groupGridCellClick(row); });
     connect(addModelButton, &QPushButton::clicked, this, &TChangeModel_Frm::addModelClick);
     connect(addChangeButton, &QPushButton::clicked, this, &TChangeModel_Frm::addChangeModelClick);
@@ -206,7 +220,7 @@ void TChangeModel_Frm::searchButtonClick()
     criteria.width = widthEdit->text();
     criteria.remark = remarkEdit->text();
     try {
-        m_results = ModelCatalogue(m_db).search(criteria);
+        m_results = ModelCatalogue(m_db).searchPage(criteria, 0, PagedQueryModel::defaultPageSize);
     } catch (const NotANumber &e) {
         msgbox::error(this, e.message());
         return;
@@ -214,10 +228,29 @@ void TChangeModel_Frm::searchButtonClick()
         msgbox::error(this, e.text());
         return;
     }
+    m_searched = criteria;
+    m_allRead = m_results.size() < PagedQueryModel::defaultPageSize;
     fillGrid(resultGrid, resultColumns, m_results);
     resultGrid->setEnabled(!m_results.isEmpty());
     if (m_results.isEmpty())
         msgbox::info(this, infoTitle, QStringLiteral("没有找到相应的记录! "), msgbox::Icon::Information);
+}
+
+void TChangeModel_Frm::readNextPage()
+{
+    if (m_allRead)
+        return;
+    QList<ModelRow> page;
+    try {
+        page = ModelCatalogue(m_db).searchPage(m_searched, int(m_results.size()), PagedQueryModel::defaultPageSize);
+    } catch (const DbError &e) {
+        m_allRead = true;
+        msgbox::error(this, e.text());
+        return;
+    }
+    m_allRead = page.size() < PagedQueryModel::defaultPageSize;
+    m_results << page;
+    picklist::appendRows(resultGrid, cellsOf(resultColumns, page));
 }
 
 void TChangeModel_Frm::resultGridCellClick(int row)

@@ -37,6 +37,8 @@ public:
     void exitButtonClick();
 
 private:
+    // The rows below those shown, when the list is scrolled to its end.
+    void readNextPage();
     void showGroupRow(int row);
     QWidget *openModeless(QDialog *dialog);
     void modelReplaced(const ModelRow &before, const ModelRow &after);
@@ -44,6 +46,8 @@ private:
     Database &m_db;
     ModelRow m_remembered;
     QList<ModelRow> m_results;
+    ModelSearch m_searched;  // the criteria of the rows shown
+    bool m_allRead = true;   // no further page
     QList<ModelRow> m_group;
 
     QLineEdit *modelEdit;

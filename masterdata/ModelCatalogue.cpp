@@ -1,10 +1,10 @@
 #include "ModelCatalogue.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "LookupRows.h"
 #include "NumberText.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <QSqlQuery>
 
@@ -111,19 +111,34 @@ ModelCatalogue::ModelCatalogue(Database &db)
 
 QList<ModelRow> ModelCatalogue::search(const ModelSearch &criteria) const
 {
+    QVariantList values;
+    const QString select = searchStatement(criteria, &values);
+    QSqlQuery q = sql::exec(m_db, select, values);
+    return readModels(q);
+}
+
+QList<ModelRow> ModelCatalogue::searchPage(const ModelSearch &criteria, int skip, int count) const
+{
+    QVariantList values;
+    const QString select = searchStatement(criteria, &values);
+    QSqlQuery q = sql::exec(m_db, m_db.dialect().pageRows(select, skip, count), values);
+    return readModels(q);
+}
+
+QString ModelCatalogue::searchStatement(const ModelSearch &criteria, QVariantList *values) const
+{
     const SqlDialect &dialect = m_db.dialect();
     const QList<std::pair<ModelColumn, QString>> typed = {
         {ModelColumn::XH, criteria.model}, {ModelColumn::PP, criteria.brand}, {ModelColumn::NJ, criteria.inner},
         {ModelColumn::WJ, criteria.outer}, {ModelColumn::K, criteria.width},  {ModelColumn::BZ, criteria.remark}};
     QStringList where;
-    QVariantList values;
     if (criteria.exact) {
         where << QStringLiteral("XH IS NOT NULL");
         for (const auto &[column, text] : typed) {
             if (text.isEmpty())
                 continue;
             where << modelColumnName(column) + QStringLiteral(" = ?");
-            values << (isNumberColumn(column) ? QVariant(numbertext::require(text)) : QVariant(text));
+            *values << (isNumberColumn(column) ? QVariant(numbertext::require(text)) : QVariant(text));
         }
     } else {
         for (const auto &[column, text] : typed) {
@@ -135,12 +150,10 @@ QList<ModelRow> ModelCatalogue::search(const ModelSearch &criteria) const
             const QString expression =
                 isNumberColumn(column) ? QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(name) : name;
             where << dialect.likeInsensitive(expression, QStringLiteral("?"));
-            values << QVariant(QLatin1Char('%') + text + QLatin1Char('%'));
+            *values << QVariant(QLatin1Char('%') + text + QLatin1Char('%'));
         }
     }
-    QSqlQuery q = sql::exec(m_db, selectModels() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) + orderByModel,
-                            values);
-    return readModels(q);
+    return selectModels() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) + orderByModel;
 }
 
 QList<ModelRow> ModelCatalogue::group(const QString &groupId) const
@@ -199,12 +212,13 @@ ModelRow ModelCatalogue::replace(const ModelRow &remembered, const ModelRow &typ
         where += QStringLiteral("ID = ?");
         keys << groupId;
     }
-    DbTransaction transaction(m_db);
-    if (sql::execCount(m_db, QStringLiteral("DELETE FROM BearingChinaType WHERE ") + where, keys) == 0)
-        throw DbError(QStringLiteral("the model is no longer in the catalogue"));
-    const ModelRow stored = insert(typed, groupId);
-    transaction.commit();
-    return stored;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> ModelRow {
+        if (sql::execCount(m_db, QStringLiteral("DELETE FROM BearingChinaType WHERE ") + where, keys) == 0)
+            throw DbError(QStringLiteral("the model is no longer in the catalogue"));
+        const ModelRow stored = insert(typed, groupId);
+        transaction.commit();
+        return stored;
+    });
 }
 
 QString ModelCatalogue::picturePath(const QString &drawingNo)

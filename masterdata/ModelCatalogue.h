@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 
@@ -46,6 +47,9 @@ public:
 
     // Rows with a model, ordered by model and brand.
     QList<ModelRow> search(const ModelSearch &criteria) const;
+    // The same rows, count of them after skipping the first `skip`: a page of
+    // the list that reads as it scrolls.
+    QList<ModelRow> searchPage(const ModelSearch &criteria, int skip, int count) const;
     // The interchange group, ordered by model and brand; none for an empty id.
     QList<ModelRow> group(const QString &groupId) const;
 
@@ -65,6 +69,7 @@ public:
     static QString picturePath(const QString &drawingNo);
 
 private:
+    QString searchStatement(const ModelSearch &criteria, QVariantList *values) const;
     ModelRow insert(const ModelRow &typed, const QVariant &groupId);
 
     Database &m_db;

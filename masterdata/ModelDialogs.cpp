@@ -1,5 +1,6 @@
 #include "ModelDialogs.h"
 
+#include "FailureCause.h"
 #include "FocusMoves.h"
 #include "Frm_lookup_picker.h"
 #include "MessageService.h"
@@ -163,8 +164,9 @@ bool TModelDialog::save()
     } catch (const NotANumber &) {
         msgbox::info(this, QStringLiteral("系统信息"), QStringLiteral("执行保存操作失败! "), msgbox::Icon::Information);
         return false;
-    } catch (const DbError &) {
-        msgbox::info(this, QStringLiteral("系统信息"), QStringLiteral("执行保存操作失败! "), msgbox::Icon::Information);
+    } catch (const DbError &e) {
+        msgbox::info(this, QStringLiteral("系统信息"), withFailureCause(QStringLiteral("执行保存操作失败! "), e),
+                     msgbox::Icon::Information);
         return false;
     }
     return true;

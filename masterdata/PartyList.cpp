@@ -2,6 +2,7 @@
 
 #include "CompanyRecord.h"
 #include "DocumentWindowParts.h"
+#include "FailureCause.h"
 #include "Frm_lookup_picker.h"
 #include "MessageService.h"
 #include "NumberText.h"
@@ -511,8 +512,9 @@ void TPartyList::saveClick()
     } catch (const PartyIdTaken &) {
         msgbox::info(this, kSystemInfo, QStringLiteral("对不起！该已存在，不能在保存! "));
         return;
-    } catch (const DbError &) {
-        msgbox::info(this, kSystemInfo, customers ? QStringLiteral("执行失败! ") : QStringLiteral("保存失败! "));
+    } catch (const DbError &e) {
+        msgbox::info(this, kSystemInfo,
+                     withFailureCause(customers ? QStringLiteral("执行失败! ") : QStringLiteral("保存失败! "), e));
         return;
     }
     for (int r = 0; r < stored.size(); ++r)
@@ -542,8 +544,8 @@ void TPartyList::deleteClick()
     }
     try {
         PartyRecords(m_db, m_kind).remove(cellText(m_selectedRow, kIdColumn));
-    } catch (const DbError &) {
-        msgbox::info(this, kSystemInfo, texts.deleteFailed);
+    } catch (const DbError &e) {
+        msgbox::info(this, kSystemInfo, withFailureCause(texts.deleteFailed, e));
         return;
     }
     msgbox::info(this, kSystemInfo, texts.deleted);

@@ -1,11 +1,11 @@
 #include "PartyRecords.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "NumberFormat.h"
 #include "PartyIds.h"
-#include "Sql.h"
 #include "report/PrintTable.h"
+#include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <QSqlQuery>
 
@@ -44,6 +44,16 @@ PartyRecords::PartyRecords(Database &db, PartyKind kind)
 
 QList<PartyRow> PartyRecords::search(const QString &text) const
 {
+    return read(text, std::nullopt);
+}
+
+QList<PartyRow> PartyRecords::searchPage(const QString &text, int skip, int count) const
+{
+    return read(text, std::pair{skip, count});
+}
+
+QList<PartyRow> PartyRecords::read(const QString &text, std::optional<std::pair<int, int>> page) const
+{
     const PartyTable &s = table();
     QString statement = QStringLiteral("SELECT %1 FROM %2").arg(s.columns.join(QStringLiteral(", ")), s.table);
     QVariantList values;
@@ -54,7 +64,10 @@ QList<PartyRow> PartyRecords::search(const QString &text) const
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
         values << pattern << pattern;
     }
+    // The leading column is the key, so pages follow one another exactly.
     statement += QStringLiteral(" ORDER BY ") + party::leadingColumn;
+    if (page)
+        statement = m_db.dialect().pageRows(statement, page->first, page->second);
 
     // Credit days are a count; the supplier's cash, the limits and the
     // balances are money.
@@ -64,8 +77,8 @@ QList<PartyRow> PartyRecords::search(const QString &text) const
     while (q.next()) {
         PartyRow row(m_kind);
         for (int i = 0; i < party::kColumnCount; ++i) {
-            const QVariant v = q.value(i);
             const QString &column = s.columns[i];
+            const QVariant v = q.value(column);
             QString shown;
             if (v.isNull())
                 shown = QString();
@@ -119,26 +132,29 @@ QList<PartyRow> PartyRecords::insert(QList<PartyRow> rows)
     const QString statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(s.table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
 
-    DbTransaction tx(m_db);
-    if (m_kind == PartyKind::Customer) {
-        for (const PartyRow &row : rows)
-            if (!row.id().trimmed().isEmpty() && exists(row.id()))
-                throw PartyIdTaken(row.id().trimmed());
-    }
-    for (PartyRow &row : rows) {
-        // Inside the transaction, so each row sees the ids stored before it:
-        // two additions of one session were given the same id.
-        if (row.id().trimmed().isEmpty() || exists(row.id()))
-            row.setValue(s.idColumn, partyids::next(m_db, m_kind));
-        QVariantList values;
-        for (const QString &column : columns.mid(0, 18))
-            values << storedValue(row, column);
-        values << 0.0;
-        sql::exec(m_db, statement, values);
-        row.setValue(s.idColumn, row.id().trimmed());
-    }
-    tx.commit();
-    return rows;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &tx) -> QList<PartyRow> {
+        // Numbered afresh on every run of the transaction.
+        QList<PartyRow> stored = rows;
+        if (m_kind == PartyKind::Customer) {
+            for (const PartyRow &row : stored)
+                if (!row.id().trimmed().isEmpty() && exists(row.id()))
+                    throw PartyIdTaken(row.id().trimmed());
+        }
+        for (PartyRow &row : stored) {
+            // Inside the transaction, so each row sees the ids stored before it:
+            // two additions of one session were given the same id.
+            if (row.id().trimmed().isEmpty() || exists(row.id()))
+                row.setValue(s.idColumn, partyids::next(m_db, m_kind));
+            QVariantList values;
+            for (const QString &column : columns.mid(0, 18))
+                values << storedValue(row, column);
+            values << 0.0;
+            sql::exec(m_db, statement, values);
+            row.setValue(s.idColumn, row.id().trimmed());
+        }
+        tx.commit();
+        return stored;
+    });
 }
 
 QStringList PartyRecords::modifiedColumns() const
@@ -166,27 +182,28 @@ bool PartyRecords::modify(const QString &id, const PartyRow &fields)
     }
     values << key;
 
-    DbTransaction tx(m_db);
-    // The names the documents hold are the stored ones, whatever the grid showed.
-    QStringList oldNames;
-    QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT name FROM %1 WHERE %2 = ?").arg(s.table, s.idColumn), {key});
-    while (q.next()) {
-        const QString name = q.value(0).toString().trimmed();
-        if (!oldNames.contains(name))
-            oldNames << name;
-    }
-    if (oldNames.isEmpty())
-        return false;
-    sql::exec(m_db,
-              QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(s.table, assignments.join(QStringLiteral(", ")), s.idColumn),
-              values);
-    for (const QString &oldName : oldNames) {
-        for (const PartyNameColumn &target : s.renamed)
-            sql::exec(m_db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(target.table, target.column),
-                      {newName, oldName});
-    }
-    tx.commit();
-    return true;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &tx) -> bool {
+        // The names the documents hold are the stored ones, whatever the grid showed.
+        QStringList oldNames;
+        QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT name FROM %1 WHERE %2 = ?").arg(s.table, s.idColumn), {key});
+        while (q.next()) {
+            const QString name = q.value(0).toString().trimmed();
+            if (!oldNames.contains(name))
+                oldNames << name;
+        }
+        if (oldNames.isEmpty())
+            return false;
+        sql::exec(m_db,
+                  QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(s.table, assignments.join(QStringLiteral(", ")), s.idColumn),
+                  values);
+        for (const QString &oldName : oldNames) {
+            for (const PartyNameColumn &target : s.renamed)
+                sql::exec(m_db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(target.table, target.column),
+                          {newName, oldName});
+        }
+        tx.commit();
+        return true;
+    });
 }
 
 int PartyRecords::remove(const QString &id)

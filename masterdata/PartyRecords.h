@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 class Database;
 
@@ -49,6 +51,9 @@ public:
     // compared without case; every party for an empty text. Values come as
     // the lists show them: money with two decimals, customers' texts trimmed.
     QList<PartyRow> search(const QString &text) const;
+    // The same rows, count of them after skipping the first `skip`: a page of
+    // a picker that reads as the list scrolls.
+    QList<PartyRow> searchPage(const QString &text, int skip, int count) const;
 
     bool exists(const QString &id) const;
 
@@ -79,6 +84,8 @@ public:
     QList<QVariantMap> printRows(const QList<PartyRow> &rows);
 
 private:
+    // Every row, or one page of them: skip and count.
+    QList<PartyRow> read(const QString &text, std::optional<std::pair<int, int>> page) const;
     QStringList modifiedColumns() const;
     QVariant storedValue(const PartyRow &row, const QString &column) const;
 

@@ -2,6 +2,7 @@
 
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PagedQueryModel.h"
 #include "PartyRecords.h"
 #include "PickList.h"
 
@@ -38,6 +39,7 @@ SelectTexts textsOf(PartyKind kind)
             list({"供应商名称", "联系地址", "负责人", "联系电话", "联系传真", "联系邮编", "银行名称", "银行帐号", "联系邮件"})};
 }
 
+
 } // namespace
 
 TPartySelect::TPartySelect(PartyKind kind, Database &db, QWidget *parent)
@@ -61,6 +63,7 @@ TPartySelect::TPartySelect(PartyKind kind, Database &db, QWidget *parent)
     DBGridEh1 = picklist::makeListGrid(this, texts.titles, texts.caption, [this] { DBGridEh1DblClick(); });
     // The supplier list is closed until a search finds rows.
     DBGridEh1->setEnabled(kind == PartyKind::Customer);
+    picklist::readMoreAtEnd(DBGridEh1, [this] { readNextPage(); });
     auto *exitButton = picklist::makeExitButton(this);
     connect(exitButton, &QPushButton::clicked, this, &TPartySelect::exitButtonClick);
     picklist::layOutPicker(this, hint, search.box, Panel1, DBGridEh1, exitButton);
@@ -71,22 +74,48 @@ void TPartySelect::searchButtonClick()
 {
     // The supplier picker trims the text; the customer picker searches it as typed.
     const QString text = m_kind == PartyKind::Supplier ? searchEdit->text().trimmed() : searchEdit->text();
-    if (!picklist::read(this, Panel1, [&] { m_rows = PartyRecords(m_db, m_kind).search(text); }))
+    QList<PartyRow> rows;
+    const int page = PagedQueryModel::defaultPageSize;
+    if (!picklist::read(this, Panel1, [&] { rows = PartyRecords(m_db, m_kind).searchPage(text, 0, page); }))
         return;
+    m_rows = rows;
+    m_searched = text;
+    m_allRead = rows.size() < page;
     picklist::fillGrid(
-        DBGridEh1, m_rows,
-        [this](const PartyRow &row) {
-            QStringList cells;
-            for (const QString &column : std::as_const(m_columns))
-                cells << row.value(column);
-            return cells;
-        },
-        picklist::CurrentCell::FirstRow);
+        DBGridEh1, m_rows, [this](const PartyRow &row) { return cellsOf(row); }, picklist::CurrentCell::FirstRow);
     if (m_kind == PartyKind::Supplier) {
         DBGridEh1->setEnabled(!m_rows.isEmpty());
         if (m_rows.isEmpty())
             msgbox::info(this, QStringLiteral("系统信息"), QStringLiteral("没有找到相应的记录! "), msgbox::Icon::Information);
     }
+}
+
+QStringList TPartySelect::cellsOf(const PartyRow &row) const
+{
+    QStringList cells;
+    for (const QString &column : std::as_const(m_columns))
+        cells << row.value(column);
+    return cells;
+}
+
+void TPartySelect::readNextPage()
+{
+    if (m_allRead)
+        return;
+    QList<PartyRow> page;
+    if (!picklist::read(this, nullptr, [&] {
+            page = PartyRecords(m_db, m_kind)
+                       .searchPage(m_searched, int(m_rows.size()), PagedQueryModel::defaultPageSize);
+        })) {
+        m_allRead = true;
+        return;
+    }
+    m_allRead = page.size() < PagedQueryModel::defaultPageSize;
+    m_rows << page;
+    QList<QStringList> cells;
+    for (const PartyRow &row : std::as_const(page))
+        cells << cellsOf(row);
+    picklist::appendRows(DBGridEh1, cells);
 }
 
 void TPartySelect::DBGridEh1DblClick()

@@ -47,10 +47,16 @@ protected:
     }
 
 private:
+    // The rows below those shown, when the list is scrolled to its end.
+    void readNextPage();
+    QStringList cellsOf(const PartyRow &row) const;
+
     PartyKind m_kind;
     Database &m_db;
     QStringList m_columns;
     QList<PartyRow> m_rows;
+    QString m_searched;    // the text of the rows shown
+    bool m_allRead = true; // no further page
     std::optional<PartyRow> m_picked;
 
     QLineEdit *searchEdit;

@@ -34,6 +34,7 @@ void Database::configure(const ConnectionParams &params)
         db.setPort(params.port);
     if (!params.password.isEmpty())
         db.setPassword(params.password);
+    db.setConnectOptions(m_dialect->connectOptions(params.limits));
 }
 
 bool Database::connect()
@@ -57,21 +58,38 @@ bool Database::connect()
             m_lastError = QStringLiteral("unable to open database file: no database file named");
             return false;
         }
+        if (m_params.fileMustExist && !QFileInfo::exists(m_params.databaseName)) {
+            m_lastError = QStringLiteral("数据库文件不存在: ") + QDir::toNativeSeparators(m_params.databaseName);
+            m_lastErrorCause = DbCause::Other;
+            return false;
+        }
         if (m_params.databaseName != QLatin1String(":memory:"))
             QDir().mkpath(QFileInfo(m_params.databaseName).absolutePath());
     }
     if (!db.open()) {
         m_lastError = db.lastError().text();
+        m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::Other : DbCause::Unreachable;
         return false;
     }
     m_dialect->configureConnection(db);
+    for (const QString &statement : m_dialect->limitStatements(m_params.limits)) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) {
+            m_lastError = q.lastError().text();
+            m_lastErrorCause = DbCause::Other;
+            db.close();
+            return false;
+        }
+    }
     m_lastError.clear();
+    m_lastErrorCause = DbCause::Other;
     m_inTransaction = false;
     if (m_onConnected) {
         try {
             m_onConnected(*this);
         } catch (const DbError &e) {
             m_lastError = e.text();
+            m_lastErrorCause = e.cause();
             db.close();
             return false;
         }
@@ -97,7 +115,7 @@ bool Database::isConnected() const
 QSqlDatabase Database::handle()
 {
     if (!isConnected() && !connect())
-        throw DbError(m_lastError);
+        throw DbError(m_lastError, m_lastErrorCause);
     return QSqlDatabase::database(m_name, false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sql.h"
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -19,6 +20,9 @@ struct ConnectionParams {
     QString userName;
     int port = 0;
     QString password;
+    SessionLimits limits;
+    // SQLite: open only a file that exists, never create a new empty one.
+    bool fileMustExist = false;
 };
 
 // One named database connection with its dialect. A query that finds the
@@ -41,6 +45,7 @@ public:
     void disconnect();
     bool isConnected() const;
     QString lastError() const { return m_lastError; }
+    DbCause lastErrorCause() const { return m_lastErrorCause; }
 
     // The connection, opened again first when it was closed. Throws DbError
     // when it cannot be opened.
@@ -62,6 +67,7 @@ private:
     ConnectionParams m_params;
     std::unique_ptr<SqlDialect> m_dialect;
     QString m_lastError;
+    DbCause m_lastErrorCause = DbCause::Other;
     bool m_inTransaction = false;
     std::function<void(Database &)> m_onConnected;
 };

@@ -9,9 +9,9 @@ DbTransaction::DbTransaction(Database &db)
     : m_db(db)
 {
     QSqlDatabase handle = db.handle();
-    QString error;
+    QSqlError error;
     if (!db.dialect().beginTransaction(handle, &error))
-        throw DbError(error);
+        throw sql::errorOf(db, error);
     m_open = true;
     m_db.setInTransaction(true);
 }
@@ -31,9 +31,9 @@ void DbTransaction::commit()
     m_open = false;
     m_db.setInTransaction(false);
     if (!ok) {
-        const QString text = handle.lastError().text();
+        const DbError error = sql::errorOf(m_db, handle.lastError());
         handle.rollback();
-        throw DbError(text);
+        throw error;
     }
 }
 

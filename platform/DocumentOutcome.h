@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FailureCause.h"
+
 #include <QString>
 
 // What a document save, filing or posting has to tell the user. The core
@@ -10,6 +12,7 @@ struct DocumentOutcome {
     QString title = QStringLiteral("系统信息");
     bool warning = false; // a warning icon instead of the information icon
     QString detail;       // the driver's text of a database failure, for the log
+    QString cause;        // why the database failed, in plain words, shown under the text
 
     static DocumentOutcome success(const QString &text) { return {true, text}; }
     static DocumentOutcome refusal(const QString &text) { return {false, text}; }
@@ -17,6 +20,12 @@ struct DocumentOutcome {
     {
         DocumentOutcome outcome{false, text};
         outcome.detail = detail;
+        return outcome;
+    }
+    static DocumentOutcome failure(const QString &text, const DbError &error)
+    {
+        DocumentOutcome outcome = failure(text, error.text());
+        outcome.cause = failureCauseText(error.cause());
         return outcome;
     }
 };

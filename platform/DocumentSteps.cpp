@@ -1,6 +1,7 @@
 #include "DocumentSteps.h"
 
 #include "DocumentWindowParts.h"
+#include "FailureCause.h"
 #include "GridCells.h"
 #include "LineTarget.h"
 #include "OutcomeMessage.h"
@@ -90,7 +91,7 @@ std::optional<report::ReportData> readForPrint(QWidget *window, const std::funct
     try {
         data = read();
     } catch (const DbError &e) {
-        msgbox::error(window, e.text());
+        msgbox::error(window, withFailureCause(e.text(), e));
         return std::nullopt;
     }
     if (data.rows.isEmpty()) {
@@ -111,7 +112,8 @@ bool saveLines(QWidget *window, StringGrid *grid, UnsavedChanges &changes, QLabe
     }
     if (refuseDroppedLines(window, grid, steps.complete, steps.makeEditable))
         return false;
-    if (steps.ask && !msgbox::question(window, steps.questionTitle, steps.question, steps.icon))
+    if (steps.ask && !steps.question.isEmpty()
+        && !msgbox::question(window, steps.questionTitle, steps.question, steps.icon))
         return false;
     DocumentOutcome outcome;
     {

@@ -72,7 +72,7 @@ struct SaveSteps {
                                                     // without text was shown already
     std::function<void()> makeEditable;             // opens the grid to a line the save would drop
     QString questionTitle;
-    QString question;
+    QString question;                               // empty: saved without asking
     msgbox::Icon icon = msgbox::Icon::Question;
     std::function<DocumentOutcome()> save;          // the save itself
     std::function<void()> saved;                    // shows what was saved

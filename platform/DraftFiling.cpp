@@ -1,8 +1,8 @@
 #include "DraftFiling.h"
 
-#include "DbTransaction.h"
 #include "RowInsert.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <QDate>
 
@@ -19,27 +19,28 @@ DocumentOutcome DraftFiling::file(const QString &number)
 {
     DocumentOutcome outcome;
     try {
-        DbTransaction transaction(m_db);
-        const QList<QSqlRecord> rows = DraftStore(m_db, m_draft).take(number);
-        if (rows.isEmpty()) {
-            outcome = DocumentOutcome::refusal(m_texts.missing);
-            return outcome;
-        }
-        for (const QSqlRecord &draft : rows) {
-            sql::ColumnValues row;
-            for (const QString &column : m_ledgerColumns) {
-                QVariant value = draft.value(column);
-                // Dates go in as the database stores them, whatever the driver read.
-                if (value.typeId() == QMetaType::QDate)
-                    value = sql::dateText(value.toDate());
-                row << std::pair{column, value};
+        outcome = dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            const QList<QSqlRecord> rows = DraftStore(m_db, m_draft).take(number);
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(m_texts.missing);
+            for (const QSqlRecord &draft : rows) {
+                sql::ColumnValues row;
+                for (const QString &column : m_ledgerColumns) {
+                    QVariant value = draft.value(column);
+                    // Dates go in as the database stores them, whatever the driver read.
+                    if (value.typeId() == QMetaType::QDate)
+                        value = sql::dateText(value.toDate());
+                    row << std::pair{column, value};
+                }
+                sql::insertRow(m_db, m_ledger, row);
             }
-            sql::insertRow(m_db, m_ledger, row);
-        }
-        transaction.commit();
-        outcome = DocumentOutcome::success(m_texts.success);
+            transaction.commit();
+            return DocumentOutcome::success(m_texts.success);
+        });
+        if (!outcome.ok)
+            return outcome; // a refusal keeps its title
     } catch (const DbError &e) {
-        outcome = DocumentOutcome::failure(m_texts.failure, e.text());
+        outcome = DocumentOutcome::failure(m_texts.failure, e);
     }
     if (m_texts.plain)
         outcome.title.clear();

@@ -1,9 +1,9 @@
 #include "DraftStore.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DocumentNumber.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <algorithm>
 
@@ -15,25 +15,26 @@ DraftStore::DraftStore(Database &db, DraftTable table)
 
 DraftStore::Saved DraftStore::save(const QString &number, const QList<sql::ColumnValues> &lines, const QDate &today)
 {
-    Saved saved;
-    DbTransaction transaction(m_db);
-    if (number.trimmed().isEmpty()) {
-        saved.number = DocumentNumber(m_db, m_table.counterTable, m_table.counterColumn, m_table.prefix).issue(today);
-        saved.newNumber = true;
-    } else {
-        saved.number = number.trimmed();
-        if (remove(saved.number) == 0) {
-            saved.found = false;
-            return saved;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> Saved {
+        Saved saved;
+        if (number.trimmed().isEmpty()) {
+            saved.number = DocumentNumber(m_db, m_table.counterTable, m_table.counterColumn, m_table.prefix).issue(today);
+            saved.newNumber = true;
+        } else {
+            saved.number = number.trimmed();
+            if (remove(saved.number) == 0) {
+                saved.found = false;
+                return saved;
+            }
         }
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        sql::ColumnValues row{{m_table.numberColumn, saved.number}, {m_table.lineColumn, i + 1}};
-        row += lines.at(i);
-        sql::insertRow(m_db, m_table.table, row);
-    }
-    transaction.commit();
-    return saved;
+        for (int i = 0; i < lines.size(); ++i) {
+            sql::ColumnValues row{{m_table.numberColumn, saved.number}, {m_table.lineColumn, i + 1}};
+            row += lines.at(i);
+            sql::insertRow(m_db, m_table.table, row);
+        }
+        transaction.commit();
+        return saved;
+    });
 }
 
 QList<QSqlRecord> DraftStore::take(const QString &number)

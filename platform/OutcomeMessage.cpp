@@ -10,9 +10,10 @@ void showOutcome(QWidget *parent, const DocumentOutcome &outcome)
         qWarning("%s %s", qPrintable(outcome.text), qPrintable(outcome.detail));
     if (outcome.text.isEmpty())
         return;
+    const QString text = outcome.cause.isEmpty() ? outcome.text : outcome.text + QLatin1Char('\n') + outcome.cause;
     if (outcome.title.isEmpty())
-        msgbox::plain(parent, outcome.text);
+        msgbox::plain(parent, text);
     else
-        msgbox::info(parent, outcome.title, outcome.text,
+        msgbox::info(parent, outcome.title, text,
                      outcome.warning ? msgbox::Icon::Warning : msgbox::Icon::Information);
 }

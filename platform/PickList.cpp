@@ -1,6 +1,7 @@
 #include "PickList.h"
 
 #include "DocumentWindowParts.h"
+#include "FailureCause.h"
 #include "MessageService.h"
 #include "Sql.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -63,7 +65,7 @@ bool read(QWidget *owner, QLabel *busyPanel, const std::function<void()> &readRo
         docwindow::Busy busy(busyPanel);
         readRows();
     } catch (const DbError &e) {
-        msgbox::error(owner, e.text());
+        msgbox::error(owner, withFailureCause(e.text(), e));
         return false;
     }
     return true;
@@ -104,6 +106,29 @@ void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, CurrentCell cu
             grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
     if (current == CurrentCell::FirstRow && !rows.isEmpty())
         grid->setCurrentCell(0, 0);
+}
+
+void appendRows(QTableWidget *grid, const QList<QStringList> &rows)
+{
+    const int first = grid->rowCount();
+    grid->setRowCount(first + int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->setItem(first + r, c, new QTableWidgetItem(rows[r][c]));
+}
+
+void readMoreAtEnd(QAbstractItemView *view, const std::function<void()> &more)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, view, [bar, more](int value) {
+        if (value == bar->maximum())
+            more();
+    });
+    // A shown list whose rows do not yet fill it has nothing to scroll.
+    QObject::connect(bar, &QScrollBar::rangeChanged, view, [view, bar, more](int, int maximum) {
+        if (view->isVisible() && maximum == 0)
+            more();
+    });
 }
 
 QPushButton *makeExitButton(QWidget *parent, const QString &caption, const QString &objectName)

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QDialog;
 class QGroupBox;
 class QLabel;
@@ -77,6 +78,14 @@ void fillGrid(QTableWidget *grid, const QList<Row> &rows, CellsOf cellsOf, Curre
         texts << cellsOf(row);
     fillGrid(grid, texts, current);
 }
+
+// Adds rows below the grid's rows, one text per cell; the current cell stays.
+void appendRows(QTableWidget *grid, const QList<QStringList> &rows);
+
+// Calls more() whenever the list is scrolled to its end, or shows too few
+// rows to scroll, as a view asks its model for more rows: for lists that
+// read their rows page by page.
+void readMoreAtEnd(QAbstractItemView *view, const std::function<void()> &more);
 
 // Never a default button, so Enter in the window does not leave it.
 QPushButton *makeExitButton(QWidget *parent, const QString &caption = QStringLiteral("退出"),

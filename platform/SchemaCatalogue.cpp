@@ -1,9 +1,12 @@
 #include "SchemaCatalogue.h"
 
 #include "Database.h"
+#include "DbTransaction.h"
+#include "SetupLock.h"
 #include "Sql.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 void SchemaCatalogue::add(const TableDef &table)
 {
@@ -19,17 +22,57 @@ const TableDef *SchemaCatalogue::find(const QString &name) const
     return nullptr;
 }
 
+namespace {
+
+// Lower case, since PostgreSQL folds unquoted names and SQLite compares
+// them without case.
+QSet<QString> namesOf(Database &db, const QString &query)
+{
+    QSet<QString> names;
+    QSqlQuery q = sql::exec(db, query);
+    while (q.next())
+        names.insert(q.value(QStringLiteral("name")).toString().toLower());
+    return names;
+}
+
+} // namespace
+
+QStringList missingSchemaStatements(Database &db, const SchemaCatalogue &catalogue)
+{
+    const SqlDialect &dialect = db.dialect();
+    QSet<QString> tables;
+    if (dialect.tableNamesQuery().isEmpty()) {
+        for (const QString &name : db.handle().tables(QSql::Tables))
+            tables.insert(name.toLower());
+    } else {
+        tables = namesOf(db, dialect.tableNamesQuery());
+    }
+    // Without a catalogue query for indexes, every index is written again;
+    // those dialects create indexes only where absent.
+    const bool indexesKnown = !dialect.indexNamesQuery().isEmpty();
+    const QSet<QString> indexes = indexesKnown ? namesOf(db, dialect.indexNamesQuery()) : QSet<QString>();
+
+    QStringList statements;
+    for (const TableDef &table : catalogue.tables()) {
+        if (!tables.contains(table.name.toLower()))
+            statements << dialect.createTable(table);
+        for (const IndexDef &index : table.indexes)
+            if (!indexesKnown || !indexes.contains(index.name.toLower()))
+                statements << dialect.createIndex(table.name, index);
+    }
+    return statements;
+}
+
 void ensureSchema(Database &db, const SchemaCatalogue &catalogue)
 {
-    // PostgreSQL folds unquoted names to lower case, so compare without case.
-    QSet<QString> existing;
-    for (const QString &name : db.handle().tables(QSql::Tables))
-        existing.insert(name.toLower());
-    const SqlDialect &dialect = db.dialect();
-    for (const TableDef &table : catalogue.tables()) {
-        if (!existing.contains(table.name.toLower()))
-            sql::exec(db, dialect.createTable(table));
-        for (const IndexDef &index : table.indexes)
-            sql::exec(db, dialect.createIndex(table.name, index));
-    }
+    // Only the catalogue is read on a complete database: no DDL, so a start
+    // takes no table lock and never waits for another workstation's posting.
+    if (missingSchemaStatements(db, catalogue).isEmpty())
+        return;
+    DbTransaction transaction(db);
+    holdSetupLock(db);
+    // Another program starting at the same time may have built it meanwhile.
+    for (const QString &statement : missingSchemaStatements(db, catalogue))
+        sql::exec(db, statement);
+    transaction.commit();
 }

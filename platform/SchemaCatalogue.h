@@ -3,6 +3,7 @@
 #include "SchemaTypes.h"
 
 #include <QList>
+#include <QStringList>
 
 class Database;
 
@@ -22,3 +23,7 @@ private:
 // Creates every table and index of the catalogue that the database lacks.
 // Existing tables are left as they are. Throws DbError.
 void ensureSchema(Database &db, const SchemaCatalogue &catalogue);
+
+// The DDL that would build what the database lacks, in catalogue order, read
+// from the engine's own catalogue. Throws DbError.
+QStringList missingSchemaStatements(Database &db, const SchemaCatalogue &catalogue);

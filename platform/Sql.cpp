@@ -4,13 +4,81 @@
 
 #include <QSqlError>
 
-DbError::DbError(const QString &text)
+DbError::DbError(const QString &text, DbCause cause, const QString &nativeCode)
     : std::runtime_error(text.toStdString())
     , m_text(text)
+    , m_cause(cause)
+    , m_nativeCode(nativeCode)
 {
 }
 
 namespace sql {
+
+DbCause causeOf(const QString &engine, const QString &nativeCode)
+{
+    const QString code = nativeCode.trimmed().toUpper();
+    if (engine == QLatin1String("SQLITE")) {
+        // Extended result codes carry the primary code in their low byte.
+        bool numeric = false;
+        const int primary = code.toInt(&numeric) & 0xff;
+        if (!numeric)
+            return DbCause::Other;
+        switch (primary) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return DbCause::Busy;
+        case 8:  // SQLITE_READONLY
+            return DbCause::ReadOnly;
+        default:
+            return DbCause::Other;
+        }
+    }
+    if (engine == QLatin1String("POSTGRES")) {
+        if (code == QLatin1String("40P01"))
+            return DbCause::Deadlock;
+        if (code == QLatin1String("40001"))
+            return DbCause::Serialization;
+        if (code == QLatin1String("55P03"))
+            return DbCause::Busy;
+        if (code == QLatin1String("57014"))
+            return DbCause::StatementTimeout;
+        if (code == QLatin1String("25006"))
+            return DbCause::ReadOnly;
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+            || code == QLatin1String("57P03"))
+            return DbCause::ConnectionLost;
+    }
+    return DbCause::Other;
+}
+
+namespace {
+
+// Whether the session is gone: a trivial query fails for a reason other
+// than an aborted transaction.
+bool sessionGone(Database &db)
+{
+    if (!db.isConnected())
+        return true;
+    QSqlQuery probe(QSqlDatabase::database(db.connectionName(), false));
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return probe.lastError().nativeErrorCode() != QLatin1String("25P02");
+}
+
+} // namespace
+
+DbError errorOf(Database &db, const QSqlError &error)
+{
+    const QString text = error.text().trimmed().isEmpty() ? QStringLiteral("database error") : error.text();
+    const QString engine = db.dialect().name();
+    DbCause cause = causeOf(engine, error.nativeErrorCode());
+    // libpq reports a dropped server without a state of its own.
+    if (cause == DbCause::Other && engine == QLatin1String("POSTGRES") && error.nativeErrorCode().isEmpty()
+        && sessionGone(db))
+        cause = DbCause::ConnectionLost;
+    return DbError(text, cause, error.nativeErrorCode());
+}
+
 namespace {
 
 using Binder = void (*)(QSqlQuery &, const void *);
@@ -63,7 +131,7 @@ QSqlQuery run(Database &db, const QString &statement, Binder bind, const void *v
             if (db.connect())
                 continue;
         }
-        throw DbError(error.text().trimmed().isEmpty() ? QStringLiteral("database error") : error.text());
+        throw errorOf(db, error);
     }
 }
 

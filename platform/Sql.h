@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -12,18 +13,43 @@
 
 class Database;
 
-// A database failure, carrying the driver's own text.
+// Why a statement failed, as far as the user can do something about it.
+enum class DbCause {
+    Other,
+    Deadlock,          // the server broke a circle of waits; running again may succeed
+    Serialization,     // a concurrent change got in the way; running again may succeed
+    Busy,              // another workstation holds the data longer than the lock limit
+    ReadOnly,          // the database accepts no changes
+    ConnectionLost,    // the server went away
+    Unreachable,       // the server could not be reached, or not within the connect limit
+    StatementTimeout,  // the statement ran past its limit
+};
+
+// A database failure, carrying the driver's own text and, where the driver
+// gave one, its native error code and what that code means.
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &text);
+    explicit DbError(const QString &text, DbCause cause = DbCause::Other, const QString &nativeCode = {});
     QString text() const { return m_text; }
+    DbCause cause() const { return m_cause; }
+    QString nativeCode() const { return m_nativeCode; }
+    // A deadlock or serialization failure: the transaction may simply be run again.
+    bool retryable() const { return m_cause == DbCause::Deadlock || m_cause == DbCause::Serialization; }
 
 private:
     QString m_text;
+    DbCause m_cause;
+    QString m_nativeCode;
 };
 
 namespace sql {
+
+// What a native error code of an engine (SQLITE, POSTGRES, ...) means.
+DbCause causeOf(const QString &engine, const QString &nativeCode);
+
+// The failure of a query or of the connection as a DbError with its cause.
+DbError errorOf(Database &db, const QSqlError &error);
 
 // Runs one statement with bound values; throws DbError on failure. Named
 // values are keyed with or without the leading colon.

@@ -52,6 +52,11 @@ QString SqlDialect::limitRows(const QString &select, int n) const
     return select + QStringLiteral(" LIMIT ") + QString::number(n);
 }
 
+QString SqlDialect::pageRows(const QString &select, int skip, int n) const
+{
+    return select + QStringLiteral(" LIMIT ") + QString::number(n) + QStringLiteral(" OFFSET ") + QString::number(skip);
+}
+
 QString SqlDialect::likeInsensitive(const QString &expression, const QString &pattern) const
 {
     return QStringLiteral("UPPER(") + expression + QStringLiteral(") LIKE UPPER(") + pattern + QLatin1Char(')');
@@ -79,12 +84,12 @@ QString SqlDialect::deleteReturning(const QString &table, const QString &conditi
 
 void SqlDialect::configureConnection(QSqlDatabase &) const {}
 
-bool SqlDialect::beginTransaction(QSqlDatabase &db, QString *error) const
+bool SqlDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
 {
     if (db.transaction())
         return true;
     if (error)
-        *error = db.lastError().text();
+        *error = db.lastError();
     return false;
 }
 
@@ -118,7 +123,7 @@ void SqliteDialect::configureConnection(QSqlDatabase &db) const
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
-bool SqliteDialect::beginTransaction(QSqlDatabase &db, QString *error) const
+bool SqliteDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
 {
     // Take the write lock at once, so two workstations never both read and
     // then fail to write.
@@ -126,8 +131,25 @@ bool SqliteDialect::beginTransaction(QSqlDatabase &db, QString *error) const
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = q.lastError();
     return false;
+}
+
+QStringList SqliteDialect::limitStatements(const SessionLimits &limits) const
+{
+    if (limits.busySeconds <= 0)
+        return {};
+    return {QStringLiteral("PRAGMA busy_timeout=%1").arg(qint64(limits.busySeconds) * 1000)};
+}
+
+QString SqliteDialect::tableNamesQuery() const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
+}
+
+QString SqliteDialect::indexNamesQuery() const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
 }
 
 // --- PostgreSQL ---------------------------------------------------------
@@ -153,9 +175,36 @@ QString PostgresDialect::likeInsensitive(const QString &expression, const QStrin
     return expression + QStringLiteral(" ILIKE ") + pattern;
 }
 
+QString PostgresDialect::connectOptions(const SessionLimits &limits) const
+{
+    return limits.connectSeconds > 0 ? QStringLiteral("connect_timeout=%1").arg(limits.connectSeconds) : QString();
+}
+
+QStringList PostgresDialect::limitStatements(const SessionLimits &limits) const
+{
+    // Milliseconds, the server's unit; 0 switches the limit off.
+    return {QStringLiteral("SET lock_timeout = %1").arg(qint64(limits.lockSeconds) * 1000),
+            QStringLiteral("SET statement_timeout = %1").arg(qint64(limits.statementSeconds) * 1000)};
+}
+
 QString PostgresDialect::addDays(const QString &dateExpression, const QString &days) const
 {
     return QStringLiteral("(CAST(") + dateExpression + QStringLiteral(" AS DATE) + (") + days + QStringLiteral("))");
+}
+
+QString PostgresDialect::tableNamesQuery() const
+{
+    return QStringLiteral("SELECT tablename AS name FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
+}
+
+QString PostgresDialect::indexNamesQuery() const
+{
+    return QStringLiteral("SELECT indexname AS name FROM pg_catalog.pg_indexes WHERE schemaname = current_schema()");
+}
+
+QString PostgresDialect::transactionLockStatement() const
+{
+    return QStringLiteral("SELECT pg_advisory_xact_lock(?)");
 }
 
 // --- ODBC ---------------------------------------------------------------
@@ -206,6 +255,12 @@ QString SqlServerDialect::createIndex(const QString &table, const IndexDef &inde
            + QStringLiteral("') CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
            + QStringLiteral("INDEX ") + index.name + QStringLiteral(" ON ") + table + QStringLiteral(" (")
            + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString SqlServerDialect::pageRows(const QString &select, int skip, int n) const
+{
+    return select + QStringLiteral(" OFFSET ") + QString::number(skip) + QStringLiteral(" ROWS FETCH NEXT ")
+           + QString::number(n) + QStringLiteral(" ROWS ONLY");
 }
 
 QString SqlServerDialect::limitRows(const QString &select, int n) const

@@ -3,9 +3,20 @@
 #include "SchemaTypes.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
+
+// How long a session waits before it gives up, in seconds; 0 leaves the
+// engine's own behaviour (on PostgreSQL: wait without limit).
+struct SessionLimits {
+    int connectSeconds = 0;   // reaching the server
+    int lockSeconds = 0;      // waiting for a row or table another session holds
+    int statementSeconds = 0; // one statement
+    int busySeconds = 0;      // SQLite: waiting for another writer
+};
 
 // The few things in which the engines differ. Everything else is portable SQL
 // with bound parameters.
@@ -29,6 +40,9 @@ public:
 
     // First n rows of a SELECT ("SELECT ..." without a row limit).
     virtual QString limitRows(const QString &select, int n) const;
+    // n rows of an ordered SELECT after skipping the first `skip`; the
+    // SELECT ends in its ORDER BY.
+    virtual QString pageRows(const QString &select, int skip, int n) const;
     // Case-insensitive LIKE of an expression against a bound pattern.
     virtual QString likeInsensitive(const QString &expression, const QString &pattern) const;
     // The date expression moved by a number of days (an integer expression).
@@ -44,8 +58,22 @@ public:
 
     // Session settings after the connection opened.
     virtual void configureConnection(QSqlDatabase &db) const;
-    // Starts a write transaction; false with the driver's text on failure.
-    virtual bool beginTransaction(QSqlDatabase &db, QString *error) const;
+    // Starts a write transaction; false with the driver's error on failure.
+    virtual bool beginTransaction(QSqlDatabase &db, QSqlError *error) const;
+    // Driver options set before the connection opens, and the statements
+    // that set the session's limits after it opened.
+    virtual QString connectOptions(const SessionLimits &) const { return {}; }
+    virtual QStringList limitStatements(const SessionLimits &) const { return {}; }
+
+    // One query of the engine's own catalogue giving the column "name" of
+    // every table, or index, of the current schema; empty where we know no
+    // such query. Reading it locks no table.
+    virtual QString tableNamesQuery() const { return {}; }
+    virtual QString indexNamesQuery() const { return {}; }
+    // Inside a write transaction: waits for the lock of a bound key and holds
+    // it until the transaction ends. Empty where beginning a write transaction
+    // already keeps other writers out.
+    virtual QString transactionLockStatement() const { return {}; }
 };
 
 class SqliteDialect : public SqlDialect
@@ -56,7 +84,10 @@ public:
     QString columnType(const ColumnDef &column) const override;
     QString addDays(const QString &dateExpression, const QString &days) const override;
     void configureConnection(QSqlDatabase &db) const override;
-    bool beginTransaction(QSqlDatabase &db, QString *error) const override;
+    bool beginTransaction(QSqlDatabase &db, QSqlError *error) const override;
+    QStringList limitStatements(const SessionLimits &limits) const override;
+    QString tableNamesQuery() const override;
+    QString indexNamesQuery() const override;
 };
 
 class PostgresDialect : public SqlDialect
@@ -67,6 +98,11 @@ public:
     QString columnType(const ColumnDef &column) const override;
     QString likeInsensitive(const QString &expression, const QString &pattern) const override;
     QString addDays(const QString &dateExpression, const QString &days) const override;
+    QString tableNamesQuery() const override;
+    QString indexNamesQuery() const override;
+    QString transactionLockStatement() const override;
+    QString connectOptions(const SessionLimits &limits) const override;
+    QStringList limitStatements(const SessionLimits &limits) const override;
 };
 
 // Any ODBC source speaking SQL-92.
@@ -88,6 +124,7 @@ public:
     QString columnType(const ColumnDef &column) const override;
     QString createIndex(const QString &table, const IndexDef &index) const override;
     QString limitRows(const QString &select, int n) const override;
+    QString pageRows(const QString &select, int skip, int n) const override;
     QString addDays(const QString &dateExpression, const QString &days) const override;
     QString upsert(const QString &table, const QStringList &keyColumns,
                    const QStringList &valueColumns) const override;

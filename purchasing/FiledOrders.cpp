@@ -95,7 +95,7 @@ FiledOrderImport FiledOrders::import(const QString &orderid)
             result.contact = contacts.first();
         result.outcome = {true, {}};
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(QStringLiteral("执行操作失败! "), e.text());
+        result.outcome = DocumentOutcome::failure(QStringLiteral("执行操作失败! "), e);
     }
     return result;
 }

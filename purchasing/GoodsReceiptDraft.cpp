@@ -89,7 +89,7 @@ DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const 
         result.newNumber = stored.newNumber;
         result.lines = saved;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -145,7 +145,7 @@ DraftContent GoodsReceiptDraft::load(const QString &stockno)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return content;
 }
@@ -192,6 +192,6 @@ DocumentOutcome GoodsReceiptDraft::remove(const QString &stockno)
         DraftStore(m_db, goodsreceiptrows::draftTable()).remove(stockno);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

@@ -1,7 +1,6 @@
 #include "GoodsReceiptPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DraftStore.h"
 #include "GoodsReceiptDraft.h"
 #include "GoodsReceiptDraftRows.h"
@@ -10,6 +9,7 @@
 #include "Sql.h"
 #include "StockLots.h"
 #include "StockTotals.h"
+#include "TransactionRunner.h"
 
 #include <algorithm>
 
@@ -130,44 +130,45 @@ GoodsReceiptPosting::GoodsReceiptPosting(Database &db)
 DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
 {
     try {
-        DbTransaction transaction(m_db);
-        const QList<DraftLine> lines =
-            goodsreceiptrows::rowsOf(DraftStore(m_db, goodsreceiptrows::draftTable()).take(stockno));
-        if (lines.isEmpty())
-            return DocumentOutcome::refusal(GoodsReceiptDraft::missingText());
-        for (const DraftLine &d : lines) {
-            if (d.line.inquantity < 1)
-                return {false, quantityText(), QStringLiteral("提示"), true};
-            if (!d.line.stocktime.isValid())
-                throw DbError(QStringLiteral("line %1 has no valid date").arg(d.mno));
-        }
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            const QList<DraftLine> lines =
+                goodsreceiptrows::rowsOf(DraftStore(m_db, goodsreceiptrows::draftTable()).take(stockno));
+            if (lines.isEmpty())
+                return DocumentOutcome::refusal(GoodsReceiptDraft::missingText());
+            for (const DraftLine &d : lines) {
+                if (d.line.inquantity < 1)
+                    return {false, quantityText(), QStringLiteral("提示"), true};
+                if (!d.line.stocktime.isValid())
+                    throw DbError(QStringLiteral("line %1 has no valid date").arg(d.mno));
+            }
 
-        double documentTotal = 0;
-        for (const DraftLine &d : lines) {
-            insertLedgerRow(m_db, d);
-            documentTotal += d.line.total;
-        }
-        StockLots lots(m_db);
-        for (const DraftLine &d : lines)
-            lots.insert(lotOf(d));
-        // In key order, so two postings lock the stock totals in the same order.
-        QList<const DraftLine *> byStock;
-        for (const DraftLine &d : lines)
-            byStock << &d;
-        const auto keyOf = [](const DraftLine *d) { return StockKey{d->line.model, d->line.company, d->line.depot}; };
-        std::stable_sort(byStock.begin(), byStock.end(),
-                         [&keyOf](const DraftLine *a, const DraftLine *b) { return keyOf(a) < keyOf(b); });
-        StockTotals totals(m_db);
-        for (const DraftLine *d : byStock)
-            totals.raise(keyOf(d), d->line.inquantity, d->line.unit, d->line.pack);
-        for (const DraftLine &d : lines)
-            insertPayable(m_db, d);
-        for (const DraftLine &d : lines)
-            insertJournalRow(m_db, d);
-        PartyBalances(m_db, PartyKind::Supplier).raise(lines.first().header.supplier, documentTotal);
-        transaction.commit();
-        return DocumentOutcome::success(GoodsReceiptDraft::successText());
+            double documentTotal = 0;
+            for (const DraftLine &d : lines) {
+                insertLedgerRow(m_db, d);
+                documentTotal += d.line.total;
+            }
+            StockLots lots(m_db);
+            for (const DraftLine &d : lines)
+                lots.insert(lotOf(d));
+            // In key order, so two postings lock the stock totals in the same order.
+            QList<const DraftLine *> byStock;
+            for (const DraftLine &d : lines)
+                byStock << &d;
+            const auto keyOf = [](const DraftLine *d) { return StockKey{d->line.model, d->line.company, d->line.depot}; };
+            std::stable_sort(byStock.begin(), byStock.end(),
+                             [&keyOf](const DraftLine *a, const DraftLine *b) { return keyOf(a) < keyOf(b); });
+            StockTotals totals(m_db);
+            for (const DraftLine *d : byStock)
+                totals.raise(keyOf(d), d->line.inquantity, d->line.unit, d->line.pack);
+            for (const DraftLine &d : lines)
+                insertPayable(m_db, d);
+            for (const DraftLine &d : lines)
+                insertJournalRow(m_db, d);
+            PartyBalances(m_db, PartyKind::Supplier).raise(lines.first().header.supplier, documentTotal);
+            transaction.commit();
+            return DocumentOutcome::success(GoodsReceiptDraft::successText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(GoodsReceiptDraft::failureText(), e.text());
+        return DocumentOutcome::failure(GoodsReceiptDraft::failureText(), e);
     }
 }

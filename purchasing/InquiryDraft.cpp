@@ -56,7 +56,7 @@ InquirySaveResult InquiryDraft::save(const InquiryHeader &header, const QList<In
         result.inquireid = stored.number;
         result.lines = lines;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -97,7 +97,7 @@ InquiryContent InquiryDraft::load(const QString &inquireid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return content;
 }
@@ -145,6 +145,6 @@ DocumentOutcome InquiryDraft::remove(const QString &inquireid)
         DraftStore(m_db, inquiryrows::draftTable()).remove(inquireid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

@@ -89,7 +89,7 @@ PurchaseOrderSaveResult PurchaseOrderDraft::save(const PurchaseOrderHeader &head
         result.orderid = stored.number;
         result.lines = saved;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -109,7 +109,7 @@ PurchaseOrderContent PurchaseOrderDraft::load(const QString &orderid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return content;
 }
@@ -153,6 +153,6 @@ DocumentOutcome PurchaseOrderDraft::remove(const QString &orderid)
         DraftStore(m_db, purchaseorderrows::draftTable()).remove(orderid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

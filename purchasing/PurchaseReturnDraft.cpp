@@ -99,7 +99,7 @@ PurchaseReturnSaveResult PurchaseReturnDraft::save(const PurchaseReturnHeader &h
         result.newNumber = stored.newNumber;
         result.lines = saved;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -119,7 +119,7 @@ PurchaseReturnContent PurchaseReturnDraft::load(const QString &returnid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return content;
 }
@@ -157,6 +157,6 @@ DocumentOutcome PurchaseReturnDraft::remove(const QString &returnid)
         DraftStore(m_db, purchasereturnrows::draftTable()).remove(returnid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

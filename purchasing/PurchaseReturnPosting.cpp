@@ -1,7 +1,6 @@
 #include "PurchaseReturnPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DraftStore.h"
 #include "NumberFormat.h"
 #include "PartyBalances.h"
@@ -10,6 +9,7 @@
 #include "Sql.h"
 #include "StockLots.h"
 #include "StockTotals.h"
+#include "TransactionRunner.h"
 
 #include <QDate>
 
@@ -158,67 +158,77 @@ DocumentOutcome PurchaseReturnPosting::run(const QString &returnid, bool commit)
 {
     QString failure = failureText();
     try {
-        DbTransaction transaction(m_db);
-        const QList<Row> rows =
-            purchasereturnrows::rowsOf(DraftStore(m_db, purchasereturnrows::draftTable()).take(returnid));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(PurchaseReturnDraft::notFoundText());
-        const PurchaseReturnHeader &header = rows.first().header;
-        if (header.stockno.isEmpty() || !QDate::fromString(header.returntime, Qt::ISODate).isValid())
-            return DocumentOutcome::refusal(QStringLiteral("请填写完整信息，然后在保存! "));
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1)
-                return PurchaseReturnDraft::quantityRefusal();
-        }
-        const std::map<ReceiptLineKey, ReceiptLineReturn> receiptLines = byReceiptLine(rows);
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            failure = failureText();
+            const QList<Row> rows =
+                purchasereturnrows::rowsOf(DraftStore(m_db, purchasereturnrows::draftTable()).take(returnid));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(PurchaseReturnDraft::notFoundText());
+            const PurchaseReturnHeader &header = rows.first().header;
+            if (header.stockno.isEmpty() || !QDate::fromString(header.returntime, Qt::ISODate).isValid())
+                return DocumentOutcome::refusal(QStringLiteral("请填写完整信息，然后在保存! "));
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1)
+                    return PurchaseReturnDraft::quantityRefusal();
+            }
+            const std::map<ReceiptLineKey, ReceiptLineReturn> receiptLines = byReceiptLine(rows);
 
-        failure = kReceiptFailed;
-        for (const auto &[key, line] : receiptLines) {
-            if (!raiseReturned(m_db, header.stockno, key, line.quantity))
-                return PurchaseReturnDraft::quantityRefusal();
-        }
-        for (const Row &r : rows)
-            insertLedgerRow(m_db, r);
+            failure = kReceiptFailed;
+            for (const auto &[key, line] : receiptLines) {
+                if (!raiseReturned(m_db, header.stockno, key, line.quantity))
+                    return PurchaseReturnDraft::quantityRefusal();
+            }
+            for (const Row &r : rows)
+                insertLedgerRow(m_db, r);
 
-        failure = kLotFailed;
-        QList<std::pair<LotId, int>> lots;
-        for (const auto &[key, line] : receiptLines) {
-            const std::optional<LotId> lot = lotHolding(m_db, header.stockno, key, line.quantity);
-            if (!lot)
-                return DocumentOutcome::refusal(lotText());
-            lots.append({*lot, line.quantity});
-        }
-        // The totals before the lots, as every posting takes them.
-        failure = failureText();
-        StockTotals totals(m_db);
-        for (const auto &[stock, quantity] : byStock(rows)) {
-            if (!totals.lower(stock, quantity))
-                throw DbError(QStringLiteral("the stock total of %1 holds less than %2").arg(stock.text()).arg(quantity));
-        }
-        failure = kLotFailed;
-        StockLots stockLots(m_db);
-        for (const auto &[lot, quantity] : lots)
-            stockLots.take(lot, quantity);
+            // The totals are held before the lots are read: every lot
+            // changes under its total's lock, so what is read here stays.
+            failure = failureText();
+            StockTotals totals(m_db);
+            const auto returnedPerStock = byStock(rows);
+            QList<StockKey> stocks;
+            for (const auto &[stock, quantity] : returnedPerStock)
+                stocks << stock;
+            totals.hold(stocks);
 
-        failure = failureText();
-        for (const auto &[key, line] : receiptLines)
-            lowerPayable(m_db, header.stockno, key, line);
+            failure = kLotFailed;
+            QList<std::pair<LotId, int>> lots;
+            for (const auto &[key, line] : receiptLines) {
+                const std::optional<LotId> lot = lotHolding(m_db, header.stockno, key, line.quantity);
+                if (!lot)
+                    return DocumentOutcome::refusal(lotText());
+                lots.append({*lot, line.quantity});
+            }
+            failure = failureText();
+            for (const auto &[stock, quantity] : returnedPerStock) {
+                if (!totals.lower(stock, quantity))
+                    throw DbError(QStringLiteral("the stock total of %1 holds less than %2").arg(stock.text()).arg(quantity));
+            }
+            failure = kLotFailed;
+            StockLots stockLots(m_db);
+            for (const auto &[lot, quantity] : lots)
+                stockLots.take(lot, quantity);
 
-        failure = kReceiptFailed;
-        for (const Row &r : rows)
-            insertJournalRow(m_db, r);
+            failure = failureText();
+            for (const auto &[key, line] : receiptLines)
+                lowerPayable(m_db, header.stockno, key, line);
 
-        failure = failureText();
-        double returnTotal = 0;
-        for (const Row &r : rows)
-            returnTotal += r.line.total;
-        PartyBalances(m_db, PartyKind::Supplier).lower(header.supplier, numfmt::roundTo(returnTotal, 2));
+            failure = kReceiptFailed;
+            for (const Row &r : rows)
+                insertJournalRow(m_db, r);
 
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(successText());
+            failure = failureText();
+            double returnTotal = 0;
+            for (const Row &r : rows)
+                returnTotal += r.line.total;
+            PartyBalances(m_db, PartyKind::Supplier).lower(header.supplier, numfmt::roundTo(returnTotal, 2));
+
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(successText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(failure, e.text());
+        return DocumentOutcome::failure(failure, e);
     }
 }

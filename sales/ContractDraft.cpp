@@ -124,7 +124,7 @@ ContractDraftSaveResult ContractDraft::save(const ContractHeader &header, const 
         result.newNumber = stored.newNumber;
         result.lines = lines;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
         result.outcome.title.clear();
     }
     return result;
@@ -145,7 +145,7 @@ ContractDraftContent ContractDraft::load(const QString &contractid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
         content.outcome.title.clear();
     }
     return content;
@@ -188,6 +188,6 @@ DocumentOutcome ContractDraft::remove(const QString &contractid)
         DraftStore(m_db, contractdraftrows::draftTable()).remove(contractid);
         return {true, {}};
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

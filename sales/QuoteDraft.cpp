@@ -83,7 +83,7 @@ QuoteDraftSaveResult QuoteDraft::save(const QuoteHeader &header, const QList<Quo
             result.lines << line;
         }
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -103,7 +103,7 @@ QuoteDraftContent QuoteDraft::load(const QString &quoteid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(QStringLiteral("执行操作失败! "), e.text());
+        content.outcome = DocumentOutcome::failure(QStringLiteral("执行操作失败! "), e);
     }
     return content;
 }
@@ -152,6 +152,6 @@ DocumentOutcome QuoteDraft::remove(const QString &quoteid)
         DraftStore(m_db, quotedraftrows::draftTable()).remove(quoteid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

@@ -104,7 +104,7 @@ ReturnSellSaveResult ReturnSellDraft::save(const ReturnSellHeader &header, const
         result.newNumber = stored.newNumber;
         result.lines = saved;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -124,7 +124,7 @@ ReturnSellContent ReturnSellDraft::load(const QString &returnsellid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return content;
 }
@@ -166,6 +166,6 @@ DocumentOutcome ReturnSellDraft::remove(const QString &returnsellid)
         DraftStore(m_db, returnselldraftrows::draftTable()).remove(returnsellid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

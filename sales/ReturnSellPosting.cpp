@@ -1,7 +1,6 @@
 #include "ReturnSellPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
 #include "NumberFormat.h"
@@ -13,6 +12,7 @@
 #include "Sql.h"
 #include "StockLots.h"
 #include "StockTotals.h"
+#include "TransactionRunner.h"
 
 #include <QMap>
 
@@ -207,8 +207,8 @@ public:
         return taken;
     }
 
-    // Lowers the sale line's money and its receivable. A line taken back in
-    // full ends at exactly zero; otherwise the amounts in cents.
+    // Lowers the sale line's money. A line taken back in full ends at
+    // exactly zero; otherwise the amounts in cents.
     Taken lowerSaleMoney(const QString &sellid, int seid, int returned, const SaleLine &sale, const Taken &draws)
     {
         Taken taken{cents(sale.yesprice * returned), cents(draws.profit)};
@@ -218,18 +218,22 @@ public:
                                          QStringLiteral("UPDATE selltable2 SET sumtotal = sumtotal - ?, "
                                                         "selltotal = selltotal - ? WHERE sellid = ? AND seid = ?"),
                                          {taken.amount, taken.profit, sellid, seid});
+        if (lines != 1)
+            throw DbError(QStringLiteral("sale line %1/%2: %3 lines changed").arg(sellid).arg(seid).arg(lines));
+        return taken;
+    }
+
+    // Lowers the sale line's receivable by what the line took back.
+    void lowerReceivable(const QString &sellid, int seid, int returned, const Taken &taken)
+    {
         const int receivables =
             sql::execCount(m_db,
                            QStringLiteral("UPDATE sellfinance SET quantity = quantity - ?, total = total - ?, "
                                           "selltotal = selltotal - ? WHERE sellno = ? AND seid = ?"),
                            {returned, taken.amount, taken.profit, sellid, seid});
-        if (lines != 1 || receivables != 1)
-            throw DbError(QStringLiteral("sale line %1/%2: %3 lines, %4 receivables changed")
-                              .arg(sellid)
-                              .arg(seid)
-                              .arg(lines)
-                              .arg(receivables));
-        return taken;
+        if (receivables != 1)
+            throw DbError(
+                QStringLiteral("sale line %1/%2: %3 receivables changed").arg(sellid).arg(seid).arg(receivables));
     }
 
     void putBackLots()
@@ -316,66 +320,69 @@ DocumentOutcome ReturnSellPosting::post(const QString &returnsellid)
 DocumentOutcome ReturnSellPosting::run(const QString &returnsellid, bool commit)
 {
     try {
-        DbTransaction transaction(m_db);
-        const QList<Row> rows = returnselldraftrows::rowsOf(
-            DraftStore(m_db, returnselldraftrows::draftTable()).take(returnsellid));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(ReturnSellDraft::missingText());
-        const ReturnSellHeader &header = rows.first().header;
-        if (header.sellid.isEmpty() || header.taskman.isEmpty())
-            return DocumentOutcome::refusal(ReturnSellDraft::incompleteText());
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1 || r.line.seid < 1)
-                return {false, ReturnSellDraft::quantityText(), QStringLiteral("提示"), true};
-        }
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            const QList<Row> rows = returnselldraftrows::rowsOf(
+                DraftStore(m_db, returnselldraftrows::draftTable()).take(returnsellid));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(ReturnSellDraft::missingText());
+            const ReturnSellHeader &header = rows.first().header;
+            if (header.sellid.isEmpty() || header.taskman.isEmpty())
+                return DocumentOutcome::refusal(ReturnSellDraft::incompleteText());
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1 || r.line.seid < 1)
+                    return {false, ReturnSellDraft::quantityText(), QStringLiteral("提示"), true};
+            }
 
-        // Sale lines in key order, so two returns of one sale lock them alike.
-        QList<int> order;
-        for (int i = 0; i < rows.size(); ++i)
-            order << i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&rows](int a, int b) { return rows[a].line.seid < rows[b].line.seid; });
-        Poster poster(m_db);
-        QList<LineResult> results(rows.size());
-        for (int i : order) {
-            const ReturnSellLine &l = rows[i].line;
-            if (const std::optional<DocumentOutcome> refusal = poster.lowerSaleQuantity(header.sellid, l))
-                return *refusal;
-            LineResult &result = results[i];
-            result.sale = poster.saleLine(header.sellid, l.seid);
-            const Taken draws = poster.giveBackDraws(header.sellid, l.seid, l.quantity);
-            result.taken = poster.lowerSaleMoney(header.sellid, l.seid, l.quantity, result.sale, draws);
-        }
+            // Sale lines in key order, so two returns of one sale lock them alike.
+            QList<int> order;
+            for (int i = 0; i < rows.size(); ++i)
+                order << i;
+            std::stable_sort(order.begin(), order.end(),
+                             [&rows](int a, int b) { return rows[a].line.seid < rows[b].line.seid; });
+            Poster poster(m_db);
+            QList<LineResult> results(rows.size());
+            for (int i : order) {
+                const ReturnSellLine &l = rows[i].line;
+                if (const std::optional<DocumentOutcome> refusal = poster.lowerSaleQuantity(header.sellid, l))
+                    return *refusal;
+                LineResult &result = results[i];
+                result.sale = poster.saleLine(header.sellid, l.seid);
+                const Taken draws = poster.giveBackDraws(header.sellid, l.seid, l.quantity);
+                result.taken = poster.lowerSaleMoney(header.sellid, l.seid, l.quantity, result.sale, draws);
+            }
 
-        // Stock totals before the customer and the lots, in the order a sale
-        // takes them.
-        QMap<StockKey, std::pair<int, QString>> raised;
-        double total = 0;
-        for (int i = 0; i < rows.size(); ++i) {
-            const SaleLine &s = results[i].sale;
-            auto &entry = raised[StockKey{s.model, s.company, s.depot}];
-            entry.first += rows[i].line.quantity;
-            entry.second = s.unit;
-            total += results[i].taken.amount;
-        }
-        total = cents(total);
-        StockTotals totals(m_db);
-        for (auto it = raised.cbegin(); it != raised.cend(); ++it)
-            totals.raise(it.key(), it->first, it->second);
-        PartyBalances(m_db, PartyKind::Customer).lower(results.first().sale.client, total);
-        poster.putBackLots();
+            // Stock totals, lots, receivables, then the customer, in the one
+            // lock order.
+            QMap<StockKey, std::pair<int, QString>> raised;
+            double total = 0;
+            for (int i = 0; i < rows.size(); ++i) {
+                const SaleLine &s = results[i].sale;
+                auto &entry = raised[StockKey{s.model, s.company, s.depot}];
+                entry.first += rows[i].line.quantity;
+                entry.second = s.unit;
+                total += results[i].taken.amount;
+            }
+            total = cents(total);
+            StockTotals totals(m_db);
+            for (auto it = raised.cbegin(); it != raised.cend(); ++it)
+                totals.raise(it.key(), it->first, it->second);
+            poster.putBackLots();
+            for (int i : order)
+                poster.lowerReceivable(header.sellid, rows[i].line.seid, rows[i].line.quantity, results[i].taken);
+            PartyBalances(m_db, PartyKind::Customer).lower(results.first().sale.client, total);
 
-        const QString inWords = MoneyToCapitals(total);
-        for (int i = 0; i < rows.size(); ++i)
-            insertLedgerRow(m_db, header, rows[i].line, results[i], inWords);
-        for (int i = 0; i < rows.size(); ++i)
-            insertJournalRow(m_db, header, rows[i].line, results[i]);
+            const QString inWords = MoneyToCapitals(total);
+            for (int i = 0; i < rows.size(); ++i)
+                insertLedgerRow(m_db, header, rows[i].line, results[i], inWords);
+            for (int i = 0; i < rows.size(); ++i)
+                insertJournalRow(m_db, header, rows[i].line, results[i]);
 
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(ReturnSellDraft::successText());
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(ReturnSellDraft::successText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(ReturnSellDraft::failureText(), e.text());
+        return DocumentOutcome::failure(ReturnSellDraft::failureText(), e);
     }
 }

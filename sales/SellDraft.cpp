@@ -87,7 +87,7 @@ SellDraftSaveResult SellDraft::save(const SellHeader &header, const QList<SellLi
         result.newNumber = stored.newNumber;
         result.lines = saved;
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return result;
 }
@@ -145,7 +145,7 @@ SellDraftContent SellDraft::load(const QString &sellid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(failureText(), e);
     }
     return content;
 }
@@ -187,6 +187,6 @@ DocumentOutcome SellDraft::remove(const QString &sellid)
         DraftStore(m_db, selldraftrows::draftTable()).remove(sellid);
         return DocumentOutcome::success(removedText());
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(removeFailedText(), e.text());
+        return DocumentOutcome::failure(removeFailedText(), e);
     }
 }

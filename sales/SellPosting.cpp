@@ -1,7 +1,6 @@
 #include "SellPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DraftStore.h"
 #include "NumberFormat.h"
 #include "PartyBalances.h"
@@ -11,6 +10,7 @@
 #include "Sql.h"
 #include "StockLots.h"
 #include "StockTotals.h"
+#include "TransactionRunner.h"
 
 #include <algorithm>
 
@@ -204,62 +204,66 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
     QString failureText = SellDraft::failureText();
     bool plainFailure = false;
     try {
-        DbTransaction transaction(m_db);
-        QList<Row> rows = selldraftrows::rowsOf(DraftStore(m_db, selldraftrows::draftTable()).take(sellid));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(SellDraft::missingText());
-        const SellHeader &header = rows.first().header;
-        if (header.client.isEmpty() || header.taskman.isEmpty())
-            return DocumentOutcome::refusal(incompleteText());
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1)
-                return {false, quantityText(), QStringLiteral("提示"), true};
-        }
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            failureText = SellDraft::failureText();
+            plainFailure = false;
+            QList<Row> rows = selldraftrows::rowsOf(DraftStore(m_db, selldraftrows::draftTable()).take(sellid));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(SellDraft::missingText());
+            const SellHeader &header = rows.first().header;
+            if (header.client.isEmpty() || header.taskman.isEmpty())
+                return DocumentOutcome::refusal(incompleteText());
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1)
+                    return {false, quantityText(), QStringLiteral("提示"), true};
+            }
 
-        StockTotals totals(m_db);
-        StockLots lots(m_db);
-        QList<Demand> demands = demandsOf(rows);
-        for (const Demand &d : demands) {
-            if (!totals.lower(d.stock, d.quantity))
-                return DocumentOutcome::refusal(stockText());
-        }
-        for (Demand &d : demands) {
-            d.lots = lots.openLots(d.stock, d.quantity);
-            if (d.lots.available() < d.quantity)
-                return DocumentOutcome::refusal(lots.hasAnyLot(d.stock) ? lentOutText() : stockText());
-        }
+            StockTotals totals(m_db);
+            StockLots lots(m_db);
+            QList<Demand> demands = demandsOf(rows);
+            for (const Demand &d : demands) {
+                if (!totals.lower(d.stock, d.quantity))
+                    return DocumentOutcome::refusal(stockText());
+            }
+            for (Demand &d : demands) {
+                d.lots = lots.openLots(d.stock, d.quantity);
+                if (d.lots.available() < d.quantity)
+                    return DocumentOutcome::refusal(lots.hasAnyLot(d.stock) ? lentOutText() : stockText());
+            }
 
-        // Raised before the credit check, so a second posting for the
-        // customer waits for this one.
-        double billTotal = 0;
-        for (const Row &r : rows)
-            billTotal += r.line.sumtotal;
-        PartyBalances(m_db, PartyKind::Customer).raise(header.client, billTotal);
-        if (overCreditLimit(m_db, header.client, billTotal))
-            return DocumentOutcome::refusal(creditText());
+            failureText = drawFailedText();
+            plainFailure = true;
+            QList<double> profits;
+            for (const Row &r : rows)
+                profits << drawLine(m_db, r, demandOf(demands, r.line).lots);
+            failureText = SellDraft::failureText();
+            plainFailure = false;
 
-        failureText = drawFailedText();
-        plainFailure = true;
-        QList<double> profits;
-        for (const Row &r : rows)
-            profits << drawLine(m_db, r, demandOf(demands, r.line).lots);
-        failureText = SellDraft::failureText();
-        plainFailure = false;
+            // The balance after the lots, in the one lock order; raised before
+            // the credit check, so a second posting for the customer waits for
+            // this one.
+            double billTotal = 0;
+            for (const Row &r : rows)
+                billTotal += r.line.sumtotal;
+            PartyBalances(m_db, PartyKind::Customer).raise(header.client, billTotal);
+            if (overCreditLimit(m_db, header.client, billTotal))
+                return DocumentOutcome::refusal(creditText());
 
-        const QString qrate = rows.first().qrate;
-        for (int i = 0; i < rows.size(); ++i)
-            insertLedgerRow(m_db, rows.at(i), qrate, profits.at(i));
-        for (int i = 0; i < rows.size(); ++i)
-            insertReceivable(m_db, rows.at(i), profits.at(i));
-        for (const Row &r : rows)
-            insertJournalRow(m_db, r);
+            const QString qrate = rows.first().qrate;
+            for (int i = 0; i < rows.size(); ++i)
+                insertLedgerRow(m_db, rows.at(i), qrate, profits.at(i));
+            for (int i = 0; i < rows.size(); ++i)
+                insertReceivable(m_db, rows.at(i), profits.at(i));
+            for (const Row &r : rows)
+                insertJournalRow(m_db, r);
 
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(SellDraft::successText());
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(SellDraft::successText());
+        });
     } catch (const DbError &e) {
-        DocumentOutcome failure = DocumentOutcome::failure(failureText, e.text());
+        DocumentOutcome failure = DocumentOutcome::failure(failureText, e);
         if (plainFailure)
             failure.title.clear();
         return failure;

@@ -9,12 +9,12 @@ class Database;
 // 执行: posts a saved sales bill in one transaction. It deletes the draft
 // first and posts exactly the lines it deleted, so one draft is posted at
 // most once. Inside the same transaction it checks the quantities, the stock
-// totals, the stock lots and the customer's credit limit; then it draws the
+// totals and the stock lots, lowers the stock totals (storage), draws the
 // lots of every line oldest first with the gross profit of each lot drawn
-// (selldetail), lowers the stock totals (storage), files the lines
-// (selltable2), opens one receivable per line (sellfinance), logs the sale
-// (sellclient) and raises the customer's balance. Any refusal or failure
-// rolls all of it back; the draft is then still there.
+// (selldetail), raises the customer's balance and checks it against the
+// credit limit; then it files the lines (selltable2), opens one receivable
+// per line (sellfinance) and logs the sale (sellclient). Any refusal or
+// failure rolls all of it back; the draft is then still there.
 class SellPosting
 {
 public:

@@ -3,9 +3,9 @@
 #include "NumberText.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "NumberFormat.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 
 #include <cmath>
@@ -77,10 +77,11 @@ void CompanyRecord::create(const CompanyRow &row)
 void CompanyRecord::replace(const CompanyRow &row)
 {
     const QVariantMap values = insertValues(row);
-    DbTransaction transaction(m_db);
-    sql::exec(m_db, QStringLiteral("DELETE FROM mycompany"));
-    insert(values);
-    transaction.commit();
+    return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> void {
+        sql::exec(m_db, QStringLiteral("DELETE FROM mycompany"));
+        insert(values);
+        transaction.commit();
+    });
 }
 
 QVariantMap CompanyRecord::insertValues(const CompanyRow &row)

@@ -165,8 +165,10 @@ void Tlogin::FormShow()
         m_users = accounts.users();
         emptyTable = m_users.isEmpty() && accounts.count() == 0;
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        if (!m_startFailureShown)
+            msgbox::error(this, e.text());
     }
+    m_startFailureShown = false;
     ListView1->blockSignals(true);
     for (const UserRow &u : m_users)
         new QListWidgetItem(userIcon(u.no == UserAccounts::administratorNo), u.name, ListView1);

@@ -29,6 +29,10 @@ public:
     int currentRow() const { return m_current; }
     const QList<UserRow> &userRows() const { return m_users; }
 
+    // The start has already shown why the database cannot be read: the next
+    // read that fails for that reason stays quiet.
+    void setStartFailureShown() { m_startFailureShown = true; }
+
 Q_SIGNALS:
     void programEndRequested();
 
@@ -43,6 +47,7 @@ private:
     Tmain *m_main;
     QList<UserRow> m_users;
     int m_current = -1;
+    bool m_startFailureShown = false;
 
     QListWidget *ListView1;
     QLabel *DBText1;

@@ -1,8 +1,8 @@
 #include "SystemInitialisation.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 SystemInitialisation::SystemInitialisation(Database &db)
     : m_db(db)
@@ -45,16 +45,18 @@ SystemInitialisation::Outcome SystemInitialisation::run(const QStringList &table
 {
     // Table names come from the fixed lists above only, never from input.
     Outcome outcome;
-    DbTransaction transaction(m_db);
-    for (const QString &table : tables) {
-        // A table that no subsystem has created in this database holds no rows.
-        if (m_db.record(table).isEmpty()) {
-            outcome.absent << table;
-            continue;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> Outcome {
+        outcome = Outcome();
+        for (const QString &table : tables) {
+            // A table that no subsystem has created in this database holds no rows.
+            if (m_db.record(table).isEmpty()) {
+                outcome.absent << table;
+                continue;
+            }
+            sql::exec(m_db, statement.arg(table));
+            outcome.handled << table;
         }
-        sql::exec(m_db, statement.arg(table));
-        outcome.handled << table;
-    }
-    transaction.commit();
-    return outcome;
+        transaction.commit();
+        return outcome;
+    });
 }

@@ -32,7 +32,7 @@ void Tdm::DataModuleCreate()
     // its tables on the first successful connect.
     Database1.setOnConnected([this](Database &db) { ensureSchema(db, m_schema); });
     if (!Database1.connect())
-        throw DbError(Database1.lastError());
+        throw DbError(Database1.lastError(), Database1.lastErrorCause());
 }
 
 void Tdm::disconnectAll()

@@ -1,10 +1,11 @@
 #include "UserAccounts.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "PasswordHash.h"
 #include "Rights.h"
+#include "SetupLock.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 const QString UserAccounts::administratorNo = QStringLiteral("controller");
 const QString UserAccounts::administratorKind = QStringLiteral("总经理");
@@ -50,12 +51,14 @@ QString UserAccounts::administratorRights()
 bool UserAccounts::createAdministrator(const QString &name, const QString &password)
 {
     const QString hashed = passwordhash::hash(password);
-    DbTransaction tx(m_db);
-    // Checked inside the transaction, so two first starts never make two.
-    if (count() != 0)
-        return false;
-    sql::exec(m_db, QStringLiteral("INSERT INTO 权限信息表 (编号, 姓名, 员工类别, 密码, 权限) VALUES (?, ?, ?, ?, ?)"),
-              QVariantList{administratorNo, name, administratorKind, hashed, administratorRights()});
-    tx.commit();
-    return true;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &tx) -> bool {
+        // Checked under the set-up lock, so two first starts never make two.
+        holdSetupLock(m_db);
+        if (count() != 0)
+            return false;
+        sql::exec(m_db, QStringLiteral("INSERT INTO 权限信息表 (编号, 姓名, 员工类别, 密码, 权限) VALUES (?, ?, ?, ?, ?)"),
+                  QVariantList{administratorNo, name, administratorKind, hashed, administratorRights()});
+        tx.commit();
+        return true;
+    });
 }

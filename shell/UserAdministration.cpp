@@ -1,10 +1,10 @@
 #include "UserAdministration.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "PasswordHash.h"
 #include "Rights.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 namespace {
 
@@ -128,12 +128,13 @@ QString UserAdministration::add(const QString &name, const QString &kind, const 
 {
     const QString hashed = passwordhash::hash(password);
     // Numbering and insert together, so a second workstation waits for ours.
-    DbTransaction tx(m_db);
-    const QString no = nextStaffNumber();
-    sql::exec(m_db, QStringLiteral("INSERT INTO 权限信息表 (编号, 姓名, 员工类别, 密码, 权限) VALUES (?, ?, ?, ?, ?)"),
-              QVariantList{no, name, kind, hashed, rights});
-    tx.commit();
-    return no;
+    return dbtx::runTransaction(m_db, [&](DbTransaction &tx) -> QString {
+        const QString no = nextStaffNumber();
+        sql::exec(m_db, QStringLiteral("INSERT INTO 权限信息表 (编号, 姓名, 员工类别, 密码, 权限) VALUES (?, ?, ?, ?, ?)"),
+                  QVariantList{no, name, kind, hashed, rights});
+        tx.commit();
+        return no;
+    });
 }
 
 int UserAdministration::update(const QString &no, const QString &name, const QString &kind,

@@ -73,7 +73,7 @@ LoanDraftSaveResult LoanDraft::save(const LoanHeader &header, const QList<LoanLi
         result.loanid = stored.number;
         result.outcome = DocumentOutcome::success(stockdoc::successText());
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return result;
 }
@@ -93,7 +93,7 @@ LoanDraftContent LoanDraft::load(const QString &loanid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return content;
 }
@@ -136,6 +136,6 @@ DocumentOutcome LoanDraft::remove(const QString &loanid)
             return DocumentOutcome::refusal(kind.removeFailedText);
         return DocumentOutcome::success(kind.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+        return DocumentOutcome::failure(kind.removeFailedText, e);
     }
 }

@@ -1,12 +1,13 @@
 #include "LoanPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "LoanDraftRows.h"
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDocumentKind.h"
 #include "StockLots.h"
+#include "StockTotals.h"
+#include "TransactionRunner.h"
 
 #include <QMap>
 
@@ -82,29 +83,35 @@ DocumentOutcome LoanPosting::post(const QString &loanid)
 DocumentOutcome LoanPosting::run(const QString &loanid, bool commit)
 {
     try {
-        DbTransaction transaction(m_db);
-        const QList<Row> rows = loandraftrows::rowsOf(DraftStore(m_db, loandraftrows::draftTable()).take(loanid));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::notFoundText());
-        const LoanHeader &header = rows.first().header;
-        if (header.client.isEmpty() || header.taskman.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::incompleteText());
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1)
-                return stockdoc::quantityRefusal();
-        }
-        StockLots lots(m_db);
-        for (const LotDemand &d : demandsOf(rows)) {
-            if (!lots.lendWithTotal({d.stockid, d.stid}, d.stock, d.quantity))
-                return stockdoc::quantityRefusal();
-        }
-        for (const Row &r : rows)
-            insertLedgerRow(m_db, r);
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(stockdoc::successText());
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            const QList<Row> rows = loandraftrows::rowsOf(DraftStore(m_db, loandraftrows::draftTable()).take(loanid));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::notFoundText());
+            const LoanHeader &header = rows.first().header;
+            if (header.client.isEmpty() || header.taskman.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::incompleteText());
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1)
+                    return stockdoc::quantityRefusal();
+            }
+            const QList<LotDemand> demands = demandsOf(rows);
+            QList<StockKey> stocks;
+            for (const LotDemand &d : demands)
+                stocks << d.stock;
+            StockTotals(m_db).hold(stocks);
+            StockLots lots(m_db);
+            for (const LotDemand &d : demands) {
+                if (!lots.lendWithTotal({d.stockid, d.stid}, d.stock, d.quantity))
+                    return stockdoc::quantityRefusal();
+            }
+            for (const Row &r : rows)
+                insertLedgerRow(m_db, r);
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(stockdoc::successText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        return DocumentOutcome::failure(stockdoc::failureText(), e);
     }
 }

@@ -60,7 +60,7 @@ ReturnLoanSaveResult ReturnLoanDraft::save(const ReturnLoanHeader &header, const
         result.returnloanid = stored.number;
         result.outcome = DocumentOutcome::success(stockdoc::successText());
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return result;
 }
@@ -89,7 +89,7 @@ ReturnLoanContent ReturnLoanDraft::load(const QString &returnloanid)
         }
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return content;
 }
@@ -127,6 +127,6 @@ DocumentOutcome ReturnLoanDraft::remove(const QString &returnloanid)
             return DocumentOutcome::refusal(kind.removeFailedText);
         return DocumentOutcome::success(kind.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+        return DocumentOutcome::failure(kind.removeFailedText, e);
     }
 }

@@ -1,12 +1,13 @@
 #include "ReturnLoanPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "ReturnLoanDraftRows.h"
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDocumentKind.h"
 #include "StockLots.h"
+#include "StockTotals.h"
+#include "TransactionRunner.h"
 
 #include <QMap>
 
@@ -84,45 +85,50 @@ DocumentOutcome ReturnLoanPosting::post(const QString &returnloanid)
 DocumentOutcome ReturnLoanPosting::run(const QString &returnloanid, bool commit)
 {
     try {
-        DbTransaction transaction(m_db);
-        const QList<Row> rows =
-            returnloandraftrows::rowsOf(DraftStore(m_db, returnloandraftrows::draftTable()).take(returnloanid));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::notFoundText());
-        const ReturnLoanHeader &header = rows.first().header;
-        if (header.loanid.isEmpty() || header.client.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::incompleteText());
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            const QList<Row> rows =
+                returnloandraftrows::rowsOf(DraftStore(m_db, returnloandraftrows::draftTable()).take(returnloanid));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::notFoundText());
+            const ReturnLoanHeader &header = rows.first().header;
+            if (header.loanid.isEmpty() || header.client.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::incompleteText());
 
-        // Every loan line once with all that goes back on it, in key order.
-        QMap<int, int> returnedPerLine;
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1)
-                return stockdoc::quantityRefusal();
-            returnedPerLine[r.line.loanmno] += r.line.quantity;
-        }
-        QMap<int, LoanLineRef> loanLines;
-        QMap<std::tuple<QString, int, QString, QString, QString>, int> returnedPerLot;
-        for (auto it = returnedPerLine.cbegin(); it != returnedPerLine.cend(); ++it) {
-            const std::optional<LoanLineRef> line = raiseReturned(m_db, header.loanid, it.key(), it.value());
-            if (!line)
-                return stockdoc::quantityRefusal();
-            loanLines.insert(it.key(), *line);
-            returnedPerLot[{line->stockid, line->stid, line->stock.model, line->stock.company, line->stock.depot}] +=
-                it.value();
-        }
-        StockLots lots(m_db);
-        for (auto it = returnedPerLot.cbegin(); it != returnedPerLot.cend(); ++it) {
-            const auto &[stockid, stid, model, company, depot] = it.key();
-            if (!lots.returnLentWithTotal({stockid, stid}, {model, company, depot}, it.value()))
-                return stockdoc::quantityRefusal();
-        }
-        for (const Row &r : rows)
-            insertLedgerRow(m_db, r, loanLines.value(r.line.loanmno));
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(stockdoc::successText());
+            // Every loan line once with all that goes back on it, in key order.
+            QMap<int, int> returnedPerLine;
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1)
+                    return stockdoc::quantityRefusal();
+                returnedPerLine[r.line.loanmno] += r.line.quantity;
+            }
+            QMap<int, LoanLineRef> loanLines;
+            QMap<std::tuple<QString, int, QString, QString, QString>, int> returnedPerLot;
+            for (auto it = returnedPerLine.cbegin(); it != returnedPerLine.cend(); ++it) {
+                const std::optional<LoanLineRef> line = raiseReturned(m_db, header.loanid, it.key(), it.value());
+                if (!line)
+                    return stockdoc::quantityRefusal();
+                loanLines.insert(it.key(), *line);
+                returnedPerLot[{line->stockid, line->stid, line->stock.model, line->stock.company, line->stock.depot}] +=
+                    it.value();
+            }
+            QList<StockKey> stocks;
+            for (const LoanLineRef &line : loanLines)
+                stocks << line.stock;
+            StockTotals(m_db).hold(stocks);
+            StockLots lots(m_db);
+            for (auto it = returnedPerLot.cbegin(); it != returnedPerLot.cend(); ++it) {
+                const auto &[stockid, stid, model, company, depot] = it.key();
+                if (!lots.returnLentWithTotal({stockid, stid}, {model, company, depot}, it.value()))
+                    return stockdoc::quantityRefusal();
+            }
+            for (const Row &r : rows)
+                insertLedgerRow(m_db, r, loanLines.value(r.line.loanmno));
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(stockdoc::successText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        return DocumentOutcome::failure(stockdoc::failureText(), e);
     }
 }

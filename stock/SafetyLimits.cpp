@@ -1,12 +1,13 @@
 #include "SafetyLimits.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -111,30 +112,33 @@ DocumentOutcome SafetyLimits::save(const QList<StockLimitRow> &rows, int *failed
         if (low.value || high.value)
             changes.append({rows.at(i).stock, low.value, high.value});
     }
+    // The totals in key order, as every posting locks them.
+    std::stable_sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) { return a.stock < b.stock; });
     try {
-        DbTransaction transaction(m_db);
-        for (const Change &c : changes) {
-            QStringList assignments;
-            QVariantList values;
-            if (c.low) {
-                assignments << QStringLiteral("lowquantity = ?");
-                values << *c.low;
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            for (const Change &c : changes) {
+                QStringList assignments;
+                QVariantList values;
+                if (c.low) {
+                    assignments << QStringLiteral("lowquantity = ?");
+                    values << *c.low;
+                }
+                if (c.high) {
+                    assignments << QStringLiteral("highquantity = ?");
+                    values << *c.high;
+                }
+                values << c.stock.model << c.stock.company << c.stock.depot;
+                const int changed = sql::execCount(m_db,
+                                                   QStringLiteral("UPDATE storage SET ") + assignments.join(QStringLiteral(", "))
+                                                       + QStringLiteral(" WHERE model = ? AND company = ? AND depot = ?"),
+                                                   values);
+                if (changed != 1)
+                    throw DbError(QStringLiteral("stock total of %1 changed %2 rows").arg(c.stock.text()).arg(changed));
             }
-            if (c.high) {
-                assignments << QStringLiteral("highquantity = ?");
-                values << *c.high;
-            }
-            values << c.stock.model << c.stock.company << c.stock.depot;
-            const int changed = sql::execCount(m_db,
-                                               QStringLiteral("UPDATE storage SET ") + assignments.join(QStringLiteral(", "))
-                                                   + QStringLiteral(" WHERE model = ? AND company = ? AND depot = ?"),
-                                               values);
-            if (changed != 1)
-                throw DbError(QStringLiteral("stock total of %1 changed %2 rows").arg(c.stock.text()).arg(changed));
-        }
-        transaction.commit();
-        return DocumentOutcome::success(savedText());
+            transaction.commit();
+            return DocumentOutcome::success(savedText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(failedText(), e.text());
+        return DocumentOutcome::failure(failedText(), e);
     }
 }

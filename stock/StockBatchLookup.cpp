@@ -93,26 +93,36 @@ QString searchCondition(const Database &db, const QString &text, QVariantList *v
 
 } // namespace
 
+StockBatchLookup::Listing StockBatchLookup::listing(const QString &text) const
+{
+    // The order is that of ix_storagedetail_listed, so a page is read off the
+    // index of the listed lots without sorting them all.
+    Listing l;
+    const QString condition = searchCondition(m_db, text, &l.values);
+    l.select = QStringLiteral("SELECT stockid, model, company, quantity, loanquantity, depot, retail, job, minprice, "
+                              "pricecost, inprice, unit, class, pack, stid FROM storagedetail WHERE ")
+               + condition + QStringLiteral(" ORDER BY model, stocktime, stockid, stid");
+    return l;
+}
+
 QSqlQuery StockBatchLookup::search(const QString &text) const
 {
-    QVariantList values;
-    const QString condition = searchCondition(m_db, text, &values);
-    return sql::exec(m_db,
-                     QStringLiteral("SELECT stockid, model, company, quantity, loanquantity, depot, retail, job, minprice, "
-                                    "pricecost, inprice, unit, class, pack, stid FROM storagedetail WHERE ")
-                         + condition + QStringLiteral(" ORDER BY model, stocktime, stockid, stid"),
-                     values);
+    const Listing l = listing(text);
+    return sql::exec(m_db, l.select, l.values);
 }
 
 BatchTotals StockBatchLookup::listedTotals(const QString &text) const
 {
     QVariantList values;
     const QString condition = searchCondition(m_db, text, &values);
-    QSqlQuery q = sql::exec(
-        m_db, QStringLiteral("SELECT SUM(quantity), SUM(quantity * pricecost) FROM storagedetail WHERE ") + condition, values);
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT SUM(quantity) AS onhand, SUM(quantity * pricecost) AS atcost "
+                                           "FROM storagedetail WHERE ")
+                                + condition,
+                            values);
     if (!q.next())
         return {};
-    return totalsOf(q.value(0).toDouble(), q.value(1).toDouble());
+    return totalsOf(q.value(QStringLiteral("onhand")).toDouble(), q.value(QStringLiteral("atcost")).toDouble());
 }
 
 QString StockBatchLookup::costText(double pricecost, const QString &rightsString)
@@ -124,17 +134,31 @@ StockBatchLookup::Pick StockBatchLookup::pick(const QSqlRecord &record) const
 {
     Pick p;
     p.batch = PickedBatch::fromRecord(record);
-    QString statement = QStringLiteral("SELECT COUNT(*), SUM(quantity), SUM(quantity * pricecost) FROM storagedetail "
-                                       "WHERE model = ? AND company = ?");
+    QString key = QStringLiteral("model = ? AND company = ?");
     QVariantList values{p.batch.model, p.batch.company};
     if (m_scope == Scope::ModelBrandAndWarehouse) {
-        statement += QStringLiteral(" AND depot = ?");
+        key += QStringLiteral(" AND depot = ?");
         values << p.batch.depot;
     }
-    QSqlQuery q = sql::exec(m_db, statement, values);
-    if (!q.next() || q.value(0).toLongLong() == 0)
+    // Emptied lots add nothing to either sum; reading only the lots holding
+    // stock goes through ix_storagedetail_openlots instead of every lot the
+    // stock ever had.
+    QSqlQuery q = sql::exec(m_db,
+                            QStringLiteral("SELECT COUNT(*) AS lots, SUM(quantity) AS onhand, SUM(quantity * pricecost) "
+                                           "AS atcost FROM storagedetail WHERE ")
+                                + key + QStringLiteral(" AND quantity > 0"),
+                            values);
+    if (q.next() && q.value(QStringLiteral("lots")).toLongLong() > 0) {
+        p.found = true;
+        p.totals = totalsOf(q.value(QStringLiteral("onhand")).toDouble(), q.value(QStringLiteral("atcost")).toDouble());
         return p;
-    p.found = true;
-    p.totals = totalsOf(q.value(1).toDouble(), q.value(2).toDouble());
+    }
+    // A stock with nothing on hand, such as a lot that is only lent out: found
+    // while the lot itself is still on record, with totals of 0.
+    QVariantList lotValues = values;
+    lotValues.prepend(p.batch.stockid);
+    p.found = sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM storagedetail WHERE stockid = ? AND ") + key, lotValues)
+                  .toLongLong()
+              > 0;
     return p;
 }

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantList>
 
 class Database;
 
@@ -54,7 +55,13 @@ public:
 
     // Lots with quantity or lent quantity above 0 whose model or brand
     // contains the text (every such lot for an empty text), ordered by
-    // model; executed, ready for a list model.
+    // model: the statement and its values, for a list that reads it page by
+    // page, and the statement executed.
+    struct Listing {
+        QString select;
+        QVariantList values;
+    };
+    Listing listing(const QString &text) const;
     QSqlQuery search(const QString &text) const;
     // For the windows whose search fills the total labels: stock total and
     // average cost over the lots the same search lists.
@@ -69,8 +76,9 @@ public:
         PickedBatch batch;
         BatchTotals totals;
     };
-    // The double-clicked lot: its fields and the totals over every lot of its
-    // model and brand (and warehouse), whatever their quantity.
+    // The double-clicked lot: its fields and the totals over the lots of its
+    // model and brand (and warehouse) holding stock. Found while the lot is
+    // on record or its stock holds lots.
     Pick pick(const QSqlRecord &record) const;
 
 private:

@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
 #include "PickList.h"
 #include "Rights.h"
 #include "Sql.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,14 +26,14 @@
 namespace {
 
 // Numbers as the rest of the program writes them, not in the view's locale.
-class LotListModel : public QSqlQueryModel
+class LotListModel : public PagedQueryModel
 {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    using PagedQueryModel::PagedQueryModel;
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const QVariant v = QSqlQueryModel::data(index, role);
+        const QVariant v = PagedQueryModel::data(index, role);
         if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double)
             return numfmt::formatGeneral(v.toDouble());
         return v;
@@ -82,7 +82,7 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
     , m_member(member)
     , m_target(target)
     , m_lookup(db, member.scope)
-    , m_model(new LotListModel(this))
+    , m_model(new LotListModel(db, this))
 {
     setObjectName(member.objectName);
     setWindowTitle(QStringLiteral("库存明细"));
@@ -134,6 +134,7 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
 
     DBGridEh1 = new QTableView(this);
     DBGridEh1->setModel(m_model);
+    connect(m_model, &PagedQueryModel::readFailed, this, [this](const QString &text) { msgbox::error(this, text); });
     picklist::setUpListView(DBGridEh1, windowTitle());
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { showDetails(current); });
@@ -175,7 +176,8 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
 
 void StockBatchLookupWindow::bsSkinButton2Click()
 {
-    if (!picklist::read(this, Panel1, [this] { m_model->setQuery(m_lookup.search(bsSkinEdit1->text())); }))
+    const StockBatchLookup::Listing listing = m_lookup.listing(bsSkinEdit1->text());
+    if (!picklist::read(this, Panel1, [&] { m_model->setStatement(listing.select, listing.values); }))
         return;
     const QSqlRecord columns = m_model->record();
     for (int c = 0; c < columns.count(); ++c)

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
-class QSqlQueryModel;
+class PagedQueryModel;
 class QTableView;
 
 // What sets one document's stock-batch look-up apart from the others.
@@ -71,7 +71,7 @@ private:
     StockBatchLookup m_lookup;
     PickedBatch m_batch;
     BatchTotals m_totals;
-    QSqlQueryModel *m_model;
+    PagedQueryModel *m_model;
 
     QLineEdit *bsSkinEdit1;  // 型号查询
     QPushButton *bsSkinButton6; // 型号对照

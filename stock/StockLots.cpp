@@ -108,6 +108,23 @@ bool StockLots::hasAnyLot(const StockKey &s)
         .isValid();
 }
 
+bool StockLots::raiseOldest(const StockKey &s, int quantity)
+{
+    const LotQueue oldest = openLots(s, 1);
+    if (oldest.m_lots.isEmpty())
+        return false;
+    const LotId &lot = oldest.m_lots.first().id;
+    const int changed = sql::execCount(m_db,
+                                       QStringLiteral("UPDATE storagedetail SET quantity = quantity + ?, "
+                                                      "total = (quantity + ?) * inprice "
+                                                      "WHERE stockid = ? AND stid = ? AND model = ? AND company = ? "
+                                                      "AND depot = ? AND quantity > 0"),
+                                       {quantity, quantity, lot.stockid, lot.stid, s.model, s.company, s.depot});
+    if (changed != 1)
+        throw DbError(QStringLiteral("lot %1 changed %2 rows").arg(lot.text()).arg(changed));
+    return true;
+}
+
 void StockLots::changeLot(const QString &assignments, const QString &condition, const LotId &lot, int quantity)
 {
     QString statement = QStringLiteral("UPDATE storagedetail SET ") + assignments

@@ -96,6 +96,11 @@ public:
     // Whether the stock has any lot at all, open or emptied or lent out.
     bool hasAnyLot(const StockKey &stock);
 
+    // Adds quantity to the oldest open lot of the stock (the order of
+    // openLots), its total following at its purchase price. False, with
+    // nothing changed, when the stock has no open lot.
+    bool raiseOldest(const StockKey &stock, int quantity);
+
     // Takes quantity out of one named lot (it must hold it), or puts it back.
     void take(const LotId &lot, int quantity);
     void putBack(const LotId &lot, int quantity);

@@ -49,6 +49,14 @@ TableDef storagedetail()
                QStringLiteral("stockid"), QStringLiteral("stid")},
               false,
               QStringLiteral("quantity > 0")},
+             // The stock-batch look-ups list the lots holding or lending stock in
+             // this order, page by page as the list scrolls; the brand is there
+             // for their search to be matched without reading the lot.
+             {QStringLiteral("ix_storagedetail_listed"),
+              {QStringLiteral("model"), QStringLiteral("stocktime"), QStringLiteral("stockid"), QStringLiteral("stid"),
+               QStringLiteral("company")},
+              false,
+              QStringLiteral("(quantity > 0 OR loanquantity > 0)")},
              {QStringLiteral("ix_storagedetail_stockid"), {QStringLiteral("stockid"), QStringLiteral("stid")}},
              {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}},
              // The stock value rankings read the lots that entered stock in a range.

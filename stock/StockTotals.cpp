@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Sql.h"
 
+#include <algorithm>
+
 QString StockKey::text() const
 {
     return model + QStringLiteral(" / ") + company + QStringLiteral(" / ") + depot;
@@ -44,4 +46,29 @@ bool StockTotals::lower(const StockKey &s, int quantity)
     if (changed > 1)
         throw DbError(QStringLiteral("stock total of %1 changed %2 rows").arg(s.text()).arg(changed));
     return changed == 1;
+}
+
+bool StockTotals::raiseExisting(const StockKey &s, int quantity)
+{
+    const int changed = sql::execCount(m_db,
+                                       QStringLiteral("UPDATE storage SET quantity = quantity + ? "
+                                                      "WHERE model = ? AND company = ? AND depot = ?"),
+                                       {quantity, s.model, s.company, s.depot});
+    if (changed > 1)
+        throw DbError(QStringLiteral("stock total of %1 changed %2 rows").arg(s.text()).arg(changed));
+    return changed == 1;
+}
+
+void StockTotals::hold(QList<StockKey> stocks)
+{
+    std::sort(stocks.begin(), stocks.end());
+    stocks.erase(std::unique(stocks.begin(), stocks.end()), stocks.end());
+    for (const StockKey &s : stocks) {
+        const int changed = sql::execCount(m_db,
+                                           QStringLiteral("UPDATE storage SET quantity = quantity "
+                                                          "WHERE model = ? AND company = ? AND depot = ?"),
+                                           {s.model, s.company, s.depot});
+        if (changed > 1)
+            throw DbError(QStringLiteral("stock total of %1 matched %2 rows").arg(s.text()).arg(changed));
+    }
 }

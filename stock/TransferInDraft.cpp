@@ -102,7 +102,7 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
         result.stockno = stored.number;
         result.outcome = DocumentOutcome::success(stockdoc::successText());
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return result;
 }
@@ -122,7 +122,7 @@ TransferInDraftContent TransferInDraft::load(const QString &stockno)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return content;
 }
@@ -168,6 +168,6 @@ DocumentOutcome TransferInDraft::remove(const QString &stockno)
             return DocumentOutcome::refusal(kind.removeFailedText);
         return DocumentOutcome::success(kind.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+        return DocumentOutcome::failure(kind.removeFailedText, e);
     }
 }

@@ -1,13 +1,13 @@
 #include "TransferInPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DraftStore.h"
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDocumentKind.h"
 #include "StockLots.h"
 #include "StockTotals.h"
+#include "TransactionRunner.h"
 #include "TransferInDraftRows.h"
 
 #include <QMap>
@@ -106,40 +106,41 @@ DocumentOutcome TransferInPosting::post(const QString &stockno)
 DocumentOutcome TransferInPosting::run(const QString &stockno, bool commit)
 {
     try {
-        DbTransaction transaction(m_db);
-        const QList<Row> rows = transferinrows::rowsOf(DraftStore(m_db, transferinrows::draftTable()).take(stockno));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::notFoundText());
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1 || r.line.inquantity < 1)
-                return stockdoc::quantityRefusal();
-        }
-        for (const Row &r : rows)
-            insertLedgerRow(m_db, r);
-        StockLots lots(m_db);
-        for (const Row &r : rows)
-            lots.insert(lotOf(r));
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            const QList<Row> rows = transferinrows::rowsOf(DraftStore(m_db, transferinrows::draftTable()).take(stockno));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::notFoundText());
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1 || r.line.inquantity < 1)
+                    return stockdoc::quantityRefusal();
+            }
+            for (const Row &r : rows)
+                insertLedgerRow(m_db, r);
+            StockLots lots(m_db);
+            for (const Row &r : rows)
+                lots.insert(lotOf(r));
 
-        // In key order, so two postings lock the stock totals in the same
-        // order; the first line of a stock gives a new total its unit.
-        QMap<StockKey, const Row *> firstOf;
-        QMap<StockKey, int> quantityOf;
-        for (const Row &r : rows) {
-            const StockKey stock = stockOf(r.line);
-            if (!firstOf.contains(stock))
-                firstOf.insert(stock, &r);
-            quantityOf[stock] += r.line.inquantity;
-        }
-        StockTotals totals(m_db);
-        for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) {
-            const TransferInLine &first = firstOf.value(it.key())->line;
-            totals.raise(it.key(), it.value(), first.unit, first.pack);
-        }
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(stockdoc::successText());
+            // In key order, so two postings lock the stock totals in the same
+            // order; the first line of a stock gives a new total its unit.
+            QMap<StockKey, const Row *> firstOf;
+            QMap<StockKey, int> quantityOf;
+            for (const Row &r : rows) {
+                const StockKey stock = stockOf(r.line);
+                if (!firstOf.contains(stock))
+                    firstOf.insert(stock, &r);
+                quantityOf[stock] += r.line.inquantity;
+            }
+            StockTotals totals(m_db);
+            for (auto it = quantityOf.cbegin(); it != quantityOf.cend(); ++it) {
+                const TransferInLine &first = firstOf.value(it.key())->line;
+                totals.raise(it.key(), it.value(), first.unit, first.pack);
+            }
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(stockdoc::successText());
+        });
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        return DocumentOutcome::failure(stockdoc::failureText(), e);
     }
 }

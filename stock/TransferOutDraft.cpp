@@ -105,7 +105,7 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
         result.sellid = stored.number;
         result.outcome = DocumentOutcome::success(stockdoc::successText());
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return result;
 }
@@ -125,7 +125,7 @@ TransferOutDraftContent TransferOutDraft::load(const QString &sellid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return content;
 }
@@ -168,6 +168,6 @@ DocumentOutcome TransferOutDraft::remove(const QString &sellid)
             return DocumentOutcome::refusal(kind.removeFailedText);
         return DocumentOutcome::success(kind.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+        return DocumentOutcome::failure(kind.removeFailedText, e);
     }
 }

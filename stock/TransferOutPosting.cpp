@@ -1,15 +1,15 @@
 #include "TransferOutPosting.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "DraftStore.h"
 #include "NumberFormat.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
 #include "StockDemand.h"
+#include "StockDocumentKind.h"
 #include "StockLots.h"
 #include "StockTotals.h"
+#include "TransactionRunner.h"
 #include "TransferOutDraftRows.h"
 
 using transferoutrows::Row;
@@ -87,48 +87,50 @@ DocumentOutcome TransferOutPosting::run(const QString &sellid, bool commit)
 {
     bool drawing = false;
     try {
-        DbTransaction transaction(m_db);
-        const QList<Row> rows = transferoutrows::rowsOf(DraftStore(m_db, transferoutrows::draftTable()).take(sellid));
-        if (rows.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::notFoundText());
-        const TransferOutHeader &header = rows.first().header;
-        if (header.client.isEmpty() || header.taskman.isEmpty())
-            return DocumentOutcome::refusal(stockdoc::incompleteText());
-        for (const Row &r : rows) {
-            if (r.line.quantity < 1)
-                return stockdoc::quantityRefusal();
-        }
+        return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> DocumentOutcome {
+            drawing = false;
+            const QList<Row> rows = transferoutrows::rowsOf(DraftStore(m_db, transferoutrows::draftTable()).take(sellid));
+            if (rows.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::notFoundText());
+            const TransferOutHeader &header = rows.first().header;
+            if (header.client.isEmpty() || header.taskman.isEmpty())
+                return DocumentOutcome::refusal(stockdoc::incompleteText());
+            for (const Row &r : rows) {
+                if (r.line.quantity < 1)
+                    return stockdoc::quantityRefusal();
+            }
 
-        StockTotals totals(m_db);
-        StockLots lots(m_db);
-        QList<std::pair<StockKey, int>> needs;
-        for (const Row &r : rows)
-            needs.append({stockOf(r.line), r.line.quantity});
-        QList<StockDemand> demands = stockDemands(needs);
-        for (const StockDemand &d : demands) {
-            if (!totals.lower(d.stock, d.quantity))
-                return DocumentOutcome::refusal(stockText());
-        }
-        for (StockDemand &d : demands) {
-            d.lots = lots.openLots(d.stock, d.quantity);
-            if (d.lots.available() < d.quantity)
-                return DocumentOutcome::refusal(lots.hasAnyLot(d.stock) ? lentOutText() : stockText());
-        }
+            StockTotals totals(m_db);
+            StockLots lots(m_db);
+            QList<std::pair<StockKey, int>> needs;
+            for (const Row &r : rows)
+                needs.append({stockOf(r.line), r.line.quantity});
+            QList<StockDemand> demands = stockDemands(needs);
+            for (const StockDemand &d : demands) {
+                if (!totals.lower(d.stock, d.quantity))
+                    return DocumentOutcome::refusal(stockText());
+            }
+            for (StockDemand &d : demands) {
+                d.lots = lots.openLots(d.stock, d.quantity);
+                if (d.lots.available() < d.quantity)
+                    return DocumentOutcome::refusal(lots.hasAnyLot(d.stock) ? lentOutText() : stockText());
+            }
 
-        drawing = true;
-        QList<double> profits;
-        for (const Row &r : rows)
-            profits << drawLine(lots, demandOf(demands, stockOf(r.line)).lots, r.line);
-        drawing = false;
+            drawing = true;
+            QList<double> profits;
+            for (const Row &r : rows)
+                profits << drawLine(lots, demandOf(demands, stockOf(r.line)).lots, r.line);
+            drawing = false;
 
-        for (int i = 0; i < rows.size(); ++i)
-            insertLedgerRow(m_db, rows.at(i), profits.at(i));
-        if (!commit)
-            return {true, {}};
-        transaction.commit();
-        return DocumentOutcome::success(stockdoc::successText());
+            for (int i = 0; i < rows.size(); ++i)
+                insertLedgerRow(m_db, rows.at(i), profits.at(i));
+            if (!commit)
+                return {true, {}};
+            transaction.commit();
+            return DocumentOutcome::success(stockdoc::successText());
+        });
     } catch (const DbError &e) {
-        DocumentOutcome failure = DocumentOutcome::failure(drawing ? drawFailedText() : stockdoc::failureText(), e.text());
+        DocumentOutcome failure = DocumentOutcome::failure(drawing ? drawFailedText() : stockdoc::failureText(), e);
         if (drawing)
             failure.title.clear();
         return failure;

@@ -1,8 +1,8 @@
 #include "report/PrintTable.h"
 
 #include "Database.h"
-#include "DbTransaction.h"
 #include "Sql.h"
+#include "TransactionRunner.h"
 
 #include <QRegularExpression>
 
@@ -35,23 +35,25 @@ QList<QVariantMap> fillReadAndEmpty(Database &db, const QString &table, const QS
         marks << QStringLiteral("?");
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columnList, marks.join(QStringLiteral(", ")));
 
-    DbTransaction tx(db);
     for (const QVariantList &row : rows) {
         if (row.size() != columns.size())
             throw DbError(QStringLiteral("a print table row with %1 values for %2 columns").arg(row.size()).arg(columns.size()));
-        sql::exec(db, insert, row);
     }
-    QList<QVariantMap> readBack;
-    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < columns.size(); ++i)
-            row.insert(columns[i], q.value(i));
-        readBack << row;
-    }
-    sql::exec(db, QStringLiteral("DELETE FROM %1").arg(table));
-    tx.commit();
-    return readBack;
+    return dbtx::runTransaction(db, [&](DbTransaction &tx) -> QList<QVariantMap> {
+        for (const QVariantList &row : rows)
+            sql::exec(db, insert, row);
+        QList<QVariantMap> readBack;
+        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
+        while (q.next()) {
+            QVariantMap row;
+            for (int i = 0; i < columns.size(); ++i)
+                row.insert(columns[i], q.value(i));
+            readBack << row;
+        }
+        sql::exec(db, QStringLiteral("DELETE FROM %1").arg(table));
+        tx.commit();
+        return readBack;
+    });
 }
 
 } // namespace printtable

@@ -28,6 +28,9 @@ void TestSchema::everyTableAsCatalogued()
             expected << name.toLower();
         QCOMPARE(testdb::physicalColumns(db, table.name), expected);
     }
+    // The engine reports every table and index under its catalogue name, so
+    // the next start finds nothing to build.
+    QCOMPARE(missingSchemaStatements(db, pelodrinSchema()), QStringList());
 }
 
 void TestSchema::documentColumnOrder_data()

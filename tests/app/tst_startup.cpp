@@ -2,12 +2,16 @@
 #include "Frm_login.h"
 #include "Frm_main.h"
 #include "MessageService.h"
+#include "PelodrinSchema.h"
 #include "ProgramStart.h"
+#include "SchemaCatalogue.h"
+#include "Sql.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "WindowRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QSet>
 #include <QTemporaryDir>
@@ -23,31 +27,46 @@ private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn();
     void firstStartCreatesEmbeddedDatabase();
     void configIniNamesTheDatabase();
+    void readOnlyDatabaseIsReportedAtStart();
     void windowsOfEverySubsystemOpenFromTheEntries();
 };
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn_data()
 {
     QTest::addColumn<QByteArray>("aliases");
+    QTest::addColumn<QByteArray>("config"); // DIR stands for the test's folder
+    QTest::addColumn<QString>("shownText");
     QTest::newRow("unreachable server")
-        << QByteArray("[Pelodrin]\nDRIVER=POSTGRES\nSERVER NAME=/nonexistent-socket-dir\nDATABASE NAME=x\n");
+        << QByteArray("[Pelodrin]\nDRIVER=POSTGRES\nSERVER NAME=/nonexistent-socket-dir\nDATABASE NAME=x\n")
+        << QByteArray() << QStringLiteral("原因：无法连接数据库服务器。");
     QTest::newRow("database file cannot be created")
-        << QByteArray("[Pelodrin]\nDRIVER=SQLITE\nPATH=/proc/no/such/dir/pelodrin.db\n");
+        << QByteArray("[Pelodrin]\nDRIVER=SQLITE\nPATH=/proc/no/such/dir/pelodrin.db\n") << QByteArray() << QString();
+    // A file named by hand that is not there is never created empty.
+    QTest::newRow("config.ini names a missing file")
+        << QByteArray() << QByteArray("[ini]\nDATABASE NAME=DIR/missing.db\n") << QStringLiteral("数据库文件不存在");
 }
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn()
 {
     QFETCH(QByteArray, aliases);
+    QFETCH(QByteArray, config);
+    QFETCH(QString, shownText);
     QTemporaryDir dir;
-    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")), aliases);
+    if (!aliases.isEmpty())
+        testfiles::write(dir.filePath(QStringLiteral("aliases.ini")), aliases);
+    if (!config.isEmpty())
+        testfiles::write(dir.filePath(QStringLiteral("config.ini")), config.replace("DIR", dir.path().toUtf8()));
     msgbox::ScriptedResponder boxes;
     ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
     start.run();
 
-    QCOMPARE(boxes.shown().size(), 2); // the connection, then the login's own read
+    // Once: the login's first read does not say it again.
+    QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].kind, msgbox::Kind::Error);
     QCOMPARE(boxes.shown()[0].title, QStringLiteral("Zelmora轴承管理软件"));
     QVERIFY(!boxes.shown()[0].text.trimmed().isEmpty());
+    QVERIFY2(boxes.shown()[0].text.contains(shownText), qPrintable(boxes.shown()[0].text));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
     QVERIFY(!start.splashAlive());
     QVERIFY(start.loginWindow()->isVisible());
     QVERIFY(!start.mainWindow()->isVisible());
@@ -85,12 +104,37 @@ void TestStartup::configIniNamesTheDatabase()
     testfiles::write(dir.filePath(QStringLiteral("config.ini")),
                      "[ini]\nDATABASE NAME=" + dir.filePath(QStringLiteral("config.db")).toUtf8()
                          + "\nSERVER NAME=\nUSER NAME=\n");
+    // The file named there must exist; an empty file is an empty database.
+    testfiles::write(dir.filePath(QStringLiteral("config.db")), QByteArray());
     msgbox::ScriptedResponder boxes;
     ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
     start.run();
     QVERIFY(boxes.shown().isEmpty());
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("config.db"))));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("config.db"))).size() > 0); // its tables were created
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("alias.db"))));
+}
+
+void TestStartup::readOnlyDatabaseIsReportedAtStart()
+{
+    // Root writes any file, so a read-only SQLite file cannot be made here;
+    // a PostgreSQL database that starts every transaction read-only can.
+    testdb::Scratch scratch(QStringLiteral("postgres"));
+    if (!scratch.ready()) {
+        if (testdb::postgresRequired())
+            QFAIL(qPrintable(scratch.problem()));
+        QSKIP(qPrintable(scratch.problem()));
+    }
+    ensureSchema(scratch.db(), pelodrinSchema());
+    sql::exec(scratch.db(), QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on")
+                                .arg(scratch.params().databaseName));
+    QTemporaryDir dir;
+    scratch.writeAliasesFile(dir.filePath(QStringLiteral("aliases.ini")));
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("只读")), qPrintable(boxes.shown()[0].text));
+    QVERIFY(start.loginWindow()->isVisible());
 }
 
 void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()

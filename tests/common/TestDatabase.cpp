@@ -169,6 +169,16 @@ Scratch::~Scratch()
         QDir(m_tempDir).removeRecursively();
 }
 
+std::unique_ptr<Database> Scratch::connectAgain(const QString &connectionName, const SessionLimits &limits) const
+{
+    auto db = std::make_unique<Database>(connectionName);
+    ConnectionParams p = m_params;
+    p.limits = limits;
+    db->configure(p);
+    db->connect();
+    return db;
+}
+
 void Scratch::writeAliasesFile(const QString &path) const
 {
     AliasRegistry registry;

@@ -52,6 +52,10 @@ public:
     // An aliases.ini with the alias "Pelodrin" pointing here.
     void writeAliasesFile(const QString &path) const;
 
+    // A second workstation on the same database with its own time limits
+    // (none unless given); when it cannot connect, lastError() says why.
+    std::unique_ptr<Database> connectAgain(const QString &connectionName, const SessionLimits &limits = {}) const;
+
 private:
     QString m_engine;
     QString m_pgName;

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void aliasesDefaultToEmbeddedDatabase();
     void aliasesReadAndRoundTrip();
     void configIniOverridesAlias();
+    void timeLimits_data();
+    void timeLimits();
 };
 
 void TestConfig::iniValues_data()
@@ -103,6 +105,47 @@ void TestConfig::configIniOverridesAlias()
     QCOMPARE(p.serverName, QStringLiteral("aliashost"));  // empty key keeps the alias
     QCOMPARE(p.userName, QStringLiteral("aliasuser"));    // missing key keeps the alias
     QCOMPARE(p.password, QStringLiteral("pw"));
+}
+
+void TestConfig::timeLimits_data()
+{
+    QTest::addColumn<QString>("aliasParams");
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QList<int>>("limits"); // connect, lock, statement, busy
+    QTest::addColumn<bool>("fileMustExist");
+    QTest::newRow("defaults") << QString() << QString() << QList<int>{10, 15, 60, 10} << false;
+    QTest::newRow("alias") << QStringLiteral("LOCK TIMEOUT=5;BUSY TIMEOUT=0") << QString()
+                           << QList<int>{10, 5, 60, 0} << false;
+    QTest::newRow("config.ini wins") << QStringLiteral("LOCK TIMEOUT=5")
+                                     << QStringLiteral("LOCK TIMEOUT=7\nSTATEMENT TIMEOUT=0\nCONNECT TIMEOUT=3")
+                                     << QList<int>{3, 7, 0, 10} << false;
+    QTest::newRow("not a number keeps the default") << QStringLiteral("LOCK TIMEOUT=soon;CONNECT TIMEOUT=-1")
+                                                    << QStringLiteral("BUSY TIMEOUT=")
+                                                    << QList<int>{10, 15, 60, 10} << false;
+    QTest::newRow("config.ini names the file") << QString() << QStringLiteral("DATABASE NAME=/srv/p.db")
+                                               << QList<int>{10, 15, 60, 10} << true;
+}
+
+void TestConfig::timeLimits()
+{
+    QFETCH(QString, aliasParams);
+    QFETCH(QString, ini);
+    QFETCH(QList<int>, limits);
+    QFETCH(bool, fileMustExist);
+    AliasRegistry registry;
+    AliasDef alias;
+    alias.name = QStringLiteral("Pelodrin");
+    alias.driver = QStringLiteral("SQLITE");
+    alias.setParam(QStringLiteral("PATH"), QStringLiteral("/srv/alias.db"));
+    for (const QString &pair : aliasParams.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        alias.setParam(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    registry.put(alias);
+    const IniFile config = IniFile::parse(QStringLiteral("[ini]\n") + ini + QLatin1Char('\n'));
+    const ConnectionParams p = connection::resolve(registry, QStringLiteral("Pelodrin"), &config);
+    QCOMPARE((QList<int>{p.limits.connectSeconds, p.limits.lockSeconds, p.limits.statementSeconds,
+                         p.limits.busySeconds}),
+             limits);
+    QCOMPARE(p.fileMustExist, fileMustExist);
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

@@ -48,6 +48,9 @@ void TestDialect::statements_data()
     QTest::newRow("sqlite limit") << "SQLITE" << "" << "limit" << "SELECT a FROM t ORDER BY a DESC LIMIT 1";
     QTest::newRow("postgres limit") << "POSTGRES" << "" << "limit" << "SELECT a FROM t ORDER BY a DESC LIMIT 1";
     QTest::newRow("sqlserver top") << "ODBC" << "SQLSERVER" << "limit" << "SELECT TOP 1 a FROM t ORDER BY a DESC";
+    QTest::newRow("postgres page") << "POSTGRES" << "" << "page" << "SELECT a FROM t ORDER BY a LIMIT 5 OFFSET 10";
+    QTest::newRow("sqlserver page") << "ODBC" << "SQLSERVER" << "page"
+        << "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY";
     QTest::newRow("sqlserver top distinct") << "ODBC" << "SQLSERVER" << "limit distinct" << "SELECT DISTINCT TOP 1 a FROM t";
 
     QTest::newRow("postgres like") << "POSTGRES" << "" << "like" << "name ILIKE :p";
@@ -87,6 +90,8 @@ void TestDialect::statements()
         actual = dialect->limitRows(QStringLiteral("SELECT a FROM t ORDER BY a DESC"), 1);
     else if (what == QLatin1String("limit distinct"))
         actual = dialect->limitRows(QStringLiteral("SELECT DISTINCT a FROM t"), 1);
+    else if (what == QLatin1String("page"))
+        actual = dialect->pageRows(QStringLiteral("SELECT a FROM t ORDER BY a"), 10, 5);
     else if (what == QLatin1String("like"))
         actual = dialect->likeInsensitive(QStringLiteral("name"), QStringLiteral(":p"));
     else if (what == QLatin1String("days"))

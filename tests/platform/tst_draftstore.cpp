@@ -1,4 +1,5 @@
 #include "DraftStore.h"
+#include "NoteDrafts.h"
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 #include "TestDatabase.h"
@@ -9,28 +10,8 @@ namespace {
 
 const QDate kDay(2024, 3, 5);
 
-// A draft table whose line column is not first, so nothing can lean on
-// positions.
-DraftTable draftTable()
-{
-    return {QStringLiteral("notetable"), QStringLiteral("noteid"),  QStringLiteral("mno"),
-            QStringLiteral("noteids"),   QStringLiteral("noteid"), QStringLiteral("NT_"),
-            {QStringLiteral("model"), QStringLiteral("noteid"), QStringLiteral("mno")}};
-}
-
-SchemaCatalogue noteTables()
-{
-    SchemaCatalogue catalogue;
-    catalogue.add({QStringLiteral("notetable"),
-                   {textCol(QStringLiteral("model"), 50), textCol(QStringLiteral("noteid"), 30), intCol(QStringLiteral("mno"))},
-                   {},
-                   {}});
-    catalogue.add({QStringLiteral("noteids"),
-                   {textCol(QStringLiteral("noteid"), 30)},
-                   {},
-                   {{QStringLiteral("ux_noteids"), {QStringLiteral("noteid")}, true}}});
-    return catalogue;
-}
+using notedrafts::draftTable;
+using notedrafts::noteTables;
 
 QList<sql::ColumnValues> models(const QStringList &names)
 {

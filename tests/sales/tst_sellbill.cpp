@@ -1,3 +1,4 @@
+#include "DbTransaction.h"
 #include "RowsRead.h"
 #include "SellDraft.h"
 #include "SellFixture.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void failureInTheMiddleChangesNothing();
     void draftIsPostedOnce_data() { testdb::addEngineRows(); }
     void draftIsPostedOnce();
+    void postingBehindAnotherWorkstationStopsAtTheLockLimit_data() { testdb::addEngineRows(); }
+    void postingBehindAnotherWorkstationStopsAtTheLockLimit();
     void postingReadsNoMoreRowsInABigDatabase_data() { testdb::addEngineRows(); }
     void postingReadsNoMoreRowsInABigDatabase();
 };
@@ -538,6 +541,36 @@ void TestSellBill::draftIsPostedOnce()
         QCOMPARE(again.text, QStringLiteral("对不起该单据不存在或已销售，请核对! "));
     }
     QCOMPARE(snapshot(db), before);
+}
+
+// Another workstation holds the stock total in an open transaction: the
+// posting gives up at its lock limit (SQLite: its busy timeout) with the
+// window's text and the cause, and changes nothing.
+void TestSellBill::postingBehindAnotherWorkstationStopsAtTheLockLimit()
+{
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
+    addCustomer(db, 0, 100);
+    addStockTotal(db, 12);
+    for (const QString &lot : kTwoLots)
+        addLot(db, lot);
+    const QString number = saveBill(db, {line(10)});
+    const QStringList before = snapshot(db);
+
+    SessionLimits shortWait;
+    shortWait.lockSeconds = 1;
+    shortWait.busySeconds = 1;
+    const auto waiting = scratch.connectAgain(QStringLiteral("waiting"), shortWait);
+    QVERIFY2(waiting->isConnected(), qPrintable(waiting->lastError()));
+    {
+        DbTransaction holder(db);
+        sql::exec(db, QStringLiteral("UPDATE storage SET quantity = quantity"));
+        const DocumentOutcome outcome = SellPosting(*waiting).post(number);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.text, SellDraft::failureText());
+        QCOMPARE(outcome.cause, QStringLiteral("原因：另一台工作站正在使用相同的数据，请稍后再试。"));
+    }
+    QCOMPARE(snapshot(db), before);
+    QVERIFY(SellPosting(*waiting).post(number).ok);
 }
 
 void TestSellBill::postingReadsNoMoreRowsInABigDatabase()

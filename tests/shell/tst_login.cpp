@@ -1,3 +1,5 @@
+#include "AtOnce.h"
+#include "DbTransaction.h"
 #include "Frm_login.h"
 #include "Frm_main.h"
 #include "LoginGlobals.h"
@@ -18,6 +20,11 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
 class TestLogin : public QObject
 {
     Q_OBJECT
@@ -35,6 +42,8 @@ private Q_SLOTS:
     void firstStartCreatesAdministrator_data() { testdb::addEngineRows(); }
     void firstStartCreatesAdministrator();
     void firstStartRefusesBadInput();
+    void simultaneousFirstStartsMakeOneAdministrator_data() { testdb::addEngineRows(); }
+    void simultaneousFirstStartsMakeOneAdministrator();
 };
 
 namespace {
@@ -282,6 +291,43 @@ void TestLogin::firstStartRefusesBadInput()
     QCOMPARE(stayedOpen, 3);
     QCOMPARE(UserAccounts(scratch.db()).count(), 0);
     QVERIFY(setup->isVisible());
+}
+
+void TestLogin::simultaneousFirstStartsMakeOneAdministrator()
+{
+    TESTDB_OPEN_SCHEMA(scratch, shellCatalogue());
+    const int starts = 3;
+    std::atomic<int> made = 0;
+    std::vector<QString> errors(starts);
+    const auto startAll = [&] {
+        testdb::atOnce(starts, [&](int i) {
+            Database workstation(QStringLiteral("workstation-%1").arg(i));
+            workstation.configure(scratch.params());
+            try {
+                if (UserAccounts(workstation).createAdministrator(QStringLiteral("赵总"), QStringLiteral("s3cret")))
+                    ++made;
+            } catch (const DbError &e) {
+                errors[i] = e.text();
+            }
+        });
+    };
+    if (scratch.engine() == QLatin1String("sqlite")) {
+        startAll();
+    } else {
+        // The user table is held until all three wait on a lock, so none can
+        // write before the others have gone as far as they can.
+        std::optional<std::jthread> workstations;
+        DbTransaction hold(db);
+        sql::exec(db, QStringLiteral("LOCK TABLE 权限信息表 IN EXCLUSIVE MODE"));
+        workstations.emplace(startAll);
+        const QString waiting = QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND database = "
+                                               "(SELECT oid FROM pg_database WHERE datname = current_database())");
+        QTRY_VERIFY_WITH_TIMEOUT(sql::scalar(db, waiting).toInt() >= starts, 60000);
+        hold.commit();
+    }
+    QCOMPARE(QStringList(errors.begin(), errors.end()), QStringList(starts));
+    QCOMPARE(made.load(), 1);
+    QCOMPARE(UserAccounts(db).count(), 1);
 }
 
 QTEST_MAIN(TestLogin)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+
+// What the benchmarks print of their timed runs, in milliseconds.
+namespace percentiles {
+
+double median(QList<double> values);
+double p95(QList<double> values);
+
+} // namespace percentiles

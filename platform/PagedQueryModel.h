@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+
+class Database;
+
+// A read-only list of a query's rows, read a page at a time as the view
+// scrolls to them (the view calls fetchMore at the end of the list). A list
+// over a table of many years opens with its first page, and no query stays
+// open between pages. The statement must order its rows by a unique key, so
+// that pages neither repeat nor skip rows.
+class PagedQueryModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // A few screens of a list: enough to scroll on, little to read.
+    static constexpr int defaultPageSize = 64;
+
+    explicit PagedQueryModel(Database &db, QObject *parent = nullptr, int pageSize = defaultPageSize);
+
+    // Replaces the rows with the first page of the statement, a SELECT
+    // ending in its ORDER BY with its values bound. Throws DbError and keeps
+    // no rows then.
+    void setStatement(const QString &select, const QVariantList &values = {});
+    void clear();
+
+    // The columns (without values), and the values of one row.
+    QSqlRecord record() const { return m_columns; }
+    QSqlRecord record(int row) const;
+    // Every row read; the last page may still be unread.
+    bool allRead() const { return m_atEnd; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+signals:
+    // Reading a further page failed; the list keeps what it shows.
+    void readFailed(const QString &text);
+
+private:
+    QList<QSqlRecord> readPage() const;
+
+    Database &m_db;
+    int m_pageSize;
+    QString m_select;
+    QVariantList m_values;
+    QSqlRecord m_columns;
+    QList<QSqlRecord> m_rows;
+    QHash<int, QVariant> m_titles;
+    bool m_atEnd = true;
+};

@@ -46,7 +46,9 @@ HistoryTotals HistoryQuery::totals(const QStringList &texts, const QDate &from, 
 {
     QVariantList values;
     const QString where = condition(texts, from, to, &values);
-    const QString amount = m_member.amountColumn.isEmpty() ? QStringLiteral("0") : m_member.amountColumn;
+    QString amount = m_member.amountColumn.isEmpty() ? QStringLiteral("0") : m_member.amountColumn;
+    if (m_member.amountPerUnit)
+        amount += QStringLiteral(" * quantity");
     QSqlQuery q = sql::exec(m_db,
                             QStringLiteral("SELECT COALESCE(SUM(quantity), 0) AS quantitysum, COALESCE(SUM(") + amount
                                 + QStringLiteral("), 0) AS amountsum FROM ") + m_member.table

@@ -9,7 +9,7 @@
 class Database;
 
 // The pickers a filter field of a history query opens on double-click.
-enum class HistoryPicker { None, Supplier, Customer, Staff, Brand };
+enum class HistoryPicker { None, Supplier, Customer, Staff, Brand, Warehouse };
 
 struct HistoryField {
     QString caption;
@@ -32,12 +32,13 @@ struct HistoryMember {
     QString caption;
     QString searchGroup;
     QString table;
-    QList<HistoryField> filters; // number, party, staff (not every member), model, brand
+    QList<HistoryField> filters; // number, party, staff, model, brand, warehouse (not every member each)
     QString dateCaption;
     QString dateColumn;
     bool positiveOnly = true; // only lines with a quantity above 0
     QString searchButton;
     QString amountColumn;          // empty: the member totals the quantity only
+    bool amountPerUnit = false;    // the amount column is a unit price, summed times the quantity
     bool quantityTwoDecimals = false;
     QList<HistoryColumn> columns;
     QString detailGroup;
@@ -51,7 +52,7 @@ struct HistoryMember {
 };
 
 namespace historymembers {
-// The eight members, purchasing first.
+// Every member: purchasing, sales, then the stock documents.
 const QList<HistoryMember> &all();
 // Null for a name that is not a member.
 const HistoryMember *byName(const QString &name);

@@ -59,7 +59,8 @@ public:
     bool isMoney(const QString &column) const
     {
         for (const HistoryColumn &c : m_member.columns) {
-            if (c.column == column)
+            // PostgreSQL folds the names of mixed-case columns.
+            if (c.column.compare(column, Qt::CaseInsensitive) == 0)
                 return c.money;
         }
         return false;
@@ -297,6 +298,10 @@ void HistoryQueryWindow::pick(int filterIndex)
     case HistoryPicker::Brand:
         if (const auto brand = Tcompany::pick(m_db, this))
             picked = brand->trimmed();
+        break;
+    case HistoryPicker::Warehouse:
+        if (const auto depot = Tdepot::pick(m_db, this))
+            picked = depot->trimmed();
         break;
     case HistoryPicker::None:
         break;

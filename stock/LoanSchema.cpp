@@ -37,10 +37,11 @@ TableDef loantable2()
              intCol(QStringLiteral("mno"))},
             {},
             // A return raises one line by its key; the loan picker lists
-            // only loans with open lines.
+            // only loans with open lines; the history reads a date range.
             {{QStringLiteral("ux_loantable2_line"), {QStringLiteral("loanid"), QStringLiteral("mno")}, true},
              {QStringLiteral("ix_loantable2_open"), {QStringLiteral("loanid")}, false,
-              QStringLiteral("quantity > alquantity")}}};
+              QStringLiteral("quantity > alquantity")},
+             {QStringLiteral("ix_loantable2_loantime"), {QStringLiteral("loantime")}}}};
 }
 
 } // namespace

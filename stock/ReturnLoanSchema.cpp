@@ -32,8 +32,10 @@ TableDef returnloan2()
              textCol(QStringLiteral("remark"), 200), shortText(QStringLiteral("rltime")),
              shortText(QStringLiteral("taskman")), docNo(QStringLiteral("stockid")), intCol(QStringLiteral("loanmno"))},
             {},
+            // The history reads a date range.
             {{QStringLiteral("ix_returnloan2_returnloanid"), {QStringLiteral("returnloanid")}},
-             {QStringLiteral("ix_returnloan2_loan"), {QStringLiteral("loanid"), QStringLiteral("loanmno")}}}};
+             {QStringLiteral("ix_returnloan2_loan"), {QStringLiteral("loanid"), QStringLiteral("loanmno")}},
+             {QStringLiteral("ix_returnloan2_rltime"), {QStringLiteral("rltime")}}}};
 }
 
 } // namespace

@@ -93,8 +93,18 @@ const StockDocumentKind &moveStock()
 
 const StockDocumentKind &inventory()
 {
-    static const StockDocumentKind k = make("Inventorying", QStringLiteral("库存盘点"), QStringLiteral("Inventorytable"),
-                                            QStringLiteral("Inventoryid"), QStringLiteral("In_"), {}, {});
+    static const StockDocumentKind k = [] {
+        // Posted without a question, saved without one.
+        StockDocumentKind k = make("Inventorying", QStringLiteral("库存盘点"), QStringLiteral("Inventorytable"),
+                                   QStringLiteral("Inventoryid"), QStringLiteral("In_"), {},
+                                   QStringLiteral("Report/Inventory.json"));
+        k.totalCaption = QStringLiteral("总数量：      ");
+        k.removedText = QStringLiteral("执行操作成功,该记录已不存在! ");
+        k.removeFailedText = QStringLiteral("执行删除操作失败,没有存在应该记录! ");
+        k.saveAsks = false;
+        k.historyWindow = QStringLiteral("Tindex_inventory");
+        return k;
+    }();
     return k;
 }
 

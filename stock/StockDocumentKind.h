@@ -21,6 +21,8 @@ struct StockDocumentKind {
     QString totalCaption;  // beside the total of the quantity column
     QString removedText;   // 删除 done
     QString removeFailedText;
+    bool saveAsks = true;  // 保存 asks "确认要保存记录吗？" first
+    QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens
 
     static QString newDocumentText() { return QStringLiteral("新增单据"); }
     static bool isNew(const QString &number);

@@ -258,7 +258,7 @@ report::ReportData StockDocumentWindow::printSample()
 
 void StockDocumentWindow::bsSkinButton8Click()
 {
-    entries::openWindow(QStringLiteral("Tindex"), entries::OpenMode::Modal, this);
+    entries::openWindow(m_kind.historyWindow, entries::OpenMode::Modal, this);
 }
 
 void StockDocumentWindow::bsSkinButton9Click()
@@ -299,7 +299,7 @@ bool StockDocumentWindow::saveDraft(SaveStep step)
                     setState(State::Editing);
             },
         .questionTitle = QStringLiteral("提示"),
-        .question = stockdoc::saveQuestion(),
+        .question = m_kind.saveAsks ? stockdoc::saveQuestion() : QString(),
         .save =
             [this] {
                 QString saved;

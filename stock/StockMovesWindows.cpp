@@ -1,10 +1,13 @@
 #include "StockMovesWindows.h"
 
+#include "Frm_Inventorying.h"
 #include "Frm_loan.h"
+#include "Frm_modifyprice.h"
 #include "Frm_movesell.h"
 #include "Frm_movestock.h"
 #include "Frm_returnloan.h"
 #include "Frm_setquantity.h"
+#include "HistoryQueryWindow.h"
 #include "WindowRegistry.h"
 
 void registerStockMoveWindows()
@@ -14,4 +17,11 @@ void registerStockMoveWindows()
     windows::registerWindow<Tmovesell>();
     windows::registerWindow<Tmovestock>();
     windows::registerWindow<Tsetquantity>();
+    windows::registerWindow<Tmodifyprice>();
+    windows::registerWindow<TInventorying>();
+    historywindows::registerMember(QStringLiteral("Tindex_loan"));
+    historywindows::registerMember(QStringLiteral("Tindex_returnloan"));
+    historywindows::registerMember(QStringLiteral("Tindex_movesell"));
+    historywindows::registerMember(QStringLiteral("Tindex_movestock"));
+    historywindows::registerMember(QStringLiteral("Tindex_inventory"));
 }

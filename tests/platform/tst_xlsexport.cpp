@@ -1,37 +1,16 @@
 #include "GridExport.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "XlsText.h"
 #include "XlsWorkbook.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-// Reads the file with python3-xlrd, a reader independent of ours: one line
-// per row, cells as "type:value" separated by tabs.
-QStringList readWithXlrd(const QString &path)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, xlrd\n"
-                                 "sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "out = []\n"
-                                 "for r in range(sh.nrows):\n"
-                                 "    out.append('\\t'.join('%d:%s' % (c.ctype, c.value) for c in sh.row(r)))\n"
-                                 "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n"),
-                  path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        qWarning().noquote() << python.readAllStandardError();
-        return {QStringLiteral("<xlrd failed>")};
-    }
-    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
-}
 
 void fillBearingList(QStandardItemModel &model)
 {
@@ -97,7 +76,7 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("导出成功! ")});
         QCOMPARE(boxes.shown().constFirst().title, QStringLiteral("系统信息"));
         // Type 1 is text, 2 a number, 0 an empty cell.
-        QCOMPARE(readWithXlrd(dir.filePath(QStringLiteral("list.xls"))),
+        QCOMPARE(xlstext::rows(dir.filePath(QStringLiteral("list.xls"))),
                  (QStringList{QStringLiteral("1:型号\t1:数量\t1:单价"),
                               QStringLiteral("1:深沟球轴承 6204\t2:12.0\t2:3.5"),
                               QStringLiteral("1:O'Neil 50%\t2:-2.0\t0:")}));
@@ -139,14 +118,14 @@ private slots:
         QString error;
         QVERIFY2(workbook.saveAs(path, &error), qPrintable(error));
         QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
-        const QStringList rows = readWithXlrd(path);
+        const QStringList rows = xlstext::rows(path);
         QCOMPARE(rows.size(), XlsWorkbook::maxRows);
         QCOMPARE(rows.last(), QStringLiteral("1:轴承型号-65535-abcdefghijklmnopqrstuvwxyz\t2:65535.0\t1:仓库\t2:32767.5"));
 
         workbook.addRow({QStringLiteral("one too many")});
         QVERIFY(!workbook.saveAs(path, &error));
         QVERIFY(error.contains(QStringLiteral("65536")));
-        QCOMPARE(readWithXlrd(path).size(), XlsWorkbook::maxRows);
+        QCOMPARE(xlstext::rows(path).size(), XlsWorkbook::maxRows);
     }
 };
 

@@ -6,20 +6,31 @@
 #include "SalesSchema.h"
 #include "Sql.h"
 #include "RowInsert.h"
+#include "StockMovesSchema.h"
+#include "StockMovesWindows.h"
 #include "TestDatabase.h"
+#include "WindowRegistry.h"
+#include "XlsText.h"
 
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const SchemaCatalogue kLedgers = testdb::catalogueOf({registerPurchasingTables, registerSalesTables});
+const SchemaCatalogue kLedgers =
+    testdb::catalogueOf({registerPurchasingTables, registerSalesTables, registerStockMoveTables});
 
 struct LedgerLine {
     QString tag;        // goes into every text column
@@ -36,6 +47,8 @@ void addLine(Database &db, const HistoryMember &member, const LedgerLine &line)
     QStringList columns = member.selectedColumns();
     if (!columns.contains(member.dateColumn))
         columns << member.dateColumn;
+    if (!member.amountColumn.isEmpty() && !columns.contains(member.amountColumn))
+        columns << member.amountColumn;
     for (const HistoryField &f : member.filters) {
         if (!columns.contains(f.column))
             columns << f.column;
@@ -67,14 +80,129 @@ QStringList listedTags(QSqlQuery query)
     return tags;
 }
 
+// The list as a user sees it: the shown columns in their order, cells joined
+// by "|", and "red" after a line whose quantity is drawn red.
+QStringList shownLines(const HistoryQueryWindow &window)
+{
+    const QHeaderView *header = window.list()->horizontalHeader();
+    const QAbstractItemModel *rows = window.list()->model();
+    QStringList lines;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        QStringList cells;
+        bool red = false;
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (window.list()->isColumnHidden(c))
+                continue;
+            const QModelIndex cell = rows->index(r, c);
+            cells << cell.data().toString();
+            red = red || cell.data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+        }
+        lines << cells.join(u'|') + (red ? u" red"_s : QString());
+    }
+    return lines;
+}
+
+// One posted line straight into a stock document ledger, dated today.
+using StockLine = std::function<void(Database &, const QString &party, const QString &model, int quantity)>;
+
+struct StockHistoryCase {
+    QString member;
+    StockLine line;
+    int partyFilter;        // the filter that takes the party (the warehouse for stocktakings)
+    QList<int> quantities;  // of the two lines of the quoted party
+    QStringList shown;      // "%1" stands for today
+    QString quantityTotal;
+    QString amountTotal;    // empty: the member has no amount box
+    std::pair<QString, QString> detail; // of the first line
+};
+
+QList<StockHistoryCase> stockHistoryCases()
+{
+    const QString today = sql::dateText(QDate::currentDate());
+    const auto common = [](const QString &model, int quantity) {
+        return sql::ColumnValues{{u"model"_s, model}, {u"company"_s, u"NSK"_s}, {u"quantity"_s, quantity}};
+    };
+    return {
+        {u"Tindex_loan"_s,
+         [=](Database &db, const QString &party, const QString &model, int quantity) {
+             sql::insertRow(db, u"loantable2"_s,
+                            common(model, quantity)
+                                + sql::ColumnValues{{u"loanid"_s, u"LO_1"_s}, {u"client"_s, party},
+                                                    {u"taskman"_s, u"王"_s}, {u"price"_s, 12.5},
+                                                    {u"loantime"_s, today}, {u"alquantity"_s, 0},
+                                                    {u"mno"_s, quantity}});
+         },
+         1, {4, 1},
+         {u"6204|NSK|4|12.50|王|O'Neil 轴承|%1|LO_1"_s, u"6205|NSK|1|12.50|王|O'Neil 轴承|%1|LO_1"_s},
+         u"5"_s, u"62.5"_s, {u"借出客户："_s, u"O'Neil 轴承"_s}},
+        {u"Tindex_returnloan"_s,
+         [=](Database &db, const QString &party, const QString &model, int quantity) {
+             sql::insertRow(db, u"returnloan2"_s,
+                            common(model, quantity)
+                                + sql::ColumnValues{{u"returnloanid"_s, u"rl_1"_s}, {u"loanid"_s, u"LO_1"_s},
+                                                    {u"client"_s, party}, {u"rltime"_s, today},
+                                                    {u"taskman"_s, u"王"_s}});
+         },
+         1, {3, 1},
+         {u"6204|NSK|3.00|O'Neil 轴承|王|rl_1"_s, u"6205|NSK|1.00|O'Neil 轴承|王|rl_1"_s}, u"4"_s, QString(),
+         {u"归还时间："_s, today}},
+        // The amount box sums the net amounts, below the gross ones listed.
+        {u"Tindex_movesell"_s,
+         [=](Database &db, const QString &party, const QString &model, int quantity) {
+             sql::insertRow(db, u"moveselltable2"_s,
+                            common(model, quantity)
+                                + sql::ColumnValues{{u"sellid"_s, u"MS_1"_s}, {u"selltime"_s, today},
+                                                    {u"client"_s, party}, {u"taskman"_s, u"王"_s},
+                                                    {u"yesprice"_s, 11.7}, {u"noprice"_s, 10.0},
+                                                    {u"sumtotal"_s, quantity * 11.7}, {u"total"_s, quantity * 10.0}});
+         },
+         1, {5, 1},
+         {u"6204|NSK|5|11.70|58.50|O'Neil 轴承|%1|MS_1"_s, u"6205|NSK|1|11.70|11.70|O'Neil 轴承|%1|MS_1"_s},
+         u"6"_s, u"60"_s, {u"调出总额："_s, u"58.5"_s}},
+        {u"Tindex_movestock"_s,
+         [=](Database &db, const QString &party, const QString &model, int quantity) {
+             sql::insertRow(db, u"movestocktable2"_s,
+                            common(model, quantity)
+                                + sql::ColumnValues{{u"stockno"_s, u"MI_1"_s}, {u"supplier"_s, party},
+                                                    {u"taskman"_s, u"王"_s}, {u"price"_s, 1.25},
+                                                    {u"inprice"_s, 10.0}, {u"total"_s, quantity * 10.0},
+                                                    {u"stocktime"_s, today}, {u"stid"_s, quantity}});
+         },
+         1, {6, 1},
+         {u"6204|NSK|10.00|6|60.00|O'Neil 轴承|%1|MI_1"_s, u"6205|NSK|10.00|1|10.00|O'Neil 轴承|%1|MI_1"_s},
+         u"7"_s, u"70"_s, {u"原币单价："_s, u"1.25"_s}},
+        // A stocktaking gain is a negative line, drawn red.
+        {u"Tindex_inventory"_s,
+         [=](Database &db, const QString &party, const QString &model, int quantity) {
+             sql::insertRow(db, u"Inventorytable2"_s,
+                            common(model, quantity)
+                                + sql::ColumnValues{{u"Inventoryid"_s, u"In_1"_s}, {u"Inventime"_s, today},
+                                                    {u"depot"_s, party}});
+         },
+         3, {-3, 2},
+         {u"6204|NSK|-3|O'Neil 轴承|%1|In_1 red"_s, u"6205|NSK|2|O'Neil 轴承|%1|In_1"_s}, u"-1"_s, QString(),
+         {u"盘点单号："_s, u"In_1"_s}},
+    };
+}
+
+modal::Script::Step saveAs(const QString &path)
+{
+    return [path](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(path);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    };
+}
+
 } // namespace
 
 class TestHistoryQueries : public QObject
 {
     Q_OBJECT
 private slots:
-    void eightMembers_data() { testdb::addEngineRows(); }
-    void eightMembers()
+    void everyMember_data() { testdb::addEngineRows(); }
+    void everyMember()
     {
         TESTDB_OPEN_SCHEMA(scratch, kLedgers);
         const QDate today(2026, 12, 17);
@@ -89,6 +217,12 @@ private slots:
             {u"Tindex_contract"_s, {u"B"_s, u"A"_s}, u"5"_s, u"50.5"_s},
             {u"Tindex_sell"_s, {u"Z"_s, u"N"_s, u"A"_s}, u"1"_s, u"10.5"_s},
             {u"Tindex_returnsell"_s, {u"B"_s, u"A"_s}, u"5"_s, u"50.5"_s},
+            // The loan's amount is its unit price times the quantity.
+            {u"Tindex_loan"_s, {u"B"_s, u"A"_s}, u"5"_s, u"131.25"_s},
+            {u"Tindex_returnloan"_s, {u"B"_s, u"A"_s}, u"5"_s, u"0"_s},
+            {u"Tindex_movesell"_s, {u"Z"_s, u"N"_s, u"A"_s}, u"1"_s, u"10.5"_s},
+            {u"Tindex_movestock"_s, {u"Z"_s, u"N"_s, u"A"_s}, u"1"_s, u"10.5"_s},
+            {u"Tindex_inventory"_s, {u"Z"_s, u"N"_s, u"A"_s}, u"1"_s, u"0"_s},
         };
         QCOMPARE(historymembers::all().size(), cases.size());
         for (const auto &[name, listed, quantityText, amountText] : cases) {
@@ -213,6 +347,76 @@ private slots:
         boxes.clear();
         window.exportList();
         QCOMPARE(boxes.texts(), QStringList{HistoryQuery::notFoundText()});
+    }
+    // The five stock document histories as a user meets them: empty on
+    // opening with a year up to today, a party with a quote found with both
+    // dates on today, the lines, totals and red quantities; the stocktaking
+    // list exported and read back.
+    void stockDocumentWindows_data() { testdb::addEngineRows(); }
+    void stockDocumentWindows()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, kLedgers);
+        const QDate today = QDate::currentDate();
+        const QString quoted = u"O'Neil 轴承"_s;
+        msgbox::ScriptedResponder boxes;
+        for (const StockHistoryCase &c : stockHistoryCases()) {
+            const HistoryMember *member = historymembers::byName(c.member);
+            QVERIFY2(member, qPrintable(c.member));
+            c.line(db, quoted, u"6204"_s, c.quantities.at(0));
+            c.line(db, quoted, u"6205"_s, c.quantities.at(1));
+            c.line(db, u"甲公司"_s, u"6206"_s, 9);
+
+            HistoryQueryWindow window(*member, db);
+            QCOMPARE(window.rows()->rowCount(), 0);
+            QCOMPARE(window.fromDate()->date(), today.addYears(-1));
+            QCOMPARE(window.toDate()->date(), today);
+            QVERIFY2(!window.findChild<QPushButton *>(u"exportButton"_s)->isEnabled(), qPrintable(c.member));
+
+            window.filter(c.partyFilter)->setText(u"O'Neil"_s);
+            window.fromDate()->setDate(today);
+            window.search();
+            QVERIFY2(boxes.shown().isEmpty(), qPrintable(c.member + boxes.texts().join(u',')));
+            QStringList expected;
+            for (const QString &line : c.shown)
+                expected << line.arg(sql::dateText(today));
+            const QStringList seen = shownLines(window);
+            QVERIFY2(seen == expected, qPrintable(c.member + u": "_s + seen.join(u" / "_s)));
+            QVERIFY2(window.quantityTotal() == c.quantityTotal, qPrintable(c.member + window.quantityTotal()));
+            QVERIFY2(window.amountTotal() == c.amountTotal, qPrintable(c.member + window.amountTotal()));
+            QVERIFY2(window.detail(c.detail.first) == c.detail.second, qPrintable(c.member));
+        }
+
+        // Export of the stocktakings: the shown columns with their titles,
+        // numbers as numbers; a cancelled dialog writes and says nothing.
+        HistoryQueryWindow window(*historymembers::byName(u"Tindex_inventory"_s), db);
+        window.search();
+        QTemporaryDir dir;
+        modal::Script script;
+        script.then(saveAs(dir.filePath(u"盘点"_s)));
+        window.exportList();
+        QCOMPARE(boxes.texts(), QStringList{u"导出成功! "_s});
+        const QString day = sql::dateText(today);
+        QCOMPARE(xlstext::rows(dir.filePath(u"盘点.xls"_s)),
+                 (QStringList{u"1:型号规格\t1:品牌\t1:盘点数量\t1:库房名称\t1:盘点时间\t1:盘点单号"_s,
+                              u"1:6204\t1:NSK\t2:-3.0\t1:O'Neil 轴承\t1:%1\t1:In_1"_s.arg(day),
+                              u"1:6205\t1:NSK\t2:2.0\t1:O'Neil 轴承\t1:%1\t1:In_1"_s.arg(day),
+                              u"1:6206\t1:NSK\t2:9.0\t1:甲公司\t1:%1\t1:In_1"_s.arg(day)}));
+        boxes.clear();
+        script.then([](QDialog &dialog) {
+            dialog.reject();
+            return int(QDialog::Rejected);
+        });
+        window.exportList();
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"盘点.xls"_s});
+    }
+
+    void stockHistoriesOpenFromTheirEntries()
+    {
+        registerStockMoveWindows();
+        for (const char *name : {"Tindex_loan", "Tindex_returnloan", "Tindex_movesell", "Tindex_movestock",
+                                 "Tindex_inventory"})
+            QVERIFY2(windows::hasWindow(QLatin1String(name)), name);
     }
 };
 

@@ -32,17 +32,34 @@ inline const QString kModel = QStringLiteral("6204");
 inline const QString kBrand = QStringLiteral("SKF");
 inline const QString kDepot = QStringLiteral("一号库");
 
-// A lot "stockid|stid|quantity|loanquantity|inprice" of the fixture's stock,
-// its total at its price, and a stock total that loans must leave alone.
-inline void addLot(Database &db, const QString &lot)
+// One lot of the fixture's brand and warehouse, its total at its purchase
+// price.
+struct TestLot {
+    QString stockid;
+    int stid = 1;
+    int quantity = 0;
+    int loanquantity = 0;
+    double pricecost = 0;
+    double inprice = 0;
+    QString stocktime = QStringLiteral("2024-01-01");
+    QString model = kModel;
+};
+
+inline void insertLot(Database &db, const TestLot &lot)
 {
-    const QStringList f = lot.split(QLatin1Char('|'));
     sql::exec(db,
               QStringLiteral("INSERT INTO storagedetail (stockid, stid, model, company, depot, quantity, loanquantity, "
                              "pricecost, inprice, total, stocktime, retail, job, minprice) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2024-01-01', 0, 0, 0)"),
-              {f[0], f[1].toInt(), kModel, kBrand, kDepot, f[2].toInt(), f[3].toInt(), f[4].toDouble(),
-               f[4].toDouble(), f[2].toInt() * f[4].toDouble()});
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+              {lot.stockid, lot.stid, lot.model, kBrand, kDepot, lot.quantity, lot.loanquantity, lot.pricecost,
+               lot.inprice, lot.quantity * lot.inprice, lot.stocktime});
+}
+
+// A lot "stockid|stid|quantity|loanquantity|inprice" of the fixture's stock.
+inline void addLot(Database &db, const QString &lot)
+{
+    const QStringList f = lot.split(QLatin1Char('|'));
+    insertLot(db, {f[0], f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toDouble(), f[4].toDouble()});
 }
 
 inline void addStockTotal(Database &db, int quantity)

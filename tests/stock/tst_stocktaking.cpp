@@ -15,16 +15,11 @@ using loanfixture::kModel;
 namespace {
 
 // A lot "model|stockid|stid|quantity|inprice|stocktime" in the fixture's
-// brand and warehouse, its total at its purchase price.
+// brand and warehouse.
 void addLot(Database &db, const QString &lot)
 {
     const QStringList f = lot.split(QLatin1Char('|'));
-    sql::exec(db,
-              QStringLiteral("INSERT INTO storagedetail (stockid, stid, model, company, depot, quantity, loanquantity, "
-                             "pricecost, inprice, total, stocktime, retail, job, minprice) "
-                             "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, 0)"),
-              {f[1], f[2].toInt(), f[0], kBrand, kDepot, f[3].toInt(), f[4].toDouble(), f[4].toDouble(),
-               f[3].toInt() * f[4].toDouble(), f[5]});
+    loanfixture::insertLot(db, {f[1], f[2].toInt(), f[3].toInt(), 0, f[4].toDouble(), f[4].toDouble(), f[5], f[0]});
 }
 
 void addStockTotal(Database &db, const QString &model, int quantity)

@@ -22,16 +22,11 @@ using loanfixture::kModel;
 namespace {
 
 // A lot "stockid|stid|quantity|pricecost|inprice|stocktime" of the
-// fixture's stock, its total at its purchase price.
+// fixture's stock.
 void addLot(Database &db, const QString &lot)
 {
     const QStringList f = lot.split(QLatin1Char('|'));
-    sql::exec(db,
-              QStringLiteral("INSERT INTO storagedetail (stockid, stid, model, company, depot, quantity, loanquantity, "
-                             "pricecost, inprice, total, stocktime, retail, job, minprice) "
-                             "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, 0)"),
-              {f[0], f[1].toInt(), kModel, kBrand, kDepot, f[2].toInt(), f[3].toDouble(), f[4].toDouble(),
-               f[2].toInt() * f[4].toDouble(), f[5]});
+    loanfixture::insertLot(db, {f[0], f[1].toInt(), f[2].toInt(), 0, f[3].toDouble(), f[4].toDouble(), f[5]});
 }
 
 TransferOutLine outLine(int quantity, double yesprice = 117, const QString &depot = kDepot)

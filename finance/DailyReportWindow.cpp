@@ -111,7 +111,7 @@ void DailyReportWindow::bsSkinButton1Click()
     try {
         result = DailyReport(m_db, m_setup).read(from, to);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     if (result.rows.isEmpty()) {

@@ -48,7 +48,7 @@ void Tsellpayment::bsSkinButton7Click()
     try {
         data = DunningReport::read(m_db, bsSkinEdit2->text(), QDateTime::currentDateTime());
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     if (!data) {

@@ -161,7 +161,7 @@ void RankingWindow::bsSkinButton1Click()
     try {
         result = RankingQuery(m_db, m_setup).read(from, to);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     // Nothing of an earlier ranking stays beside the new range.

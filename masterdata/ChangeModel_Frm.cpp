@@ -225,7 +225,7 @@ void TChangeModel_Frm::searchButtonClick()
         msgbox::error(this, e.message());
         return;
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     m_searched = criteria;
@@ -245,7 +245,7 @@ void TChangeModel_Frm::readNextPage()
         page = ModelCatalogue(m_db).searchPage(m_searched, int(m_results.size()), PagedQueryModel::defaultPageSize);
     } catch (const DbError &e) {
         m_allRead = true;
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     m_allRead = page.size() < PagedQueryModel::defaultPageSize;
@@ -267,7 +267,7 @@ void TChangeModel_Frm::resultGridCellClick(int row)
         m_group = ModelCatalogue(m_db).group(m_remembered.value(ModelColumn::ID));
     } catch (const DbError &e) {
         m_group.clear();
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
     fillGrid(groupGrid, groupColumns, m_group);
     showGroupRow(m_group.isEmpty() ? -1 : 0);

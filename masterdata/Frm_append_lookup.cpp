@@ -185,7 +185,7 @@ void TLookupList::saveButtonClick()
         msgbox::error(this, e.message());
         return;
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     DBGridEh1->setEnabled(true);

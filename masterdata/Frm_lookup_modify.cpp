@@ -81,7 +81,7 @@ void TLookupModify::modifyButtonClick()
         msgbox::error(this, e.message());
         return;
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     accept();
@@ -92,7 +92,7 @@ void TLookupModify::deleteButtonClick()
     try {
         m_table.remove(m_row.id);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     accept();

@@ -228,7 +228,7 @@ void TPartyDialog::saveNew()
     try {
         id = partyids::next(m_db, m_kind);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     if (!requiredFilled()) {

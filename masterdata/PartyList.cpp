@@ -420,7 +420,7 @@ void TPartyList::searchClick()
         rows = PartyRecords(m_db, m_kind).search(searchEdit->text());
     } catch (const DbError &e) {
         Panel1->hide();
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     Panel1->hide();
@@ -604,7 +604,7 @@ void TPartyList::printClick()
     try {
         company = companyName();
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     TPartyPrint(m_kind, printed, company).preview(this);

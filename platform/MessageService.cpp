@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include "FailureCause.h"
+
 #include <QMessageBox>
 #include <QStringList>
 
@@ -42,6 +44,11 @@ void info(QWidget *parent, const QString &title, const QString &text, Icon icon)
 void error(QWidget *parent, const QString &text)
 {
     show(parent, {Kind::Error, applicationTitle(), text, Icon::Critical});
+}
+
+void error(QWidget *parent, const DbError &failure)
+{
+    error(parent, withFailureCause(failure.text(), failure));
 }
 
 void plain(QWidget *parent, const QString &text)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class DbError;
 class QWidget;
 
 // Every message box of the programs goes through here, so that tests can
@@ -23,6 +24,9 @@ struct Shown {
 void info(QWidget *parent, const QString &title, const QString &text, Icon icon = Icon::None);
 // The application's standard error box: the program's title, an error icon.
 void error(QWidget *parent, const QString &text);
+// The same for a database failure: the driver's text and, below it, its
+// cause in plain words.
+void error(QWidget *parent, const DbError &failure);
 // A plain box under the program's title, without icon.
 void plain(QWidget *parent, const QString &text);
 // Yes/No; true on Yes.

@@ -64,7 +64,7 @@ Tstocknew::Tstocknew(Database &db, QWidget *parent)
     try {
         m_factors = PriceFactors::read(m_db);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
     setState(State::Idle);
     showTotals();

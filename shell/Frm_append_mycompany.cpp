@@ -96,7 +96,7 @@ void Tappend_mycompany::bsSkinButton1Click()
             return;
         }
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     const CompanyRow row = m_edits.row();
@@ -121,7 +121,7 @@ void Tappend_mycompany::bsSkinButton2Click()
     try {
         row = CompanyRecord(dm->Database1).read();
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     if (!row) {

@@ -78,7 +78,7 @@ void Tcontrolmodify::bsSkinButton1Click()
             return;
         }
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     accept();

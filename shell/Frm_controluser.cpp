@@ -198,7 +198,7 @@ void Tcontroluser::reloadUsers()
     try {
         m_rows = UserAdministration(m_db).list();
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     DBGridEh1->clearContents();
@@ -383,7 +383,7 @@ void Tcontroluser::saveEdit(const QString &name, const QString &kind, const QStr
         // The number loaded for editing, whatever row was clicked since.
         changed = UserAdministration(m_db).update(bsSkinEdit1->text().trimmed(), name, kind, password, rightsText);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     reloadUsers();
@@ -405,7 +405,7 @@ void Tcontroluser::saveAdd(const QString &name, const QString &kind, const QStri
     try {
         bsSkinEdit1->setText(UserAdministration(m_db).add(name, kind, password, rightsText));
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     reloadUsers();

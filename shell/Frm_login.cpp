@@ -166,7 +166,7 @@ void Tlogin::FormShow()
         emptyTable = m_users.isEmpty() && accounts.count() == 0;
     } catch (const DbError &e) {
         if (!m_startFailureShown)
-            msgbox::error(this, e.text());
+            msgbox::error(this, e);
     }
     m_startFailureShown = false;
     ListView1->blockSignals(true);
@@ -227,7 +227,7 @@ void Tlogin::BitBtn1Click()
         try {
             UserAccounts(m_db).storeHashed(user.no, typed);
         } catch (const DbError &e) {
-            msgbox::error(this, e.text());
+            msgbox::error(this, e);
         }
     }
     hide();
@@ -244,7 +244,7 @@ void Tlogin::Tips()
         loginlog::writeLogin(m_db, CurrentUserName, now);
     } catch (const DbError &e) {
         // The login goes on; the log-out stamp will find no row.
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
 }
 

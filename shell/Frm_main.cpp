@@ -273,7 +273,7 @@ void Tmain::checkCompanyRecord()
     try {
         present = mycompany::exists(*m_db);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     // Either answer goes on; the company window is opened from its entries.
@@ -317,7 +317,7 @@ void Tmain::TipsExit()
         loginlog::stampLogout(*m_db, CurrentUserName, LoginTime, QDateTime::currentDateTime());
     } catch (const DbError &e) {
         // The program ends all the same.
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
 }
 

@@ -92,7 +92,7 @@ void Tpwd_modify::bsSkinButton1Click()
         result = PasswordChange(m_db).change(CurrentUserNo, bsSkinEdit3->text(), bsSkinEdit4->text(),
                                              bsSkinEdit5->text());
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     switch (result) {

@@ -59,7 +59,7 @@ void Tselectname::FormCreate()
     try {
         names = staff::names(dm->Database1);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
     DBGridEh1->setRowCount(int(names.size()));
     for (int row = 0; row < names.size(); ++row)

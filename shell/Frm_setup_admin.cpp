@@ -71,7 +71,7 @@ void TSetupAdmin::OkClick()
             return;
         }
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     msgbox::info(this, QStringLiteral("系统信息"), QStringLiteral("管理员设置成功，请登陆。"));

@@ -110,7 +110,7 @@ void Ttips_time::FormCreate()
         bsSkinComboBox1->setCurrentIndex(-1);
         bsSkinComboBox1->setEditText(QString());
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
 }
 
@@ -163,7 +163,7 @@ void Ttips_time::bsSkinButton2Click()
     try {
         m_rows = LoginLogQuery(m_db).dayRows(bsSkinDateEdit1->date(), bsSkinComboBox1->currentText());
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     showRows();
@@ -183,7 +183,7 @@ void Ttips_time::bsSkinButton1Click()
     try {
         company = companyName();
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     TTips_print(m_rows, company).preview(this);

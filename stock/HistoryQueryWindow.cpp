@@ -275,7 +275,7 @@ void HistoryQueryWindow::drillDown()
                              line.value(QStringLiteral("srid")).toString(), this);
         modal::exec(lots);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
 }
 

@@ -228,7 +228,7 @@ void StockBatchLookupWindow::DBGridEh1DblClick()
     try {
         pick = m_lookup.pick(m_model->record(current.row()));
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     m_batch = pick.batch;
@@ -250,7 +250,7 @@ void StockBatchLookupWindow::showListedTotals(const QString &text)
         bsSkinStdLabel9->setText(any ? numfmt::formatGeneral(listed.stock) : QStringLiteral("0"));
         bsSkinStdLabel11->setText(any ? numfmt::formatGeneral(listed.averageCost) : QStringLiteral("0"));
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
     }
 }
 

@@ -459,7 +459,7 @@ void Tselectquantity::print()
         QSqlQuery q = StockOnHand(m_db).alarmRows();
         rows = report::rowsFromQuery(q);
     } catch (const DbError &e) {
-        msgbox::error(this, e.text());
+        msgbox::error(this, e);
         return;
     }
     report::ReportDocument document(layoutPath, {rows, {}});

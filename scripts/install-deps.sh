@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   postgresql-15
   poppler-utils python3-openpyxl python3-xlrd
+  dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

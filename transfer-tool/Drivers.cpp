@@ -132,6 +132,7 @@ QList<DriverDesc> build()
         t(11, "AUTOINCREMENT", L::AutoInc, 0, 0, "INTEGER"),
     };
     sqlite.names = sqlNames(0, false);
+    sqlite.names.reservedPrefixes = {QStringLiteral("sqlite_")};
     list << sqlite;
 
     DriverDesc pg;

@@ -35,6 +35,7 @@ struct NameRules {
     bool sqlIdentifiers = true; // letters, digits and "_", not starting with a digit
     QString forbidden;          // desktop tables: characters a name may not hold
     QStringList reserved;       // words a name may not be (letter case ignored)
+    QStringList reservedPrefixes; // beginnings the engine keeps for its own objects
 };
 
 struct DriverDesc {

@@ -43,7 +43,7 @@ TOverWriteDlg::TOverWriteDlg(QWidget *parent) : QDialog(parent)
 
 void TOverWriteDlg::FormActivate()
 {
-    Label1->setText(text(txt::OverwriteQuestion));
+    Label1->setText(text(txt::OverwritePrompt));
     Button1->setText(text(txt::OverwriteButton));
     Button2->setText(text(txt::AppendButton));
     Button3->setText(text(txt::CancelButton));

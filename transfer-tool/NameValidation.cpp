@@ -53,6 +53,11 @@ QString validName(const DriverDesc &driver, const QString &name, NameKind kind, 
             out += QLatin1Char('_');
             break;
         }
+    for (const QString &prefix : rules.reservedPrefixes)
+        if (out.startsWith(prefix, Qt::CaseInsensitive)) {
+            out.prepend(QLatin1Char('X'));
+            break;
+        }
     const int limit = limitOf(rules, kind);
     if (limit > 0)
         while (lengthOf(out, rules, language) > limit) {

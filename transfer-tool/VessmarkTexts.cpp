@@ -14,6 +14,14 @@ struct Entry {
 // The program's texts by number; every user-visible text is looked up here.
 constexpr Entry entries[] = {
     {1000, "Vessmark"},
+    {1001, "Select Source Alias"},
+    {1002, "Select Target Alias"},
+    {1003, "Select Tables to Move"},
+    {1004, "Inspect or Modify Items"},
+    {1005, "Modify Fields"},
+    {1006, "Modify an Index on Table:"},
+    {1007, "Progress"},
+    {1008, "Report"},
     {1100, "&Help"},
     {1101, "< &Back"},
     {1102, "&Next >"},
@@ -62,6 +70,7 @@ constexpr Entry entries[] = {
     {5100, "N/A"},
     {5101, "True"},
     {5102, "False"},
+    {5104, " - "},
     {5200, "Are you sure you want to exit the Vessmark?"},
     {5201, "Table exists, overwrite?"},
     {5202, "&Overwrite"},
@@ -77,6 +86,8 @@ constexpr Entry entries[] = {
     {5307, "Table %s has wrong number of fields in linking key"},
     {5308, "Table %s has wrong fields in linking key"},
     {5309, "No aliases were found"},
+    {5350, "%s is not a valid name for the target database"},
+    {5351, "The name %s is used twice"},
     {5400, "Creating "},
     {5401, "Altering "},
     {5402, "Copying data to "},
@@ -120,6 +131,9 @@ constexpr Entry entries[] = {
     {5817, "Not all data could be moved."},
     {5818, "Referential Integrity"},
     {5819, "Create Referential Integrity"},
+    {5900, "keyviol"},
+    {5901, "problems"},
+    {5902, "changed"},
 };
 
 const QHash<int, QString> &table()

@@ -13,7 +13,7 @@ QString textf(int id, const QString &argument);
 namespace txt {
 inline constexpr int Title = 1000;
 inline constexpr int NotApplicable = 5100;
-inline constexpr int OverwriteQuestion = 5201;
+inline constexpr int OverwritePrompt = 5201;
 inline constexpr int OverwriteButton = 5202;
 inline constexpr int AppendButton = 5203;
 inline constexpr int CancelButton = 5204;

@@ -1,8 +1,10 @@
+#include "AutomationService.h"
 #include "EngineError.h"
 #include "Frm_Upsizing.h"
 #include "Frm_dialogs.h"
 #include "MessageService.h"
 #include "TransferEngine.h"
+#include "UpsizeRun.h"
 #include "VessmarkTexts.h"
 
 #include <QApplication>
@@ -22,6 +24,10 @@ int main(int argc, char *argv[])
             return vess::TLoginDialog::ask(alias, user, &form);
         });
         vess::TOverWriteDlg overwrite(&form);
+        form.setUpsizeHandler(vess::upsizeHandler(overwrite));
+        // Withdrawn from the bus before the form goes.
+        vess::AutomationService automation;
+        vess::AutomationService::startOnSessionBus(automation, &form);
         form.show();
         return app.exec();
     } catch (const vess::EngineError &e) {

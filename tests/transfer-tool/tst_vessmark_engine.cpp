@@ -2,6 +2,7 @@
 #include "Drivers.h"
 #include "EngineConfig.h"
 #include "EngineError.h"
+#include "LogicalSamples.h"
 #include "MessageService.h"
 #include "NameValidation.h"
 #include "SchemaLoader.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 using namespace vess;
+using vesstest::sampleOf;
+using vesstest::textOf;
 
 namespace {
 
@@ -27,36 +30,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A value the column must hold, by what the target field holds.
-QVariant sampleOf(Logical logical)
-{
-    switch (logical) {
-    case Logical::String: case Logical::Memo: return QStringLiteral("权限信息");
-    case Logical::Int16: case Logical::Int32: case Logical::AutoInc: return 42;
-    case Logical::Int64: return qlonglong(4200000000LL);
-    case Logical::Float: case Logical::Money: case Logical::Bcd: return 12.5;
-    case Logical::Bool: return true;
-    case Logical::Date: return QStringLiteral("2026-03-04");
-    case Logical::Time: return QStringLiteral("12:34:56");
-    case Logical::Timestamp: return QStringLiteral("2026-03-04 12:34:56");
-    default: return QByteArray("\x01\x02\x00\x03", 4);
-    }
-}
-
-QString textOf(const QVariant &v, Logical logical)
-{
-    switch (logical) {
-    case Logical::Float: case Logical::Money: case Logical::Bcd: return QString::number(v.toDouble());
-    case Logical::Bool: return QString::number(v.toBool() ? 1 : 0);
-    case Logical::Date: return v.toString().left(10);
-    case Logical::Time: return v.typeId() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("HH:mm:ss")) : v.toString().right(8);
-    case Logical::Timestamp: return v.toString().replace(QLatin1Char('T'), QLatin1Char(' ')).left(19);
-    case Logical::String: case Logical::Memo: return v.toString();
-    case Logical::Int16: case Logical::Int32: case Logical::AutoInc: case Logical::Int64: return QString::number(v.toLongLong());
-    default: return QString::fromLatin1(v.toByteArray().toHex());
-    }
 }
 
 TTableMapping mapping(const QString &name, const QStringList &fields)

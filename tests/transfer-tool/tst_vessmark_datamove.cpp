@@ -1,0 +1,457 @@
+#include "DataMove.h"
+#include "DesktopTableFiles.h"
+#include "DesktopTables.h"
+#include "Drivers.h"
+#include "EngineError.h"
+#include "SchemaLoader.h"
+#include "Sql.h"
+#include "TableSteps.h"
+#include "TestDatabase.h"
+#include "TransferEngine.h"
+#include "TypeMapping.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace vess;
+
+namespace {
+
+const QString gbkText = QStringLiteral("深沟球轴承");
+const QString emoji = QStringLiteral("轴承 \U0001F600");
+
+// A run's engine: the source and target databases, the selected tables' mappings
+// and the steps under test.
+struct Run {
+    TransferEngine engine{EngineConfig::load(QStringLiteral("/nonexistent/aliases.ini"))};
+    SchemaLoader schema{engine};
+    TableSteps steps{engine, schema};
+
+    void sourceSql(testdb::Scratch &scratch, const QString &driver)
+    {
+        engine.state().SourceDriver = driver;
+        engine.state().SourceCategory = DriverCategory::SqlServer;
+        engine.state().SourceDatabase = openSqlDatabase(scratch.connectAgain(QStringLiteral("vdesksource")), driver, {}, {});
+    }
+    void sourceDirectory(const QString &dir)
+    {
+        engine.state().SourceDriver = QStringLiteral("STANDARD");
+        engine.state().SourceDatabase = openDesktopDirectory(dir);
+    }
+    void targetSql(testdb::Scratch &scratch, const QString &driver)
+    {
+        EngineState &s = engine.state();
+        s.TargetDriver = s.TargetTableType = driver;
+        s.TargetCategory = DriverCategory::SqlServer;
+        s.TargetLangDriver = LanguageDriver::defaultDriver();
+        s.TargetDatabase = openSqlDatabase(scratch.connectAgain(QStringLiteral("vdesktarget")), driver, {}, {});
+    }
+    void targetDirectory(const QString &dir, const QString &tableType)
+    {
+        EngineState &s = engine.state();
+        s.TargetDriver = QStringLiteral("STANDARD");
+        s.TargetTableType = tableType;
+        s.TargetCategory = DriverCategory::Desktop;
+        s.TargetLangDriver = LanguageDriver::defaultDriver();
+        s.TargetDatabase = openDesktopDirectory(dir);
+    }
+    // A mapping of a desktop target table; its source does not matter.
+    TTableMapping &addDesktopTable(const QString &name, const QString &tableType)
+    {
+        TTableMapping m;
+        m.TgtDisplayName = name;
+        m.TgtTableType = tableType;
+        schema.TableMappings << m;
+        schema.TableCount = int(schema.TableMappings.size());
+        return schema.TableMappings.last();
+    }
+    // The target table as an SQL target creates it from the mapping.
+    void createSqlTarget(Database &db, int t)
+    {
+        const TTableMapping &m = schema.TableMappings.at(t);
+        const DriverDesc *driver = drivers::find(engine.state().TargetDriver);
+        QStringList columns;
+        for (const FieldDesc &f : m.TgtFields)
+            columns << f.name + QLatin1Char(' ') + typemap::columnDdl(*driver, f);
+        sql::exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(m.TgtDisplayName, columns.join(QStringLiteral(", "))));
+    }
+};
+
+IndexDesc index(const QString &name, const QString &tag, bool primary, QList<int> fields, int id = 0)
+{
+    IndexDesc ix;
+    ix.name = name;
+    ix.tagName = tag;
+    ix.primary = ix.unique = primary;
+    ix.keyFields = std::move(fields);
+    ix.id = id;
+    return ix;
+}
+
+QStringList texts(const QList<QVariantList> &rows)
+{
+    QStringList out;
+    for (const QVariantList &row : rows) {
+        QStringList values;
+        for (const QVariant &v : row)
+            values << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                       : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+                                                         : v.toString());
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The text of the Unsupported engine error a step raises; empty without one.
+QString unsupportedText(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const EngineError &e) {
+        return e.code() == EngineError::Unsupported ? e.text() : QStringLiteral("another error: ") + e.text();
+    }
+    return {};
+}
+
+QStringList sqlIndexNames(Database &db, const QString &table)
+{
+    const bool pg = db.dialect().name() == QLatin1String("POSTGRES");
+    QStringList names = testdb::rowTexts(db, pg ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE tablename = ? ORDER BY 1")
+                                                : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index' AND tbl_name = ? ORDER BY 1"),
+                                         {table});
+    return names;
+}
+
+} // namespace
+
+class TestVessmarkDataMove : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sqliteRowsMoveToSqlTarget_data();
+    void sqliteRowsMoveToSqlTarget();
+    void desktopTablesMoveToSqlite_data();
+    void desktopTablesMoveToSqlite();
+    void desktopTargetCreateAppendAndKey();
+    void indexDescriptorsByTarget();
+    void linksAndSecondaryIndexesAreReportedNotSupported();
+    void mastersMovedWaitsForCreatedMasters();
+    void namesThatWouldChangeStatementsOrPathsAreRefused();
+};
+
+void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget_data()
+{
+    testdb::addEngineRows();
+}
+
+// SQLite into SQLite or PostgreSQL: GBK texts arrive whole; a text GBK cannot
+// hold, one too long for its column and one the target refuses are left out
+// and written to "problems", a key the target holds to "keyviol"; the batch
+// around a failing row keeps its other rows.
+void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
+{
+    TESTDB_OPEN(target);
+    testdb::Scratch source(QStringLiteral("sqlite"));
+    QVERIFY2(source.ready(), qPrintable(source.problem()));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE orders (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(12), "
+                                          "amount NUMERIC(10,2), due DATE)"));
+    const QList<QVariantList> rows = {
+        {1, gbkText, QStringLiteral("12.50"), QStringLiteral("2026-03-04")},
+        {2, emoji, QStringLiteral("1"), QStringLiteral("2026-03-05")},
+        {3, QStringLiteral("x").repeated(13), QStringLiteral("2"), QStringLiteral("2026-03-06")},
+        {4, QStringLiteral("refused"), QStringLiteral("-5"), QStringLiteral("2026-03-07")},
+        {5, QStringLiteral("held"), QStringLiteral("3"), QVariant()},
+        {6, QStringLiteral("滚针"), QStringLiteral("4.25"), QStringLiteral("2026-03-09")},
+    };
+    for (const QVariantList &r : rows)
+        sql::exec(source.db(), QStringLiteral("INSERT INTO orders (id, name, amount, due) VALUES (?, ?, ?, ?)"), r);
+
+    Run run;
+    const QString driver = target.engine() == QLatin1String("postgres") ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE");
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetSql(target, driver);
+    QVERIFY(run.schema.load({QStringLiteral("orders")}, nullptr, {}));
+    run.createSqlTarget(target.db(), 0);
+    sql::exec(target.db(), QStringLiteral("CREATE UNIQUE INDEX orders_id ON orders (id)"));
+    sql::exec(target.db(), QStringLiteral("INSERT INTO orders (id, name) VALUES (5, 'before')"));
+    // The target refuses negative amounts.
+    sql::exec(target.db(), target.engine() == QLatin1String("postgres")
+                               ? QStringLiteral("ALTER TABLE orders ADD CONSTRAINT positive CHECK (amount >= 0)")
+                               : QStringLiteral("CREATE TRIGGER positive BEFORE INSERT ON orders WHEN CAST(NEW.amount AS REAL) < 0 "
+                                                "BEGIN SELECT RAISE(ABORT, 'amount must not be negative'); END"));
+
+    QTemporaryDir problems;
+    run.steps.dataMove().setProblemDirectory(problems.path());
+    run.steps.dataMove().setBatchSize(2);
+    QVERIFY(!run.steps.MoveTableData(0));
+    const MoveResult &r = run.steps.lastMove();
+    // SQLite's TEXT holds any length; PostgreSQL's VARCHAR(12) does not.
+    const bool sized = target.engine() == QLatin1String("postgres");
+    QCOMPARE(r.movedRecords, sized ? 2 : 3);
+    QCOMPARE(r.unencodableTexts, 1);
+    QCOMPARE(r.problemRecords, sized ? 3 : 2);
+    QCOMPARE(r.keyViolations, 1);
+    QCOMPARE(r.changedRecords, 0);
+    QVERIFY2(r.problems.first().startsWith(QLatin1String("Row 2: name: ")) && r.problems.first().contains(QLatin1String("GBK")),
+             qPrintable(r.problems.first()));
+    if (sized)
+        QVERIFY2(r.problems.at(1).startsWith(QLatin1String("Row 3: name: the text is longer than 12")), qPrintable(r.problems.at(1)));
+    QVERIFY2(r.problems.last().startsWith(QLatin1String("Row 4: ")), qPrintable(r.problems.last()));
+
+    QStringList expected = {QStringLiteral("1|") + gbkText + QStringLiteral("|12.5|2026-03-04"), QStringLiteral("5|before|-|-"),
+                            QStringLiteral("6|滚针|4.25|2026-03-09")};
+    if (!sized)
+        expected.insert(1, QStringLiteral("3|") + QStringLiteral("x").repeated(13) + QStringLiteral("|2|2026-03-06"));
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT id, name, amount, due FROM orders ORDER BY id"), {}, QStringLiteral("-")),
+             expected);
+
+    // The rows left out are kept for the user, each with its reason.
+    QCOMPARE(QFileInfo(r.problemTable).fileName(), QStringLiteral("problems.db"));
+    const QStringList left = texts(desktop::readRecords(r.problemTable, {}));
+    QCOMPARE(left.size(), r.problemRecords);
+    QVERIFY2(left.at(0).startsWith(QLatin1String("2||1|2026-03-05|name: the text cannot be held")), qPrintable(left.at(0)));
+    QVERIFY(left.last().startsWith(QLatin1String("4|refused|-5|2026-03-07|")));
+    const QStringList violated = texts(desktop::readRecords(r.keyViolationTable, {}));
+    QCOMPARE(violated.size(), 1);
+    QVERIFY(violated.at(0).startsWith(QLatin1String("5|held|3||")));
+
+    // Indexes after the data: a primary index without name gets the table's
+    // name and its id; a tag name becomes the name; the flag stays as it was.
+    QList<IndexDesc> &ixs = run.schema.TableMappings[0].TgtIndexes;
+    ixs = {index({}, {}, true, {1}, 0), index(QStringLiteral("byname"), QStringLiteral("TAG1"), false, {2}, 1),
+           index(QStringLiteral("nofields"), {}, false, {}, 2)};
+    for (int k = 0; k < ixs.size(); ++k)
+        run.steps.AddTargetIndex(0, k);
+    QVERIFY(ixs.at(0).primary);
+    QCOMPARE(ixs.at(0).name, QStringLiteral("orders0"));
+    QCOMPARE(ixs.at(1).name, QStringLiteral("TAG1"));
+    QVERIFY(ixs.at(1).tagName.isEmpty());
+    QCOMPARE(sqlIndexNames(target.db(), QStringLiteral("orders")),
+             QStringList({QStringLiteral("orders0"), QStringLiteral("orders_id"), QStringLiteral("tag1")}));
+    // A failing index leaves the flag as it was and raises the engine's text.
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddTargetIndex(0, 0));
+    QVERIFY(ixs.at(0).primary);
+}
+
+void TestVessmarkDataMove::desktopTablesMoveToSqlite_data()
+{
+    QTest::addColumn<QString>("tableType");
+    QTest::newRow("paradox") << QStringLiteral("PARADOX");
+    QTest::newRow("dbase") << QStringLiteral("DBASE");
+}
+
+// Paradox and dBASE tables in GBK arrive in SQLite with their texts, numbers
+// and dates.
+void TestVessmarkDataMove::desktopTablesMoveToSqlite()
+{
+    QFETCH(QString, tableType);
+    QTemporaryDir dir;
+    const bool dbase = tableType == QLatin1String("DBASE");
+    const QList<DesktopField> fields = dbase
+        ? QList<DesktopField>{{QStringLiteral("ID"), drivers::dbf::Numeric, 6, 0}, {QStringLiteral("NAME"), drivers::dbf::Character, 20, 0},
+                              {QStringLiteral("AMOUNT"), drivers::dbf::Numeric, 10, 2}, {QStringLiteral("DUE"), drivers::dbf::Date, 8, 0}}
+        : QList<DesktopField>{{QStringLiteral("ID"), drivers::px::Long, 0, 0}, {QStringLiteral("NAME"), drivers::px::Alpha, 20, 0},
+                              {QStringLiteral("AMOUNT"), drivers::px::Number, 0, 0}, {QStringLiteral("DUE"), drivers::px::Date, 0, 0}};
+    const QString file = dir.filePath(dbase ? QStringLiteral("GOODS.DBF") : QStringLiteral("GOODS.DB"));
+    {
+        auto writer = dbase ? DesktopTableWriter::createDbase(file, fields, LanguageDriver::defaultDriver())
+                            : DesktopTableWriter::createParadox(file, fields, LanguageDriver::defaultDriver());
+        writer->append({1, gbkText, 12.5, QDate(2026, 3, 4)});
+        writer->append({2, QStringLiteral("滚针轴承"), 0.25, QVariant()});
+        writer->close();
+    }
+    TESTDB_OPEN_SQLITE(target);
+    Run run;
+    run.sourceDirectory(dir.path());
+    run.targetSql(target, QStringLiteral("SQLITE"));
+    QVERIFY(run.schema.load({QFileInfo(file).fileName()}, nullptr, {}));
+    run.createSqlTarget(target.db(), 0);
+    QVERIFY2(run.steps.MoveTableData(0), qPrintable(run.steps.lastMove().problems.join(QLatin1Char('\n'))));
+    QCOMPARE(run.steps.lastMove().movedRecords, 2);
+    QVERIFY(run.steps.lastMove().problemTable.isEmpty());
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT ID, NAME, AMOUNT, DUE FROM GOODS ORDER BY ID"), {}, QStringLiteral("-")),
+             QStringList({QStringLiteral("1|") + gbkText + QStringLiteral("|12.5|2026-03-04"), QStringLiteral("2|滚针轴承|0.25|-")}));
+}
+
+// SQLite into a Paradox directory: the table is created empty, filled with
+// the rows in GBK, keyed by its primary index afterwards; an existing table
+// asks first, and appending the same rows again puts them into "keyviol".
+void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
+{
+    TESTDB_OPEN_SQLITE(source);
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE customer (id INTEGER NOT NULL, name VARCHAR(20))"));
+    // Eleven GBK characters take 22 bytes, more than the 20 of the Alpha field.
+    for (const QVariantList &r : QList<QVariantList>{{3, gbkText}, {1, QStringLiteral("滚针")}, {2, emoji},
+                                                     {4, QStringLiteral("滚").repeated(11)}})
+        sql::exec(source.db(), QStringLiteral("INSERT INTO customer (id, name) VALUES (?, ?)"), r);
+    QTemporaryDir dir;
+    Run run;
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetDirectory(dir.path(), QStringLiteral("PARADOX"));
+    QVERIFY(run.schema.load({QStringLiteral("customer")}, nullptr, {}));
+    QStringList asked;
+    OverwriteAnswer answer = OverwriteAnswer::Cancel;
+    run.steps.setOverwritePrompt([&](const QString &name) { asked << name; return answer; });
+
+    QVERIFY(run.steps.CreateDesktopTable(0));
+    QVERIFY(asked.isEmpty());
+    const QString table = dir.filePath(QStringLiteral("customer.db"));
+    QVERIFY(QFileInfo::exists(table));
+    QVERIFY(!run.steps.MoveTableData(0));
+    QCOMPARE(run.steps.lastMove().unencodableTexts, 1);
+    QCOMPARE(run.steps.lastMove().movedRecords, 2);
+    QCOMPARE(run.steps.lastMove().problemRecords, 2);
+    QVERIFY(run.steps.lastMove().problems.last().startsWith(QLatin1String("Row 4: name: the text is longer than 20 bytes")));
+    QCOMPARE(QFileInfo(run.steps.lastMove().problemTable).absolutePath(), QFileInfo(table).absolutePath());
+
+    run.schema.TableMappings[0].TgtIndexes = {index({}, {}, true, {1}, 0)};
+    run.steps.AddTargetIndex(0, 0);
+    QCOMPARE(run.schema.TableMappings[0].TgtIndexes.at(0).name, QStringLiteral("customer0"));
+    const TableSchema keyed = desktop::readParadox(table, {});
+    QCOMPARE(keyed.indexes.size(), 1);
+    QVERIFY(keyed.indexes.at(0).primary);
+    QCOMPARE(texts(desktop::readRecords(table, {})), QStringList({QStringLiteral("1|滚针"), QStringLiteral("3|") + gbkText}));
+
+    // The existing table: Cancel leaves it, Append adds to it.
+    QVERIFY(!run.steps.CreateDesktopTable(0));
+    QCOMPARE(asked, QStringList({QStringLiteral("customer")}));
+    answer = OverwriteAnswer::Append;
+    QVERIFY(run.steps.CreateDesktopTable(0));
+    sql::exec(source.db(), QStringLiteral("DELETE FROM customer WHERE id IN (2, 4)"));
+    sql::exec(source.db(), QStringLiteral("INSERT INTO customer (id, name) VALUES (0, '新')"));
+    QVERIFY(run.steps.MoveTableData(0));
+    QCOMPARE(run.steps.lastMove().keyViolations, 2);
+    QCOMPARE(texts(desktop::readRecords(table, {})),
+             QStringList({QStringLiteral("0|新"), QStringLiteral("1|滚针"), QStringLiteral("3|") + gbkText}));
+    QCOMPARE(texts(desktop::readRecords(run.steps.lastMove().keyViolationTable, {})).size(), 2);
+
+    // Overwrite starts the table afresh.
+    answer = OverwriteAnswer::Overwrite;
+    QVERIFY(run.steps.CreateDesktopTable(0));
+    QVERIFY(desktop::readRecords(table, {}).isEmpty());
+    QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
+
+    // A key held twice refuses the primary index and leaves the table as it was.
+    QVERIFY(run.steps.MoveTableData(0));
+    QVERIFY(run.steps.MoveTableData(0));
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddTargetIndex(0, 0));
+    QVERIFY(run.schema.TableMappings.at(0).TgtIndexes.at(0).primary);
+    QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
+    QCOMPARE(desktop::readRecords(table, {}).size(), 6);
+}
+
+// What each target makes of an index before it is created.
+void TestVessmarkDataMove::indexDescriptorsByTarget()
+{
+    QTemporaryDir dir;
+    Run run;
+    run.targetDirectory(dir.path(), QStringLiteral("DBASE"));
+    TTableMapping &m = run.addDesktopTable(QStringLiteral("DUES"), QStringLiteral("DBASE"));
+    m.TgtFields = {{1, QStringLiteral("AMOUNT"), drivers::dbf::Numeric, 10, 2, 10},
+                   {2, QStringLiteral("DUE"), drivers::dbf::Date, 0, 0, 8},
+                   {3, QStringLiteral("NOTE"), drivers::dbf::Character, 20, 0, 20}};
+    m.TgtIndexes = {index(QStringLiteral("A").repeated(40), {}, false, {1, 2, 3}), index(QStringLiteral("ONE"), {}, false, {3}),
+                    index(QStringLiteral("GONE"), {}, false, {})};
+    const QString refused = unsupportedText([&] { run.steps.AddTargetIndex(0, 0); });
+    QVERIFY2(refused.endsWith(QLatin1String(": not supported")), qPrintable(refused));
+    const IndexDesc two = run.schema.TableMappings.at(0).TgtIndexes.at(0);
+    QCOMPARE(two.tagName, QStringLiteral("A").repeated(31));
+    QVERIFY(two.expression);
+    QCOMPARE(two.keyFields.size(), 1);
+    QCOMPARE(two.keyExpression, QStringLiteral("str(AMOUNT,10,2)+dtos(DUE)+NOTE"));
+    run.steps.MakeDbaseKeyExpression(0, 1);
+    QVERIFY(!run.schema.TableMappings.at(0).TgtIndexes.at(1).expression);
+    // An index without key fields is passed over.
+    run.steps.AddTargetIndex(0, 2);
+}
+
+// The desktop libraries write no links and no secondary indexes: the step says so.
+void TestVessmarkDataMove::linksAndSecondaryIndexesAreReportedNotSupported()
+{
+    QTemporaryDir dir;
+    Run run;
+    run.targetDirectory(dir.path(), QStringLiteral("PARADOX"));
+    TTableMapping &m = run.addDesktopTable(QStringLiteral("ITEMS"), QStringLiteral("PARADOX"));
+    LinkDesc link;
+    link.name = QStringLiteral("ITEMORDER");
+    link.otherTable = dir.filePath(QStringLiteral("ORDERS.db"));
+    m.Links = {link};
+    const QString refused = unsupportedText([&] { run.steps.AddReferentialIntegrity(0, 0); });
+    QVERIFY2(refused.contains(QLatin1String("ITEMORDER")) && refused.contains(QLatin1String("ORDERS"))
+                 && refused.endsWith(QLatin1String(": not supported")), qPrintable(refused));
+    // A secondary index is not written either; a primary one is.
+    run.schema.TableMappings[0].TgtIndexes = {index(QStringLiteral("BYNAME"), {}, false, {1})};
+    QVERIFY(!unsupportedText([&] { run.steps.AddTargetIndex(0, 0); }).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddReferentialIntegrity(0, 1));
+}
+
+void TestVessmarkDataMove::mastersMovedWaitsForCreatedMasters()
+{
+    Run run;
+    const auto table = [](const QString &name, const QStringList &masters) {
+        TTableMapping m;
+        m.SrcProps.name = name;
+        m.SrcProps.tableType = QStringLiteral("SQLITE");
+        m.TgtDisplayName = name;
+        for (const QString &master : masters) {
+            LinkDesc l;
+            l.type = LinkType::Dependent;
+            l.otherTable = master;
+            m.Links << l;
+        }
+        LinkDesc back;
+        back.type = LinkType::Master;
+        back.otherTable = QStringLiteral("nowhere");
+        m.Links << back;
+        return m;
+    };
+    // C refers to B, B to A; D refers to itself; E to a table not selected.
+    run.schema.TableMappings = {table(QStringLiteral("A"), {}), table(QStringLiteral("B"), {QStringLiteral("a")}),
+                                table(QStringLiteral("C"), {QStringLiteral("B")}), table(QStringLiteral("D"), {QStringLiteral("D")}),
+                                table(QStringLiteral("E"), {QStringLiteral("X")})};
+    run.schema.TableCount = 5;
+    const QList<bool> created = {true, true, true, true, true};
+    QVERIFY(run.steps.MastersMoved(0, created));
+    QVERIFY(!run.steps.MastersMoved(1, created));
+    QVERIFY(run.steps.MastersMoved(1, {false, true, true}));
+    run.schema.TableMappings[0].TableDataMoved = true;
+    QVERIFY(run.steps.MastersMoved(1, created));
+    QVERIFY(!run.steps.MastersMoved(2, created));
+    QVERIFY(run.steps.MastersMoved(3, created));
+    QVERIFY(!run.steps.MastersMoved(4, created));
+}
+
+// A target name edited into something else than a name changes no statement
+// and leads to no other directory.
+void TestVessmarkDataMove::namesThatWouldChangeStatementsOrPathsAreRefused()
+{
+    TESTDB_OPEN_SQLITE(source);
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE parts (id INTEGER)"));
+    sql::exec(source.db(), QStringLiteral("INSERT INTO parts (id) VALUES (1)"));
+    TESTDB_OPEN_SQLITE(target);
+    sql::exec(target.db(), QStringLiteral("CREATE TABLE parts (id INTEGER)"));
+    Run run;
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetSql(target, QStringLiteral("SQLITE"));
+    QVERIFY(run.schema.load({QStringLiteral("parts")}, nullptr, {}));
+    run.schema.TableMappings[0].TgtFields[0].name = QStringLiteral("id) SELECT 1; DROP TABLE parts; --");
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.MoveTableData(0));
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT COUNT(*) FROM parts")), QStringList{QStringLiteral("0")});
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("inner")));
+    run.targetDirectory(dir.filePath(QStringLiteral("inner")), QStringLiteral("PARADOX"));
+    run.schema.TableMappings[0].TgtTableType = QStringLiteral("PARADOX");
+    run.schema.TableMappings[0].TgtDisplayName = QStringLiteral("../parts");
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.CreateDesktopTable(0));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestVessmarkDataMove)
+#include "tst_vessmark_datamove.moc"

@@ -1,0 +1,174 @@
+#include "DesktopTableFiles.h"
+
+#include "EngineError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <system_error>
+
+namespace vess::desktopfiles {
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString fileIn(const QDir &dir, const QString &fileName)
+{
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return {};
+}
+
+} // namespace
+
+bool isDbase(const QString &tableType)
+{
+    return tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0
+           || tableType.compare(QLatin1String("FOXPRO"), Qt::CaseInsensitive) == 0;
+}
+
+QString extensionOf(const QString &tableType)
+{
+    if (tableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(".db");
+    return isDbase(tableType) ? QStringLiteral(".dbf") : QString();
+}
+
+QString checkedTableName(const QString &name)
+{
+    // A table name never leads out of its directory.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String(".."))
+        throw EngineError(QStringLiteral("\"%1\" is not a valid table name").arg(name));
+    return name;
+}
+
+QString findTable(const QString &directory, const QString &name, const QString &tableType)
+{
+    return fileIn(QDir(directory), checkedTableName(name) + extensionOf(tableType));
+}
+
+void removeTable(const QString &path)
+{
+    static const QRegularExpression own(QStringLiteral("^(db|dbf|mb|px|val|dbt|fpt|mdx|ndx|tv|fam|[xy]g?[0-9a-f]{1,2})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const QFileInfo file(name);
+        if (file.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0
+            && own.match(file.suffix()).hasMatch() && !QFile::remove(dir.filePath(name)))
+            throw EngineError(QStringLiteral("%1 cannot be deleted").arg(native(dir.filePath(name))));
+    }
+}
+
+Layout layoutOf(const QString &path)
+{
+    TableSchema schema;
+    try {
+        schema = path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) ? desktop::readDbase(path)
+                                                                            : desktop::readParadox(path, TablePasswords());
+    } catch (const EngineError &e) {
+        if (e.code() == EngineError::PasswordRequired)
+            throw EngineError(QStringLiteral("%1 is password protected; adding to it is not supported").arg(native(path)),
+                              EngineError::Unsupported);
+        throw;
+    }
+    Layout layout;
+    for (const FieldDesc &f : schema.fields)
+        layout.fields << DesktopField{f.name, f.type, f.units1 > 0 ? f.units1 : f.length, f.units2};
+    for (const IndexDesc &ix : schema.indexes)
+        if (ix.primary)
+            layout.primaryKeyFields = int(ix.keyFields.size());
+    layout.language = LanguageDriver::load(schema.props.langDriver).value_or(LanguageDriver::defaultDriver());
+    return layout;
+}
+
+QString keyText(const QVariantList &row, int keyFields)
+{
+    QStringList parts;
+    for (int i = 0; i < keyFields; ++i)
+        parts << row.value(i).toString();
+    return parts.join(QChar(0x1F));
+}
+
+QList<int> keyOrder(const QList<QVariantList> &rows, int keyFields)
+{
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (keyFields > 0)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (int i = 0; i < keyFields; ++i) {
+                const auto c = QVariant::compare(rows.at(a).value(i), rows.at(b).value(i));
+                if (c != QPartialOrdering::Equivalent)
+                    return c == QPartialOrdering::Less;
+            }
+            return false;
+        });
+    return order;
+}
+
+namespace {
+
+std::unique_ptr<DesktopTableWriter> writerFor(const QString &path, const Layout &layout)
+{
+    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        return DesktopTableWriter::createDbase(path, layout.fields, layout.language);
+    return DesktopTableWriter::createParadox(path, layout.fields, layout.language, layout.primaryKeyFields);
+}
+
+} // namespace
+
+void createEmpty(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language)
+{
+    Layout layout;
+    layout.fields = fields;
+    layout.language = language;
+    writerFor(path, layout)->close();
+}
+
+void rewrite(const QString &path, const Layout &layout, const QList<QVariantList> &rows, const RefusedRow &onRefused)
+{
+    const QFileInfo info(path);
+    QTemporaryDir fresh(info.absoluteDir().filePath(QStringLiteral(".vessmark-XXXXXX")));
+    if (!fresh.isValid())
+        throw EngineError(QStringLiteral("No room for a new copy of %1: %2").arg(native(path), fresh.errorString()));
+    {
+        const std::unique_ptr<DesktopTableWriter> writer = writerFor(QDir(fresh.path()).filePath(info.fileName()), layout);
+        for (int r = 0; r < rows.size(); ++r) {
+            try {
+                writer->append(rows.at(r));
+            } catch (const EngineError &e) {
+                if (!onRefused)
+                    throw;
+                onRefused(r, e.text());
+            }
+        }
+        writer->close();
+    }
+    // Each file replaces its namesake in one rename; letter case of the
+    // existing names is kept.
+    const QDir target = info.absoluteDir();
+    for (const QString &name : QDir(fresh.path()).entryList(QDir::Files)) {
+        const QString existing = fileIn(target, name);
+        const QString destination = existing.isEmpty() ? target.filePath(name) : existing;
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(QDir(fresh.path()).filePath(name)).toStdString(),
+                                QFile::encodeName(destination).toStdString(), error);
+        if (error)
+            throw EngineError(QStringLiteral("%1 cannot be replaced: %2")
+                                  .arg(native(destination), QString::fromStdString(error.message())));
+    }
+}
+
+} // namespace vess::desktopfiles

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DesktopTables.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace vess {
+
+// The files of one desktop table in a directory and the one way their rows
+// are replaced: written afresh beside them and swapped in only when every
+// row was written, so a failure leaves the table as it was.
+namespace desktopfiles {
+
+// ".db" for PARADOX, ".dbf" for DBASE and FOXPRO, else empty.
+QString extensionOf(const QString &tableType);
+bool isDbase(const QString &tableType);
+// The name itself when it names a file in the directory; else EngineError.
+QString checkedTableName(const QString &name);
+// The file of a table in a directory, letter case ignored; empty when none.
+QString findTable(const QString &directory, const QString &name, const QString &tableType);
+// Removes the table and the files beside it that belong to it (memo, index
+// and validity files).
+void removeTable(const QString &path);
+
+// The structure of an existing table as its writer takes it.
+struct Layout {
+    QList<DesktopField> fields;
+    int primaryKeyFields = 0;
+    LanguageDriver language = LanguageDriver::defaultDriver();
+};
+Layout layoutOf(const QString &path);
+
+// Creates an empty table, replacing one of the same name; the extension of
+// the path (".db" or ".dbf") says which kind.
+void createEmpty(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language);
+
+// The first keyFields values of a row as one text, for telling keys apart.
+QString keyText(const QVariantList &row, int keyFields);
+// Row positions in key order (rows of equal keys in their order); a keyed
+// Paradox table holds its rows so.
+QList<int> keyOrder(const QList<QVariantList> &rows, int keyFields);
+
+// Writes the rows into a fresh copy of the table and swaps it in. A row the
+// writer refuses is handed to onRefused (with the writer's message) and left
+// out; without onRefused it aborts the rewrite with the table unchanged.
+using RefusedRow = std::function<void(int row, const QString &why)>;
+void rewrite(const QString &path, const Layout &layout, const QList<QVariantList> &rows,
+             const RefusedRow &onRefused = {});
+
+} // namespace desktopfiles
+
+} // namespace vess

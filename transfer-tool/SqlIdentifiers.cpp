@@ -1,0 +1,68 @@
+#include "SqlIdentifiers.h"
+
+#include "Drivers.h"
+#include "EngineError.h"
+#include "TransferEngine.h"
+
+#include <QRegularExpression>
+
+namespace vess::sqlident {
+
+namespace {
+
+bool bracketQuotes(const QString &driverName)
+{
+    for (const char *d : {"MSSQL", "SYBASE", "MSACCESS"})
+        if (driverName.compare(QLatin1String(d), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool isPlain(const QString &driverName, const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    if (!identifier.match(name).hasMatch())
+        return false;
+    const DriverDesc *driver = drivers::find(driverName);
+    return !driver || !driver->names.reserved.contains(name, Qt::CaseInsensitive);
+}
+
+QString quoted(const QString &driverName, const QString &name)
+{
+    if (name.isEmpty())
+        throw EngineError(QStringLiteral("A table or field name is empty"));
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            throw EngineError(QStringLiteral("The name \"%1\" holds a control character").arg(QString(name).replace(c, QLatin1Char('?'))));
+    if (bracketQuotes(driverName))
+        return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString written(const QString &driverName, const QString &name, bool quote)
+{
+    if (quote || !isPlain(driverName, name))
+        return quoted(driverName, name);
+    return name;
+}
+
+bool sameTable(const QString &driverName, const QString &writtenName, const QString &existing, bool quote)
+{
+    const bool exact = quote || !isPlain(driverName, writtenName);
+    return writtenName.compare(existing, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+}
+
+bool quotesAlways(const EngineState &state)
+{
+    return state.QuoteNames && (state.TargetDriver.compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) == 0
+                                || state.TargetDriver.compare(QLatin1String("DB2"), Qt::CaseInsensitive) == 0);
+}
+
+QString targetName(const EngineState &state, const QString &name)
+{
+    return written(state.TargetDriver, name, quotesAlways(state));
+}
+
+} // namespace vess::sqlident

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace vess {
+struct EngineState;
+}
+
+namespace vess::sqlident {
+
+// True when the driver takes the name unquoted and reads it as the name:
+// letters (any script), digits and "_", not starting with a digit, and no
+// reserved word of the driver.
+bool isPlain(const QString &driverName, const QString &name);
+// The name between the driver's quote characters, those inside doubled.
+// An empty name or one holding a control character is an EngineError.
+QString quoted(const QString &driverName, const QString &name);
+// The name as a statement writes it: quoted when quoting is asked for or
+// when the name is not plain, else as it is.
+QString written(const QString &driverName, const QString &name, bool quote);
+// True when the two names stand for the same table on the driver: letter
+// case is ignored for names written unquoted.
+bool sameTable(const QString &driverName, const QString &writtenName, const QString &existing, bool quote);
+
+// Whether the target's statements quote every name (ORACLE and DB2 with
+// the quote flag set).
+bool quotesAlways(const EngineState &state);
+// A target name as the target's statements write it, in creation, data move
+// and indexes alike.
+QString targetName(const EngineState &state, const QString &name);
+
+} // namespace vess::sqlident

@@ -1,0 +1,320 @@
+#include "SqlTableCreation.h"
+
+#include "Database.h"
+#include "DbTransaction.h"
+#include "EngineError.h"
+#include "SchemaLoader.h"
+#include "Sql.h"
+#include "SqlIdentifiers.h"
+#include "TransferEngine.h"
+
+#include <QSqlDatabase>
+
+namespace vess {
+
+namespace {
+
+bool numeric(Logical logical)
+{
+    switch (logical) {
+    case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc:
+    case Logical::Float: case Logical::Money: case Logical::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A check value as an SQL literal: a number only when it reads as one, any
+// other value a quoted string, so no value changes what the statement does.
+QString literal(Logical logical, const QString &value, const QString &fieldName)
+{
+    const QString text = value.trimmed();
+    if (numeric(logical)) {
+        bool ok = false;
+        text.toDouble(&ok);
+        if (!ok)
+            throw EngineError(QStringLiteral("The check value \"%1\" of field %2 is not a number").arg(value, fieldName));
+        return text;
+    }
+    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+SqlTableCreator::SqlTableCreator(const EngineState &state, SchemaLoader &schema)
+    : m_state(state), m_schema(schema)
+{
+}
+
+const TTableMapping &SqlTableCreator::table(int t) const
+{
+    return m_schema.TableMappings.at(t);
+}
+
+const DriverDesc &SqlTableCreator::targetDriver() const
+{
+    const DriverDesc *d = drivers::find(m_state.TargetDriver);
+    if (!d || d->category != DriverCategory::SqlServer)
+        throw EngineError(QStringLiteral("%1 is not an SQL target driver").arg(m_state.TargetDriver));
+    return *d;
+}
+
+bool SqlTableCreator::isDriver(const char *name) const
+{
+    return m_state.TargetDriver.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+bool SqlTableCreator::quotesAlways() const
+{
+    return sqlident::quotesAlways(m_state);
+}
+
+QString SqlTableCreator::writtenName(const QString &name) const
+{
+    return sqlident::targetName(m_state, name);
+}
+
+Database &SqlTableCreator::targetDatabase() const
+{
+    Database *db = m_state.TargetDatabase ? m_state.TargetDatabase->sqlDatabase() : nullptr;
+    if (!db)
+        throw EngineError(QStringLiteral("No SQL target database is open"));
+    return *db;
+}
+
+QString SqlTableCreator::typeText(const FieldTypeDesc &type, const FieldDesc &field) const
+{
+    const bool bytes = type.logical == Logical::Bytes || type.logical == Logical::VarBytes;
+    // DB2 writes the size of its byte types inside the name ("VARCHAR(n) FOR BIT DATA").
+    if (isDriver("DB2") && bytes && type.ddl.contains(QLatin1String("(%1)")))
+        return QString(type.ddl).replace(QLatin1String("%1"), QString::number(field.units1));
+    QString native = QString(type.ddl).remove(QLatin1String("(%1,%2)")).remove(QLatin1String("(%1)"));
+    if (isDriver("SYBASE"))
+        native = native.toLower();
+    const QString upper = native.toUpper();
+    const bool sized = type.logical == Logical::String || bytes || upper == QLatin1String("DECIMAL")
+                       || upper == QLatin1String("NUMERIC") || upper == QLatin1String("NUMBER");
+    if (sized && field.units1 != 0 && type.maxSize > 0)
+        native += type.maxDecimals == 0 ? QStringLiteral("(%1)").arg(field.units1)
+                                        : QStringLiteral("(%1,%2)").arg(field.units1).arg(field.units2);
+    return native;
+}
+
+QString SqlTableCreator::checkText(const TTableMapping &m, const FieldDesc &field, const FieldTypeDesc &type,
+                                   bool *notNull) const
+{
+    QString text;
+    if (isDriver("MSACCESS"))
+        return text;
+    const QString column = writtenName(field.name);
+    for (const CheckDesc &check : m.TgtChecks) {
+        if (check.fieldNumber != field.number)
+            continue;
+        if (check.required && !check.hasDefault) {
+            text += QStringLiteral(" NOT NULL");
+            *notNull = true;
+        }
+        if (check.hasMinimum)
+            text += QStringLiteral(" CHECK(%1>=%2)").arg(column, literal(type.logical, check.minimum, field.name));
+        if (check.hasMaximum)
+            text += QStringLiteral(" CHECK(%1<=%2)").arg(column, literal(type.logical, check.maximum, field.name));
+        break;
+    }
+    return text;
+}
+
+QList<int> SqlTableCreator::linkFields(const TTableMapping &m, const LinkDesc &link) const
+{
+    if (m.SrcProps.tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) != 0)
+        return link.thisFields;
+    if (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().keyFields.isEmpty())
+        return {};
+    return {m.SrcIndexes.first().keyFields.first()};
+}
+
+QString SqlTableCreator::columnList(const TTableMapping &m, const QList<int> &fields) const
+{
+    QStringList names;
+    for (int number : fields) {
+        if (number < 1 || number > m.TgtFields.size())
+            throw EngineError(QStringLiteral("A key of table %1 names field %2, which it does not have")
+                                  .arg(m.TgtDisplayName).arg(number));
+        names << writtenName(m.TgtFields.at(number - 1).name);
+    }
+    return names.join(QLatin1Char(','));
+}
+
+QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
+{
+    for (const LinkDesc &link : m.Links) {
+        if (link.type != LinkType::Master)
+            continue;
+        const bool dbase = m.SrcProps.tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0;
+        if (dbase && (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().expression))
+            return {};
+        return linkFields(m, link);
+    }
+    return {};
+}
+
+QString SqlTableCreator::masterName(const LinkDesc &link) const
+{
+    return writtenName(m_schema.LinkedTableName(link.otherTable));
+}
+
+QString SqlTableCreator::BuildCreateTableSql(int t) const
+{
+    const TTableMapping &m = table(t);
+    const DriverDesc &target = targetDriver();
+    QList<int> masterFields;
+    for (const LinkDesc &link : m.Links)
+        if (link.type == LinkType::Master)
+            masterFields << linkFields(m, link);
+
+    QStringList columns;
+    for (const FieldDesc &field : m.TgtFields) {
+        const FieldTypeDesc *type = target.type(field.type);
+        if (!type)
+            throw EngineError(QStringLiteral("Field %1 of table %2 has no type of the %3 driver")
+                                  .arg(field.name, m.TgtDisplayName, target.name));
+        bool notNull = false;
+        QString column = writtenName(field.name) + QLatin1Char(' ') + typeText(*type, field)
+                         + checkText(m, field, *type, &notNull);
+        if (!notNull && masterFields.contains(field.number)) {
+            column += QStringLiteral(" NOT NULL");
+            notNull = true;
+        }
+        if (!notNull && type->logical != Logical::Bool && (isDriver("SYBASE") || isDriver("MSSQL")))
+            column += QStringLiteral(" NULL");
+        columns << column;
+    }
+    if (columns.isEmpty())
+        throw EngineError(QStringLiteral("Table %1 has no fields").arg(m.TgtDisplayName));
+
+    QString sql = QStringLiteral("CREATE TABLE %1 (").arg(writtenName(m.TgtDisplayName)) + columns.join(QLatin1Char(','));
+    const QList<int> key = primaryKey(m);
+    if (!key.isEmpty()) {
+        sql += isDriver("MSACCESS")
+                   ? QStringLiteral(",CONSTRAINT %1 PRIMARY KEY(").arg(writtenName(m.TgtDisplayName + QStringLiteral("P0")))
+                   : QStringLiteral(",PRIMARY KEY(");
+        sql += columnList(m, key) + QLatin1Char(')');
+    }
+    // SQLite adds no constraint to an existing table: its foreign keys are made here.
+    if (isDriver("SQLITE"))
+        for (const LinkDesc &link : m.Links)
+            if (link.type == LinkType::Dependent)
+                sql += QStringLiteral(",FOREIGN KEY(%1) REFERENCES %2").arg(columnList(m, linkFields(m, link)), masterName(link));
+    return sql + QLatin1Char(')');
+}
+
+QStringList SqlTableCreator::BuildForeignKeySql(int t) const
+{
+    const TTableMapping &m = table(t);
+    targetDriver();
+    if (isDriver("SQLITE"))
+        return {};
+    const QString head = QStringLiteral("ALTER TABLE %1 ").arg(writtenName(m.TgtDisplayName));
+    QStringList statements;
+    QString clauses;
+    int written = 0;
+    for (const LinkDesc &link : m.Links) {
+        if (link.type != LinkType::Dependent)
+            continue;
+        const QString tail = columnList(m, linkFields(m, link)) + QStringLiteral(") REFERENCES ") + masterName(link);
+        if (isDriver("MSACCESS")) {
+            // One constraint per statement, each with a name of its own.
+            const QString name = writtenName(m.TgtDisplayName + QStringLiteral("F%1").arg(written));
+            statements << head + QStringLiteral("ADD CONSTRAINT %1 FOREIGN KEY(").arg(name) + tail;
+        } else {
+            QString opening = QStringLiteral("ADD FOREIGN KEY(");
+            if (written > 0)
+                opening = isDriver("MSSQL") || isDriver("SYBASE") ? QStringLiteral(", FOREIGN KEY(")
+                          : isDriver("ORACLE")                    ? QStringLiteral(" ADD FOREIGN KEY(")
+                                                                  : QStringLiteral(", ADD FOREIGN KEY(");
+            clauses += opening + tail;
+        }
+        ++written;
+    }
+    if (!clauses.isEmpty())
+        statements << head + clauses + (isDriver("INTRBASE") ? QStringLiteral(";") : QString());
+    return statements;
+}
+
+SqlTableCreator::Atomicity SqlTableCreator::atomicity() const
+{
+    if (isDriver("SQLITE") || isDriver("POSTGRES"))
+        return Atomicity::AllOrNothing;
+    if (isDriver("INTRBASE"))
+        return Atomicity::CommitAlways;
+    return Atomicity::None;
+}
+
+void SqlTableCreator::execute(const QStringList &statements) const
+{
+    Database &db = targetDatabase();
+    try {
+        switch (atomicity()) {
+        case Atomicity::AllOrNothing: {
+            DbTransaction transaction(db);
+            for (const QString &statement : statements)
+                sql::exec(db, statement);
+            transaction.commit();
+            break;
+        }
+        case Atomicity::CommitAlways: {
+            // The server keeps what ran before a failure.
+            QSqlDatabase handle = db.handle();
+            handle.transaction();
+            try {
+                for (const QString &statement : statements)
+                    sql::exec(db, statement);
+            } catch (...) {
+                handle.commit();
+                throw;
+            }
+            if (!handle.commit())
+                throw sql::errorOf(db, handle.lastError());
+            break;
+        }
+        case Atomicity::None:
+            for (const QString &statement : statements)
+                sql::exec(db, statement);
+            break;
+        }
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+}
+
+bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
+{
+    const TTableMapping &m = table(t);
+    const QString name = writtenName(m.TgtDisplayName);
+    QStringList statements;
+    for (const QString &existing : m_schema.TargetTableNames) {
+        if (!sqlident::sameTable(m_state.TargetDriver, m.TgtDisplayName, existing, quotesAlways()))
+            continue;
+        const OverwriteAnswer answer = ask ? ask(m.TgtDisplayName) : OverwriteAnswer::Cancel;
+        if (answer == OverwriteAnswer::Cancel)
+            return false;
+        if (answer == OverwriteAnswer::Append)
+            return true;
+        statements << QStringLiteral("DROP TABLE %1").arg(name);
+        break;
+    }
+    statements << BuildCreateTableSql(t);
+    execute(statements);
+    if (statements.size() == 1)
+        m_schema.TargetTableNames << m.TgtDisplayName;
+    return true;
+}
+
+void SqlTableCreator::CreateForeignKeys(int t)
+{
+    const QStringList statements = BuildForeignKeySql(t);
+    if (!statements.isEmpty())
+        execute(statements);
+}
+
+} // namespace vess

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Drivers.h"
+#include "OverwriteAnswer.h"
+#include "TableSchema.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Database;
+
+namespace vess {
+
+class SchemaLoader;
+struct EngineState;
+
+// Creates target tables and their foreign keys on SQL targets from the table
+// mappings, with each target driver's statement forms. Names that are not
+// plain identifiers are quoted; check values go in as literals of their type.
+// Failures are EngineError exceptions carrying the server's message.
+class SqlTableCreator
+{
+public:
+    SqlTableCreator(const EngineState &state, SchemaLoader &schema);
+
+    // False only when the user cancelled at the overwrite question; Append
+    // keeps the existing table. An overwrite replaces the table in one
+    // transaction where the server can, so a failed CREATE keeps the old one.
+    bool CreateSqlTable(int t, const OverwritePrompt &ask);
+    // The table's foreign keys, if any. SQLite cannot add them to an existing
+    // table: there they are part of CREATE TABLE and nothing runs here.
+    void CreateForeignKeys(int t);
+
+    QString BuildCreateTableSql(int t) const;
+    // The statements that add the foreign keys; empty when there are none.
+    // One statement, except on MSACCESS, which takes one constraint at a time.
+    QStringList BuildForeignKeySql(int t) const;
+
+    // A name as this target's statements write it.
+    QString writtenName(const QString &name) const;
+
+private:
+    const TTableMapping &table(int t) const;
+    const DriverDesc &targetDriver() const;
+    bool isDriver(const char *name) const;
+    bool quotesAlways() const;
+    Database &targetDatabase() const;
+    QString typeText(const FieldTypeDesc &type, const FieldDesc &field) const;
+    QString checkText(const TTableMapping &m, const FieldDesc &field, const FieldTypeDesc &type, bool *notNull) const;
+    // Field numbers of a link's own side; for dBASE tables the first key
+    // field of the first index.
+    QList<int> linkFields(const TTableMapping &m, const LinkDesc &link) const;
+    QString columnList(const TTableMapping &m, const QList<int> &fields) const;
+    QList<int> primaryKey(const TTableMapping &m) const;
+    QString masterName(const LinkDesc &link) const;
+    enum class Atomicity { AllOrNothing, CommitAlways, None };
+    Atomicity atomicity() const;
+    void execute(const QStringList &statements) const;
+
+    const EngineState &m_state;
+    SchemaLoader &m_schema;
+};
+
+} // namespace vess

@@ -1,0 +1,252 @@
+#include "TableSteps.h"
+
+#include "Database.h"
+#include "Drivers.h"
+#include "DesktopTableFiles.h"
+#include "EngineError.h"
+#include "SchemaLoader.h"
+#include "SqlIdentifiers.h"
+#include "TransferEngine.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace vess {
+
+namespace {
+
+bool isType(const QString &value, const char *type)
+{
+    return value.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+}
+
+[[noreturn]] void unsupported(const QString &what)
+{
+    throw EngineError(what + QStringLiteral(": not supported"), EngineError::Unsupported);
+}
+
+} // namespace
+
+TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema) : m_engine(engine), m_schema(schema), m_move(engine) {}
+
+QString TableSteps::targetPath(int t) const
+{
+    const EngineState &s = m_engine.state();
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    return desktopfiles::findTable(s.TargetDatabase->directory(), m.TgtDisplayName, m.TgtTableType);
+}
+
+bool TableSteps::CreateDesktopTable(int t)
+{
+    const EngineState &s = m_engine.state();
+    TTableMapping &m = m_schema.TableMappings[t];
+    m_notes.clear();
+    if (!s.TargetDatabase || s.TargetDatabase->directory().isEmpty())
+        throw EngineError(QStringLiteral("%1: the target is no directory of desktop tables").arg(m.TgtDisplayName));
+    const QString extension = desktopfiles::extensionOf(m.TgtTableType);
+    if (extension.isEmpty())
+        unsupported(QStringLiteral("Tables of the type %1").arg(m.TgtTableType));
+    const QString fileName = desktopfiles::checkedTableName(m.TgtDisplayName) + extension;
+    bool exists = false;
+    for (const QString &name : std::as_const(m_schema.TargetTableNames))
+        exists = exists || name.compare(fileName, Qt::CaseInsensitive) == 0;
+    // A table that appeared since the names were read is never replaced unasked.
+    const QString existing = targetPath(t);
+    exists = exists || !existing.isEmpty();
+    if (exists) {
+        const OverwriteAnswer answer = m_prompt ? m_prompt(m.TgtDisplayName) : OverwriteAnswer::Cancel;
+        if (answer == OverwriteAnswer::Cancel)
+            return false;
+        if (answer == OverwriteAnswer::Append)
+            return true;
+        if (!existing.isEmpty())
+            desktopfiles::removeTable(existing);
+    }
+    QList<DesktopField> fields;
+    for (const FieldDesc &f : std::as_const(m.TgtFields))
+        fields << DesktopField{f.name, f.type, f.units1 > 0 ? f.units1 : f.length, f.units2};
+    desktopfiles::createEmpty(QDir(s.TargetDatabase->directory()).filePath(fileName), fields,
+                              s.TargetLangDriver.value_or(LanguageDriver::defaultDriver()));
+    if (!exists)
+        m_schema.TargetTableNames << fileName;
+    for (const CheckDesc &c : std::as_const(m.TgtChecks))
+        m_notes << QStringLiteral("Validity check of field %1: not supported")
+                       .arg(m.TgtFields.value(c.fieldNumber - 1).name);
+    return true;
+}
+
+bool TableSteps::MoveTableData(int t)
+{
+    m_lastMove = MoveResult();
+    m_lastMove = m_move.move(m_schema.TableMappings.at(t));
+    return m_lastMove.problemRecords <= 0;
+}
+
+QString TableSteps::indexColumns(int t, const IndexDesc &ix) const
+{
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    QStringList columns;
+    for (int number : ix.keyFields) {
+        if (number < 1 || number > m.TgtFields.size())
+            throw EngineError(QStringLiteral("Index %1 of table %2 names no field at position %3")
+                                  .arg(ix.name, m.TgtDisplayName).arg(number));
+        columns << sqlident::targetName(m_engine.state(), m.TgtFields.at(number - 1).name);
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
+{
+    const EngineState &s = m_engine.state();
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    Database *db = s.TargetDatabase->sqlDatabase();
+    if (!db)
+        unsupported(QStringLiteral("Index %1 of table %2 on the target %3").arg(ix.name, m.TgtDisplayName, s.TargetDriver));
+    const QString statement = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                  .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
+                                       sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
+    try {
+        sql::exec(*db, statement);
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+}
+
+void TableSteps::createParadoxPrimary(int t, const IndexDesc &ix)
+{
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    for (int i = 0; i < ix.keyFields.size(); ++i)
+        if (ix.keyFields.at(i) != i + 1)
+            unsupported(QStringLiteral("Primary index %1 of table %2 on fields other than the first ones")
+                            .arg(ix.name, m.TgtDisplayName));
+    const QString path = targetPath(t);
+    if (path.isEmpty())
+        throw EngineError(QStringLiteral("Table does not exist: %1").arg(m.TgtDisplayName));
+    desktopfiles::Layout layout = desktopfiles::layoutOf(path);
+    const int keys = int(ix.keyFields.size());
+    const QList<QVariantList> rows = desktop::readRecords(path, m_engine.passwords());
+    QSet<QString> held;
+    for (const QVariantList &row : rows) {
+        const QString key = desktopfiles::keyText(row, keys);
+        if (held.contains(key))
+            throw EngineError(QStringLiteral("Key violation: table %1 holds the key %2 more than once")
+                                  .arg(m.TgtDisplayName, QString(key).replace(QChar(0x1F), QLatin1Char(','))));
+        held.insert(key);
+    }
+    QList<QVariantList> ordered;
+    for (int i : desktopfiles::keyOrder(rows, keys))
+        ordered << rows.at(i);
+    layout.primaryKeyFields = keys;
+    desktopfiles::rewrite(path, layout, ordered);
+}
+
+void TableSteps::AddTargetIndex(int t, int k)
+{
+    const EngineState &s = m_engine.state();
+    TTableMapping &m = m_schema.TableMappings[t];
+    IndexDesc &ix = m.TgtIndexes[k];
+    if (ix.keyFields.isEmpty())
+        return;
+    if (ix.keyFields.contains(0))
+        throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
+                              .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
+    const bool primary = ix.primary;
+    const QString generated = m.TgtDisplayName + QString::number(ix.id);
+    if (primary && ix.name.isEmpty())
+        ix.name = generated;
+    try {
+        if (s.TargetDriver != QLatin1String("STANDARD")) {
+            if (!ix.tagName.isEmpty()) {
+                ix.name = ix.tagName;
+                ix.tagName.clear();
+            }
+            ix.format.clear();
+            ix.primary = false;
+            ix.maintained = true;
+            ix.subset = false;
+            ix.expression = false;
+            ix.caseInsensitive = false;
+            ix.blockSize = 0;
+            // A server index needs a name.
+            if (ix.name.isEmpty())
+                ix.name = generated;
+            createSqlIndex(t, ix);
+        } else if (isType(s.TargetTableType, "DBASE")) {
+            if (ix.tagName.isEmpty())
+                ix.tagName = ix.name.left(31);
+            ix.maintained = true;
+            ix.caseInsensitive = false;
+            if (ix.keyFields.size() > 1)
+                MakeDbaseKeyExpression(t, k);
+            unsupported(QStringLiteral("Index %1 of table %2 (dBASE index files)").arg(ix.tagName, m.TgtDisplayName));
+        } else {
+            if (ix.name.isEmpty())
+                ix.name = ix.tagName;
+            if (ix.name.isEmpty())
+                ix.name = generated;
+            if (!primary)
+                unsupported(QStringLiteral("Index %1 of table %2 (Paradox secondary indexes)").arg(ix.name, m.TgtDisplayName));
+            createParadoxPrimary(t, ix);
+        }
+    } catch (...) {
+        ix.primary = primary;
+        throw;
+    }
+    ix.primary = primary;
+}
+
+void TableSteps::MakeDbaseKeyExpression(int t, int k)
+{
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    IndexDesc &ix = m_schema.TableMappings[t].TgtIndexes[k];
+    if (ix.keyFields.size() <= 1)
+        return;
+    QStringList parts;
+    for (int number : std::as_const(ix.keyFields)) {
+        const FieldDesc f = m.TgtFields.value(number - 1);
+        if (f.type == drivers::dbf::Numeric || f.type == drivers::dbf::Float)
+            parts << QStringLiteral("str(%1,%2,%3)").arg(f.name).arg(f.units1).arg(f.units2);
+        else if (f.type == drivers::dbf::Date)
+            parts << QStringLiteral("dtos(%1)").arg(f.name);
+        else
+            parts << f.name;
+    }
+    ix.expression = true;
+    ix.keyFields = {ix.keyFields.first()};
+    ix.keyExpression = parts.join(QLatin1Char('+'));
+}
+
+void TableSteps::AddReferentialIntegrity(int t, int k)
+{
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    if (k < 0 || k >= m.Links.size())
+        throw EngineError(QStringLiteral("Table %1 has no link %2").arg(m.TgtDisplayName).arg(k + 1));
+    unsupported(QStringLiteral("Referential integrity %1 of table %2 to %3 (links between desktop tables)")
+                    .arg(m.Links.at(k).name, m.TgtDisplayName, m_schema.LinkedTableName(m.Links.at(k).otherTable)));
+}
+
+bool TableSteps::MastersMoved(int t, const QList<bool> &created) const
+{
+    const QList<TTableMapping> &maps = m_schema.TableMappings;
+    for (const LinkDesc &link : maps.at(t).Links) {
+        if (link.type != LinkType::Dependent)
+            continue;
+        const QString master = m_schema.LinkedTableName(link.otherTable);
+        int j = -1;
+        for (int i = 0; i < maps.size() && j < 0; ++i)
+            if (maps.at(i).sourceName().compare(master, Qt::CaseInsensitive) == 0)
+                j = i;
+        // The links name target tables once pruned, whose names may differ.
+        for (int i = 0; i < maps.size() && j < 0; ++i)
+            if (maps.at(i).TgtDisplayName.compare(master, Qt::CaseInsensitive) == 0)
+                j = i;
+        if (j < 0)
+            return false;
+        // A table referring to itself waits for no one.
+        if (j != t && created.value(j) && !maps.at(j).TableDataMoved)
+            return false;
+    }
+    return true;
+}
+
+} // namespace vess

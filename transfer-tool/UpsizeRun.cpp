@@ -1,0 +1,32 @@
+#include "UpsizeRun.h"
+
+#include "EngineError.h"
+#include "EngineSteps.h"
+#include "Frm_dialogs.h"
+#include "MessageService.h"
+#include "TransferReport.h"
+#include "TransferRun.h"
+
+#include <stdexcept>
+
+namespace vess {
+
+UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
+{
+    return [&overwrite](TUpsizingForm &form) {
+        if (!form.report())
+            throw EngineError(QStringLiteral("No target database is open"));
+        EngineSteps steps(form.engine(), form.schema(), [&overwrite](const QString &) { return overwrite.ask(); });
+        TransferRun run(form.engine().state(), form.schema(), *form.report(), steps.steps());
+        run.setProgress({[&form](int maximum) { form.setProgressMaximum(maximum); },
+                         [&form](const QString &step) { form.showStep(step); },
+                         [&form](int position) { form.setProgress(position); },
+                         [&form](const QString &message) { msgbox::plain(&form, message); }});
+        const RunOutcome outcome = run.run();
+        // The form shows the report page, then this error in the error box.
+        if (!outcome.completed())
+            throw std::runtime_error(outcome.stoppedBy.toStdString());
+    };
+}
+
+} // namespace vess

@@ -187,7 +187,7 @@ bool PartyRecords::modify(const QString &id, const PartyRow &fields)
         QStringList oldNames;
         QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT name FROM %1 WHERE %2 = ?").arg(s.table, s.idColumn), {key});
         while (q.next()) {
-            const QString name = q.value(0).toString().trimmed();
+            const QString name = q.value(QStringLiteral("name")).toString().trimmed();
             if (!oldNames.contains(name))
                 oldNames << name;
         }

@@ -46,8 +46,8 @@ QList<QVariantMap> fillReadAndEmpty(Database &db, const QString &table, const QS
         QSqlQuery q = sql::exec(db, QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
         while (q.next()) {
             QVariantMap row;
-            for (int i = 0; i < columns.size(); ++i)
-                row.insert(columns[i], q.value(i));
+            for (const QString &column : columns)
+                row.insert(column, q.value(column));
             readBack << row;
         }
         sql::exec(db, QStringLiteral("DELETE FROM %1").arg(table));

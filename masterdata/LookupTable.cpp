@@ -87,7 +87,7 @@ QString LookupTable::nextId() const
     QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT ") + m_def.idColumn + QStringLiteral(" FROM ") + m_def.table);
     QStringList ids;
     while (q.next())
-        ids << q.value(0).toString();
+        ids << q.value(m_def.idColumn).toString();
     return lookupids::nextAfter(ids);
 }
 

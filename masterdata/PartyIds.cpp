@@ -29,7 +29,7 @@ QString next(Database &db, PartyKind kind, const QDate &day)
                             QVariantList{stem + QLatin1Char('%')});
     QStringList ids;
     while (q.next())
-        ids << q.value(0).toString();
+        ids << q.value(parties.idColumn).toString();
     return nextAfter(parties.idPrefix, day, ids);
 }
 

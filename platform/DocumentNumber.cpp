@@ -91,7 +91,7 @@ QStringList DocumentNumber::numbersOfDay(const QDate &day)
                             QVariantList{stem, stem + QLatin1Char('z')});
     QStringList numbers;
     while (q.next())
-        numbers << q.value(0).toString();
+        numbers << q.value(m_column).toString();
     return numbers;
 }
 

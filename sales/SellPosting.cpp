@@ -61,7 +61,7 @@ bool overCreditLimit(Database &db, const QString &client, double billTotal)
                             {client});
     QList<double> limits;
     while (q.next())
-        limits << q.value(0).toDouble();
+        limits << q.value(QStringLiteral("honortotal")).toDouble();
     if (limits.size() != 1)
         return false;
     const double open =

@@ -20,8 +20,9 @@ QList<UserRow> UserAccounts::users() const
     QList<UserRow> rows;
     QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT 编号, 姓名, 员工类别, 密码, 权限 FROM 权限信息表"));
     while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                     q.value(4).toString()});
+        rows.append({q.value(QStringLiteral("编号")).toString(), q.value(QStringLiteral("姓名")).toString(),
+                     q.value(QStringLiteral("员工类别")).toString(), q.value(QStringLiteral("密码")).toString(),
+                     q.value(QStringLiteral("权限")).toString()});
     return rows;
 }
 

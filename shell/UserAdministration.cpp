@@ -104,8 +104,8 @@ QList<UserRow> UserAdministration::list() const
     QList<UserRow> rows;
     QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT 编号, 姓名, 员工类别, 权限 FROM 权限信息表 ORDER BY 编号"));
     while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), QString(),
-                     q.value(3).toString()});
+        rows.append({q.value(QStringLiteral("编号")).toString(), q.value(QStringLiteral("姓名")).toString(),
+                     q.value(QStringLiteral("员工类别")).toString(), QString(), q.value(QStringLiteral("权限")).toString()});
     return rows;
 }
 
@@ -114,7 +114,7 @@ QStringList UserAdministration::staffNumbers() const
     QStringList numbers;
     QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT 编号 FROM 权限信息表 WHERE 编号 LIKE 'QV%'"));
     while (q.next())
-        numbers << q.value(0).toString();
+        numbers << q.value(QStringLiteral("编号")).toString();
     return numbers;
 }
 

@@ -121,6 +121,10 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     Logical logical = logicalOf(from, field);
     if (logical == Logical::Unknown)
         logical = Logical::String;
+    // Text declared without a size holds any length: the target's long text
+    // keeps it whole, where a guessed size would leave the longer rows out.
+    if (logical == Logical::String && field.units1 <= 0)
+        logical = Logical::Memo;
     const int column = targetColumn(to.name);
     MappedField out;
     if (column < 0)

@@ -29,11 +29,16 @@ TransferSteps EngineSteps::steps()
     if (m_engine.state().TargetCategory == DriverCategory::SqlServer) {
         s.createTable = [this](int t) { return m_sql->CreateSqlTable(t, askOverwrite()); };
         s.createForeignKeys = [this](int t) { m_sql->CreateForeignKeys(t); };
+        s.moveData = [this, &tables](int t) {
+            const bool whole = tables.MoveTableData(t);
+            m_sql->ContinueNumbering(t);
+            return whole;
+        };
     } else {
         s.createTable = [&tables](int t) { return tables.CreateDesktopTable(t); };
         s.createForeignKeys = [](int) {};
+        s.moveData = [&tables](int t) { return tables.MoveTableData(t); };
     }
-    s.moveData = [&tables](int t) { return tables.MoveTableData(t); };
     s.addIndex = [&tables](int t, int k) { tables.AddTargetIndex(t, k); };
     s.addLink = [&tables](int t, int p) { tables.AddReferentialIntegrity(t, p); };
     s.mastersMoved = [&tables](int t, const QList<bool> &created) { return tables.MastersMoved(t, created); };

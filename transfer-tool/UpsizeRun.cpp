@@ -16,7 +16,7 @@ UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
     return [&overwrite](TUpsizingForm &form) {
         if (!form.report())
             throw EngineError(QStringLiteral("No target database is open"));
-        EngineSteps steps(form.engine(), form.schema(), [&overwrite](const QString &) { return overwrite.ask(); });
+        EngineSteps steps(form.engine(), form.schema(), [&overwrite](const QString &table) { return overwrite.ask(table); });
         TransferRun run(form.engine().state(), form.schema(), *form.report(), steps.steps());
         run.setProgress({[&form](int maximum) { form.setProgressMaximum(maximum); },
                          [&form](const QString &step) { form.showStep(step); },

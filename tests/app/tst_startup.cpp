@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void configIniNamesTheDatabase();
     void readOnlyDatabaseIsReportedAtStart();
     void windowsOfEverySubsystemOpenFromTheEntries();
+    void salesHistoryIsCreatedHidden();
 };
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn_data()
@@ -161,6 +163,25 @@ void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
     // The start wires the windows of every subsystem, not just the shell's.
     for (const char *name : {"Tcontroluser", "Tappend_calling", "Tclient", "Tstocknew", "Tsell"})
         QVERIFY2(opened.contains(QLatin1String(name)), name);
+}
+
+void TestStartup::salesHistoryIsCreatedHidden()
+{
+    QTemporaryDir dir;
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Tlocalsellhistory"))
+            found << w;
+    }
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0)->windowTitle(), QStringLiteral("销售历史记录"));
+    QVERIFY(!found.at(0)->isVisible());
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 QTEST_MAIN(TestStartup)

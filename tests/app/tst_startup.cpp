@@ -20,6 +20,18 @@
 
 #include <memory>
 
+namespace {
+
+// The program on a new SQLite database in the folder.
+StartupPaths freshSqlite(const QTemporaryDir &dir)
+{
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
+    return {dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))};
+}
+
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -142,10 +154,8 @@ void TestStartup::readOnlyDatabaseIsReportedAtStart()
 void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
 {
     QTemporaryDir dir;
-    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
-                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
     msgbox::ScriptedResponder boxes;
-    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    ProgramStart start(freshSqlite(dir));
     start.run();
 
     // Each registered window an entry names is built on the program's fresh
@@ -168,10 +178,8 @@ void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
 void TestStartup::salesHistoryIsCreatedHidden()
 {
     QTemporaryDir dir;
-    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
-                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
     msgbox::ScriptedResponder boxes;
-    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    ProgramStart start(freshSqlite(dir));
     start.run();
     QList<QWidget *> found;
     for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -9,6 +9,7 @@
 #include "PelodrinWindows.h"
 #include "ReadOnlyDatabase.h"
 #include "Sql.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ ProgramStart::~ProgramStart()
 {
     login = nullptr;
     mainForm = nullptr;
+    m_sellHistory.reset();
     m_login.reset();
     m_main.reset();
     dm = nullptr;
@@ -65,5 +67,6 @@ void ProgramStart::run()
                      Qt::QueuedConnection);
 
     delete splash;
+    m_sellHistory.reset(windows::createWindow(QStringLiteral("Tlocalsellhistory"), nullptr));
     m_login->show();
 }

@@ -52,7 +52,10 @@ TableDef selldetail()
              intCol(QStringLiteral("seid"))},
             {},
             {{QStringLiteral("ix_selldetail_sellid"), {QStringLiteral("sellid"), QStringLiteral("seid")}},
-             {QStringLiteral("ix_selldetail_client"), {QStringLiteral("client")}}}};
+             {QStringLiteral("ix_selldetail_client"), {QStringLiteral("client")}},
+             // The sales history of one model and brand, in its order.
+             {QStringLiteral("ix_selldetail_model"),
+              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("selltime")}}}};
 }
 
 // Receivable lines; a line is open while total > alreadytotal.

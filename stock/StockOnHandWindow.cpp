@@ -4,8 +4,10 @@
 #include "Database.h"
 #include "EntryOpener.h"
 #include "Frm_lookup_picker.h"
+#include "Frm_localsellhistory.h"
 #include "GridExport.h"
 #include "ListColumns.h"
+#include "LocalSellHistory.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -316,6 +318,7 @@ void StockOnHandWindow::showCurrent(int row)
     }
     m_model_ = lot.value(QStringLiteral("model")).toString();
     m_brand = lot.value(QStringLiteral("company")).toString();
+    LocalSellHistory::remember(m_model_, m_brand);
     set(QStringLiteral("型号规格："), listcolumns::cellText(lot.value(QStringLiteral("model"))));
     set(QStringLiteral("品牌 ："), listcolumns::cellText(lot.value(QStringLiteral("company"))));
     set(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));
@@ -479,6 +482,9 @@ void registerWindows()
     });
     windows::registerWindow(QStringLiteral("Tselectquantity"), [](QWidget *parent) -> QWidget * {
         return new Tselectquantity(dm->Database1, parent);
+    });
+    windows::registerWindow(QStringLiteral("Tlocalsellhistory"), [](QWidget *parent) -> QWidget * {
+        return new Tlocalsellhistory(dm->Database1, parent);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -18,6 +19,18 @@
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// The program on a new SQLite database in the folder.
+StartupPaths freshSqlite(const QTemporaryDir &dir)
+{
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
+    return {dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))};
+}
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -29,6 +42,7 @@ private Q_SLOTS:
     void configIniNamesTheDatabase();
     void readOnlyDatabaseIsReportedAtStart();
     void windowsOfEverySubsystemOpenFromTheEntries();
+    void salesHistoryIsCreatedHidden();
 };
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn_data()
@@ -140,10 +154,8 @@ void TestStartup::readOnlyDatabaseIsReportedAtStart()
 void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
 {
     QTemporaryDir dir;
-    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
-                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
     msgbox::ScriptedResponder boxes;
-    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    ProgramStart start(freshSqlite(dir));
     start.run();
 
     // Each registered window an entry names is built on the program's fresh
@@ -161,6 +173,23 @@ void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
     // The start wires the windows of every subsystem, not just the shell's.
     for (const char *name : {"Tcontroluser", "Tappend_calling", "Tclient", "Tstocknew", "Tsell"})
         QVERIFY2(opened.contains(QLatin1String(name)), name);
+}
+
+void TestStartup::salesHistoryIsCreatedHidden()
+{
+    QTemporaryDir dir;
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start(freshSqlite(dir));
+    start.run();
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Tlocalsellhistory"))
+            found << w;
+    }
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0)->windowTitle(), QStringLiteral("销售历史记录"));
+    QVERIFY(!found.at(0)->isVisible());
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 QTEST_MAIN(TestStartup)

@@ -4,6 +4,7 @@
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "Rights.h"
 #include "Sql.h"
 #include "StockMovesWindows.h"
 #include "StringGrid.h"
@@ -296,6 +297,12 @@ void TestStocktakingWindow::queryOpensStocktakingHistory()
         return dialog;
     });
     TInventorying w(db);
+    // Its history is a daily query: guarded by "J3" as the menu guards it.
+    msgbox::ScriptedResponder boxes;
+    CurrentRights = QStringLiteral("E");
+    press(&w, "bsSkinButton8");
+    QCOMPARE(boxes.texts(), QStringList{rights::refusalText});
+    CurrentRights = QStringLiteral("EJ3");
     QString opened;
     modal::Script script;
     script.then([&opened](QDialog &dialog) {
@@ -306,6 +313,7 @@ void TestStocktakingWindow::queryOpensStocktakingHistory()
     press(&w, "bsSkinButton8");
     QCOMPARE(script.pending(), 0);
     QCOMPARE(opened, QStringLiteral("stocktakingHistory"));
+    CurrentRights.clear();
     windows::unregisterWindow(history);
 }
 

@@ -669,6 +669,16 @@ void prepare(Database &db)
     QVERIFY2(posted.ok, qPrintable(posted.detail));
 }
 
+// The seed of a run's generators, told so that a run can be repeated.
+quint32 soakSeed()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("PELODRIN_SOAK_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("PELODRIN_SOAK_SEED"))
+                             : kDefaultSeed;
+    qInfo("seed %u (PELODRIN_SOAK_SEED repeats a run)", seed);
+    return seed;
+}
+
 template <std::size_t N>
 QString tallyText(const Tally &t, const Operation (&operations)[N])
 {
@@ -761,10 +771,7 @@ private Q_SLOTS:
     void twoWorkstations()
     {
         TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
-        const quint32 seed = qEnvironmentVariableIsSet("PELODRIN_SOAK_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("PELODRIN_SOAK_SEED"))
-                                 : kDefaultSeed;
-        qInfo("seed %u (PELODRIN_SOAK_SEED repeats a run)", seed);
+        const quint32 seed = soakSeed();
         prepare(db);
         if (QTest::currentTestFailed())
             return;
@@ -907,10 +914,7 @@ private Q_SLOTS:
     void stocktakingRacesLoans()
     {
         TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
-        const quint32 seed = qEnvironmentVariableIsSet("PELODRIN_SOAK_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("PELODRIN_SOAK_SEED"))
-                                 : kDefaultSeed;
-        qInfo("seed %u (PELODRIN_SOAK_SEED repeats a run)", seed);
+        const quint32 seed = soakSeed();
         prepareParties(db);
         QVERIFY(postReceipt(db, kSuppliers.first(),
                             {receiptLine(kRaceStock.model, kRaceStock.depot, 20, 1.5, kDay.addDays(-60)),

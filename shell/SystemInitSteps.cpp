@@ -11,7 +11,7 @@
 namespace systeminit {
 namespace {
 
-using Run = SystemInitialisation::Outcome (SystemInitialisation::*)();
+using Run = void (SystemInitialisation::*)();
 
 void runWith(Database &db, QWidget *opener, bool withProgress, Run run)
 {

@@ -18,17 +18,15 @@ public:
     // The flag tables whose mark is set by the second variant, in this order.
     static const QStringList &flagTables();
 
-    struct Outcome {
-        QStringList handled; // emptied or flagged
-        QStringList absent;  // not in this database (their subsystem came later): nothing to do
-    };
+    // One transaction; throws DbError after rolling everything back, also
+    // when a listed table is missing from the database.
+    void emptyTables();
+    void markFlagTables();
 
-    // One transaction; throws DbError after rolling everything back.
-    Outcome emptyTables();
-    Outcome markFlagTables();
+    static QString missingTableText(const QString &table) { return QStringLiteral("数据库中缺少数据表 %1。").arg(table); }
 
 private:
-    Outcome run(const QStringList &tables, const QString &statement);
+    void run(const QStringList &tables, const QString &statement);
 
     Database &m_db;
 };

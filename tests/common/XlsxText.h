@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDebug>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "PythonReader.h"
 
+#include <QProcess>
 
 // The first sheet of an .xlsx file as python3-openpyxl reads it, a reader
 // independent of ours: one entry per row, cells joined by tabs as
@@ -22,25 +20,17 @@ inline bool readerAvailable()
 
 inline QStringList rows(const QString &path)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, openpyxl\n"
-                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                 "def cell(c):\n"
-                                 "    if c.value is None:\n"
-                                 "        return ''\n"
-                                 "    v = c.value.isoformat(sep=' ') if c.data_type == 'd' else str(c.value)\n"
-                                 "    f = '' if c.number_format == 'General' else '|' + c.number_format\n"
-                                 "    return c.data_type + ':' + v + f\n"
-                                 "out = ['\\t'.join(cell(c) for c in row) for row in ws.iter_rows()]\n"
-                                 "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n"),
-                  path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        qWarning().noquote() << python.readAllStandardError();
-        return {QStringLiteral("<openpyxl failed>")};
-    }
-    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
+    return pythonreader::rows(QStringLiteral("import sys, openpyxl\n"
+                                             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                             "def cell(c):\n"
+                                             "    if c.value is None:\n"
+                                             "        return ''\n"
+                                             "    v = c.value.isoformat(sep=' ') if c.data_type == 'd' else str(c.value)\n"
+                                             "    f = '' if c.number_format == 'General' else '|' + c.number_format\n"
+                                             "    return c.data_type + ':' + v + f\n"
+                                             "out = ['\\t'.join(cell(c) for c in row) for row in ws.iter_rows()]\n"
+                                             "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n"),
+                              path, QStringLiteral("<openpyxl failed>"));
 }
 
 } // namespace xlsxtext

@@ -1,5 +1,6 @@
 #include "PartyList.h"
 
+#include "ConversionText.h"
 #include "CompanyRecord.h"
 #include "DocumentWindowParts.h"
 #include "FailureCause.h"
@@ -479,11 +480,11 @@ void TPartyList::addClick()
         --m_pending;
 }
 
-void TPartyList::showBadNumber(int rowIndex, const QString &column, const QString &message)
+void TPartyList::showBadNumber(int rowIndex, const QString &column, const QString &cause)
 {
     const int position = table().position(column);
     StringGrid1->setCurrentCell(rowIndex, position);
-    msgbox::error(this, table().captions[position] + QStringLiteral("：") + message);
+    msgbox::error(this, conversion::boxText(table().captions[position].trimmed() + cause));
 }
 
 void TPartyList::saveClick()
@@ -499,7 +500,7 @@ void TPartyList::saveClick()
     try {
         PartyRecords::checkNumbers(rows);
     } catch (const PartyBadNumber &e) {
-        showBadNumber(e.row(), e.column(), e.message());
+        showBadNumber(e.row(), e.column(), e.cause());
         return;
     }
     if (!customers
@@ -595,7 +596,7 @@ void TPartyList::printClick()
     try {
         printed = PartyRecords(m_db, m_kind).printRows(filledRowList());
     } catch (const PartyBadNumber &e) {
-        showBadNumber(e.row(), e.column(), e.message());
+        showBadNumber(e.row(), e.column(), e.cause());
         return;
     } catch (const DbError &) {
         msgbox::info(this, kSystemInfo, texts.printFailed);

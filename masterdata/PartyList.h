@@ -79,7 +79,7 @@ private:
     void setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off);
     void clearInfo();
     QList<PartyRow> filledRowList() const;
-    void showBadNumber(int rowIndex, const QString &column, const QString &message);
+    void showBadNumber(int rowIndex, const QString &column, const QString &cause);
     QString companyName();
     void installDesigner();
 

@@ -1,6 +1,8 @@
 #include "PagedQueryModel.h"
 
 #include "Database.h"
+#include "FailureCause.h"
+#include "MessageService.h"
 #include "Sql.h"
 
 PagedQueryModel::PagedQueryModel(Database &db, QObject *parent, int pageSize)
@@ -112,7 +114,8 @@ void PagedQueryModel::fetchMore(const QModelIndex &parent)
         page = readPage();
     } catch (const DbError &e) {
         m_atEnd = true;
-        emit readFailed(e.text());
+        qWarning("%s", qPrintable(e.text()));
+        emit readFailed(withFailureCause(msgbox::databaseFailureText(), e));
         return;
     }
     m_atEnd = page.size() < m_pageSize;

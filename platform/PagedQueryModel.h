@@ -44,7 +44,8 @@ public:
     void fetchMore(const QModelIndex &parent = {}) override;
 
 signals:
-    // Reading a further page failed; the list keeps what it shows.
+    // Reading a further page failed; the list keeps what it shows. text is
+    // for the user (the driver's own text goes to the log).
     void readFailed(const QString &text);
 
 private:

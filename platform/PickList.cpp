@@ -1,7 +1,6 @@
 #include "PickList.h"
 
 #include "DocumentWindowParts.h"
-#include "FailureCause.h"
 #include "MessageService.h"
 #include "Sql.h"
 
@@ -65,7 +64,7 @@ bool read(QWidget *owner, QLabel *busyPanel, const std::function<void()> &readRo
         docwindow::Busy busy(busyPanel);
         readRows();
     } catch (const DbError &e) {
-        msgbox::error(owner, withFailureCause(e.text(), e));
+        msgbox::error(owner, e);
         return false;
     }
     return true;

@@ -29,7 +29,7 @@ void runWith(Database &db, QWidget *opener, bool withProgress, Run run)
         // No gauge running on after a failure: it would read as success.
         if (progress)
             progress->close();
-        msgbox::error(opener, QString::fromUtf8(failureText) + e.text());
+        msgbox::error(opener, QString::fromUtf8(failureText), e);
     }
 }
 

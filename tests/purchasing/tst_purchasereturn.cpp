@@ -1,4 +1,5 @@
 #include "PostedReceipts.h"
+#include "OutcomeMessage.h"
 #include "PurchaseReturnDraft.h"
 #include "PurchaseReturnFixture.h"
 #include "PurchaseReturnPosting.h"
@@ -58,7 +59,7 @@ void TestPurchaseReturn::saveRefusals_data()
     QTest::newRow("negative price") << "price" << negativeValueText() << "系统信息";
     QTest::newRow("return of 0") << "zero" << quantity << "提示";
     QTest::newRow("more than is left") << "over" << quantity << "提示";
-    QTest::newRow("no date") << "date" << "'2024-02-30' is not a valid date" << "";
+    QTest::newRow("no date") << "date" << "执行保存操作失败! \n原因：“2024-02-30”不是有效的日期。" << "系统信息";
 }
 
 void TestPurchaseReturn::saveRefusals()
@@ -85,7 +86,7 @@ void TestPurchaseReturn::saveRefusals()
         h.returntime = QStringLiteral("2024-02-30");
     const DocumentOutcome refusal = PurchaseReturnDraft::refusal(h, lines);
     QVERIFY(!refusal.ok);
-    QCOMPARE(refusal.text, text);
+    QCOMPARE(outcomeText(refusal), text);
     QCOMPARE(refusal.title, title);
     QCOMPARE(refusal.warning, title == QStringLiteral("提示"));
 }

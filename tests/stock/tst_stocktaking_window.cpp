@@ -207,7 +207,7 @@ void TestStocktakingWindow::fractionRefusedAtSave()
     pickFromRow(w, 1, {takeLots({0}), enterCount(QStringLiteral("1.5"))});
     boxes.clear();
     press(&w, "bsSkinButton4");
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'1.5' is not a valid integer value")});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“1.5”不是有效的整数。")});
     // No number spent, nothing stored, the line kept.
     QCOMPARE(text(&w, "bsSkinEdit1"), QStringLiteral("新增单据"));
     QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT COUNT(*) FROM Inventorytable")), QStringList{"0"});

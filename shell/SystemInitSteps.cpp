@@ -30,6 +30,10 @@ void runWith(Database &db, QWidget *opener, bool withProgress, Run run)
         if (progress)
             progress->close();
         msgbox::error(opener, QString::fromUtf8(failureText), e);
+    } catch (const SystemInitialisation::MissingTable &e) {
+        if (progress)
+            progress->close();
+        msgbox::error(opener, QString::fromUtf8(failureText) + e.text());
     }
 }
 

@@ -31,6 +31,12 @@ const QStringList &SystemInitialisation::flagTables()
     return tables;
 }
 
+SystemInitialisation::MissingTable::MissingTable(const QString &table)
+    : std::runtime_error(table.toStdString())
+    , m_table(table)
+{
+}
+
 void SystemInitialisation::emptyTables()
 {
     run(emptiedTables(), QStringLiteral("DELETE FROM %1"));
@@ -49,7 +55,7 @@ void SystemInitialisation::run(const QStringList &tables, const QString &stateme
             // Every listed table belongs to the schema: one that is not there
             // means a damaged database, never a table to pass over.
             if (m_db.record(table).isEmpty())
-                throw DbError(missingTableText(table));
+                throw MissingTable(table);
             sql::exec(m_db, statement.arg(table));
         }
         transaction.commit();

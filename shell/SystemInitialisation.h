@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 class Database;
 
 // Prepares a database for a fresh start, all or nothing: either every listed
@@ -18,8 +20,19 @@ public:
     // The flag tables whose mark is set by the second variant, in this order.
     static const QStringList &flagTables();
 
-    // One transaction; throws DbError after rolling everything back, also
-    // when a listed table is missing from the database.
+    // A listed table the database lacks: our own refusal, in the user's words.
+    class MissingTable : public std::runtime_error
+    {
+    public:
+        explicit MissingTable(const QString &table);
+        QString text() const { return missingTableText(m_table); }
+
+    private:
+        QString m_table;
+    };
+
+    // One transaction; throws DbError or MissingTable after rolling
+    // everything back.
     void emptyTables();
     void markFlagTables();
 

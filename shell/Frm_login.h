@@ -29,8 +29,9 @@ public:
     int currentRow() const { return m_current; }
     const QList<UserRow> &userRows() const { return m_users; }
 
-    // The start has already shown why the database cannot be read: the next
-    // read that fails for that reason stays quiet.
+    // The start could not connect and has already said why: the first show
+    // lists no users without trying again, so a server that never answers
+    // costs the connect limit once, not twice.
     void setStartFailureShown() { m_startFailureShown = true; }
 
 Q_SIGNALS:

@@ -20,6 +20,12 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // The program on a new SQLite database in the folder.
@@ -30,6 +36,46 @@ StartupPaths freshSqlite(const QTemporaryDir &dir)
     return {dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))};
 }
 
+// A local TCP port that takes connections and never says a word, like a
+// server that hangs. Counts the connections made to it.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_fd, 16) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        for (int fd : m_accepted)
+            ::close(fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    // The connections made so far; the kernel queued them while we slept.
+    int connections()
+    {
+        for (int fd; (fd = ::accept(m_fd, nullptr, nullptr)) >= 0;)
+            m_accepted << fd;
+        return int(m_accepted.size());
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    QList<int> m_accepted;
+};
+
 } // namespace
 
 class TestStartup : public QObject
@@ -38,6 +84,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn_data();
     void failingConnectionIsShownAndStartGoesOn();
+    void hangingServerIsTriedOnceAtStart();
     void firstStartCreatesEmbeddedDatabase();
     void configIniNamesTheDatabase();
     void readOnlyDatabaseIsReportedAtStart();
@@ -86,6 +133,28 @@ void TestStartup::failingConnectionIsShownAndStartGoesOn()
     QVERIFY(!start.mainWindow()->isVisible());
     QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
     QCOMPARE(dm, start.dataModule());
+}
+
+void TestStartup::hangingServerIsTriedOnceAtStart()
+{
+    SilentServer server;
+    QVERIFY(server.port() > 0);
+    QTemporaryDir dir;
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=POSTGRES\nSERVER NAME=127.0.0.1\nPORT=" + QByteArray::number(server.port())
+                         + "\nDATABASE NAME=x\nCONNECT TIMEOUT=1\n");
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+
+    // One wait for the connect limit, one message; the login's empty list
+    // does not try the server a second time.
+    QCOMPARE(server.connections(), 1);
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("原因：无法连接数据库服务器。")),
+             qPrintable(boxes.shown()[0].text));
+    QVERIFY(start.loginWindow()->isVisible());
+    QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
 }
 
 void TestStartup::firstStartCreatesEmbeddedDatabase()

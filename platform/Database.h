@@ -51,6 +51,12 @@ public:
     // when it cannot be opened.
     QSqlDatabase handle();
 
+    // Runs right after the connection opens, before any setting of the
+    // database is changed (SQLite's journal mode, say). A DbError thrown
+    // there closes the connection and fails the open, leaving the database
+    // as it was.
+    void setOnOpened(std::function<void(Database &)> hook) { m_onOpened = std::move(hook); }
+
     // Runs after every successful open (creating missing tables, say). A
     // failure there closes the connection again and fails the open.
     void setOnConnected(std::function<void(Database &)> hook) { m_onConnected = std::move(hook); }
@@ -63,11 +69,15 @@ public:
     void setInTransaction(bool on) { m_inTransaction = on; }
 
 private:
+    // Runs a hook on the open connection; on a DbError closes it again.
+    bool runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db);
+
     QString m_name;
     ConnectionParams m_params;
     std::unique_ptr<SqlDialect> m_dialect;
     QString m_lastError;
     DbCause m_lastErrorCause = DbCause::Other;
     bool m_inTransaction = false;
+    std::function<void(Database &)> m_onOpened;
     std::function<void(Database &)> m_onConnected;
 };

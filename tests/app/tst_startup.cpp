@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,10 @@ private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn_data();
     void failingConnectionIsShownAndStartGoesOn();
     void hangingServerIsTriedOnceAtStart();
+    void foreignDatabaseIsRefusedAsItWas_data();
+    void foreignDatabaseIsRefusedAsItWas();
+    void partlyBuiltDatabaseIsCompletedAtStart_data() { testdb::addEngineRows(); }
+    void partlyBuiltDatabaseIsCompletedAtStart();
     void firstStartCreatesEmbeddedDatabase();
     void configIniNamesTheDatabase();
     void readOnlyDatabaseIsReportedAtStart();
@@ -155,6 +161,92 @@ void TestStartup::hangingServerIsTriedOnceAtStart()
              qPrintable(boxes.shown()[0].text));
     QVERIFY(start.loginWindow()->isVisible());
     QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+}
+
+void TestStartup::foreignDatabaseIsRefusedAsItWas_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("createTable");
+    QTest::addColumn<QString>("shownText");
+    for (const char *engine : {"sqlite", "postgres"}) {
+        QTest::addRow("%s: another program's tables", engine)
+            << QString::fromLatin1(engine) << QStringLiteral("CREATE TABLE notes (id INTEGER, body TEXT)")
+            << QStringLiteral("不是本系统的数据库：其中没有本系统的数据表。");
+        QTest::addRow("%s: a users table of another shape", engine)
+            << QString::fromLatin1(engine) << QStringLiteral("CREATE TABLE 权限信息表 (用户名 TEXT, 口令 TEXT)")
+            << QStringLiteral("不是本系统的数据库：数据表“权限信息表”缺少字段“编号”。");
+    }
+}
+
+void TestStartup::foreignDatabaseIsRefusedAsItWas()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, createTable);
+    QFETCH(QString, shownText);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("other.db"));
+    std::unique_ptr<testdb::Scratch> scratch;
+    const auto tablesOf = [&scratch] {
+        return testdb::rowTexts(scratch->db(), scratch->db().dialect().tableNamesQuery() + QStringLiteral(" ORDER BY 1"));
+    };
+    QStringList tablesBefore;
+    if (engine == QLatin1String("sqlite")) {
+        // Written by another program: no WAL, none of our settings.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(createTable));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        testfiles::write(dir.filePath(QStringLiteral("aliases.ini")), "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + file.toUtf8() + "\n");
+    } else {
+        scratch = std::make_unique<testdb::Scratch>(engine);
+        if (!scratch->ready()) {
+            if (testdb::postgresRequired())
+                QFAIL(qPrintable(scratch->problem()));
+            QSKIP(qPrintable(scratch->problem()));
+        }
+        sql::exec(scratch->db(), createTable);
+        tablesBefore = tablesOf();
+        scratch->writeAliasesFile(dir.filePath(QStringLiteral("aliases.ini")));
+    }
+    const QByteArray hashBefore = testfiles::sha256(file);
+    msgbox::ScriptedResponder boxes;
+    {
+        ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+        start.run();
+        QVERIFY(start.loginWindow()->isVisible());
+        QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+    }
+
+    // Said once, in the user's words, and nothing of the database changed.
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY2(boxes.shown()[0].text.contains(shownText), qPrintable(boxes.shown()[0].text));
+    if (scratch) {
+        QCOMPARE(tablesOf(), tablesBefore);
+    } else {
+        QCOMPARE(testfiles::sha256(file), hashBefore);
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFile::exists(file + QLatin1String(suffix)), suffix);
+    }
+}
+
+void TestStartup::partlyBuiltDatabaseIsCompletedAtStart()
+{
+    TESTDB_OPEN(scratch);
+    sql::exec(scratch.db(), scratch.db().dialect().createTable(*pelodrinSchema().find(QStringLiteral("权限信息表"))));
+    QTemporaryDir dir;
+    scratch.writeAliasesFile(dir.filePath(QStringLiteral("aliases.ini")));
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(missingSchemaStatements(start.dataModule()->Database1, pelodrinSchema()), QStringList());
 }
 
 void TestStartup::firstStartCreatesEmbeddedDatabase()

@@ -121,7 +121,7 @@ bool Database::isConnected() const
 
 QSqlDatabase Database::handle()
 {
-    if (!isConnected() && !connect())
+    if (!isConnected() && (m_reconnectHolds > 0 || !connect()))
         throw DbError(m_lastError, m_lastErrorCause);
     return QSqlDatabase::database(m_name, false);
 }

@@ -47,8 +47,8 @@ public:
     QString lastError() const { return m_lastError; }
     DbCause lastErrorCause() const { return m_lastErrorCause; }
 
-    // The connection, opened again first when it was closed. Throws DbError
-    // when it cannot be opened.
+    // The connection, opened again first when it was closed (unless a
+    // ReconnectHold is alive). Throws DbError when it cannot be opened.
     QSqlDatabase handle();
 
     // Runs right after the connection opens, before any setting of the
@@ -69,6 +69,8 @@ public:
     void setInTransaction(bool on) { m_inTransaction = on; }
 
 private:
+    friend class ReconnectHold;
+
     // Runs a hook on the open connection; on a DbError closes it again.
     bool runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db);
 
@@ -78,6 +80,26 @@ private:
     QString m_lastError;
     DbCause m_lastErrorCause = DbCause::Other;
     bool m_inTransaction = false;
+    int m_reconnectHolds = 0;
     std::function<void(Database &)> m_onOpened;
     std::function<void(Database &)> m_onConnected;
+};
+
+// While one is alive, a closed connection is not opened again: a statement
+// fails at once with the error of the last open. The start holds one after a
+// failed connect, so the windows it creates do not wait for the server again.
+class ReconnectHold
+{
+public:
+    explicit ReconnectHold(Database &db)
+        : m_db(db)
+    {
+        ++m_db.m_reconnectHolds;
+    }
+    ~ReconnectHold() { --m_db.m_reconnectHolds; }
+    ReconnectHold(const ReconnectHold &) = delete;
+    ReconnectHold &operator=(const ReconnectHold &) = delete;
+
+private:
+    Database &m_db;
 };

@@ -160,14 +160,13 @@ void Tlogin::FormShow()
     m_users.clear();
     m_current = -1;
     bool emptyTable = false;
-    if (!m_startFailureShown) {
-        try {
-            UserAccounts accounts(m_db);
-            m_users = accounts.users();
-            emptyTable = m_users.isEmpty() && accounts.count() == 0;
-        } catch (const DbError &e) {
+    try {
+        UserAccounts accounts(m_db);
+        m_users = accounts.users();
+        emptyTable = m_users.isEmpty() && accounts.count() == 0;
+    } catch (const DbError &e) {
+        if (!m_startFailureShown)
             msgbox::error(this, e);
-        }
     }
     m_startFailureShown = false;
     ListView1->blockSignals(true);

@@ -29,9 +29,8 @@ public:
     int currentRow() const { return m_current; }
     const QList<UserRow> &userRows() const { return m_users; }
 
-    // The start could not connect and has already said why: the first show
-    // lists no users without trying again, so a server that never answers
-    // costs the connect limit once, not twice.
+    // The start has already shown why the database cannot be read: the next
+    // read that fails for that reason stays quiet.
     void setStartFailureShown() { m_startFailureShown = true; }
 
 Q_SIGNALS:

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 const QString ProgramStart::applicationTitle = QStringLiteral("Zelmora轴承管理软件");
 
 ProgramStart::ProgramStart(const StartupPaths &paths)
@@ -52,6 +54,11 @@ void ProgramStart::run()
         msgbox::error(nullptr, withFailureCause(e.text(), e));
         startFailed = true;
     }
+    // One failed connect is one wait: the windows made below read nothing
+    // more from a server that did not answer.
+    std::optional<ReconnectHold> noSecondWait;
+    if (startFailed)
+        noSecondWait.emplace(m_dm->Database1);
     // The main window exists before the login so the login can write its
     // status bar; it stays hidden until a login succeeds.
     registerPelodrinWindows();

@@ -71,6 +71,8 @@ bool Database::connect()
         m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::Other : DbCause::Unreachable;
         return false;
     }
+    if (!runHook(m_onOpened, db))
+        return false;
     m_dialect->configureConnection(db);
     for (const QString &statement : m_dialect->limitStatements(m_params.limits)) {
         QSqlQuery q(db);
@@ -84,15 +86,20 @@ bool Database::connect()
     m_lastError.clear();
     m_lastErrorCause = DbCause::Other;
     m_inTransaction = false;
-    if (m_onConnected) {
-        try {
-            m_onConnected(*this);
-        } catch (const DbError &e) {
-            m_lastError = e.text();
-            m_lastErrorCause = e.cause();
-            db.close();
-            return false;
-        }
+    return runHook(m_onConnected, db);
+}
+
+bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db)
+{
+    if (!hook)
+        return true;
+    try {
+        hook(*this);
+    } catch (const DbError &e) {
+        m_lastError = e.text();
+        m_lastErrorCause = e.cause();
+        db.close();
+        return false;
     }
     return true;
 }
@@ -114,7 +121,7 @@ bool Database::isConnected() const
 
 QSqlDatabase Database::handle()
 {
-    if (!isConnected() && !connect())
+    if (!isConnected() && (m_reconnectHolds > 0 || !connect()))
         throw DbError(m_lastError, m_lastErrorCause);
     return QSqlDatabase::database(m_name, false);
 }

@@ -20,6 +20,12 @@ private:
     QList<TableDef> m_tables;
 };
 
+// Refuses a database that holds tables but is not one of ours: none of the
+// catalogue's tables, or one of them without a column of the catalogue. It
+// only reads, so a refused database stays as it was. Throws DbError with the
+// reason in the user's words.
+void refuseForeignDatabase(Database &db, const SchemaCatalogue &catalogue);
+
 // Creates every table and index of the catalogue that the database lacks.
 // Existing tables are left as they are. Throws DbError.
 void ensureSchema(Database &db, const SchemaCatalogue &catalogue);

@@ -152,6 +152,13 @@ QString SqliteDialect::indexNamesQuery() const
     return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
 }
 
+QString SqliteDialect::columnNamesQuery() const
+{
+    return QStringLiteral("SELECT m.name AS table_name, c.name AS name FROM sqlite_master m"
+                          " JOIN pragma_table_info(m.name) c"
+                          " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'");
+}
+
 // --- PostgreSQL ---------------------------------------------------------
 
 QString PostgresDialect::columnType(const ColumnDef &column) const
@@ -200,6 +207,15 @@ QString PostgresDialect::tableNamesQuery() const
 QString PostgresDialect::indexNamesQuery() const
 {
     return QStringLiteral("SELECT indexname AS name FROM pg_catalog.pg_indexes WHERE schemaname = current_schema()");
+}
+
+QString PostgresDialect::columnNamesQuery() const
+{
+    return QStringLiteral("SELECT c.relname AS table_name, a.attname AS name FROM pg_catalog.pg_class c"
+                          " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+                          " WHERE c.relkind IN ('r', 'p')"
+                          " AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema())"
+                          " AND a.attnum > 0 AND NOT a.attisdropped");
 }
 
 QString PostgresDialect::transactionLockStatement() const

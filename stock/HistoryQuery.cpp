@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "NumberFormat.h"
+#include "SchemaCatalogue.h"
 #include "Sql.h"
 
 #include <QSqlRecord>
@@ -31,15 +32,24 @@ QString HistoryQuery::condition(const QStringList &texts, const QDate &from, con
     return parts.join(QStringLiteral(" AND "));
 }
 
-QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
+PagedStatement HistoryQuery::listing(const QStringList &texts, const QDate &from, const QDate &to) const
 {
     QVariantList values;
     const QString where = condition(texts, from, to, &values);
-    return sql::exec(m_db,
-                     QStringLiteral("SELECT ") + m_member.selectedColumns().join(QStringLiteral(", "))
-                         + QStringLiteral(" FROM ") + m_member.table + QStringLiteral(" WHERE ") + where
-                         + QStringLiteral(" ORDER BY ") + m_member.dateColumn + QStringLiteral(", model"),
-                     values);
+    const QStringList selected = m_member.selectedColumns();
+    QStringList order{m_member.dateColumn, QStringLiteral("model")};
+    for (const QString &column : selected)
+        if (!order.contains(column, Qt::CaseInsensitive))
+            order << column;
+    return {QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table
+                + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")),
+            values};
+}
+
+QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
+{
+    const PagedStatement statement = listing(texts, from, to);
+    return sql::exec(m_db, statement.select, statement.values);
 }
 
 HistoryTotals HistoryQuery::totals(const QStringList &texts, const QDate &from, const QDate &to) const
@@ -79,3 +89,14 @@ QSqlQuery HistoryQuery::saleLots(Database &db, const QString &model, const QStri
                                     "WHERE sellid = ? AND model = ? AND company = ? ORDER BY stockid"),
                      {sellid, model, company});
 }
+
+namespace historymembers {
+
+void registerIndexes(SchemaCatalogue &catalogue)
+{
+    for (const HistoryMember &member : all())
+        catalogue.addIndex(member.table, {QStringLiteral("ix_") + member.table + QStringLiteral("_history"),
+                                          {member.dateColumn, QStringLiteral("model")}});
+}
+
+} // namespace historymembers

@@ -5,6 +5,7 @@
 
 #include "BenchArguments.h"
 #include "Database.h"
+#include "Frm_client.h"
 #include "Frm_sell_select.h"
 #include "Frm_stock_select.h"
 #include "HistoryQuery.h"
@@ -47,6 +48,13 @@ void waitForTotals(Window &window)
 QList<WindowAction> actions()
 {
     QList<WindowAction> list{
+        {QStringLiteral("Tclient (customer list), 确定"),
+         [](Database &db) {
+             Tclient list(db);
+             list.searchClick();
+             // The rows the grid holds; asking which are filled would read them all.
+             return qint64(list.gridRowCount() - 1);
+         }},
         {QStringLiteral("Tstock_select (purchase-return picker), 查询"),
          [](Database &db) {
              Tstock_select picker(db, QStringLiteral("bench"));

@@ -7,6 +7,22 @@
 
 #include <QSqlRecord>
 
+namespace {
+
+// The list's order: date, model, then every other listed column, so that
+// equal rows of a journal without a key still come in one order. An index
+// on exactly these columns gives the first page without a sort.
+QStringList listOrder(const HistoryMember &member)
+{
+    QStringList order{member.dateColumn, QStringLiteral("model")};
+    for (const QString &column : member.selectedColumns())
+        if (!order.contains(column, Qt::CaseInsensitive))
+            order << column;
+    return order;
+}
+
+} // namespace
+
 HistoryQuery::HistoryQuery(Database &db, const HistoryMember &member)
     : m_db(db)
     , m_member(member)
@@ -37,10 +53,7 @@ PagedStatement HistoryQuery::listing(const QStringList &texts, const QDate &from
     QVariantList values;
     const QString where = condition(texts, from, to, &values);
     const QStringList selected = m_member.selectedColumns();
-    QStringList order{m_member.dateColumn, QStringLiteral("model")};
-    for (const QString &column : selected)
-        if (!order.contains(column, Qt::CaseInsensitive))
-            order << column;
+    const QStringList order = listOrder(m_member);
     return {QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table
                 + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")),
             values};
@@ -95,8 +108,8 @@ namespace historymembers {
 void registerIndexes(SchemaCatalogue &catalogue)
 {
     for (const HistoryMember &member : all())
-        catalogue.addIndex(member.table, {QStringLiteral("ix_") + member.table + QStringLiteral("_history"),
-                                          {member.dateColumn, QStringLiteral("model")}});
+        catalogue.addIndex(member.table,
+                           {QStringLiteral("ix_") + member.table + QStringLiteral("_listorder"), listOrder(member)});
 }
 
 } // namespace historymembers

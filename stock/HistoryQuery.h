@@ -55,7 +55,7 @@ struct HistoryMember {
 };
 
 namespace historymembers {
-// The index on date and model of each member's table, for its list's order.
+// The index of each member's table in its list's order.
 void registerIndexes(SchemaCatalogue &catalogue);
 // Every member: purchasing, sales, then the stock documents.
 const QList<HistoryMember> &all();

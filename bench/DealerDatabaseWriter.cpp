@@ -34,6 +34,12 @@ double round2(double v)
     return std::round(v * 100) / 100;
 }
 
+// The price without the 17 % tax, to four places, as the sales postings keep it.
+double netPrice(double yesprice)
+{
+    return std::round(yesprice / 1.17 * 10000) / 10000;
+}
+
 QString dateText(const QDate &day)
 {
     return sql::dateText(day);
@@ -223,7 +229,7 @@ void DealerDatabaseWriter::writeSales(const DealerHistory &h)
         const QString taskman = DealerHistory::staff().at(b.taskman);
         const QString day = dateText(b.date);
         const StockLot &firstLot = h.lots[h.draws[line.firstDraw].lot];
-        const double noprice = std::round(line.yesprice / 1.17 * 10000) / 10000;
+        const double noprice = netPrice(line.yesprice);
         const double total = round2(line.quantity * noprice);
         const double sumtotal = round2(line.quantity * line.yesprice);
         ledger.add({b.sellid, day, c.name, taskman, c.region, c.telephone, c.taxNumber, c.bankAccount, c.bankName,
@@ -302,7 +308,7 @@ void DealerDatabaseWriter::writeReturns(const DealerHistory &h)
                           line.yesprice, amount, c.name, stockid, c.street, c.telephone, c.taxNumber, c.bankAccount,
                           c.bankName, remark, QString(), taskman});
         salesJournal.add({day, c.name, taskman, model, brand, depot, -line.returned, line.yesprice,
-                          std::round(line.yesprice / 1.17 * 10000) / 10000, -amount, line.returnNumber});
+                          netPrice(line.yesprice), -amount, line.returnNumber});
         transaction.added(3);
     }
     transaction.commit();
@@ -340,7 +346,7 @@ void DealerDatabaseWriter::writeStockMoves(const DealerHistory &h)
         const QString depot = DealerHistory::depots().at(key.depot);
         const QString taskman = DealerHistory::staff().at(line.key % DealerHistory::staff().size());
         const StockLot &firstLot = h.lots[h.draws[line.firstDraw].lot];
-        const double noprice = std::round(line.yesprice / 1.17 * 10000) / 10000;
+        const double noprice = netPrice(line.yesprice);
         const double total = round2(line.quantity * noprice);
         const double sumtotal = round2(line.quantity * line.yesprice);
         transferNumbers.add({line.document});

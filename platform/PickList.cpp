@@ -2,6 +2,7 @@
 
 #include "DocumentWindowParts.h"
 #include "MessageService.h"
+#include "PagedQueryModel.h"
 #include "Sql.h"
 
 #include <QDialog>
@@ -94,6 +95,24 @@ QTableWidget *makeListGrid(QWidget *parent, const QStringList &titles, const QSt
             pick();
         });
     return grid;
+}
+
+QTableView *makePagedList(QWidget *parent, PagedQueryModel *rows, const QStringList &titles,
+                          const QString &accessibleName, const std::function<void()> &pick)
+{
+    auto *view = new QTableView(parent);
+    rows->setTitles(titles);
+    view->setModel(rows);
+    setUpListView(view, accessibleName);
+    view->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(rows, &PagedQueryModel::readFailed, view,
+                     [view](const QString &text) { msgbox::error(view->window(), text); });
+    if (pick)
+        QObject::connect(view, &QTableView::doubleClicked, view, [view, pick](const QModelIndex &index) {
+            view->setCurrentIndex(index);
+            pick();
+        });
+    return view;
 }
 
 void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, CurrentCell current)

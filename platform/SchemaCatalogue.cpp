@@ -17,6 +17,19 @@ void SchemaCatalogue::add(const TableDef &table)
     m_tables.append(table);
 }
 
+void SchemaCatalogue::addIndex(const QString &table, const IndexDef &index)
+{
+    for (TableDef &t : m_tables) {
+        if (t.name.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const IndexDef &existing : std::as_const(t.indexes))
+            if (existing.name.compare(index.name, Qt::CaseInsensitive) == 0)
+                return;
+        t.indexes.append(index);
+        return;
+    }
+}
+
 const TableDef *SchemaCatalogue::find(const QString &name) const
 {
     for (const TableDef &t : m_tables)

@@ -13,6 +13,9 @@ class SchemaCatalogue
 {
 public:
     void add(const TableDef &table);
+    // An index on a table already added, for a subsystem that reads another's
+    // table in an order of its own; a table the catalogue lacks is skipped.
+    void addIndex(const QString &table, const IndexDef &index);
     const QList<TableDef> &tables() const { return m_tables; }
     const TableDef *find(const QString &name) const;
 

@@ -57,7 +57,7 @@ modal::Script::Step searchAndPick(int row)
 {
     return [row](QDialog &dialog) {
         press(&dialog, "bsSkinButton1");
-        doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), row);
+        doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), row);
         return dialog.result();
     };
 }
@@ -90,8 +90,8 @@ void TestReturnWindow::returnFromReceiptToPosting()
     modal::Script script;
     script.then([](QDialog &dialog) {
         press(&dialog, "bsSkinButton1");
-        [&] { QCOMPARE(gridColumn(child<QTableWidget>(&dialog, "DBGridEh1"), 4), (QStringList{"一号库", "二号库"})); }();
-        doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), 1);
+        [&] { QCOMPARE(gridColumn(child<QTableView>(&dialog, "DBGridEh1"), 4), (QStringList{"一号库", "二号库"})); }();
+        doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), 1);
         return dialog.result();
     });
     doubleClick(child<QLineEdit>(&w, "bsSkinEdit2"));

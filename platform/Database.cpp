@@ -34,7 +34,10 @@ void Database::configure(const ConnectionParams &params)
         db.setPort(params.port);
     if (!params.password.isEmpty())
         db.setPassword(params.password);
-    db.setConnectOptions(m_dialect->connectOptions(params.limits));
+    QString options = m_dialect->connectOptions(params.limits);
+    if (params.readOnly && m_dialect->name() == QLatin1String("SQLITE"))
+        options = QStringLiteral("QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
 }
 
 bool Database::connect()
@@ -58,12 +61,12 @@ bool Database::connect()
             m_lastError = QStringLiteral("unable to open database file: no database file named");
             return false;
         }
-        if (m_params.fileMustExist && !QFileInfo::exists(m_params.databaseName)) {
+        if ((m_params.fileMustExist || m_params.readOnly) && !QFileInfo::exists(m_params.databaseName)) {
             m_lastError = QStringLiteral("数据库文件不存在: ") + QDir::toNativeSeparators(m_params.databaseName);
             m_lastErrorCause = DbCause::Other;
             return false;
         }
-        if (m_params.databaseName != QLatin1String(":memory:"))
+        if (m_params.databaseName != QLatin1String(":memory:") && !m_params.readOnly)
             QDir().mkpath(QFileInfo(m_params.databaseName).absolutePath());
     }
     if (!db.open()) {

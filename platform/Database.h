@@ -23,6 +23,9 @@ struct ConnectionParams {
     SessionLimits limits;
     // SQLite: open only a file that exists, never create a new empty one.
     bool fileMustExist = false;
+    // SQLite: a file only read (a backup's source): opened read-only, so
+    // not a byte of it changes, its journal mode included.
+    bool readOnly = false;
 };
 
 // One named database connection with its dialect. A query that finds the

@@ -118,7 +118,10 @@ QString SqliteDialect::addDays(const QString &dateExpression, const QString &day
 void SqliteDialect::configureConnection(QSqlDatabase &db) const
 {
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Switching the journal rewrites the file's header: never on a file
+    // opened only to be read.
+    if (!db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +61,9 @@ struct DirectoryTransfer {
     QStringList steps;
     RunOutcome outcome;
 
-    DirectoryTransfer(const QString &sourceDir, const QStringList &tables, testdb::Scratch &to)
+    // A source of desktop tables named by its directory, or a SQLite file
+    // named by an alias of its own.
+    DirectoryTransfer(const QString &source, const QStringList &tables, testdb::Scratch &to, bool sqliteFile = false)
     {
         const QString path = work.filePath(QStringLiteral("aliases.ini"));
         to.writeAliasesFile(path);
@@ -67,12 +71,18 @@ struct DirectoryTransfer {
         AliasDef target = aliases.alias(AliasRegistry::mainAlias);
         target.name = QStringLiteral("Target");
         aliases.put(target);
+        if (sqliteFile) {
+            AliasDef file{QStringLiteral("Source"), QStringLiteral("SQLITE"), {}};
+            file.setParam(QStringLiteral("DATABASE NAME"), source);
+            aliases.put(file);
+        }
         aliases.save(path);
 
         TransferEngine transfer(EngineConfig::load(path));
         transfer.ReadDefaultDriver();
-        transfer.setOpener([](const AliasDef &alias) { return TransferEngine::openAlias(alias); });
-        QVERIFY(transfer.OpenSourceDatabase(sourceDir, true));
+        transfer.setOpener([](const AliasDef &alias, OpenFor purpose) { return TransferEngine::openAlias(alias, {}, purpose); });
+        QVERIFY(sqliteFile ? transfer.OpenSourceDatabase(QStringLiteral("Source"), false)
+                           : transfer.OpenSourceDatabase(source, true));
         QVERIFY(transfer.OpenTargetDatabase(QStringLiteral("Target")));
         SchemaLoader schema(transfer);
         QStringList typeItems;
@@ -179,6 +189,8 @@ private slots:
     void emptyValuesArriveAsNull();
     void readOnlySourcesAreCopiedUnchanged_data();
     void readOnlySourcesAreCopiedUnchanged();
+    void sqliteSourceIsCopiedUnchanged_data();
+    void sqliteSourceIsCopiedUnchanged();
     void damagedFilesAreRefusedByName_data();
     void damagedFilesAreRefusedByName();
 };
@@ -262,6 +274,42 @@ void TestVessmarkSources::readOnlySourcesAreCopiedUnchanged()
              QStringList({"1|轴承|备注", "2|NULL|NULL", "3|x|NULL"}));
 
     QCOMPARE(watch.events(), QStringList());
+    QCOMPARE(hashes(dir.path()), before);
+}
+
+void TestVessmarkSources::sqliteSourceIsCopiedUnchanged_data()
+{
+    testdb::addEngineRows();
+}
+
+// A SQLite file with a rollback journal, mode 0444: read without switching
+// its journal or leaving a journal file beside it.
+void TestVessmarkSources::sqliteSourceIsCopiedUnchanged()
+{
+    TESTDB_OPEN(to);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("goods.db"));
+    {
+        const QString name = QStringLiteral("sqlite-source");
+        QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        source.setDatabaseName(file);
+        QVERIFY(source.open());
+        QSqlQuery q(source);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE GOODS (ID INTEGER PRIMARY KEY, NAME TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO GOODS VALUES (1, '轴承'), (2, NULL)")));
+        q.finish();
+        source.close();
+        source = {};
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QMap<QString, QByteArray> before = hashes(dir.path());
+    QCOMPARE(before.keys(), QStringList{QStringLiteral("goods.db")});
+
+    DirectoryTransfer run(file, {QStringLiteral("GOODS")}, to, true);
+    QVERIFY2(run.outcome.completed(), qPrintable(run.outcome.stoppedBy));
+    QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT ID, NAME FROM GOODS ORDER BY ID"), {}, QStringLiteral("NULL")),
+             QStringList({"1|轴承", "2|NULL"}));
     QCOMPARE(hashes(dir.path()), before);
 }
 

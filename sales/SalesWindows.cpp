@@ -1,11 +1,13 @@
 #include "SalesWindows.h"
 
 #include "Frm_contract.h"
+#include "Frm_localsellhistory.h"
 #include "Frm_quote.h"
 #include "Frm_returnsell.h"
 #include "Frm_sell.h"
 #include "HistoryQueryWindow.h"
 #include "StockOnHandWindow.h"
+#include "Tdm.h"
 #include "WindowRegistry.h"
 
 void registerSalesWindows()
@@ -19,4 +21,7 @@ void registerSalesWindows()
     historywindows::registerMember(QStringLiteral("Tindex_sell"));
     historywindows::registerMember(QStringLiteral("Tindex_returnsell"));
     stockonhandwindows::registerWindows();
+    windows::registerWindow(QStringLiteral("Tlocalsellhistory"), [](QWidget *parent) -> QWidget * {
+        return new Tlocalsellhistory(dm->Database1, parent);
+    });
 }

@@ -4,6 +4,8 @@
 #include "NumberFormat.h"
 #include "Sql.h"
 
+#include <deque>
+
 #include <QSqlRecord>
 
 HistoryQuery::HistoryQuery(Database &db, const HistoryMember &member)
@@ -79,3 +81,58 @@ QSqlQuery HistoryQuery::saleLots(Database &db, const QString &model, const QStri
                                     "WHERE sellid = ? AND model = ? AND company = ? ORDER BY stockid"),
                      {sellid, model, company});
 }
+
+QStringList HistoryMember::selectedColumns() const
+{
+    QStringList names;
+    for (const QList<HistoryColumn> *list : {&columns, &details}) {
+        for (const HistoryColumn &c : *list) {
+            if (!c.column.isEmpty() && !names.contains(c.column))
+                names << c.column;
+        }
+    }
+    return names;
+}
+
+namespace historymembers {
+namespace {
+
+// A deque: the windows keep references to their members.
+std::deque<HistoryMember> &registered()
+{
+    static std::deque<HistoryMember> members;
+    return members;
+}
+
+} // namespace
+
+const HistoryMember &add(const HistoryMember &member)
+{
+    for (HistoryMember &m : registered()) {
+        if (m.name == member.name) {
+            m = member;
+            return m;
+        }
+    }
+    registered().push_back(member);
+    return registered().back();
+}
+
+QList<const HistoryMember *> all()
+{
+    QList<const HistoryMember *> list;
+    for (const HistoryMember &m : registered())
+        list << &m;
+    return list;
+}
+
+const HistoryMember *byName(const QString &name)
+{
+    for (const HistoryMember &m : registered()) {
+        if (m.name == name)
+            return &m;
+    }
+    return nullptr;
+}
+
+} // namespace historymembers

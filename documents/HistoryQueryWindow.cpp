@@ -351,13 +351,11 @@ QString TSellDetail_Frm::quantityFooter() const
 
 namespace historywindows {
 
-void registerMember(const QString &name)
+void registerMember(const HistoryMember &member)
 {
-    const HistoryMember *member = historymembers::byName(name);
-    if (!member)
-        return;
-    windows::registerWindow(name, [member](QWidget *parent) -> QWidget * {
-        return new HistoryQueryWindow(*member, dm->Database1, parent);
+    const HistoryMember *kept = &historymembers::add(member);
+    windows::registerWindow(member.name, [kept](QWidget *parent) -> QWidget * {
+        return new HistoryQueryWindow(*kept, dm->Database1, parent);
     });
 }
 

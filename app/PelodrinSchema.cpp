@@ -1,7 +1,6 @@
 #include "PelodrinSchema.h"
 
 #include "FinanceSchema.h"
-#include "HistoryQuery.h"
 #include "MasterdataSchema.h"
 #include "PurchasingSchema.h"
 #include "SalesSchema.h"
@@ -21,7 +20,6 @@ const SchemaCatalogue &pelodrinSchema()
         registerSalesTables(c);
         registerStockMoveTables(c);
         registerFinanceTables(c);
-        historymembers::registerIndexes(c);
         return c;
     }();
     return catalogue;

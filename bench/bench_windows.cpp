@@ -13,7 +13,10 @@
 #include "MessageService.h"
 #include "OpenDocumentPicker.h"
 #include "PagedQueryModel.h"
+#include "PurchasingHistoryMembers.h"
 #include "Percentiles.h"
+#include "SalesHistoryMembers.h"
+#include "StockHistoryMembers.h"
 #include "StockKey.h"
 #include "StockLots.h"
 #include "Sql.h"
@@ -96,7 +99,9 @@ QList<WindowAction> actions()
                          },
                          true});
     }
-    for (const HistoryMember &member : historymembers::all()) {
+    // Kept for the program's run: the timed steps hold references to them.
+    static const QList<HistoryMember> members = purchasingHistoryMembers() + salesHistoryMembers() + stockHistoryMembers();
+    for (const HistoryMember &member : members) {
         list.append({member.name + QStringLiteral(" (") + member.caption + QStringLiteral("), one year"),
                      [&member](Database &db) {
                          HistoryQueryWindow window(member, db);

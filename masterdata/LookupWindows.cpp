@@ -2,6 +2,7 @@
 
 #include "ChangeModel_Frm.h"
 #include "Frm_append_lookup.h"
+#include "Frm_lookup_picker.h"
 #include "WindowRegistry.h"
 
 void registerLookupWindows()
@@ -17,4 +18,10 @@ void registerLookupWindows()
     windows::registerWindow<Tappend_invoice>();
     windows::registerWindow<Tappend_pay>();
     windows::registerWindow<TChangeModel_Frm>();
+    windows::registerPicker(QStringLiteral("Tcompany"), [](Database &db, QWidget *parent) {
+        return Tcompany::pick(db, parent);
+    });
+    windows::registerPicker(QStringLiteral("Tdepot"), [](Database &db, QWidget *parent) {
+        return Tdepot::pick(db, parent);
+    });
 }

@@ -1,5 +1,7 @@
 #include "PurchasingSchema.h"
 
+#include "PurchasingHistoryMembers.h"
+
 #include "GoodsReceiptSchema.h"
 #include "InquirySchema.h"
 #include "PurchaseOrderSchema.h"
@@ -89,4 +91,5 @@ void registerPurchasingTables(SchemaCatalogue &catalogue)
     registerPurchaseReturnTables(catalogue);
     registerInquiryTables(catalogue);
     registerPurchaseOrderTables(catalogue);
+    historymembers::addListIndexes(catalogue, purchasingHistoryMembers());
 }

@@ -4,7 +4,7 @@
 #include "Frm_order.h"
 #include "Frm_return.h"
 #include "Frm_stocknew.h"
-#include "HistoryQueryWindow.h"
+#include "PurchasingHistoryMembers.h"
 #include "WindowRegistry.h"
 
 void registerPurchasingWindows()
@@ -13,8 +13,5 @@ void registerPurchasingWindows()
     windows::registerWindow<TFreturn>();
     windows::registerWindow<Tinquire>();
     windows::registerWindow<Torder>();
-    historywindows::registerMember(QStringLiteral("Tindex_inquire"));
-    historywindows::registerMember(QStringLiteral("Tindex_order"));
-    historywindows::registerMember(QStringLiteral("Tindex_return"));
-    historywindows::registerMember(QStringLiteral("Tindex_stock"));
+    registerPurchasingHistoryMembers();
 }

@@ -1,5 +1,6 @@
 #include "SalesSchema.h"
 
+#include "SalesHistoryMembers.h"
 #include "ContractSchema.h"
 #include "QuoteSchema.h"
 #include "ReturnSellSchema.h"
@@ -113,4 +114,5 @@ void registerSalesTables(SchemaCatalogue &catalogue)
     registerReturnSellTables(catalogue);
     registerQuoteTables(catalogue);
     registerContractTables(catalogue);
+    historymembers::addListIndexes(catalogue, salesHistoryMembers());
 }

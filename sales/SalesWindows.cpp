@@ -1,11 +1,13 @@
 #include "SalesWindows.h"
 
 #include "Frm_contract.h"
+#include "Frm_localsellhistory.h"
 #include "Frm_quote.h"
 #include "Frm_returnsell.h"
 #include "Frm_sell.h"
-#include "HistoryQueryWindow.h"
+#include "SalesHistoryMembers.h"
 #include "StockOnHandWindow.h"
+#include "Tdm.h"
 #include "WindowRegistry.h"
 
 void registerSalesWindows()
@@ -14,9 +16,9 @@ void registerSalesWindows()
     windows::registerWindow<Treturnsell>();
     windows::registerWindow<Tquote>();
     windows::registerWindow<Tcontract>();
-    historywindows::registerMember(QStringLiteral("Tindex_quote"));
-    historywindows::registerMember(QStringLiteral("Tindex_contract"));
-    historywindows::registerMember(QStringLiteral("Tindex_sell"));
-    historywindows::registerMember(QStringLiteral("Tindex_returnsell"));
+    registerSalesHistoryMembers();
     stockonhandwindows::registerWindows();
+    windows::registerWindow(QStringLiteral("Tlocalsellhistory"), [](QWidget *parent) -> QWidget * {
+        return new Tlocalsellhistory(dm->Database1, parent);
+    });
 }

@@ -1,8 +1,6 @@
 #include "SellPrint.h"
 
-#include "CompanyRecord.h"
-#include "Database.h"
-#include "Sql.h"
+#include "DraftPrint.h"
 
 QString SellPrint::layoutPath(Layout layout)
 {
@@ -16,25 +14,12 @@ QString SellPrint::layoutPath(Layout layout)
 
 report::ReportData SellPrint::read(Database &db, const QString &sellid)
 {
-    QSqlQuery q = sql::exec(db,
-                            QStringLiteral("SELECT sellid, selltime, client, address, telephone, noth, banknumber, "
-                                           "bankname, mno, model, units, company, depot, quantity, noprice, total, "
-                                           "taxtotal, sumtotal, dtotal, stotal, squantity, yesprice, qrate, remark1, "
-                                           "remark2, ")
-                                + db.dialect().rowCountOfResult()
-                                + QStringLiteral(" AS maxnum FROM selltable WHERE sellid = ? ORDER BY mno"),
-                            QVariantList{sellid.trimmed()});
-    report::ReportData data;
-    data.rows = report::rowsFromQuery(q);
-    if (data.rows.isEmpty())
-        return data;
-    data.values = data.rows.first();
-    if (const std::optional<CompanyRow> company = CompanyRecord(db).read()) {
-        data.values.insert(QStringLiteral("company"), company->name);
-        data.values.insert(QStringLiteral("companyTelephone"), company->telephone);
-        data.values.insert(QStringLiteral("companyAddress"), company->address);
-    }
-    return data;
+    return draftprint::read(db, QStringLiteral("selltable"), QStringLiteral("sellid"),
+                            QStringLiteral("sellid, selltime, client, address, telephone, noth, banknumber, bankname, "
+                                           "mno, model, units, company, depot, quantity, noprice, total, taxtotal, "
+                                           "sumtotal, dtotal, stotal, squantity, yesprice, qrate, remark1, remark2")
+                                .split(QStringLiteral(", ")),
+                            sellid);
 }
 
 SellPrint::SellPrint(Layout layout, const report::ReportData &data)

@@ -17,6 +17,12 @@ QHash<QString, Action> &actions()
     return map;
 }
 
+QHash<QString, Picker> &pickers()
+{
+    static QHash<QString, Picker> map;
+    return map;
+}
+
 } // namespace
 
 void registerWindow(const QString &className, Factory factory)
@@ -64,6 +70,25 @@ bool runAction(const QString &name, QWidget *opener)
     const Action action = *it;
     action(opener);
     return true;
+}
+
+void registerPicker(const QString &name, Picker picker)
+{
+    pickers().insert(name, std::move(picker));
+}
+
+bool hasPicker(const QString &name)
+{
+    return pickers().contains(name);
+}
+
+std::optional<QString> runPicker(const QString &name, Database &db, QWidget *parent)
+{
+    const auto it = pickers().constFind(name);
+    if (it == pickers().constEnd())
+        return std::nullopt;
+    const Picker picker = *it;
+    return picker(db, parent);
 }
 
 } // namespace windows

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class Database;
 class QWidget;
 
 // The windows and actions that the shell's entries open, by name. Each
@@ -36,5 +38,15 @@ void unregisterAction(const QString &name);
 bool hasAction(const QString &name);
 // False when the action is not registered.
 bool runAction(const QString &name, QWidget *opener);
+
+// Pickers that hand back one text (a brand, a warehouse, a party's name), by
+// name, so that a frame below the subsystem that owns a picker can open it.
+using Picker = std::function<std::optional<QString>(Database &db, QWidget *parent)>;
+
+void registerPicker(const QString &name, Picker picker);
+bool hasPicker(const QString &name);
+// The text picked; nothing when the user left without picking or no picker
+// has this name.
+std::optional<QString> runPicker(const QString &name, Database &db, QWidget *parent);
 
 } // namespace windows

@@ -7,7 +7,7 @@
 #include "Frm_movestock.h"
 #include "Frm_returnloan.h"
 #include "Frm_setquantity.h"
-#include "HistoryQueryWindow.h"
+#include "StockHistoryMembers.h"
 #include "WindowRegistry.h"
 
 void registerStockMoveWindows()
@@ -19,9 +19,5 @@ void registerStockMoveWindows()
     windows::registerWindow<Tsetquantity>();
     windows::registerWindow<Tmodifyprice>();
     windows::registerWindow<TInventorying>();
-    historywindows::registerMember(QStringLiteral("Tindex_loan"));
-    historywindows::registerMember(QStringLiteral("Tindex_returnloan"));
-    historywindows::registerMember(QStringLiteral("Tindex_movesell"));
-    historywindows::registerMember(QStringLiteral("Tindex_movestock"));
-    historywindows::registerMember(QStringLiteral("Tindex_inventory"));
+    registerStockHistoryMembers();
 }

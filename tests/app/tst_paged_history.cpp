@@ -5,6 +5,7 @@
 #include "PostedReceipts.h"
 #include "PostedSales.h"
 #include "RowInsert.h"
+#include "SalesHistoryMembers.h"
 #include "Sql.h"
 #include "StockOnHand.h"
 #include "TestDatabase.h"
@@ -104,6 +105,8 @@ class TestPagedLists : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerSalesHistoryMembers(); }
+
     void pickersAcrossPages_data() { testdb::addEngineRows(); }
     void pickersAcrossPages()
     {

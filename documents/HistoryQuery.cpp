@@ -5,6 +5,8 @@
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 
+#include <deque>
+
 #include <QSqlRecord>
 
 namespace {
@@ -105,11 +107,66 @@ QSqlQuery HistoryQuery::saleLots(Database &db, const QString &model, const QStri
 
 namespace historymembers {
 
-void registerIndexes(SchemaCatalogue &catalogue)
+void addListIndexes(SchemaCatalogue &catalogue, const QList<HistoryMember> &members)
 {
-    for (const HistoryMember &member : all())
+    for (const HistoryMember &member : members)
         catalogue.addIndex(member.table,
                            {QStringLiteral("ix_") + member.table + QStringLiteral("_listorder"), listOrder(member)});
+}
+
+} // namespace historymembers
+
+QStringList HistoryMember::selectedColumns() const
+{
+    QStringList names;
+    for (const QList<HistoryColumn> *list : {&columns, &details}) {
+        for (const HistoryColumn &c : *list) {
+            if (!c.column.isEmpty() && !names.contains(c.column))
+                names << c.column;
+        }
+    }
+    return names;
+}
+
+namespace historymembers {
+namespace {
+
+// A deque: the windows keep references to their members.
+std::deque<HistoryMember> &registered()
+{
+    static std::deque<HistoryMember> members;
+    return members;
+}
+
+} // namespace
+
+const HistoryMember &add(const HistoryMember &member)
+{
+    for (HistoryMember &m : registered()) {
+        if (m.name == member.name) {
+            m = member;
+            return m;
+        }
+    }
+    registered().push_back(member);
+    return registered().back();
+}
+
+QList<const HistoryMember *> all()
+{
+    QList<const HistoryMember *> list;
+    for (const HistoryMember &m : registered())
+        list << &m;
+    return list;
+}
+
+const HistoryMember *byName(const QString &name)
+{
+    for (const HistoryMember &m : registered()) {
+        if (m.name == name)
+            return &m;
+    }
+    return nullptr;
 }
 
 } // namespace historymembers

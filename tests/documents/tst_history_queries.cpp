@@ -2,10 +2,13 @@
 #include "HistoryQueryWindow.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PurchasingHistoryMembers.h"
 #include "PurchasingSchema.h"
+#include "SalesHistoryMembers.h"
 #include "SalesSchema.h"
 #include "Sql.h"
 #include "RowInsert.h"
+#include "StockHistoryMembers.h"
 #include "StockMovesSchema.h"
 #include "StockMovesWindows.h"
 #include "TestDatabase.h"
@@ -201,6 +204,14 @@ class TestHistoryQueries : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // Each subsystem registers the members of its own ledgers.
+        registerPurchasingHistoryMembers();
+        registerSalesHistoryMembers();
+        registerStockHistoryMembers();
+    }
+
     void everyMember_data() { testdb::addEngineRows(); }
     void everyMember()
     {

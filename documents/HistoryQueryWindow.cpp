@@ -1,10 +1,7 @@
 #include "HistoryQueryWindow.h"
 
 #include "Database.h"
-#include "Frm_client_select.h"
-#include "Frm_lookup_picker.h"
 #include "Frm_selectname.h"
-#include "Frm_supplier3.h"
 #include "GridExport.h"
 #include "ListColumns.h"
 #include "MessageService.h"
@@ -297,25 +294,28 @@ void HistoryQueryWindow::pick(int filterIndex)
 {
     QLineEdit *edit = m_filters.at(filterIndex);
     std::optional<QString> picked;
+    // The pickers of the parties, brands and warehouses belong to the master
+    // data, which registers them; the pick is taken trimmed.
+    const auto registered = [this](const QString &name) -> std::optional<QString> {
+        if (const auto text = windows::runPicker(name, m_db, this))
+            return text->trimmed();
+        return std::nullopt;
+    };
     switch (m_member.filters.at(filterIndex).picker) {
     case HistoryPicker::Supplier:
-        if (const auto supplier = Tsupplier3::pick(m_db, this))
-            picked = supplier->name.trimmed();
+        picked = registered(QStringLiteral("Tsupplier3"));
         break;
     case HistoryPicker::Customer:
-        if (const auto customer = Tclient_select::pick(m_db, this))
-            picked = customer->name.trimmed();
+        picked = registered(QStringLiteral("Tclient_select"));
         break;
     case HistoryPicker::Staff:
         picked = Tselectname::pick(this);
         break;
     case HistoryPicker::Brand:
-        if (const auto brand = Tcompany::pick(m_db, this))
-            picked = brand->trimmed();
+        picked = registered(QStringLiteral("Tcompany"));
         break;
     case HistoryPicker::Warehouse:
-        if (const auto depot = Tdepot::pick(m_db, this))
-            picked = depot->trimmed();
+        picked = registered(QStringLiteral("Tdepot"));
         break;
     case HistoryPicker::None:
         break;
@@ -365,13 +365,11 @@ QString TSellDetail_Frm::quantityFooter() const
 
 namespace historywindows {
 
-void registerMember(const QString &name)
+void registerMember(const HistoryMember &member)
 {
-    const HistoryMember *member = historymembers::byName(name);
-    if (!member)
-        return;
-    windows::registerWindow(name, [member](QWidget *parent) -> QWidget * {
-        return new HistoryQueryWindow(*member, dm->Database1, parent);
+    const HistoryMember *kept = &historymembers::add(member);
+    windows::registerWindow(member.name, [kept](QWidget *parent) -> QWidget * {
+        return new HistoryQueryWindow(*kept, dm->Database1, parent);
     });
 }
 

@@ -7,12 +7,13 @@
 namespace draftprint {
 
 report::ReportData read(Database &db, const QString &table, const QString &numberColumn, const QStringList &columns,
-                        const QString &number)
+                        const QString &number, const QString &lineColumn)
 {
     QSqlQuery q = sql::exec(db,
                             QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", ")
                                 + db.dialect().rowCountOfResult() + QStringLiteral(" AS maxnum FROM ") + table
-                                + QStringLiteral(" WHERE ") + numberColumn + QStringLiteral(" = ? ORDER BY mno"),
+                                + QStringLiteral(" WHERE ") + numberColumn + QStringLiteral(" = ? ORDER BY ")
+                                + lineColumn,
                             QVariantList{number.trimmed()});
     report::ReportData data;
     data.rows = report::rowsFromQuery(q);
@@ -23,21 +24,28 @@ report::ReportData read(Database &db, const QString &table, const QString &numbe
         data.values.insert(QStringLiteral("company"), company->name);
         data.values.insert(QStringLiteral("companyTelephone"), company->telephone);
         data.values.insert(QStringLiteral("companyAddress"), company->address);
+        data.values.insert(QStringLiteral("companyFax"), company->fax);
     }
     return data;
 }
 
-// The sums of the lines as the print's values squantity and stotal.
+report::ReportData read(Database &db, const DraftTable &draft, const QString &number)
+{
+    return read(db, draft.table, draft.numberColumn, draft.columns, number, draft.lineColumn);
+}
+
+void addSum(report::ReportData &data, const QString &column, const QString &valueName)
+{
+    double sum = 0;
+    for (const QVariantMap &row : data.rows)
+        sum += report::lookup(row, column).toDouble();
+    data.values.insert(valueName, sum);
+}
+
 void addSums(report::ReportData &data)
 {
-    double quantity = 0;
-    double total = 0;
-    for (const QVariantMap &row : data.rows) {
-        quantity += report::lookup(row, QStringLiteral("quantity")).toDouble();
-        total += report::lookup(row, QStringLiteral("total")).toDouble();
-    }
-    data.values.insert(QStringLiteral("squantity"), quantity);
-    data.values.insert(QStringLiteral("stotal"), total);
+    addSum(data, QStringLiteral("quantity"), QStringLiteral("squantity"));
+    addSum(data, QStringLiteral("total"), QStringLiteral("stotal"));
 }
 
 } // namespace draftprint

@@ -1,16 +1,12 @@
 #include "StockOnHandWindow.h"
 
-#include "ChangeModel_Frm.h"
 #include "Database.h"
 #include "EntryOpener.h"
-#include "Frm_lookup_picker.h"
-#include "Frm_localsellhistory.h"
 #include "GridExport.h"
 #include "ListColumns.h"
 #include "LocalSellHistory.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
-#include "ModalRunner.h"
 #include "NumberFormat.h"
 #include "PickList.h"
 #include "Rights.h"
@@ -129,9 +125,9 @@ StockOnHandWindow::StockOnHandWindow(Kind kind, Database &db, QWidget *parent)
         for (QPushButton *b : {history, models})
             b->setAutoDefault(false);
         connect(history, &QPushButton::clicked, this, &StockOnHandWindow::openSalesHistory);
+        // The interchange table belongs to the master data, which registers it.
         connect(models, &QPushButton::clicked, this, [this] {
-            TChangeModel_Frm interchange(m_db, this);
-            modal::exec(interchange);
+            entries::openWindow(QStringLiteral("TChangeModel_Frm"), entries::OpenMode::Modal, this);
         });
         grid->addWidget(history, 0, 7);
         grid->addWidget(models, 0, 8);
@@ -380,7 +376,8 @@ void StockOnHandWindow::openSalesHistory()
 
 void StockOnHandWindow::pickInto(QLineEdit *edit, bool warehouse)
 {
-    const std::optional<QString> picked = warehouse ? Tdepot::pick(m_db, this) : Tcompany::pick(m_db, this);
+    const std::optional<QString> picked =
+        windows::runPicker(warehouse ? QStringLiteral("Tdepot") : QStringLiteral("Tcompany"), m_db, this);
     if (picked && !picked->trimmed().isEmpty())
         edit->setText(picked->trimmed());
 }
@@ -489,9 +486,6 @@ void registerWindows()
     });
     windows::registerWindow(QStringLiteral("Tselectquantity"), [](QWidget *parent) -> QWidget * {
         return new Tselectquantity(dm->Database1, parent);
-    });
-    windows::registerWindow(QStringLiteral("Tlocalsellhistory"), [](QWidget *parent) -> QWidget * {
-        return new Tlocalsellhistory(dm->Database1, parent);
     });
 }
 

@@ -83,6 +83,7 @@ private:
 };
 
 namespace historywindows {
-// Registers the member's window under its name, on the program's database.
-void registerMember(const QString &name);
+// Keeps the member and registers its window under its name, on the
+// program's database.
+void registerMember(const HistoryMember &member);
 } // namespace historywindows

@@ -54,11 +54,30 @@ struct HistoryMember {
     QStringList selectedColumns() const;
 };
 
+// Parts that the members' rows of several subsystems share.
+namespace historyrows {
+inline HistoryColumn money(const QString &title, const QString &column)
+{
+    return {title, column, true};
+}
+// The brand's caption in a detail group.
+inline QString brandDetail()
+{
+    return QStringLiteral("品         牌：");
+}
+} // namespace historyrows
+
+// The members each subsystem registers for its own ledgers
+// (historywindows::registerMember).
 namespace historymembers {
-// The index of each member's table in its list's order.
-void registerIndexes(SchemaCatalogue &catalogue);
-// Every member: purchasing, sales, then the stock documents.
-const QList<HistoryMember> &all();
+// The index of each member's table in its list's order: a subsystem adds
+// its members' with its tables.
+void addListIndexes(SchemaCatalogue &catalogue, const QList<HistoryMember> &members);
+// Keeps the member, replacing one of the same name; the member kept stays
+// where it is for as long as the program runs.
+const HistoryMember &add(const HistoryMember &member);
+// Every member, in the order registered.
+QList<const HistoryMember *> all();
 // Null for a name that is not a member.
 const HistoryMember *byName(const QString &name);
 } // namespace historymembers

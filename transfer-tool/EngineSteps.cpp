@@ -33,7 +33,10 @@ TransferSteps EngineSteps::steps()
         s.createTable = [&tables](int t) { return tables.CreateDesktopTable(t); };
         s.createForeignKeys = [](int) {};
     }
-    s.moveData = [&tables](int t) { return tables.MoveTableData(t); };
+    s.moveData = [&tables](int t, const BatchProgress &progress) {
+        tables.MoveTableData(t, progress);
+        return summaryOf(tables.lastMove());
+    };
     s.addIndex = [&tables](int t, int k) { tables.AddTargetIndex(t, k); };
     s.addLink = [&tables](int t, int p) { tables.AddReferentialIntegrity(t, p); };
     s.mastersMoved = [&tables](int t, const QList<bool> &created) { return tables.MastersMoved(t, created); };

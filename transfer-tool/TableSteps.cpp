@@ -75,10 +75,10 @@ bool TableSteps::CreateDesktopTable(int t)
     return true;
 }
 
-bool TableSteps::MoveTableData(int t)
+bool TableSteps::MoveTableData(int t, const BatchProgress &progress)
 {
     m_lastMove = MoveResult();
-    m_lastMove = m_move.move(m_schema.TableMappings.at(t));
+    m_lastMove = m_move.move(m_schema.TableMappings.at(t), progress);
     return m_lastMove.problemRecords <= 0;
 }
 

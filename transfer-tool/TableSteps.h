@@ -34,7 +34,7 @@ public:
     bool CreateDesktopTable(int t);
     // True when no row was left out as a problem; key violations do not
     // count. lastMove() tells what happened.
-    bool MoveTableData(int t);
+    bool MoveTableData(int t, const BatchProgress &progress = {});
     const MoveResult &lastMove() const { return m_lastMove; }
     // Creates target index k; an index without key fields is passed over.
     // The index's primary flag is as before, also after an error.

@@ -148,8 +148,7 @@ void TransferRun::moveData()
             if (finished(t) || !m_steps.mastersMoved(t, m_created))
                 continue;
             // Moved, whatever the outcome: its dependants need not wait.
-            runStep(ReportOperation::MoveData, t, 0, text(StepCopying) + mappings.at(t).TgtDisplayName,
-                    [&] { return m_steps.moveData(t); }, text(NotAllMoved), MoveProgress);
+            moveTable(t);
             mappings[t].TableDataMoved = true;
             m_outcome.moveOrder << t;
             movedAny = true;
@@ -174,6 +173,33 @@ void TransferRun::moveData()
             return;
         }
     }
+}
+
+void TransferRun::moveTable(int t)
+{
+    m_report.SetReportContext(ReportOperation::MoveData, t);
+    show(text(StepCopying) + m_schema.TableMappings.at(t).TgtDisplayName);
+    // The gauge moves with the batches; the table's share is full at the end.
+    int shown = 0;
+    const BatchProgress progress = [&](qint64 read, qint64 expected) {
+        const int share = expected > 0 ? int(MoveProgress * std::min(read, expected) / expected) : 0;
+        if (share > shown) {
+            advance(share - shown);
+            shown = share;
+        }
+    };
+    try {
+        const MoveSummary moved = m_steps.moveData(t, progress);
+        if (!moved.complete)
+            m_report.ReportFailure(moved.leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + moved.leftOut);
+        else if (!moved.leftOut.isEmpty())
+            m_report.ReportFailure(text(txt::Success) + QStringLiteral(". ") + moved.leftOut);
+        else
+            m_report.ReportSuccess();
+    } catch (const EngineError &e) {
+        m_report.ReportFailure(e.text());
+    }
+    advance(MoveProgress - shown);
 }
 
 void TransferRun::addIndexes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataMove.h"
 #include "TransferReport.h"
 
 #include <QList>
@@ -20,8 +21,8 @@ struct TransferSteps {
     std::function<bool(int table)> createTable;
     // SQL targets only: the table's foreign keys, if any.
     std::function<void(int table)> createForeignKeys;
-    // False when not every row could be moved.
-    std::function<bool(int table)> moveData;
+    // Moves the table's rows, telling progress after each batch.
+    std::function<MoveSummary(int table, const BatchProgress &progress)> moveData;
     std::function<void(int table, int position)> addIndex;
     // Desktop targets only: one dependent link.
     std::function<void(int table, int position)> addLink;
@@ -68,6 +69,7 @@ public:
 private:
     void createTables();
     void moveData();
+    void moveTable(int t);
     void addIndexes();
     void addLinks();
     void reportFields();

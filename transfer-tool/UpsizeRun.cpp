@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "EngineSteps.h"
 #include "Frm_dialogs.h"
+#include "TableSteps.h"
 #include "MessageService.h"
 #include "TransferReport.h"
 #include "TransferRun.h"
@@ -17,6 +18,8 @@ UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
         if (!form.report())
             throw EngineError(QStringLiteral("No target database is open"));
         EngineSteps steps(form.engine(), form.schema(), [&overwrite](const QString &) { return overwrite.ask(); });
+        // The rows left out are kept beside the report, whatever the working directory.
+        steps.tableSteps().dataMove().setProblemDirectory(form.report()->privateDirectory());
         TransferRun run(form.engine().state(), form.schema(), *form.report(), steps.steps());
         run.setProgress({[&form](int maximum) { form.setProgressMaximum(maximum); },
                          [&form](const QString &step) { form.showStep(step); },

@@ -107,7 +107,7 @@ struct RunFixture {
         TransferSteps steps;
         steps.createTable = [this](int t) { return call(QStringLiteral("create ") + name(t)); };
         steps.createForeignKeys = [this](int t) { call(QStringLiteral("fk ") + name(t)); };
-        steps.moveData = [this](int t) { return call(QStringLiteral("move ") + name(t)); };
+        steps.moveData = [this](int t, const BatchProgress &) { return MoveSummary{call(QStringLiteral("move ") + name(t)), {}}; };
         steps.addIndex = [this](int t, int k) { call(QStringLiteral("index %1 %2").arg(name(t)).arg(k)); };
         steps.addLink = [this](int t, int p) { call(QStringLiteral("link %1 %2").arg(name(t)).arg(p)); };
         steps.mastersMoved = [this](int t, const QList<bool> &created) { return tableSteps.MastersMoved(t, created); };
@@ -374,8 +374,10 @@ void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget()
         "Create Table|items|Success", "Create Table|orders|Success",
         "Create Foreign Key|items|Success", "Create Foreign Key|orders|Success",
         // The order already in the appended table is a key violation: left
-        // out, the other kept, and the step a success.
-        "Move Data|orders|Success", "Move Data|items|Success"}));
+        // out, the other kept, and the step a success that says where the
+        // row left out is.
+        "Move Data|orders|Success. Rows left out: 1 in keyviol.db. Folder: " + QDir::toNativeSeparators(dir.path()),
+        "Move Data|items|Success"}));
     for (const QString &row : steps_.mid(6))
         QVERIFY2(row.endsWith(QLatin1String("|Success")), qPrintable(row));
     QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT orderno, 客户, total FROM orders ORDER BY orderno")),

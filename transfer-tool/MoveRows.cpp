@@ -1,0 +1,202 @@
+#include "MoveRows.h"
+
+#include "Database.h"
+#include "DesktopTables.h"
+#include "EngineError.h"
+#include "Sql.h"
+#include "TransferEngine.h"
+#include "TypeMapping.h"
+
+#include <QDateTime>
+
+#include <climits>
+
+namespace vess {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A source name as the catalogue gives it, its schema part quoted apart.
+QString qualifiedName(const QString &name)
+{
+    QStringList parts;
+    for (const QString &part : name.split(QLatin1Char('.')))
+        parts << quoted(part);
+    return parts.join(QLatin1Char('.'));
+}
+
+QDateTime timestampOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return QDateTime::fromString(v.toString().trimmed().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+}
+
+} // namespace
+
+QList<TargetColumn> targetColumns(const DriverDesc &driver, const QList<FieldDesc> &fields, bool desktop)
+{
+    QList<TargetColumn> columns;
+    for (const FieldDesc &f : fields) {
+        TargetColumn c;
+        c.name = f.name;
+        c.logical = typemap::logicalOf(driver, f);
+        const FieldTypeDesc *type = driver.type(f.type);
+        // Memo fields hold any length; a sized text type holds its size.
+        if (c.logical == Logical::String && type && (type->maxSize > 0 || desktop))
+            c.width = f.units1 > 0 ? f.units1 : (desktop ? f.length : 0);
+        columns << c;
+    }
+    return columns;
+}
+
+std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetColumn &c, Refusal *refusal) const
+{
+    const LanguageDriver &language = m_language;
+    const bool desktop = m_desktop;
+    const bool textDates = m_textDates;
+    QString *why = &refusal->why;
+    bool *unencodable = &refusal->unencodable;
+    // A blank date of a desktop table comes as an invalid date.
+    if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QTime || v.typeId() == QMetaType::QDateTime)
+                       && !v.toDateTime().isValid() && !v.toDate().isValid() && !v.toTime().isValid()))
+        return QVariant();
+    bool ok = true;
+    switch (c.logical) {
+    case Logical::String: case Logical::Memo: case Logical::FmtMemo: {
+        const QString text = v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                  : v.toString();
+        const std::optional<QByteArray> bytes = language.encode(text);
+        if (!bytes) {
+            *unencodable = true;
+            *why = QStringLiteral("the text cannot be held in the character set %1").arg(language.symbolicName());
+            return std::nullopt;
+        }
+        const int length = desktop ? int(bytes->size()) : int(text.size());
+        if (c.width > 0 && length > c.width) {
+            *why = QStringLiteral("the text is longer than %1 %2").arg(c.width).arg(desktop ? "bytes" : "characters");
+            return std::nullopt;
+        }
+        return text;
+    }
+    case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc: {
+        const double d = v.toDouble(&ok);
+        const qlonglong n = v.toLongLong();
+        if (!ok || double(n) != d) {
+            *why = QStringLiteral("\"%1\" is not a whole number").arg(v.toString());
+            return std::nullopt;
+        }
+        if ((c.logical == Logical::Int16 && (n < -32768 || n > 32767))
+            || ((c.logical == Logical::Int32 || c.logical == Logical::AutoInc) && (n < INT_MIN || n > INT_MAX))) {
+            *why = QStringLiteral("%1 is out of the field's range").arg(n);
+            return std::nullopt;
+        }
+        return n;
+    }
+    case Logical::Float: case Logical::Money: {
+        const double d = v.toDouble(&ok);
+        if (!ok) {
+            *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
+            return std::nullopt;
+        }
+        return d;
+    }
+    case Logical::Bcd: {
+        // Exact digits stay text on the way; the target parses them.
+        v.toString().trimmed().toDouble(&ok);
+        if (!ok) {
+            *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
+            return std::nullopt;
+        }
+        return v.toString().trimmed();
+    }
+    case Logical::Bool:
+        return v.toBool();
+    case Logical::Date: {
+        const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
+                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                                                             : QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+        if (!d.isValid()) {
+            *why = QStringLiteral("\"%1\" is not a date").arg(v.toString());
+            return std::nullopt;
+        }
+        return textDates ? QVariant(sql::dateText(d)) : QVariant(d);
+    }
+    case Logical::Time: {
+        const QTime t = v.typeId() == QMetaType::QTime ? v.toTime()
+                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
+                                                             : QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
+        if (!t.isValid()) {
+            *why = QStringLiteral("\"%1\" is not a time of day").arg(v.toString());
+            return std::nullopt;
+        }
+        return textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
+    }
+    case Logical::Timestamp: {
+        const QDateTime t = timestampOf(v);
+        if (!t.isValid()) {
+            *why = QStringLiteral("\"%1\" is not a date and time").arg(v.toString());
+            return std::nullopt;
+        }
+        // Milliseconds are kept where the source has them.
+        return textDates ? QVariant(t.time().msec() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : sql::timestampText(t))
+                         : QVariant(t);
+    }
+    default:
+        return v.typeId() == QMetaType::QString ? QVariant(v.toString().toUtf8()) : QVariant(v.toByteArray());
+    }
+}
+
+SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_fields(int(m.SrcFields.size()))
+{
+    EngineDatabase &source = *engine.state().SourceDatabase;
+    Database *db = source.sqlDatabase();
+    if (!db) {
+        m_rows = desktop::readRecords(m.SrcProps.name, engine.passwords());
+        m_expected = m_rows.size();
+        return;
+    }
+    QStringList columns;
+    for (const FieldDesc &f : m.SrcFields)
+        columns << quoted(f.name);
+    try {
+        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();
+        m_query.emplace(db->handle());
+        m_query->setForwardOnly(true);
+        if (!m_query->exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name))))
+            throw sql::errorOf(*db, m_query->lastError());
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+    m_db = db;
+}
+
+SourceRows::~SourceRows() = default;
+
+bool SourceRows::next(QVariantList *row)
+{
+    if (!m_query) {
+        if (m_at >= m_rows.size())
+            return false;
+        // Each row is handed on once; its memory goes with it.
+        *row = std::move(m_rows[m_at++]);
+        return true;
+    }
+    if (!m_query->next()) {
+        if (m_query->lastError().isValid())
+            throw EngineError(sql::errorOf(*m_db, m_query->lastError()).text());
+        return false;
+    }
+    row->resize(m_fields);
+    for (int i = 0; i < m_fields; ++i)
+        (*row)[i] = m_query->value(i);
+    return true;
+}
+
+} // namespace vess

@@ -83,7 +83,8 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
             *why = QStringLiteral("the text is longer than %1 %2").arg(c.width).arg(desktop ? "bytes" : "characters");
             return std::nullopt;
         }
-        return text;
+        // An empty text stays empty: a null one would go in as NULL.
+        return text.isNull() ? QStringLiteral("") : text;
     }
     case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc: {
         const double d = v.toDouble(&ok);
@@ -149,7 +150,11 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
                          : QVariant(t);
     }
     default:
-        return v.typeId() == QMetaType::QString ? QVariant(v.toString().toUtf8()) : QVariant(v.toByteArray());
+    {
+        const QByteArray bytes = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+        // Empty bytes stay bytes: null ones would go in as NULL.
+        return bytes.isNull() ? QByteArray("") : bytes;
+    }
     }
 }
 

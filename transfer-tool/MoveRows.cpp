@@ -34,8 +34,17 @@ QDateTime timestampOf(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    return QDateTime::fromString(v.toString().trimmed().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    // A time stamp without a zone is taken as written, never through the
+    // rules of the local zone, which would move one in a daylight-saving gap.
+    const QString text = v.toString().trimmed();
+    if (text.size() == 10 || (text.size() > 11 && (text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T')))) {
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        const QTime time = text.size() == 10 ? QTime(0, 0) : QTime::fromString(text.mid(11), Qt::ISODateWithMs);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime::fromString(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,23 @@ void appendDouble(QByteArray &out, double d)
         out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
+void appendDate(QByteArray &out, const QDate &d)
+{
+    char text[32];
+    // Years before the first are written as the server reads them.
+    const int year = d.year();
+    const int n = std::snprintf(text, sizeof text, year < 0 ? "%04d-%02d-%02d BC" : "%04d-%02d-%02d", year < 0 ? -year : year,
+                                d.month(), d.day());
+    out.append(text, n);
+}
+
+void appendTime(QByteArray &out, const QTime &t)
+{
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
+    out.append(text, n);
+}
+
 // One value, converted for its column, in COPY's text format.
 void appendValue(QByteArray &out, const QVariant &v, Logical logical)
 {
@@ -64,14 +82,24 @@ void appendValue(QByteArray &out, const QVariant &v, Logical logical)
         out += v.toBool() ? 't' : 'f';
         return;
     case Logical::Date:
-        out += sql::dateText(v.toDate()).toLatin1();
+        appendDate(out, v.toDate());
         return;
     case Logical::Time:
-        out += v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+        appendTime(out, v.toTime());
         return;
-    case Logical::Timestamp:
-        out += v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case Logical::Timestamp: {
+        const QDateTime t = v.toDateTime();
+        // Year first, time after, as the date and time of the value say.
+        QByteArray stamp;
+        appendDate(stamp, t.date());
+        const qsizetype era = stamp.indexOf(" BC");
+        out += era < 0 ? stamp : stamp.left(era);
+        out += ' ';
+        appendTime(out, t.time());
+        if (era >= 0)
+            out += " BC";
         return;
+    }
     default:
         // bytea in hex; its backslash escaped for the text format.
         out += "\\\\x";

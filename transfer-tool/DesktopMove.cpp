@@ -36,6 +36,8 @@ public:
                 m_fresh.append(row.values);
                 ++m_tally.result.movedRecords;
             } catch (const EngineError &e) {
+                if (e.code() == EngineError::WriteFailed)
+                    throw;
                 m_tally.problems.problem(row, e.text());
             }
         }

@@ -179,7 +179,7 @@ void rewrite(const QString &path, const Layout &layout, const QList<QVariantList
         try {
             fresh.append(rows.at(r));
         } catch (const EngineError &e) {
-            if (!onRefused)
+            if (!onRefused || e.code() == EngineError::WriteFailed)
                 throw;
             onRefused(r, e.text());
         }

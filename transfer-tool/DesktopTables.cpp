@@ -765,7 +765,14 @@ public:
         if (m_hasMemo)
             createMemoFile();
     }
-    ~DbaseWriter() override { close(); }
+    ~DbaseWriter() override
+    {
+        try {
+            close();
+        } catch (const EngineError &) {
+            // A caller that needs to know closes explicitly.
+        }
+    }
 
     void append(const QVariantList &values) override
     {
@@ -801,28 +808,45 @@ public:
             }
             record += bytes.leftJustified(width, ' ', true);
         }
-        m_file.seek(qint64(m_headerLength) + qint64(m_count) * record.size());
-        m_file.write(record);
-        m_file.write("\x1A", 1);
-        ++m_count;
-        char count[4];
-        qToLittleEndian<quint32>(m_count, count);
-        m_file.seek(4);
-        m_file.write(count, 4);
-        if (m_file.error() != QFile::NoError)
-            throw EngineError(QStringLiteral("%1: a record cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+        // Records are written in blocks; the count in the header follows each block.
+        m_pending += record;
+        ++m_pendingCount;
+        if (m_pending.size() >= 1 << 16)
+            flush();
     }
 
     void close() override
     {
-        if (m_file.isOpen())
+        if (m_file.isOpen()) {
+            flush();
             m_file.close();
+        }
         if (m_memo.isOpen())
             m_memo.close();
     }
 
 private:
     static constexpr int memoBlock = 512;
+
+    void flush()
+    {
+        if (m_pendingCount == 0)
+            return;
+        const qint64 recordLength = m_pending.size() / m_pendingCount;
+        m_file.seek(qint64(m_headerLength) + qint64(m_count) * recordLength);
+        m_file.write(m_pending);
+        m_file.write("\x1A", 1);
+        m_count += m_pendingCount;
+        char count[4];
+        qToLittleEndian<quint32>(m_count, count);
+        m_file.seek(4);
+        m_file.write(count, 4);
+        m_pending.clear();
+        m_pendingCount = 0;
+        if (m_file.error() != QFile::NoError)
+            throw EngineError(QStringLiteral("%1: records cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()),
+                              EngineError::WriteFailed);
+    }
 
     // dBASE III memo file: a header block holding the next free block, then
     // each memo from a block boundary, ended by two 0x1A bytes.
@@ -871,6 +895,8 @@ private:
     LanguageDriver m_language;
     QFile m_file;
     quint32 m_count = 0;
+    QByteArray m_pending;        // records not yet in the file
+    quint32 m_pendingCount = 0;
     int m_headerLength = 0;
 };
 

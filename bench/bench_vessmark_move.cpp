@@ -46,17 +46,23 @@ const QString createSource = QStringLiteral(
     "amount NUMERIC(12,2), selltime DATE, stamped TIMESTAMP, paid BOOLEAN, mark BLOB)");
 const QString createSourceIndex = QStringLiteral("CREATE INDEX bench_rows_model ON bench_rows (model)");
 
+// Opens a SQLite file; false with the driver's text in lastError().
+bool openSqlite(Database &db, const QString &path)
+{
+    ConnectionParams params;
+    params.driver = QStringLiteral("SQLITE");
+    params.databaseName = path;
+    db.configure(params);
+    return db.connect();
+}
+
 // Rows made up from a seed: texts in Chinese with the characters a loader
 // must escape, doubles of full precision, blanks and empty texts.
 void generate(const QString &path, int rows, unsigned seed)
 {
     QFile::remove(path);
     Database db(QStringLiteral("generate"));
-    ConnectionParams params;
-    params.driver = QStringLiteral("SQLITE");
-    params.databaseName = path;
-    db.configure(params);
-    if (!db.connect())
+    if (!openSqlite(db, path))
         throw DbError(db.lastError());
     sql::exec(db, createSource);
     std::mt19937 random(seed);
@@ -115,11 +121,7 @@ int sourceRows(const QString &path)
     if (!QFile::exists(path))
         return -1;
     Database db(QStringLiteral("count"));
-    ConnectionParams params;
-    params.driver = QStringLiteral("SQLITE");
-    params.databaseName = path;
-    db.configure(params);
-    if (!db.connect())
+    if (!openSqlite(db, path))
         return -1;
     try {
         return sql::scalar(db, QStringLiteral("SELECT count(*) FROM bench_rows")).toInt();

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace vess {
 
 namespace {
@@ -112,43 +114,42 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
             if (kind == QLatin1String("POSTGRES"))
                 target = postgresCopyMove(*targetDb, table, names, columns, tally);
             else if (kind == QLatin1String("SQLITE"))
-                target = sqlInsertMove(*targetDb, table, names, sqliteValuesPerStatement / qMax(1, int(columns.size())), tally);
+                target = sqliteInsertMove(*targetDb, table, names, sqliteValuesPerStatement / qMax(1, int(columns.size())), tally);
             else
                 target = sqlInsertMove(*targetDb, table, names, 1, tally);
         }
 
         const ValueConverter converter(language, desktop, kind == QLatin1String("SQLITE"));
-        QList<PendingRow> batch;
-        batch.reserve(batchRows);
+        // One batch of rows, filled again for each batch so that their lists keep their memory.
+        std::vector<PendingRow> batch(static_cast<size_t>(batchRows));
+        size_t filled = 0;
+        const QVariant blank;
         int read = 0;
-        while (true) {
-            PendingRow &row = batch.emplaceBack();
-            if (!source.next(&row.source)) {
-                batch.removeLast();
-                break;
-            }
+        while (source.next(&batch[filled].source)) {
+            PendingRow &row = batch[filled];
             row.rowNumber = ++read;
             row.values.resize(columns.size());
-            for (qsizetype i = 0; i < columns.size(); ++i) {
+            bool taken = true;
+            for (qsizetype i = 0; i < columns.size() && taken; ++i) {
                 ValueConverter::Refusal refusal;
-                std::optional<QVariant> value = converter.convert(row.source.value(i), columns.at(i), &refusal);
+                std::optional<QVariant> value = converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
                 if (!value) {
                     if (refusal.unencodable)
                         ++result.unencodableTexts;
                     problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
-                    batch.removeLast();
-                    break;
+                    taken = false;
+                } else {
+                    row.values[i] = std::move(*value);
                 }
-                row.values[i] = std::move(*value);
             }
-            if (batch.size() >= batchRows) {
-                target->write(batch);
-                batch.clear();
+            if (taken && ++filled == batch.size()) {
+                target->write(Rows(batch.data(), filled));
+                filled = 0;
                 if (progress)
                     progress(read, expected);
             }
         }
-        target->write(batch);
+        target->write(Rows(batch.data(), filled));
         target->finish();
         if (progress)
             progress(read, expected);

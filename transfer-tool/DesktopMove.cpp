@@ -29,7 +29,7 @@ public:
         }
     }
 
-    void write(const QList<PendingRow> &batch) override
+    void write(Rows batch) override
     {
         for (const PendingRow &row : batch) {
             try {
@@ -65,7 +65,7 @@ public:
             m_held.insert(desktopfiles::keyText(r, m_layout.primaryKeyFields));
     }
 
-    void write(const QList<PendingRow> &batch) override
+    void write(Rows batch) override
     {
         for (const PendingRow &row : batch) {
             const QString key = desktopfiles::keyText(row.values, m_layout.primaryKeyFields);

@@ -81,10 +81,7 @@ std::optional<QByteArray> convert(const char *to, const char *from, const QByteA
 
 bool isAscii(const QString &text)
 {
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
+    return QtPrivate::isAscii(QStringView(text));
 }
 
 } // namespace
@@ -137,6 +134,11 @@ std::optional<QByteArray> LanguageDriver::encode(const QString &text) const
     if (isAscii(text))
         return text.toLatin1();
     return convert(m_codec.constData(), "UTF-8", text.toUtf8());
+}
+
+bool LanguageDriver::canEncode(const QString &text) const
+{
+    return isAscii(text) || encode(text).has_value();
 }
 
 std::optional<QString> LanguageDriver::decode(const QByteArray &bytes) const

@@ -4,12 +4,16 @@
 #include "DesktopTables.h"
 #include "EngineError.h"
 #include "Sql.h"
+#include "SqliteHandle.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
 
 #include <QDateTime>
 
 #include <climits>
+#include <cmath>
+
+#include <sqlite3.h>
 
 namespace vess {
 
@@ -47,6 +51,50 @@ QDateTime timestampOf(const QVariant &v)
     return QDateTime::fromString(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
 }
 
+// The number of two or four digits at text[at]; -1 when a character is no digit.
+int digitsAt(QStringView text, qsizetype at, int count)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A valid date written yyyy-MM-dd at the start of the text: the form SQLite
+// stores, which then goes on unchanged instead of being parsed and written again.
+bool isIsoDate(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return false;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    return year > 0 && month > 0 && day > 0 && QDate::isValid(year, month, day);
+}
+
+// yyyy-MM-dd HH:mm:ss with optional .zzz, valid, nothing else.
+bool isIsoTimestamp(QStringView text)
+{
+    if ((text.size() != 19 && text.size() != 23) || !isIsoDate(text) || text.at(10) != u' ' || text.at(13) != u':'
+        || text.at(16) != u':' || (text.size() == 23 && (text.at(19) != u'.' || digitsAt(text, 20, 3) < 0)))
+        return false;
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    return hour >= 0 && minute >= 0 && second >= 0 && QTime::isValid(hour, minute, second);
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QList<TargetColumn> targetColumns(const DriverDesc &driver, const QList<FieldDesc> &fields, bool desktop)
@@ -81,8 +129,9 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     case Logical::String: case Logical::Memo: case Logical::FmtMemo: {
         const QString text = v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
                                                                   : v.toString();
-        const std::optional<QByteArray> bytes = language.encode(text);
-        if (!bytes) {
+        // SQL targets count characters and only need to know that the text fits the character set.
+        std::optional<QByteArray> bytes;
+        if (desktop ? !(bytes = language.encode(text)) : !language.canEncode(text)) {
             *unencodable = true;
             *why = QStringLiteral("the text cannot be held in the character set %1").arg(language.symbolicName());
             return std::nullopt;
@@ -119,6 +168,8 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     }
     case Logical::Bcd: {
         // Exact digits stay text on the way; the target parses them.
+        if (isNumber(v) && std::isfinite(v.toDouble()))
+            return v.toString();
         v.toString().trimmed().toDouble(&ok);
         if (!ok) {
             *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
@@ -129,6 +180,11 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     case Logical::Bool:
         return v.toBool();
     case Logical::Date: {
+        if (textDates && v.typeId() == QMetaType::QString) {
+            const QString text = v.toString().trimmed();
+            if (isIsoDate(text))
+                return text.left(10);
+        }
         const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                              : QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
@@ -149,6 +205,11 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         return textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
     }
     case Logical::Timestamp: {
+        if (textDates && v.typeId() == QMetaType::QString) {
+            const QString text = v.toString().trimmed();
+            if (isIsoTimestamp(text))
+                return text.endsWith(QLatin1String(".000")) ? text.left(19) : text;
+        }
         const QDateTime t = timestampOf(v);
         if (!t.isValid()) {
             *why = QStringLiteral("\"%1\" is not a date and time").arg(v.toString());
@@ -181,20 +242,69 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         columns << quoted(f.name);
     try {
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name));
+        m_db = db;
+        if ((m_sqlite = sqliteHandle(*db))) {
+            const QByteArray utf8 = select.toUtf8();
+            if (sqlite3_prepare_v2(m_sqlite, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)
+                throw sqliteError(m_sqlite);
+            return;
+        }
         m_query.emplace(db->handle());
         m_query->setForwardOnly(true);
-        if (!m_query->exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name))))
+        if (!m_query->exec(select))
             throw sql::errorOf(*db, m_query->lastError());
     } catch (const DbError &e) {
         throw EngineError(e.text());
     }
-    m_db = db;
 }
 
-SourceRows::~SourceRows() = default;
+SourceRows::~SourceRows()
+{
+    sqlite3_finalize(m_statement);
+}
+
+// Each value as the SQLite driver would give it: whole numbers, doubles,
+// texts, bytes, or null.
+bool SourceRows::nextSqlite(QVariantList *row)
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        throw EngineError(sqliteError(m_sqlite).text());
+    row->resize(m_fields);
+    for (int i = 0; i < m_fields; ++i) {
+        QVariant &v = (*row)[i];
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_INTEGER:
+            v = QVariant(qlonglong(sqlite3_column_int64(m_statement, i)));
+            break;
+        case SQLITE_FLOAT:
+            v = QVariant(sqlite3_column_double(m_statement, i));
+            break;
+        case SQLITE_TEXT: {
+            const auto text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, i));
+            v = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, i)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, i));
+            const int size = sqlite3_column_bytes(m_statement, i);
+            v = QVariant(size > 0 ? QByteArray(bytes, size) : QByteArray(""));
+            break;
+        }
+        default:
+            v = QVariant();
+        }
+    }
+    return true;
+}
 
 bool SourceRows::next(QVariantList *row)
 {
+    if (m_statement)
+        return nextSqlite(row);
     if (!m_query) {
         if (m_at >= m_rows.size())
             return false;

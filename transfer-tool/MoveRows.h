@@ -12,6 +12,8 @@
 #include <optional>
 
 class Database;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vess {
 
@@ -68,10 +70,15 @@ public:
     qint64 expectedRows() const { return m_expected; }
 
 private:
+    bool nextSqlite(QVariantList *row);
+
     int m_fields = 0;
     qint64 m_expected = 0;
     Database *m_db = nullptr;
     std::optional<QSqlQuery> m_query;
+    // A SQLite source is read on its own handle, without QSqlQuery.
+    sqlite3 *m_sqlite = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
     QList<QVariantList> m_rows;
     qsizetype m_at = 0;
 };

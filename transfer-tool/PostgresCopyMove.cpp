@@ -133,7 +133,7 @@ public:
 private:
     static constexpr qsizetype bufferSize = 1 << 18;
 
-    void writeAll(const QList<PendingRow> &rows) override
+    void writeAll(Rows rows) override
     {
         const Result started(PQexec(m_conn, m_copy.constData()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN)
@@ -165,7 +165,7 @@ private:
 
     void writeOne(const PendingRow &row) override
     {
-        writeAll({row});
+        writeAll(Rows(&row, 1));
     }
 
     void send()

@@ -31,9 +31,9 @@ void SqlBatchMove::run(const QString &statement)
     sql::exec(m_db, statement);
 }
 
-void SqlBatchMove::write(const QList<PendingRow> &batch)
+void SqlBatchMove::write(Rows batch)
 {
-    if (batch.isEmpty())
+    if (batch.empty())
         return;
     run(QStringLiteral("SAVEPOINT vessmark_batch"));
     try {
@@ -90,18 +90,18 @@ public:
     }
 
 private:
-    void writeAll(const QList<PendingRow> &rows) override
+    void writeAll(Rows rows) override
     {
         qsizetype at = 0;
-        for (; m_rowsPerStatement > 1 && at + m_rowsPerStatement <= rows.size(); at += m_rowsPerStatement) {
+        for (; m_rowsPerStatement > 1 && at + m_rowsPerStatement <= qsizetype(rows.size()); at += m_rowsPerStatement) {
             int position = 0;
             for (qsizetype r = at; r < at + m_rowsPerStatement; ++r)
-                for (const QVariant &v : rows.at(r).values)
+                for (const QVariant &v : rows[r].values)
                     m_many.bindValue(position++, v);
             execute(m_many);
         }
-        for (; at < rows.size(); ++at)
-            writeOne(rows.at(at));
+        for (; at < qsizetype(rows.size()); ++at)
+            writeOne(rows[at]);
     }
 
     void writeOne(const PendingRow &row) override

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 class Database;
 
@@ -26,6 +27,9 @@ struct MoveTally {
     ProblemTables &problems;
 };
 
+// A batch of rows on its way; the rows are reused for the next batch.
+using Rows = std::span<const PendingRow>;
+
 // Writing converted rows into one kind of target. A move is chosen once per
 // table; it takes the rows a batch at a time.
 class TableMove
@@ -34,7 +38,7 @@ public:
     virtual ~TableMove() = default;
     // Throws DbError or EngineError for what stops the whole move; a row the
     // target refuses is counted in the tally and the rest of the batch arrives.
-    virtual void write(const QList<PendingRow> &batch) = 0;
+    virtual void write(Rows batch) = 0;
     // Makes the rows written the table's; without it the table keeps what it held.
     virtual void finish() = 0;
 };
@@ -45,13 +49,13 @@ public:
 class SqlBatchMove : public TableMove
 {
 public:
-    void write(const QList<PendingRow> &batch) final;
+    void write(Rows batch) final;
     void finish() final;
 
 protected:
     SqlBatchMove(Database &db, MoveTally tally);
     // Throw DbError when the target refuses.
-    virtual void writeAll(const QList<PendingRow> &rows) = 0;
+    virtual void writeAll(Rows rows) = 0;
     virtual void writeOne(const PendingRow &row) = 0;
 
     Database &m_db;
@@ -66,7 +70,11 @@ private:
 // PostgreSQL: COPY FROM STDIN on the connection's own libpq handle.
 std::unique_ptr<TableMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
                                             const QList<TargetColumn> &columns, MoveTally tally);
-// SQLite and other SQL targets: prepared INSERTs of up to rowsPerStatement rows.
+// SQLite: prepared INSERTs of rowsPerStatement rows on the connection's own
+// sqlite3 handle.
+std::unique_ptr<TableMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                            int rowsPerStatement, MoveTally tally);
+// Other SQL targets: prepared INSERTs of up to rowsPerStatement rows.
 std::unique_ptr<TableMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
                                          int rowsPerStatement, MoveTally tally);
 // Paradox and dBASE: the rows written into a fresh copy of the table that

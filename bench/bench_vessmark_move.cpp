@@ -150,10 +150,11 @@ int moveWithVessmark(const QString &config, const QString &target)
         throw std::runtime_error("the table cannot be read");
     // dBASE tables hold no binary fields: the dBASE move goes without them.
     if (target == QLatin1String("dbase"))
-        for (vess::TTableMapping &m : schema.TableMappings) {
-            m.SrcFields.removeLast();
-            m.TgtFields.removeLast();
-        }
+        for (vess::TTableMapping &m : schema.TableMappings)
+            if (m.SrcFields.constLast().name == QLatin1String("mark")) {
+                m.SrcFields.removeLast();
+                m.TgtFields.removeLast();
+            }
     vess::EngineSteps steps(engine, schema, [](const QString &) { return int(vess::OverwriteAnswer::Overwrite); });
     vess::TransferReport report(engine.state(), schema);
     report.CreateReportTable();

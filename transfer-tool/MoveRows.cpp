@@ -168,8 +168,9 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     }
     case Logical::Bcd: {
         // Exact digits stay text on the way; the target parses them.
+        // A number is valid as it is; the desktop writers take it as a number.
         if (isNumber(v) && std::isfinite(v.toDouble()))
-            return v.toString();
+            return desktop ? v : QVariant(v.toString());
         v.toString().trimmed().toDouble(&ok);
         if (!ok) {
             *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());

@@ -9,10 +9,10 @@
 
 #include "Database.h"
 #include "DbTransaction.h"
-#include "EngineSteps.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
 #include "TransferEngine.h"
+#include "TableSteps.h"
 #include "TransferReport.h"
 #include "TransferRun.h"
 
@@ -155,12 +155,13 @@ int moveWithVessmark(const QString &config, const QString &target)
                 m.SrcFields.removeLast();
                 m.TgtFields.removeLast();
             }
-    vess::EngineSteps steps(engine, schema, [](const QString &) { return int(vess::OverwriteAnswer::Overwrite); });
+    vess::TableSteps steps(engine, schema);
+    steps.setOverwritePrompt([](const QString &) { return vess::OverwriteAnswer::Overwrite; });
     vess::TransferReport report(engine.state(), schema);
     report.CreateReportTable();
     QElapsedTimer timer;
     timer.start();
-    vess::TransferRun run(engine.state(), schema, report, steps.steps());
+    vess::TransferRun run(engine.state(), schema, report, steps);
     const vess::RunOutcome outcome = run.run();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     // Desktop targets take no secondary index; that is noted, not failed.

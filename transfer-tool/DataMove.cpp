@@ -29,6 +29,101 @@ int batchRowsOf(const QString &targetKind)
 // SQLite takes at most 999 bound values in a statement on older versions.
 constexpr int sqliteValuesPerStatement = 999;
 
+// The target table as a move sees it: its columns and where its rows go.
+struct TargetTable {
+    QString kind;        // the SQL dialect's name, or "DESKTOP"
+    QString tableType;
+    QList<TargetColumn> columns;
+    Database *db = nullptr;            // SQL targets
+    QString path;                      // desktop targets
+    desktopfiles::Layout layout;
+    bool desktop() const { return db == nullptr; }
+};
+
+TargetTable targetOf(const EngineState &s, const TTableMapping &m)
+{
+    TargetTable target;
+    target.db = s.TargetDatabase->sqlDatabase();
+    target.kind = target.db ? target.db->dialect().name() : QStringLiteral("DESKTOP");
+    target.tableType = target.desktop() ? m.TgtTableType : s.TargetDriver;
+    const DriverDesc *driver = drivers::find(target.tableType);
+    if (!driver)
+        throw EngineError(QStringLiteral("Unknown target table type: %1").arg(target.tableType));
+    if (target.desktop()) {
+        // A desktop table takes the rows in the fields it has.
+        target.path = desktopfiles::findTable(s.TargetDatabase->directory(), m.TgtDisplayName, target.tableType);
+        if (target.path.isEmpty())
+            throw EngineError(QStringLiteral("Table does not exist: %1").arg(m.TgtDisplayName + desktopfiles::extensionOf(target.tableType)));
+        target.layout = desktopfiles::layoutOf(target.path);
+        QList<FieldDesc> fields;
+        for (const DesktopField &f : target.layout.fields)
+            fields << FieldDesc{int(fields.size()) + 1, f.name, f.type, f.size, f.decimals, f.size};
+        target.columns = targetColumns(*driver, fields, true);
+    } else {
+        target.columns = targetColumns(*driver, m.TgtFields, false);
+    }
+    if (target.columns.size() != m.SrcFields.size())
+        throw EngineError(QStringLiteral("%1 has %2 fields and the source table %3: rows are moved field by field")
+                              .arg(m.TgtDisplayName).arg(target.columns.size()).arg(m.SrcFields.size()));
+    return target;
+}
+
+// PostgreSQL by COPY, SQLite by multi-row INSERTs, other SQL targets by the
+// prepared single-row INSERT.
+std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
+{
+    QStringList names;
+    for (const TargetColumn &c : target.columns)
+        names << sqlident::targetName(s, c.name);
+    const QString table = sqlident::targetName(s, m.TgtDisplayName);
+    if (target.kind == QLatin1String("POSTGRES"))
+        return postgresCopyMove(*target.db, table, names, target.columns, tally);
+    if (target.kind == QLatin1String("SQLITE"))
+        return sqliteInsertMove(*target.db, table, names, sqliteValuesPerStatement / qMax(1, int(target.columns.size())), tally);
+    return sqlInsertMove(*target.db, table, names, 1, tally);
+}
+
+// Reads the source forward once, converts each row for the target and hands
+// the rows on a batch at a time. A row with a value the target cannot take
+// goes to the problems with its reason; progress is told after each batch.
+void copyRows(SourceRows &source, const ValueConverter &converter, const QList<TargetColumn> &columns, TableMove &into,
+              MoveTally tally, int batchRows, const BatchProgress &progress)
+{
+    const qint64 expected = source.expectedRows();
+    // One batch of rows, filled again for each batch so that their lists keep their memory.
+    std::vector<PendingRow> batch(static_cast<size_t>(batchRows));
+    size_t filled = 0;
+    const QVariant blank;
+    int read = 0;
+    while (source.next(&batch[filled].source)) {
+        PendingRow &row = batch[filled];
+        row.rowNumber = ++read;
+        row.values.resize(columns.size());
+        bool taken = true;
+        for (qsizetype i = 0; i < columns.size() && taken; ++i) {
+            ValueConverter::Refusal refusal;
+            std::optional<QVariant> value = converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
+            if (!value) {
+                if (refusal.unencodable)
+                    ++tally.result.unencodableTexts;
+                tally.problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
+                taken = false;
+            } else {
+                row.values[i] = std::move(*value);
+            }
+        }
+        if (taken && ++filled == batch.size()) {
+            into.write(Rows(batch.data(), filled));
+            filled = 0;
+            if (progress)
+                progress(read, expected);
+        }
+    }
+    into.write(Rows(batch.data(), filled));
+    if (progress)
+        progress(read, expected);
+}
+
 } // namespace
 
 MoveSummary summaryOf(const MoveResult &r)
@@ -64,99 +159,28 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
     const EngineState &s = m_engine.state();
     if (!s.SourceDatabase || !s.TargetDatabase)
         throw EngineError(QStringLiteral("No source or target database is open"));
+    const TargetTable target = targetOf(s, m);
     const LanguageDriver language = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
-    Database *targetDb = s.TargetDatabase->sqlDatabase();
-    const bool desktop = targetDb == nullptr;
-    const QString tableType = desktop ? m.TgtTableType : s.TargetDriver;
-    const DriverDesc *driver = drivers::find(tableType);
-    if (!driver)
-        throw EngineError(QStringLiteral("Unknown target table type: %1").arg(tableType));
-
-    QString targetPath;
-    desktopfiles::Layout layout;
-    QList<TargetColumn> columns;
-    if (desktop) {
-        targetPath = desktopfiles::findTable(s.TargetDatabase->directory(), m.TgtDisplayName, tableType);
-        if (targetPath.isEmpty())
-            throw EngineError(QStringLiteral("Table does not exist: %1").arg(m.TgtDisplayName + desktopfiles::extensionOf(tableType)));
-        layout = desktopfiles::layoutOf(targetPath);
-        QList<FieldDesc> fields;
-        for (const DesktopField &f : layout.fields)
-            fields << FieldDesc{int(fields.size()) + 1, f.name, f.type, f.size, f.decimals, f.size};
-        columns = targetColumns(*driver, fields, true);
-    } else {
-        columns = targetColumns(*driver, m.TgtFields, false);
-    }
-    if (columns.size() != m.SrcFields.size())
-        throw EngineError(QStringLiteral("%1 has %2 fields and the source table %3: rows are moved field by field")
-                              .arg(m.TgtDisplayName).arg(columns.size()).arg(m.SrcFields.size()));
     QStringList fieldNames;
-    for (const TargetColumn &c : columns)
+    for (const TargetColumn &c : target.columns)
         fieldNames << c.name;
 
     MoveResult result;
     ProblemTables problems(fieldNames, result);
     const MoveTally tally{result, problems};
-    const QString kind = desktop ? QStringLiteral("DESKTOP") : targetDb->dialect().name();
-    const int batchRows = m_batchSize > 0 ? m_batchSize : batchRowsOf(kind);
     try {
         SourceRows source(m_engine, m);
-        const qint64 expected = source.expectedRows();
         // The target's way in, chosen once for the table.
-        std::unique_ptr<TableMove> target;
-        if (desktop) {
-            target = desktopMove(targetPath, layout, m_engine.passwords(), m.TgtDisplayName, tally);
-        } else {
-            QStringList names;
-            for (const TargetColumn &c : columns)
-                names << sqlident::targetName(s, c.name);
-            const QString table = sqlident::targetName(s, m.TgtDisplayName);
-            if (kind == QLatin1String("POSTGRES"))
-                target = postgresCopyMove(*targetDb, table, names, columns, tally);
-            else if (kind == QLatin1String("SQLITE"))
-                target = sqliteInsertMove(*targetDb, table, names, sqliteValuesPerStatement / qMax(1, int(columns.size())), tally);
-            else
-                target = sqlInsertMove(*targetDb, table, names, 1, tally);
-        }
-
-        const ValueConverter converter(language, desktop, kind == QLatin1String("SQLITE"));
-        // One batch of rows, filled again for each batch so that their lists keep their memory.
-        std::vector<PendingRow> batch(static_cast<size_t>(batchRows));
-        size_t filled = 0;
-        const QVariant blank;
-        int read = 0;
-        while (source.next(&batch[filled].source)) {
-            PendingRow &row = batch[filled];
-            row.rowNumber = ++read;
-            row.values.resize(columns.size());
-            bool taken = true;
-            for (qsizetype i = 0; i < columns.size() && taken; ++i) {
-                ValueConverter::Refusal refusal;
-                std::optional<QVariant> value = converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
-                if (!value) {
-                    if (refusal.unencodable)
-                        ++result.unencodableTexts;
-                    problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
-                    taken = false;
-                } else {
-                    row.values[i] = std::move(*value);
-                }
-            }
-            if (taken && ++filled == batch.size()) {
-                target->write(Rows(batch.data(), filled));
-                filled = 0;
-                if (progress)
-                    progress(read, expected);
-            }
-        }
-        target->write(Rows(batch.data(), filled));
-        target->finish();
-        if (progress)
-            progress(read, expected);
+        const std::unique_ptr<TableMove> into = target.desktop()
+                                                    ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
+                                                    : sqlMove(s, m, target, tally);
+        const ValueConverter converter(language, target.desktop(), target.kind == QLatin1String("SQLITE"));
+        copyRows(source, converter, target.columns, *into, tally, m_batchSize > 0 ? m_batchSize : batchRowsOf(target.kind), progress);
+        into->finish();
     } catch (const DbError &e) {
         throw EngineError(e.text());
     }
-    problems.write(problemDirectory(), desktop ? tableType : s.DefaultDriver, language);
+    problems.write(problemDirectory(), target.desktop() ? target.tableType : s.DefaultDriver, language);
     return result;
 }
 

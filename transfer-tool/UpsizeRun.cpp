@@ -1,7 +1,6 @@
 #include "UpsizeRun.h"
 
 #include "EngineError.h"
-#include "EngineSteps.h"
 #include "Frm_dialogs.h"
 #include "TableSteps.h"
 #include "MessageService.h"
@@ -17,10 +16,11 @@ UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
     return [&overwrite](TUpsizingForm &form) {
         if (!form.report())
             throw EngineError(QStringLiteral("No target database is open"));
-        EngineSteps steps(form.engine(), form.schema(), [&overwrite](const QString &) { return overwrite.ask(); });
+        TableSteps steps(form.engine(), form.schema());
+        steps.setOverwritePrompt([&overwrite](const QString &) { return overwriteAnswerOf(overwrite.ask()); });
         // The rows left out are kept beside the report, whatever the working directory.
-        steps.tableSteps().dataMove().setProblemDirectory(form.report()->privateDirectory());
-        TransferRun run(form.engine().state(), form.schema(), *form.report(), steps.steps());
+        steps.dataMove().setProblemDirectory(form.report()->privateDirectory());
+        TransferRun run(form.engine().state(), form.schema(), *form.report(), steps);
         run.setProgress({[&form](int maximum) { form.setProgressMaximum(maximum); },
                          [&form](const QString &step) { form.showStep(step); },
                          [&form](int position) { form.setProgress(position); },

@@ -192,7 +192,7 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     QTemporaryDir problems;
     run.steps.dataMove().setProblemDirectory(problems.path());
     run.steps.dataMove().setBatchSize(2);
-    QVERIFY(!run.steps.MoveTableData(0));
+    QVERIFY(!run.steps.MoveTableData(0).complete);
     const MoveResult &r = run.steps.lastMove();
     // SQLite's TEXT holds any length; PostgreSQL's VARCHAR(12) does not.
     const bool sized = target.engine() == QLatin1String("postgres");
@@ -295,7 +295,7 @@ void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact()
     // Rows 1 to 4 and 5 to 7: the refused row and the held key are inside.
     run.steps.dataMove().setBatchSize(4);
     QList<qint64> progress;
-    QVERIFY(!run.steps.MoveTableData(0, [&](qint64 read, qint64 expected) { progress << read; QCOMPARE(expected, 7); }));
+    QVERIFY(!run.steps.MoveTableData(0, [&](qint64 read, qint64 expected) { progress << read; QCOMPARE(expected, 7); }).complete);
     const MoveResult &r = run.steps.lastMove();
     QCOMPARE(r.movedRecords, 5);
     QCOMPARE(r.problemRecords, 1);
@@ -371,7 +371,7 @@ void TestVessmarkDataMove::desktopTablesMoveToSqlite()
     run.targetSql(target, QStringLiteral("SQLITE"));
     QVERIFY(run.schema.load({QFileInfo(file).fileName()}, nullptr, {}));
     run.createSqlTarget(target.db(), 0);
-    QVERIFY2(run.steps.MoveTableData(0), qPrintable(run.steps.lastMove().problems.join(QLatin1Char('\n'))));
+    QVERIFY2(run.steps.MoveTableData(0).complete, qPrintable(run.steps.lastMove().problems.join(QLatin1Char('\n'))));
     QCOMPARE(run.steps.lastMove().movedRecords, 2);
     QVERIFY(run.steps.lastMove().problemTable.isEmpty());
     QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT ID, NAME, AMOUNT, DUE FROM GOODS ORDER BY ID"), {}, QStringLiteral("-")),
@@ -402,7 +402,7 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(asked.isEmpty());
     const QString table = dir.filePath(QStringLiteral("customer.db"));
     QVERIFY(QFileInfo::exists(table));
-    QVERIFY(!run.steps.MoveTableData(0));
+    QVERIFY(!run.steps.MoveTableData(0).complete);
     QCOMPARE(run.steps.lastMove().unencodableTexts, 1);
     QCOMPARE(run.steps.lastMove().movedRecords, 2);
     QCOMPARE(run.steps.lastMove().problemRecords, 2);
@@ -424,7 +424,7 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(run.steps.CreateDesktopTable(0));
     sql::exec(source.db(), QStringLiteral("DELETE FROM customer WHERE id IN (2, 4)"));
     sql::exec(source.db(), QStringLiteral("INSERT INTO customer (id, name) VALUES (0, '新')"));
-    QVERIFY(run.steps.MoveTableData(0));
+    QVERIFY(run.steps.MoveTableData(0).complete);
     QCOMPARE(run.steps.lastMove().keyViolations, 2);
     QCOMPARE(texts(desktop::readRecords(table, {})),
              QStringList({QStringLiteral("0|新"), QStringLiteral("1|滚针"), QStringLiteral("3|") + gbkText}));
@@ -437,8 +437,8 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
 
     // A key held twice refuses the primary index and leaves the table as it was.
-    QVERIFY(run.steps.MoveTableData(0));
-    QVERIFY(run.steps.MoveTableData(0));
+    QVERIFY(run.steps.MoveTableData(0).complete);
+    QVERIFY(run.steps.MoveTableData(0).complete);
     QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddTargetIndex(0, 0));
     QVERIFY(run.schema.TableMappings.at(0).TgtIndexes.at(0).primary);
     QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
@@ -540,7 +540,7 @@ void TestVessmarkDataMove::namesThatWouldChangeStatementsOrPathsAreRefused()
     run.targetSql(target, QStringLiteral("SQLITE"));
     QVERIFY(run.schema.load({QStringLiteral("parts")}, nullptr, {}));
     run.schema.TableMappings[0].TgtFields[0].name = QStringLiteral("id) SELECT 1; DROP TABLE parts; --");
-    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.MoveTableData(0));
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.MoveTableData(0).complete);
     QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT COUNT(*) FROM parts")), QStringList{QStringLiteral("0")});
 
     QTemporaryDir dir;

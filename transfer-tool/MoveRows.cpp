@@ -44,6 +44,10 @@ QDateTime timestampOf(const QVariant &v)
     const QString text = v.toString().trimmed();
     if (text.size() == 10 || (text.size() > 11 && (text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T')))) {
         const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        // 24:00, the end of a day, is the start of the next.
+        const QString clock = text.mid(11);
+        if (date.isValid() && (clock == QLatin1String("24:00") || clock == QLatin1String("24:00:00") || clock == QLatin1String("24:00:00.000")))
+            return QDateTime(date.addDays(1), QTime(0, 0), Qt::UTC);
         const QTime time = text.size() == 10 ? QTime(0, 0) : QTime::fromString(text.mid(11), Qt::ISODateWithMs);
         if (date.isValid() && time.isValid())
             return QDateTime(date, time, Qt::UTC);

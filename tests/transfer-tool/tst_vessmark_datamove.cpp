@@ -2,6 +2,7 @@
 #include "DesktopTableFiles.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
+#include "MoveRows.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
@@ -11,6 +12,7 @@
 #include "TypeMapping.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -139,6 +141,8 @@ private slots:
     void sqliteRowsMoveToSqlTarget();
     void badRowsInsideABatchLeaveTheRestExact_data();
     void badRowsInsideABatchLeaveTheRestExact();
+    void datesAndTimesGoToSqliteInItsForm_data();
+    void datesAndTimesGoToSqliteInItsForm();
     void desktopTablesMoveToSqlite_data();
     void desktopTablesMoveToSqlite();
     void desktopTargetCreateAppendAndKey();
@@ -336,6 +340,55 @@ void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact()
         QCOMPARE(q.value(8).toByteArray(), want.at(8).toByteArray());
     }
     QCOMPARE(arrived, (QList<int>{1, 2, 4, 5, 6, 7}));
+}
+
+void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm_data()
+{
+    QTest::addColumn<int>("logical");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");   // null: refused
+    const auto date = int(Logical::Date);
+    const auto stamp = int(Logical::Timestamp);
+    QTest::newRow("date as stored") << date << QVariant("2026-03-04") << QVariant("2026-03-04");
+    QTest::newRow("date with blanks") << date << QVariant(" 2026-03-04 ") << QVariant("2026-03-04");
+    QTest::newRow("date of a time stamp") << date << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04");
+    QTest::newRow("date of year 1") << date << QVariant("0001-01-01") << QVariant("0001-01-01");
+    QTest::newRow("date value") << date << QVariant(QDate(2026, 3, 4)) << QVariant("2026-03-04");
+    QTest::newRow("no such day") << date << QVariant("2026-02-30") << QVariant();
+    QTest::newRow("not a date") << date << QVariant("2026-3-4") << QVariant();
+    QTest::newRow("stamp as stored") << stamp << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp with ms") << stamp << QVariant("2026-03-04 08:09:10.123") << QVariant("2026-03-04 08:09:10.123");
+    QTest::newRow("stamp with no ms") << stamp << QVariant("2026-03-04 08:09:10.000") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp with T") << stamp << QVariant("2026-03-04T08:09:10") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp of a date") << stamp << QVariant("2026-03-04") << QVariant("2026-03-04 00:00:00");
+    QTest::newRow("stamp value") << stamp << QVariant(QDateTime(QDate(2026, 3, 4), QTime(8, 9, 10, 5))) << QVariant("2026-03-04 08:09:10.005");
+    // The end of a day is the next day's start, not the start of the same day.
+    QTest::newRow("end of day") << stamp << QVariant("2026-03-04 24:00:00") << QVariant("2026-03-05 00:00:00");
+    QTest::newRow("end of year") << stamp << QVariant("2026-12-31 24:00") << QVariant("2027-01-01 00:00:00");
+    QTest::newRow("after the end of day") << stamp << QVariant("2026-03-04 24:00:01") << QVariant();
+    QTest::newRow("minute 60") << stamp << QVariant("2026-03-04 08:60:00") << QVariant();
+    QTest::newRow("no such day stamp") << stamp << QVariant("2026-02-30 08:09:10") << QVariant();
+}
+
+// SQLite keeps dates and time stamps as text: a value already in that form
+// goes on as it is, any other valid one is written in it, an invalid one is
+// refused.
+void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm()
+{
+    QFETCH(int, logical);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    const LanguageDriver language = LanguageDriver::defaultDriver();
+    const ValueConverter converter(language, false, true);
+    TargetColumn column;
+    column.logical = Logical(logical);
+    ValueConverter::Refusal refusal;
+    const std::optional<QVariant> converted = converter.convert(value, column, &refusal);
+    QCOMPARE(converted.has_value(), !expected.isNull());
+    if (converted)
+        QCOMPARE(converted->toString(), expected.toString());
+    else
+        QVERIFY(!refusal.why.isEmpty());
 }
 
 void TestVessmarkDataMove::desktopTablesMoveToSqlite_data()

@@ -215,12 +215,26 @@ Measured runChild(const QString &what, const QString &program, const QStringList
     return m;
 }
 
-// getrusage of the children waited for: the largest of them.
-long childrenPeakKb()
+// The child that runs another program (pgloader) and reports its time and
+// peak memory: getrusage of the children counts the largest child waited
+// for, so each measured program needs a parent of its own.
+int measureProgram(const QStringList &command)
 {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    p.start(command.value(0), command.mid(1));
+    p.waitForFinished(-1);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        out() << "FAILED exit code " << p.exitCode() << Qt::endl;
+        return 1;
+    }
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
+    out() << "RESULT " << seconds << ' ' << usage.ru_maxrss << Qt::endl;
+    return 0;
 }
 
 } // namespace
@@ -240,6 +254,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("targets"), QStringLiteral("Vessmark's targets, of postgres, sqlite, paradox, dbase (postgres)."),
                       QStringLiteral("list"), QStringLiteral("postgres")});
     parser.addOption({QStringLiteral("child"), QStringLiteral("Internal: one move into the alias."), QStringLiteral("alias")});
+    parser.addOption({QStringLiteral("measure"), QStringLiteral("Internal: runs the program given after the options and reports its peak memory.")});
     parser.process(app);
 
     const QString work = QDir(parser.value(QStringLiteral("work"))).absolutePath();
@@ -247,6 +262,8 @@ int main(int argc, char *argv[])
     try {
         if (parser.isSet(QStringLiteral("child")))
             return moveWithVessmark(config, parser.value(QStringLiteral("child")));
+        if (parser.isSet(QStringLiteral("measure")))
+            return measureProgram(parser.positionalArguments());
     } catch (const std::exception &e) {
         out() << "FAILED " << e.what() << Qt::endl;
         return 1;
@@ -348,10 +365,10 @@ int main(int argc, char *argv[])
     const QString pgloader = QStandardPaths::findExecutable(QStringLiteral("pgloader"));
     if (!pgloader.isEmpty() && freshDatabase(QStringLiteral("vm_pgloader"))) {
         out() << "pgloader ..." << Qt::endl;
-        Measured loaded = runChild(QStringLiteral("pgloader"), pgloader,
-                                   {QStringLiteral("--quiet"), QStringLiteral("sqlite://") + source,
-                                    QStringLiteral("pgsql://%1@unix:%2:%3/vm_pgloader").arg(user, host, port)});
-        loaded.peakKb = childrenPeakKb();
+        const Measured loaded = runChild(QStringLiteral("pgloader"), QCoreApplication::applicationFilePath(),
+                                         {QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--quiet"),
+                                          QStringLiteral("sqlite://") + source,
+                                          QStringLiteral("pgsql://%1@unix:%2:%3/vm_pgloader").arg(user, host, port)});
         results << loaded;
     } else {
         out() << "pgloader is not installed (apt-get install pgloader): not compared" << Qt::endl;

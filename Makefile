@@ -1,7 +1,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build build-programs run test clean
 
 all: build
 
@@ -14,7 +14,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the two programs (vessmark with its copies under DataBack/), not the
+# tests and benchmarks.
+build-programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target pelodrin vessmark
+
+run: build-programs
 	$(BUILD_DIR)/app/pelodrin
 
 test: build

@@ -1,6 +1,7 @@
 #include "PelodrinSchema.h"
 
 #include "FinanceSchema.h"
+#include "HistoryQuery.h"
 #include "MasterdataSchema.h"
 #include "PurchasingSchema.h"
 #include "SalesSchema.h"
@@ -20,6 +21,7 @@ const SchemaCatalogue &pelodrinSchema()
         registerSalesTables(c);
         registerStockMoveTables(c);
         registerFinanceTables(c);
+        historymembers::registerIndexes(c);
         return c;
     }();
     return catalogue;

@@ -9,8 +9,11 @@
 #include "PelodrinWindows.h"
 #include "ReadOnlyDatabase.h"
 #include "Sql.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
+
+#include <optional>
 
 const QString ProgramStart::applicationTitle = QStringLiteral("Zelmora轴承管理软件");
 
@@ -23,6 +26,7 @@ ProgramStart::~ProgramStart()
 {
     login = nullptr;
     mainForm = nullptr;
+    m_sellHistory.reset();
     m_login.reset();
     m_main.reset();
     dm = nullptr;
@@ -50,6 +54,11 @@ void ProgramStart::run()
         msgbox::error(nullptr, withFailureCause(e.text(), e));
         startFailed = true;
     }
+    // One failed connect is one wait: the windows made below read nothing
+    // more from a server that did not answer.
+    std::optional<ReconnectHold> noSecondWait;
+    if (startFailed)
+        noSecondWait.emplace(m_dm->Database1);
     // The main window exists before the login so the login can write its
     // status bar; it stays hidden until a login succeeds.
     registerPelodrinWindows();
@@ -65,5 +74,6 @@ void ProgramStart::run()
                      Qt::QueuedConnection);
 
     delete splash;
+    m_sellHistory.reset(windows::createWindow(QStringLiteral("Tlocalsellhistory"), nullptr));
     m_login->show();
 }

@@ -3,6 +3,7 @@
 #include "Tdm.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class TFormFlash;
@@ -10,7 +11,7 @@ class Tlogin;
 class Tmain;
 
 // The start of Pelodrin, in its order: title, splash, data module, login
-// window, splash gone, main window hidden, login shown. A failing connection
+// window, splash gone, main window and sales history hidden, login shown. A failing connection
 // is shown in the error box and the start goes on.
 class ProgramStart
 {
@@ -32,5 +33,6 @@ private:
     std::unique_ptr<Tdm> m_dm;
     std::unique_ptr<Tmain> m_main;
     std::unique_ptr<Tlogin> m_login;
+    std::unique_ptr<QWidget> m_sellHistory; // the sales history of the local stock window, hidden
     QPointer<TFormFlash> m_splash;
 };

@@ -7,8 +7,9 @@ class DealerHistory;
 
 // Writes a dealer's history into an empty database: parties, models, stock
 // lots and totals, the goods-received ledger with its payables and journal,
-// and the sales ledger with the lots each line drew, its receivables and
-// journal, as the postings would have left them. Rows go in by the hundred
+// the sales ledger with the lots each line drew, its receivables and
+// journal, transfers, stocktakings, loans, returns, receipts and payments,
+// as the postings would have left them. Rows go in by the hundred
 // per statement with the indexes dropped; they are built again at the end.
 // Every step throws DbError.
 class DealerDatabaseWriter
@@ -23,6 +24,12 @@ public:
     void writeMasterData(const DealerHistory &history);
     void writeReceipts(const DealerHistory &history);
     void writeSales(const DealerHistory &history);
+    // Purchase and sales returns, with their journal rows.
+    void writeReturns(const DealerHistory &history);
+    // Transfers out, stocktaking losses, loans and their returns.
+    void writeStockMoves(const DealerHistory &history);
+    // The receipts and payments that settled the settled lines.
+    void writeSettlements(const DealerHistory &history);
     // Builds the indexes again (as on connect) and gives the planners their
     // statistics, as a grown database has them.
     void buildIndexes();

@@ -211,6 +211,19 @@ std::vector<int> splitQuantity(Rng &rng, int total, int parts)
     return result;
 }
 
+// Numbers the items in date order, a daily sequence after the prefix.
+template<typename T, typename DateOf, typename NumberOf>
+void numberByDay(std::vector<T> &items, const QString &prefix, DateOf dateOf, NumberOf numberOf)
+{
+    std::vector<int> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return dateOf(items[a]) < dateOf(items[b]); });
+    DailyNumbers numbers(prefix);
+    for (int i : order)
+        numberOf(items[i]) = numbers.next(dateOf(items[i]));
+}
+
 } // namespace
 
 const QStringList &DealerHistory::brands()
@@ -243,6 +256,9 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
     DealerHistory h;
     h.scale = scale;
     Rng rng(scale.seed);
+    // The documents beside receipts and sales draw on their own numbers, so
+    // that they leave the rest of the history as it was.
+    Rng side(scale.seed * 0x9E3779B97F4A7C15ULL + 7);
     const QDate firstDay = scale.lastDay.addDays(-365 * scale.years + 1);
     const int days = int(firstDay.daysTo(scale.lastDay)) + 1;
 
@@ -299,10 +315,12 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
     static const int packs[] = {10, 20, 30, 50, 100, 200};
     std::vector<Receipt> ordered;
     DailyNumbers stocknos(QStringLiteral("ST_"));
+    DailyNumbers transferIns(QStringLiteral("ms_"));
     std::vector<std::vector<int>> lotsOfKey(h.keys.size());
     for (int index : receiptOrder) {
         Receipt r = h.receipts[index];
-        r.stockno = stocknos.next(r.date);
+        r.transferIn = chance(side, scale.transferInShare);
+        r.stockno = r.transferIn ? transferIns.next(r.date) : stocknos.next(r.date);
         r.supplier = supplierOf(rng);
         r.taskman = uniformInt(rng, 0, int(staff().size()) - 1);
         for (int stid = 1; stid <= receiptLines[index]; ++stid) {
@@ -338,14 +356,32 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
         soldTotal += sold[k];
     }
 
-    // The sale lines of each stock in proportion to what it sold, drawing its
+    // Some of what left a lot went back to its supplier soon after it came:
+    // the rest was drawn by the lines below.
+    for (int l = 0; l < int(h.lots.size()); ++l) {
+        StockLot &lot = h.lots[l];
+        const int out = lot.received - lot.left;
+        const Receipt &r = h.receipts[lot.receipt];
+        if (r.transferIn || out < 2 || !chance(side, scale.purchaseReturnShare))
+            continue;
+        lot.returned = uniformInt(side, 1, out / 2);
+        sold[lot.key] -= lot.returned;
+        soldTotal -= lot.returned;
+        h.purchaseReturns.push_back({l, lot.returned, std::min(r.date.addDays(uniformInt(side, 1, 20)), scale.lastDay), {}});
+    }
+    const auto drawnOut = [](const StockLot &lot) { return lot.received - lot.left - lot.returned; };
+
+    // The lines drawing the lots of each stock in proportion to what it sold:
+    // mostly sales, some transfers out and stocktaking losses. They draw the
     // lots in order; a line is dated between the receipt of the last lot it
     // drew and the next receipt of the stock.
+    const double drawingLines = 1 + scale.transferOutShare + scale.stocktakingShare;
     std::vector<SaleLine> lines;
     for (int k = 0; k < int(h.keys.size()); ++k) {
         if (sold[k] == 0)
             continue;
-        const int count = std::clamp(roundAtRandom(rng, double(scale.salesLines) * sold[k] / soldTotal), 1, sold[k]);
+        const int count =
+            std::clamp(roundAtRandom(rng, double(scale.salesLines) * drawingLines * sold[k] / soldTotal), 1, sold[k]);
         const std::vector<int> &own = lotsOfKey[k];
         const BearingModel &model = h.modelOf(k);
         const double brand = h.brandFactor(h.keys[k].brand);
@@ -361,13 +397,13 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
             double profit = 0;
             for (int remaining = quantity; remaining > 0;) {
                 const StockLot &lot = h.lots[own[position]];
-                const int available = lot.received - lot.left - takenFromCurrent;
+                const int available = drawnOut(lot) - takenFromCurrent;
                 const int taken = std::min(available, remaining);
                 h.draws.push_back({own[position], taken});
                 profit += (line.yesprice - lot.pricecost) * taken;
                 remaining -= taken;
                 takenFromCurrent += taken;
-                if (takenFromCurrent == lot.received - lot.left && remaining > 0) {
+                if (takenFromCurrent == drawnOut(lot) && remaining > 0) {
                     ++position;
                     takenFromCurrent = 0;
                 }
@@ -382,13 +418,35 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
                 day = previous;
             line.date = std::min(day, scale.lastDay);
             previous = line.date;
-            if (takenFromCurrent == h.lots[own[position]].received - h.lots[own[position]].left) {
+            if (takenFromCurrent == drawnOut(h.lots[own[position]])) {
                 ++position;
                 takenFromCurrent = 0;
+            }
+            const double kind = uniform(side, 0, drawingLines);
+            if (kind < scale.transferOutShare) {
+                h.transfersOut.push_back(line);
+                continue;
+            }
+            if (kind < scale.transferOutShare + scale.stocktakingShare) {
+                h.stocktakingLosses.push_back(line);
+                continue;
+            }
+            // A sale that drew one lot still holding goods may have sold more
+            // and taken some back into that lot, before the next line drew it.
+            const int stillThere = takenFromCurrent > 0 ? drawnOut(h.lots[own[position]]) - takenFromCurrent : 0;
+            if (line.drawCount == 1 && stillThere > 0 && chance(side, 2 * scale.salesReturnShare)) {
+                line.returned = uniformInt(side, 1, std::min(line.quantity, stillThere));
+                line.returnDate = std::min(line.date.addDays(uniformInt(side, 0, 7)), scale.lastDay);
             }
             lines.push_back(line);
         }
     }
+    numberByDay(h.transfersOut, QStringLiteral("mv_"), [](const SaleLine &l) { return l.date; },
+                [](SaleLine &l) -> QString & { return l.document; });
+    numberByDay(h.stocktakingLosses, QStringLiteral("In_"), [](const SaleLine &l) { return l.date; },
+                [](SaleLine &l) -> QString & { return l.document; });
+    numberByDay(h.purchaseReturns, QStringLiteral("RE_"), [](const PurchaseReturn &r) { return r.date; },
+                [](PurchaseReturn &r) -> QString & { return r.number; });
 
     // Bills: the lines of a day in random order, one to eight to a bill.
     std::vector<int> byDay(lines.size());
@@ -416,6 +474,61 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
         }
         h.bills.push_back(bill);
     }
+    {
+        std::vector<SaleLine *> returned;
+        for (SaleLine &line : h.saleLines)
+            if (line.returned > 0)
+                returned.push_back(&line);
+        numberByDay(returned, QStringLiteral("RS_"), [](const SaleLine *l) { return l->returnDate; },
+                    [](SaleLine *l) -> QString & { return l->returnNumber; });
+    }
+
+    // Settled bills were paid in one receipt, settled goods receipts in one
+    // payment, a while after the document.
+    for (int b = 0; b < int(h.bills.size()); ++b)
+        if (h.receivableSettled(h.bills[b].date))
+            h.customerReceipts.push_back({b, h.bills[b].date.addDays(uniformInt(side, 20, kReceivableDays)), {}});
+    for (int r = 0; r < int(h.receipts.size()); ++r)
+        if (!h.receipts[r].transferIn && h.payableSettled(h.receipts[r].date))
+            h.supplierPayments.push_back({r, h.receipts[r].date.addDays(uniformInt(side, 30, kPayableDays)), {}});
+    numberByDay(h.customerReceipts, QStringLiteral("sf_"), [](const Settlement &s) { return s.date; },
+                [](Settlement &s) -> QString & { return s.number; });
+    numberByDay(h.supplierPayments, QStringLiteral("pa_"), [](const Settlement &s) { return s.date; },
+                [](Settlement &s) -> QString & { return s.number; });
+
+    // Loans out of a lot soon after it came in; those of the last weeks are
+    // still out when the lot holds them.
+    std::discrete_distribution<int> borrowerOf(customerWeights.begin(), customerWeights.end());
+    const int loanCount = int(h.lots.size() * scale.loanShare);
+    for (int i = 0; i < loanCount; ++i) {
+        Loan loan;
+        loan.lot = uniformInt(side, 0, int(h.lots.size()) - 1);
+        StockLot &lot = h.lots[loan.lot];
+        loan.customer = borrowerOf(side);
+        loan.quantity = uniformInt(side, 1, std::min(lot.received, 10));
+        loan.taskman = uniformInt(side, 0, int(staff().size()) - 1);
+        loan.date = std::min(h.receipts[lot.receipt].date.addDays(uniformInt(side, 0, 30)), scale.lastDay);
+        loan.returnDate = loan.date.addDays(uniformInt(side, 3, 45));
+        if (loan.returnDate > scale.lastDay) {
+            if (lot.left - lot.lent >= loan.quantity) {
+                loan.returnDate = QDate();
+                lot.lent += loan.quantity;
+            } else {
+                loan.returnDate = scale.lastDay;
+            }
+        }
+        h.loans.push_back(loan);
+    }
+    numberByDay(h.loans, QStringLiteral("lo_"), [](const Loan &l) { return l.date; },
+                [](Loan &l) -> QString & { return l.loanid; });
+    {
+        std::vector<Loan *> back;
+        for (Loan &loan : h.loans)
+            if (loan.returnDate.isValid())
+                back.push_back(&loan);
+        numberByDay(back, QStringLiteral("rl_"), [](const Loan *l) { return l->returnDate; },
+                    [](Loan *l) -> QString & { return l->returnloanid; });
+    }
 
     // Most customers have a credit limit well above what they owe; the
     // busiest always has one, so postings for it run the credit check.
@@ -427,8 +540,8 @@ DealerHistory DealerHistory::generate(const DealerScale &scale)
     }
     for (const StockLot &lot : h.lots) {
         const Receipt &r = h.receipts[lot.receipt];
-        if (!h.payableSettled(r.date))
-            h.suppliers[r.supplier].openBalance += round2(lot.received * lot.inprice);
+        if (!r.transferIn && !h.payableSettled(r.date))
+            h.suppliers[r.supplier].openBalance += round2((lot.received - lot.returned) * lot.inprice);
     }
     for (Party &supplier : h.suppliers)
         supplier.openBalance = round2(supplier.openBalance);

@@ -16,6 +16,13 @@ struct DealerScale {
     int years = 6;
     double openShare = 0.05;  // lots not yet sold out
     double skew = 0.8;        // Zipf exponent of the popularity of stocks and parties
+    // The other documents, as shares of the lots or lines drawing them.
+    double transferInShare = 0.03;     // of goods receipts
+    double transferOutShare = 0.03;    // of lines drawing lots
+    double stocktakingShare = 0.005;   // of lines drawing lots
+    double salesReturnShare = 0.01;    // of sales lines
+    double purchaseReturnShare = 0.01; // of lots
+    double loanShare = 0.02;           // of lots
     quint64 seed = 1;
     QDate lastDay = QDate::currentDate().addDays(-1);
 };
@@ -53,6 +60,7 @@ struct Receipt {
     int supplier = 0;
     QDate date;
     int taskman = 0;
+    bool transferIn = false; // goods from another branch (movestocktable2): no payable
 };
 
 struct StockLot {
@@ -60,7 +68,9 @@ struct StockLot {
     int receipt = 0;
     int stid = 0;          // line number in the receipt
     int received = 0;
-    int left = 0;          // still in stock
+    int left = 0;          // still in stock, lent goods included
+    int returned = 0;      // sent back to the supplier
+    int lent = 0;          // out on a loan not yet returned
     double inprice = 0;
     double pricecost = 0;
 };
@@ -81,6 +91,38 @@ struct SaleLine {
     int seid = 0;          // line number in the bill
     int firstDraw = 0;     // into draws
     int drawCount = 0;
+    QString document;      // transfers out and stocktakings: their number
+    // Sales: taken back after the sale; the line holds what was kept.
+    int returned = 0;
+    QDate returnDate;
+    QString returnNumber;
+};
+
+// Part of a lot sent back to its supplier soon after it came in.
+struct PurchaseReturn {
+    int lot = 0;
+    int quantity = 0;
+    QDate date;
+    QString number;
+};
+
+// Goods lent to a customer out of one lot; returned unless recent.
+struct Loan {
+    int lot = 0;
+    int customer = 0;
+    int quantity = 0;
+    QDate date;
+    QDate returnDate; // invalid while out
+    int taskman = 0;
+    QString loanid;
+    QString returnloanid;
+};
+
+// A receipt or a payment settling every line of one bill or goods receipt.
+struct Settlement {
+    int document = 0; // into bills or receipts
+    QDate date;
+    QString number;
 };
 
 struct Bill {
@@ -125,4 +167,11 @@ public:
     std::vector<SaleLine> saleLines;
     std::vector<LotDraw> draws;
     std::vector<Bill> bills;        // in date order
+    // Besides sales, lots are drawn by transfers out and stocktaking losses.
+    std::vector<SaleLine> transfersOut;
+    std::vector<SaleLine> stocktakingLosses;
+    std::vector<PurchaseReturn> purchaseReturns;
+    std::vector<Loan> loans;
+    std::vector<Settlement> customerReceipts;  // settled bills
+    std::vector<Settlement> supplierPayments;  // settled goods receipts
 };

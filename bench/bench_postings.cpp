@@ -1,11 +1,13 @@
-// pelodrin-bench-postings: saves and posts goods receipts and sales bills
-// of a few lines, again and again, on each database named, and prints how
-// long a save and a posting take.
+// pelodrin-bench-postings: saves and posts goods receipts, sales bills and
+// stocktakings, again and again, on each database named, the databases
+// taking turns run by run, and prints how long a save and a posting take.
 
 #include "BenchArguments.h"
 #include "Database.h"
 #include "GoodsReceiptDraft.h"
 #include "GoodsReceiptPosting.h"
+#include "InventoryDraft.h"
+#include "InventoryPosting.h"
 #include "Percentiles.h"
 #include "RowsRead.h"
 #include "SellDraft.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using bencharguments::out;
@@ -37,6 +40,7 @@ struct Stock {
 // history is longest.
 struct Subject {
     QList<Stock> stocks;
+    Stock singleLot; // a stock of one lot, for the stocktaking
     QString supplier;
     QString customer;
     qint64 customerReceivables = 0;
@@ -94,6 +98,16 @@ Subject busiestOf(Database &db, int stockCount)
     s.customer = customers.first().first();
     s.customerReceivables = customers.first().at(1).toLongLong();
     s.customerLimit = sql::scalar(db, QStringLiteral("SELECT honortotal FROM clienttable2 WHERE name = ?"), {s.customer}).toDouble();
+    const QList<QStringList> single = rowsOf(
+        db,
+        d.limitRows(QStringLiteral("SELECT model, company, depot FROM storagedetail GROUP BY model, company, depot "
+                                   "HAVING COUNT(*) = 1 AND SUM(quantity) >= 1 AND SUM(loanquantity) = 0 "
+                                   "ORDER BY model, company, depot"),
+                    1),
+        3);
+    if (single.isEmpty())
+        throw PostingFailed(QStringLiteral("the database holds no stock of a single lot"));
+    s.singleLot = {single.first()[0], single.first()[1], single.first()[2], 1};
     return s;
 }
 
@@ -183,6 +197,7 @@ struct DocumentKind {
     QString name;
     std::function<QString()> save;              // returns the draft's number
     std::function<void(const QString &)> post;
+    int lines = 0; // 0: --lines
 };
 
 DocumentKind goodsReceipt(Database &db, const Subject &s)
@@ -210,30 +225,69 @@ DocumentKind salesBill(Database &db, const Subject &s)
             [&db](const QString &sellid) { require(SellPosting(db).post(sellid), QStringLiteral("sales bill posting")); }};
 }
 
-// The receipt and the bill take turns, so the stock sold is the stock
-// received and every run draws lots alike.
-QList<Timings> measure(Database &db, const QList<DocumentKind> &kinds, int warmup, int runs)
+// A stocktaking of the stock of one lot: a piece lost, then found again on
+// the next run, so the stock ends every second run as it started.
+DocumentKind stocktaking(Database &db, const Subject &s)
 {
-    QList<Timings> timings(kinds.size());
+    auto runs = std::make_shared<int>(0);
+    return {QStringLiteral("stocktaking, one lot"),
+            [&db, s, runs] {
+                InventoryHeader h;
+                h.Inventime = sql::dateText(QDate::currentDate());
+                h.remark1 = QString::fromUtf8("盘点");
+                InventoryLine l;
+                l.model = s.singleLot.model;
+                l.company = s.singleLot.company;
+                l.depot = s.singleLot.depot;
+                l.quantity = (*runs)++ % 2 == 0 ? 1 : -1;
+                l.unit = QString::fromUtf8("套");
+                l.pack = QString::fromUtf8("纸盒");
+                const InventoryDraftSaveResult r = InventoryDraft(db).save(h, {l});
+                require(r.outcome, QStringLiteral("stocktaking save"));
+                return r.Inventoryid;
+            },
+            [&db](const QString &id) { require(InventoryPosting(db).post(id), QStringLiteral("stocktaking posting")); },
+            1};
+}
+
+// The documents of one database.
+struct Target {
+    std::unique_ptr<Database> db;
+    qint64 lots = 0;
+    qint64 salesLines = 0;
+    QList<DocumentKind> kinds;
+    QList<Timings> timings;
+};
+
+// The databases take turns run by run, so that the machine's load falls on
+// all alike; within a run the receipt and the bill take turns, so the stock
+// sold is the stock received and every run draws lots alike.
+void measure(std::vector<Target> &targets, int warmup, int runs)
+{
+    for (Target &t : targets)
+        t.timings = QList<Timings>(t.kinds.size());
     for (int run = 0; run < warmup + runs; ++run) {
-        for (int k = 0; k < kinds.size(); ++k) {
-            QString number;
-            const double save = millisecondsOf([&] { number = kinds[k].save(); });
-            const double post = millisecondsOf([&] { kinds[k].post(number); });
-            if (run >= warmup) {
-                timings[k].save << save;
-                timings[k].post << post;
+        for (Target &t : targets) {
+            for (int k = 0; k < t.kinds.size(); ++k) {
+                QString number;
+                const double save = millisecondsOf([&] { number = t.kinds[k].save(); });
+                const double post = millisecondsOf([&] { t.kinds[k].post(number); });
+                if (run >= warmup) {
+                    t.timings[k].save << save;
+                    t.timings[k].post << post;
+                }
             }
         }
     }
     // What one posting reads, counted apart from the timed runs.
-    for (int k = 0; k < kinds.size(); ++k) {
-        const QString number = kinds[k].save();
-        rowsread::Counter counter(db);
-        kinds[k].post(number);
-        timings[k].postWork = counter.rowsRead();
+    for (Target &t : targets) {
+        for (int k = 0; k < t.kinds.size(); ++k) {
+            const QString number = t.kinds[k].save();
+            rowsread::Counter counter(*t.db);
+            t.kinds[k].post(number);
+            t.timings[k].postWork = counter.rowsRead();
+        }
     }
-    return timings;
 }
 
 QString ms(double v)
@@ -271,44 +325,64 @@ int main(int argc, char *argv[])
     }
 
     QStringList table{QStringLiteral("| engine | lots | sales lines | document | lines | runs | save median ms | save p95 ms "
-                                     "| post median ms | post p95 ms | post reads |"),
-                      QStringLiteral("|---|--:|--:|---|--:|--:|--:|--:|--:|--:|--:|")};
-    int index = 0;
+                                     "| post median ms | post p95 ms | post ratio | post reads |"),
+                      QStringLiteral("|---|--:|--:|---|--:|--:|--:|--:|--:|--:|--:|--:|")};
+    std::vector<Target> opened;
+    const auto describeFailure = [](const ConnectionParams &target, const QString &text) {
+        out() << bencharguments::describe(target) << QStringLiteral(": ") << text << Qt::endl;
+    };
     for (const ConnectionParams &target : targets) {
         try {
-            Database db(QStringLiteral("bench-%1").arg(++index));
+            Target t;
+            t.db = std::make_unique<Database>(QStringLiteral("bench-%1").arg(opened.size() + 1));
+            Database &db = *t.db;
             bencharguments::open(db, target);
-            const qint64 lots = sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM storagedetail")).toLongLong();
-            const qint64 salesLines = sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM selltable2")).toLongLong();
+            t.lots = sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM storagedetail")).toLongLong();
+            t.salesLines = sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM selltable2")).toLongLong();
             const Subject subject = busiestOf(db, *lines);
-            out() << bencharguments::describe(target) << QStringLiteral(": ") << lots << QStringLiteral(" lots, ")
-                  << salesLines << QStringLiteral(" sales lines; busiest stock ") << subject.stocks.first().model
+            out() << bencharguments::describe(target) << QStringLiteral(": ") << t.lots << QStringLiteral(" lots, ")
+                  << t.salesLines << QStringLiteral(" sales lines; busiest stock ") << subject.stocks.first().model
                   << QLatin1Char(' ') << subject.stocks.first().company << QLatin1Char(' ')
                   << subject.stocks.first().depot << QStringLiteral(" with ") << subject.stocks.first().lots
                   << QStringLiteral(" lots; customer ") << subject.customer << QStringLiteral(" with ")
                   << subject.customerReceivables << QStringLiteral(" receivables, credit limit ")
-                  << QString::number(subject.customerLimit, 'f', 0) << Qt::endl;
-            const QList<DocumentKind> kinds{goodsReceipt(db, subject), salesBill(db, subject)};
-            const QList<Timings> timings = measure(db, kinds, *warmup, *runs);
-            for (int k = 0; k < kinds.size(); ++k) {
-                const Timings &t = timings[k];
-                table << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
-                             .arg(db.dialect().name())
-                             .arg(lots)
-                             .arg(salesLines)
-                             .arg(kinds[k].name)
-                             .arg(*lines)
-                             .arg(*runs)
-                             .arg(ms(percentiles::median(t.save)), ms(percentiles::p95(t.save)),
-                                  ms(percentiles::median(t.post)), ms(percentiles::p95(t.post)),
-                                  QString::number(t.postWork));
-            }
+                  << QString::number(subject.customerLimit, 'f', 0) << QStringLiteral("; stocktaking of ")
+                  << subject.singleLot.model << QLatin1Char(' ') << subject.singleLot.company << QLatin1Char(' ')
+                  << subject.singleLot.depot << Qt::endl;
+            t.kinds = {goodsReceipt(db, subject), salesBill(db, subject), stocktaking(db, subject)};
+            opened.push_back(std::move(t));
         } catch (const DbError &e) {
-            out() << bencharguments::describe(target) << QStringLiteral(": ") << e.text() << Qt::endl;
+            describeFailure(target, e.text());
             return 1;
         } catch (const PostingFailed &e) {
-            out() << bencharguments::describe(target) << QStringLiteral(": ") << QString::fromStdString(e.what()) << Qt::endl;
+            describeFailure(target, QString::fromStdString(e.what()));
             return 1;
+        }
+    }
+    try {
+        measure(opened, *warmup, *runs);
+    } catch (const DbError &e) {
+        out() << e.text() << Qt::endl;
+        return 1;
+    } catch (const PostingFailed &e) {
+        out() << QString::fromStdString(e.what()) << Qt::endl;
+        return 1;
+    }
+    for (const Target &t : opened) {
+        for (int k = 0; k < t.kinds.size(); ++k) {
+            const Timings &tk = t.timings[k];
+            const double first = percentiles::median(opened.front().timings[k].post);
+            const double post = percentiles::median(tk.post);
+            table << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 |")
+                         .arg(t.db->dialect().name())
+                         .arg(t.lots)
+                         .arg(t.salesLines)
+                         .arg(t.kinds[k].name)
+                         .arg(t.kinds[k].lines > 0 ? t.kinds[k].lines : *lines)
+                         .arg(*runs)
+                         .arg(ms(percentiles::median(tk.save)), ms(percentiles::p95(tk.save)), ms(post),
+                              ms(percentiles::p95(tk.post)), QString::number(first > 0 ? post / first : 0, 'f', 2),
+                              QString::number(tk.postWork));
         }
     }
     out() << Qt::endl << table.join(QLatin1Char('\n')) << Qt::endl;

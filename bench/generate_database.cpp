@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <functional>
 
 using bencharguments::out;
@@ -101,6 +102,20 @@ int main(int argc, char *argv[])
                  .arg(history.saleLines.size())
                  .arg(history.draws.size()),
              [&] { writer.writeSales(history); });
+        step(QStringLiteral("Writing %1 purchase returns and %2 sales returns")
+                 .arg(history.purchaseReturns.size())
+                 .arg(std::count_if(history.saleLines.begin(), history.saleLines.end(),
+                                    [](const SaleLine &l) { return l.returned > 0; })),
+             [&] { writer.writeReturns(history); });
+        step(QStringLiteral("Writing %1 transfer-out lines, %2 stocktaking losses, %3 loans")
+                 .arg(history.transfersOut.size())
+                 .arg(history.stocktakingLosses.size())
+                 .arg(history.loans.size()),
+             [&] { writer.writeStockMoves(history); });
+        step(QStringLiteral("Writing %1 receipts and %2 payments")
+                 .arg(history.customerReceipts.size())
+                 .arg(history.supplierPayments.size()),
+             [&] { writer.writeSettlements(history); });
         step(QStringLiteral("Building indexes"), [&] { writer.buildIndexes(); });
         if (!parser.isSet(QStringLiteral("no-analyze")))
             step(QStringLiteral("Gathering planner statistics"), [&] { writer.analyze(); });

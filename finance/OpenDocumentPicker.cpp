@@ -2,18 +2,21 @@
 
 #include "MessageService.h"
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
 #include "PickList.h"
 #include "Sql.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSqlRecord>
+#include <QTableView>
 
 OpenDocumentPicker::OpenDocumentPicker(Database &db, const SettlementSide &side, const QString &caption,
                                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_db(db)
     , m_side(side)
+    , m_documents(new PagedQueryModel(db, this))
 {
     setWindowTitle(caption);
     auto *hint = new QLabel(QStringLiteral("操作说明：请双击选中！"), this);
@@ -22,32 +25,33 @@ OpenDocumentPicker::OpenDocumentPicker(Database &db, const SettlementSide &side,
     // Titled after the fields, in the order each list shows them.
     const QStringList titles = sales ? QStringList{side.docColumn, side.partyColumn, side.dateColumn}
                                      : QStringList{side.docColumn, side.dateColumn, side.partyColumn};
-    DBGridEh1 = picklist::makeListGrid(
-        this, titles + QStringList{QStringLiteral("quantity"), QStringLiteral("total"), QStringLiteral("alreadytotal")},
+    const auto trimmed = [](const QVariant &v) { return v.toString().trimmed(); };
+    const auto general = [](const QVariant &v) { return numfmt::formatGeneral(v.toDouble()); };
+    m_documents->setCellText(side.docColumn, trimmed);
+    m_documents->setCellText(side.partyColumn, trimmed);
+    m_documents->setCellText(side.dateColumn, [](const QVariant &v) { return sql::dateText(v.toDate()); });
+    m_documents->setCellText(QStringLiteral("quantity"), [](const QVariant &v) { return QString::number(v.toInt()); });
+    m_documents->setCellText(QStringLiteral("total"), general);
+    m_documents->setCellText(QStringLiteral("alreadytotal"), general);
+    DBGridEh1 = picklist::makePagedList(
+        this, m_documents,
+        titles + QStringList{QStringLiteral("quantity"), QStringLiteral("total"), QStringLiteral("alreadytotal")},
         caption, [this] { DBGridEh1DblClick(); });
     auto *exitButton = picklist::makeExitButton(this);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
     picklist::layOutPicker(this, hint, nullptr, nullptr, DBGridEh1, exitButton);
     resize(640, 400);
 
-    picklist::read(this, nullptr, [this] { m_documents = OpenLines(m_db, m_side).documents(); });
-    picklist::fillGrid(
-        DBGridEh1, m_documents,
-        [sales](const OpenDocument &d) {
-            const QString date = sql::dateText(d.date);
-            QStringList cells = sales ? QStringList{d.docNo, d.party, date} : QStringList{d.docNo, date, d.party};
-            return cells << QString::number(d.quantity) << numfmt::formatGeneral(d.total)
-                         << numfmt::formatGeneral(d.already);
-        },
-        picklist::CurrentCell::None);
+    const PagedStatement listing = OpenLines(m_db, m_side).listing();
+    picklist::read(this, nullptr, [&] { m_documents->setStatement(listing); });
 }
 
 void OpenDocumentPicker::DBGridEh1DblClick()
 {
-    const int row = DBGridEh1->currentRow();
-    if (row < 0 || row >= m_documents.size())
+    const int row = DBGridEh1->currentIndex().row();
+    if (row < 0 || row >= m_documents->rowCount())
         return;
-    const OpenDocument &d = m_documents.at(row);
+    const OpenDocument d = OpenLines(m_db, m_side).documentOf(m_documents->record(row));
     QList<OpenLine> lines;
     if (!picklist::read(this, nullptr, [&] { lines = OpenLines(m_db, m_side).ofDocument(d.docNo); }))
         return;

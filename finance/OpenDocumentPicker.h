@@ -5,7 +5,8 @@
 #include <QDialog>
 
 class Database;
-class QTableWidget;
+class PagedQueryModel;
+class QTableView;
 
 // The picker of a document with open lines: lists them with the sums of
 // their open lines; a double-click reads the document's open lines and
@@ -16,7 +17,8 @@ class OpenDocumentPicker : public QDialog
     Q_OBJECT
 public:
     bool hasPick() const { return !m_lines.isEmpty(); }
-    const QList<OpenDocument> &documents() const { return m_documents; }
+    // The listed documents, read a page at a time as the list scrolls.
+    const PagedQueryModel &documents() const { return *m_documents; }
     const QList<OpenLine> &pickedLines() const { return m_lines; }
     QString pickedParty() const { return m_party; }
     QString pickedDocument() const { return m_docNo; }
@@ -29,11 +31,11 @@ protected:
 private:
     Database &m_db;
     const SettlementSide &m_side;
-    QList<OpenDocument> m_documents;
+    PagedQueryModel *m_documents;
     QList<OpenLine> m_lines;
     QString m_party;
     QString m_docNo;
-    QTableWidget *DBGridEh1;
+    QTableView *DBGridEh1;
 };
 
 // "请双击选中客户": the posted sales bills with open receivables.

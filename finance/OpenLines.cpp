@@ -3,27 +3,41 @@
 #include "Database.h"
 #include "Sql.h"
 
+#include <QSqlRecord>
+
 OpenLines::OpenLines(Database &db, const SettlementSide &side)
     : m_db(db)
     , m_side(side)
 {
 }
 
-QList<OpenDocument> OpenLines::documents() const
+PagedStatement OpenLines::listing() const
 {
     const SettlementSide &s = m_side;
-    const QString groups = s.docColumn + QLatin1Char(',') + s.partyColumn + QLatin1Char(',') + s.dateColumn;
-    QSqlQuery q = sql::exec(m_db, QStringLiteral("SELECT %1, SUM(quantity) AS quantity, SUM(total) AS total, "
-                                                 "SUM(alreadytotal) AS alreadytotal FROM %2 "
-                                                 "WHERE %3 AND quantity > 0 GROUP BY %1 ORDER BY %4, %5")
-                                      .arg(groups, s.lineTable, s.openCondition, s.dateColumn, s.docColumn));
+    const QString shown = s.party == PartyKind::Customer ? QStringList{s.docColumn, s.partyColumn, s.dateColumn}.join(u',')
+                                                          : QStringList{s.docColumn, s.dateColumn, s.partyColumn}.join(u',');
+    return {QStringLiteral("SELECT %1, SUM(quantity) AS quantity, SUM(total) AS total, "
+                           "SUM(alreadytotal) AS alreadytotal FROM %2 "
+                           "WHERE %3 AND quantity > 0 GROUP BY %4, %5, %6 ORDER BY %4, %5, %6")
+                .arg(shown, s.lineTable, s.openCondition, s.dateColumn, s.docColumn, s.partyColumn),
+            {}};
+}
+
+OpenDocument OpenLines::documentOf(const QSqlRecord &row) const
+{
+    const SettlementSide &s = m_side;
+    return {row.value(s.docColumn).toString().trimmed(), row.value(s.partyColumn).toString().trimmed(),
+            row.value(s.dateColumn).toDate(), row.value(QStringLiteral("quantity")).toInt(),
+            row.value(QStringLiteral("total")).toDouble(), row.value(QStringLiteral("alreadytotal")).toDouble()};
+}
+
+QList<OpenDocument> OpenLines::documents() const
+{
+    const PagedStatement statement = listing();
+    QSqlQuery q = sql::exec(m_db, statement.select, statement.values);
     QList<OpenDocument> documents;
-    while (q.next()) {
-        documents.append({q.value(s.docColumn).toString().trimmed(), q.value(s.partyColumn).toString().trimmed(),
-                          q.value(s.dateColumn).toDate(), q.value(QStringLiteral("quantity")).toInt(),
-                          q.value(QStringLiteral("total")).toDouble(),
-                          q.value(QStringLiteral("alreadytotal")).toDouble()});
-    }
+    while (q.next())
+        documents.append(documentOf(q.record()));
     return documents;
 }
 

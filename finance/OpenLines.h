@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedQueryModel.h"
 #include "SettlementSide.h"
 
 #include <QDate>
@@ -44,7 +45,14 @@ class OpenLines
 public:
     OpenLines(Database &db, const SettlementSide &side);
 
-    // Every document with an open line, oldest first.
+    // Every document with an open line, oldest first, then by number and
+    // party: the document, party and date columns in the order the picker
+    // shows them, then quantity, total and alreadytotal. The open lines'
+    // partial index gives them in this order, so a page reads only its own
+    // documents.
+    PagedStatement listing() const;
+    OpenDocument documentOf(const QSqlRecord &row) const;
+    // Every row of listing().
     QList<OpenDocument> documents() const;
     // The open lines of one document in line order.
     QList<OpenLine> ofDocument(const QString &docNo) const;

@@ -1,5 +1,6 @@
 #include "RankingQuery.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "NumberFormat.h"
 #include "Sql.h"
@@ -16,7 +17,7 @@ TopLimit TopLimit::parse(const QString &text)
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok)
-        return {false, std::nullopt, QStringLiteral("'%1' is not a valid integer value").arg(text)};
+        return {false, std::nullopt, conversion::boxText(conversion::notAWholeNumber(t))};
     return {true, n, {}};
 }
 

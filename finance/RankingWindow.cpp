@@ -1,5 +1,6 @@
 #include "RankingWindow.h"
 
+#include "ConversionText.h"
 #include "ChangeExcel.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
@@ -144,7 +145,7 @@ void RankingWindow::bsSkinButton1Click()
         for (QLineEdit *e : {bsSkinMaskEdit1, bsSkinMaskEdit2}) {
             const QDate d = gridcells::parseDate(e->text());
             if (!d.isValid()) {
-                msgbox::error(this, QStringLiteral("'%1' is not a valid date").arg(e->text()));
+                msgbox::error(this, conversion::boxText(conversion::notADate(e->text())));
                 e->setFocus();
                 return;
             }

@@ -11,6 +11,17 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A line that no longer holds the amounts it was loaded with.
+class LineChanged : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
+} // namespace
+
 Settlement::Settlement(Database &db, const SettlementSide &side)
     : m_db(db)
     , m_side(side)
@@ -101,6 +112,10 @@ SettlementResult Settlement::execute(const SettlementRequest &request)
             transaction.commit();
             return {DocumentOutcome::success(successText()), number};
         });
+    } catch (const LineChanged &e) {
+        DocumentOutcome outcome = DocumentOutcome::failure(failureText(), e.text());
+        outcome.cause = linesChangedCause();
+        return {outcome, {}};
     } catch (const DbError &e) {
         return {DocumentOutcome::failure(failureText(), e), {}};
     }
@@ -123,7 +138,7 @@ void Settlement::settleLine(const SettlementRequest &request, const SettlementLi
             .arg(s.lineTable, owed, s.docColumn, s.lineColumn, s.partyColumn),
         values);
     if (changed != 1)
-        throw DbError(QStringLiteral("%1 %2/%3 changed since it was loaded (%4 rows)")
+        throw LineChanged(QStringLiteral("%1 %2/%3 changed since it was loaded (%4 rows)")
                           .arg(s.lineTable, l.line.docNo)
                           .arg(l.line.lineNo)
                           .arg(changed));

@@ -48,6 +48,12 @@ public:
     static QString questionTitle() { return QStringLiteral("提示"); }
     static QString successText() { return QStringLiteral("执行成功! "); }
     static QString failureText() { return QStringLiteral("执行失败! "); }
+    // The cause under failureText() when a line no longer holds the amounts
+    // it was loaded with.
+    static QString linesChangedCause()
+    {
+        return QStringLiteral("原因：单据明细已在另一台工作站结算或修改，请重新载入单据。");
+    }
     static QString settledMark() { return QStringLiteral("清"); }
 
     static qint64 cents(double amount);

@@ -1,6 +1,7 @@
 #include "WorkbookFile.h"
 
 #include "DocumentSteps.h"
+#include "FileDialogDates.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
 
@@ -23,6 +24,7 @@ QString choose(QWidget *window, const QString &caption)
     QFileDialog dialog(window, caption);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    filedialog::showDatesInProgramLocale(dialog);
     // The question below is asked through the message service, so that it
     // can be answered like every other.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

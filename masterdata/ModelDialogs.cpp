@@ -1,5 +1,6 @@
 #include "ModelDialogs.h"
 
+#include "ConversionText.h"
 #include "FailureCause.h"
 #include "FocusMoves.h"
 #include "Frm_lookup_picker.h"
@@ -161,8 +162,9 @@ bool TModelDialog::save()
             break;
         }
         }
-    } catch (const NotANumber &) {
-        msgbox::info(this, QStringLiteral("系统信息"), QStringLiteral("执行保存操作失败! "), msgbox::Icon::Information);
+    } catch (const NotANumber &e) {
+        msgbox::info(this, QStringLiteral("系统信息"),
+                     QStringLiteral("执行保存操作失败! \n") + conversion::causeLine(e.cause()), msgbox::Icon::Information);
         return false;
     } catch (const DbError &e) {
         msgbox::info(this, QStringLiteral("系统信息"), withFailureCause(QStringLiteral("执行保存操作失败! "), e),

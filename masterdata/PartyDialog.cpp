@@ -1,5 +1,6 @@
 #include "PartyDialog.h"
 
+#include "ConversionText.h"
 #include "FocusMoves.h"
 #include "Frm_clientmark.h"
 #include "Frm_lookup_picker.h"
@@ -206,8 +207,8 @@ bool TPartyDialog::numbersValid()
     try {
         PartyRecords::checkNumbers({typedRow()});
     } catch (const PartyBadNumber &e) {
-        const QString caption = e.column() == party::creditDays ? QStringLiteral("信用天数：") : QStringLiteral("信用额：");
-        msgbox::error(this, caption + e.message());
+        const QString caption = e.column() == party::creditDays ? QStringLiteral("信用天数") : QStringLiteral("信用额");
+        msgbox::error(this, conversion::boxText(caption + e.cause()));
         m_fields.value(e.column())->setFocus();
         return false;
     }

@@ -1,11 +1,13 @@
 #include "PartyList.h"
 
+#include "ConversionText.h"
 #include "CompanyRecord.h"
 #include "DocumentWindowParts.h"
 #include "FailureCause.h"
 #include "Frm_lookup_picker.h"
 #include "MessageService.h"
 #include "NumberText.h"
+#include "PagedQueryModel.h"
 #include "PartyPrint.h"
 #include "PartyRecords.h"
 #include "PickList.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -160,6 +163,8 @@ void TPartyList::buildWindow()
                     selectCell(row + 1, column);
             });
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { gridDoubleClick(); });
+    connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { readVisibleRows(); });
+    connect(StringGrid1->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { readVisibleRows(); });
 
     auto *info = new QGroupBox(this);
     info->setObjectName(QStringLiteral("bsSkinGroupBox2"));
@@ -215,21 +220,63 @@ int TPartyList::gridRowCount() const
     return StringGrid1->rowCount() + 1;
 }
 
+void TPartyList::readUpTo(int row) const
+{
+    while (m_unread && m_unread->nextRow <= row) {
+        UnreadRows &u = *m_unread;
+        const int wanted = std::min(int(PagedQueryModel::defaultPageSize), u.lastRow - u.nextRow + 1);
+        QList<PartyRow> page;
+        try {
+            page = PartyRecords(m_db, m_kind).searchAfter(u.text, u.afterKey, wanted);
+        } catch (const DbError &e) {
+            m_unread.reset();
+            msgbox::error(StringGrid1, e);
+            return;
+        }
+        for (const PartyRow &values : std::as_const(page)) {
+            for (int c = 0; c < party::kColumnCount; ++c)
+                putCellText(StringGrid1, u.nextRow, c, values.cell(c));
+            ++u.nextRow;
+        }
+        // Fewer rows than the search counted: some were deleted meanwhile.
+        if (page.size() < wanted || u.nextRow > u.lastRow)
+            m_unread.reset();
+        else
+            u.afterKey = page.last().cell(0).toLongLong();
+    }
+}
+
+void TPartyList::readVisibleRows() const
+{
+    if (!m_unread || !StringGrid1->isVisible())
+        return;
+    // Past the last row the grid has none to name: then all of them show.
+    const int below = StringGrid1->rowAt(StringGrid1->viewport()->height() - 1);
+    readUpTo(below < 0 ? StringGrid1->rowCount() : below + 1);
+}
+
 QString TPartyList::cellText(int row, int column) const
 {
+    readUpTo(row);
     const QTableWidgetItem *item = StringGrid1->item(row - 1, column);
     return item ? item->text() : QString();
 }
 
 void TPartyList::setCellText(int row, int column, const QString &text)
 {
-    QTableWidgetItem *item = StringGrid1->item(row - 1, column);
+    readUpTo(row);
+    putCellText(StringGrid1, row, column, text);
+}
+
+void TPartyList::putCellText(QTableWidget *grid, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = grid->item(row - 1, column);
     if (!item) {
         if (text.isEmpty())
             return;
         item = new QTableWidgetItem;
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-        StringGrid1->setItem(row - 1, column, item);
+        grid->setItem(row - 1, column, item);
     }
     item->setText(text);
 }
@@ -256,6 +303,9 @@ void TPartyList::clearRow(int row)
 
 void TPartyList::clearRowsFrom(int row)
 {
+    // Rows not read yet would only be emptied again.
+    readUpTo(row - 1);
+    m_unread.reset();
     for (int r = row; r < gridRowCount(); ++r)
         clearRow(r);
 }
@@ -415,9 +465,16 @@ void TPartyList::searchClick()
     Panel1->show();
     Panel1->repaint();
 
+    // The count sizes the grid; the first page fills it, the rest follows as
+    // the grid shows it or anything reads it.
+    const QString text = searchEdit->text();
+    int count = 0;
     QList<PartyRow> rows;
     try {
-        rows = PartyRecords(m_db, m_kind).search(searchEdit->text());
+        const PartyRecords records(m_db, m_kind);
+        count = records.count(text);
+        if (count > 0)
+            rows = records.searchAfter(text, std::nullopt, PagedQueryModel::defaultPageSize);
     } catch (const DbError &e) {
         Panel1->hide();
         msgbox::error(this, e);
@@ -430,13 +487,14 @@ void TPartyList::searchClick()
         msgbox::info(this, kSystemInfo, QStringLiteral("没有找到相应的记录! "), msgbox::Icon::Information);
         return;
     }
-    const int count = int(rows.size());
     // Customers: the rows plus the header, at least 100; suppliers: the same
     // from 100 on, 101 below.
     const int gridRows = customers ? qMax(count + 1, 100) : (count + 1 >= 100 ? count + 1 : 101);
     StringGrid1->setRowCount(gridRows - 1);
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < rows.size(); ++r)
         writeRow(r + 1, rows[r], 0, party::kColumnCount - 1);
+    if (rows.size() < count)
+        m_unread = UnreadRows{text, rows.last().cell(0).toLongLong(), int(rows.size()) + 1, count};
 
     if (customers)
         setButtons({cancelButton, printButton}, {addButton, saveButton});
@@ -447,6 +505,7 @@ void TPartyList::searchClick()
     m_editing = false;
     StringGrid1->setEnabled(true);
     setGridEditable(false);
+    readVisibleRows();
 }
 
 void TPartyList::editClick()
@@ -479,11 +538,11 @@ void TPartyList::addClick()
         --m_pending;
 }
 
-void TPartyList::showBadNumber(int rowIndex, const QString &column, const QString &message)
+void TPartyList::showBadNumber(int rowIndex, const QString &column, const QString &cause)
 {
     const int position = table().position(column);
     StringGrid1->setCurrentCell(rowIndex, position);
-    msgbox::error(this, table().captions[position] + QStringLiteral("：") + message);
+    msgbox::error(this, conversion::boxText(table().captions[position].trimmed() + cause));
 }
 
 void TPartyList::saveClick()
@@ -499,7 +558,7 @@ void TPartyList::saveClick()
     try {
         PartyRecords::checkNumbers(rows);
     } catch (const PartyBadNumber &e) {
-        showBadNumber(e.row(), e.column(), e.message());
+        showBadNumber(e.row(), e.column(), e.cause());
         return;
     }
     if (!customers
@@ -595,7 +654,7 @@ void TPartyList::printClick()
     try {
         printed = PartyRecords(m_db, m_kind).printRows(filledRowList());
     } catch (const PartyBadNumber &e) {
-        showBadNumber(e.row(), e.column(), e.message());
+        showBadNumber(e.row(), e.column(), e.cause());
         return;
     } catch (const DbError &) {
         msgbox::info(this, kSystemInfo, texts.printFailed);

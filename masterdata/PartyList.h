@@ -67,7 +67,21 @@ protected:
 private:
     enum class CellKind { None, Industry, Region, Name };
 
+    // Rows found by the last search and not read yet: the grid reads them a
+    // page at a time along the key, as it shows them or anything reads its
+    // cells, so a long list opens with its first page.
+    struct UnreadRows {
+        QString text;
+        std::optional<qint64> afterKey;
+        int nextRow = 1;
+        int lastRow = 0;
+    };
+
     void buildWindow();
+    // Reads the rows found up to this grid row into the grid.
+    void readUpTo(int row) const;
+    void readVisibleRows() const;
+    static void putCellText(QTableWidget *grid, int row, int column, const QString &text);
     void setCellText(int row, int column, const QString &text);
     void writeRow(int row, const PartyRow &values, int firstColumn, int lastColumn);
     void clearRow(int row);
@@ -79,7 +93,7 @@ private:
     void setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off);
     void clearInfo();
     QList<PartyRow> filledRowList() const;
-    void showBadNumber(int rowIndex, const QString &column, const QString &message);
+    void showBadNumber(int rowIndex, const QString &column, const QString &cause);
     QString companyName();
     void installDesigner();
 
@@ -92,6 +106,7 @@ private:
     int m_lastRow = 0;
     CellKind m_lastKind = CellKind::None;
     PartyRow m_snapshot;
+    mutable std::optional<UnreadRows> m_unread;
 
     QLineEdit *searchEdit;
     QPushButton *searchButton;

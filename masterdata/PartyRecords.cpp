@@ -52,18 +52,43 @@ QList<PartyRow> PartyRecords::searchPage(const QString &text, int skip, int coun
     return read(text, std::pair{skip, count});
 }
 
-QList<PartyRow> PartyRecords::read(const QString &text, std::optional<std::pair<int, int>> page) const
+QString PartyRecords::condition(const QString &text, std::optional<qint64> afterKey, QVariantList *values) const
 {
-    const PartyTable &s = table();
-    QString statement = QStringLiteral("SELECT %1 FROM %2").arg(s.columns.join(QStringLiteral(", ")), s.table);
-    QVariantList values;
+    QStringList parts;
     if (!text.isEmpty()) {
         const SqlDialect &d = m_db.dialect();
-        statement += QStringLiteral(" WHERE ") + d.likeInsensitive(QStringLiteral("name"), QStringLiteral("?"))
-                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("code"), QStringLiteral("?"));
+        parts << QStringLiteral("(") + d.likeInsensitive(QStringLiteral("name"), QStringLiteral("?"))
+                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("code"), QStringLiteral("?"))
+                     + QStringLiteral(")");
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        values << pattern << pattern;
+        *values << pattern << pattern;
     }
+    if (afterKey) {
+        parts << party::leadingColumn + QStringLiteral(" > ?");
+        *values << *afterKey;
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+int PartyRecords::count(const QString &text) const
+{
+    QVariantList values;
+    const QString where = condition(text, std::nullopt, &values);
+    return sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM ") + table().table + where, values).toInt();
+}
+
+QList<PartyRow> PartyRecords::searchAfter(const QString &text, std::optional<qint64> afterKey, int count) const
+{
+    return read(text, std::pair{0, count}, afterKey);
+}
+
+QList<PartyRow> PartyRecords::read(const QString &text, std::optional<std::pair<int, int>> page,
+                                   std::optional<qint64> afterKey) const
+{
+    const PartyTable &s = table();
+    QVariantList values;
+    QString statement = QStringLiteral("SELECT %1 FROM %2").arg(s.columns.join(QStringLiteral(", ")), s.table)
+                        + condition(text, afterKey, &values);
     // The leading column is the key, so pages follow one another exactly.
     statement += QStringLiteral(" ORDER BY ") + party::leadingColumn;
     if (page)

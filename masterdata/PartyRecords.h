@@ -55,6 +55,14 @@ public:
     // a picker that reads as the list scrolls.
     QList<PartyRow> searchPage(const QString &text, int skip, int count) const;
 
+    // How many parties search(text) gives.
+    int count(const QString &text) const;
+    // The next count of those rows after the party whose leading column
+    // (the key the rows are ordered by) is afterKey; from the first when
+    // there is none. A list reads one page after another this way, each a
+    // seek along the key however far down it is.
+    QList<PartyRow> searchAfter(const QString &text, std::optional<qint64> afterKey, int count) const;
+
     bool exists(const QString &id) const;
 
     // Checks the rows' credit cells; throws PartyBadNumber for the first cell
@@ -84,8 +92,12 @@ public:
     QList<QVariantMap> printRows(const QList<PartyRow> &rows);
 
 private:
+    // The parties whose name or query code contains the text (all for an
+    // empty one), after a key, into the condition's values.
+    QString condition(const QString &text, std::optional<qint64> afterKey, QVariantList *values) const;
     // Every row, or one page of them: skip and count.
-    QList<PartyRow> read(const QString &text, std::optional<std::pair<int, int>> page) const;
+    QList<PartyRow> read(const QString &text, std::optional<std::pair<int, int>> page,
+                         std::optional<qint64> afterKey = std::nullopt) const;
     QStringList modifiedColumns() const;
     QVariant storedValue(const PartyRow &row, const QString &column) const;
 

@@ -34,7 +34,10 @@ void Database::configure(const ConnectionParams &params)
         db.setPort(params.port);
     if (!params.password.isEmpty())
         db.setPassword(params.password);
-    db.setConnectOptions(m_dialect->connectOptions(params.limits));
+    QString options = m_dialect->connectOptions(params.limits);
+    if (params.readOnly && m_dialect->name() == QLatin1String("SQLITE"))
+        options = QStringLiteral("QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
 }
 
 bool Database::connect()
@@ -58,12 +61,12 @@ bool Database::connect()
             m_lastError = QStringLiteral("unable to open database file: no database file named");
             return false;
         }
-        if (m_params.fileMustExist && !QFileInfo::exists(m_params.databaseName)) {
+        if ((m_params.fileMustExist || m_params.readOnly) && !QFileInfo::exists(m_params.databaseName)) {
             m_lastError = QStringLiteral("数据库文件不存在: ") + QDir::toNativeSeparators(m_params.databaseName);
             m_lastErrorCause = DbCause::Other;
             return false;
         }
-        if (m_params.databaseName != QLatin1String(":memory:"))
+        if (m_params.databaseName != QLatin1String(":memory:") && !m_params.readOnly)
             QDir().mkpath(QFileInfo(m_params.databaseName).absolutePath());
     }
     if (!db.open()) {
@@ -71,6 +74,8 @@ bool Database::connect()
         m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::Other : DbCause::Unreachable;
         return false;
     }
+    if (!runHook(m_onOpened, db))
+        return false;
     m_dialect->configureConnection(db);
     for (const QString &statement : m_dialect->limitStatements(m_params.limits)) {
         QSqlQuery q(db);
@@ -84,15 +89,20 @@ bool Database::connect()
     m_lastError.clear();
     m_lastErrorCause = DbCause::Other;
     m_inTransaction = false;
-    if (m_onConnected) {
-        try {
-            m_onConnected(*this);
-        } catch (const DbError &e) {
-            m_lastError = e.text();
-            m_lastErrorCause = e.cause();
-            db.close();
-            return false;
-        }
+    return runHook(m_onConnected, db);
+}
+
+bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db)
+{
+    if (!hook)
+        return true;
+    try {
+        hook(*this);
+    } catch (const DbError &e) {
+        m_lastError = e.text();
+        m_lastErrorCause = e.cause();
+        db.close();
+        return false;
     }
     return true;
 }
@@ -114,7 +124,7 @@ bool Database::isConnected() const
 
 QSqlDatabase Database::handle()
 {
-    if (!isConnected() && !connect())
+    if (!isConnected() && (m_reconnectHolds > 0 || !connect()))
         throw DbError(m_lastError, m_lastErrorCause);
     return QSqlDatabase::database(m_name, false);
 }

@@ -23,6 +23,9 @@ struct ConnectionParams {
     SessionLimits limits;
     // SQLite: open only a file that exists, never create a new empty one.
     bool fileMustExist = false;
+    // SQLite: a file only read (a backup's source): opened read-only, so
+    // not a byte of it changes, its journal mode included.
+    bool readOnly = false;
 };
 
 // One named database connection with its dialect. A query that finds the
@@ -47,9 +50,15 @@ public:
     QString lastError() const { return m_lastError; }
     DbCause lastErrorCause() const { return m_lastErrorCause; }
 
-    // The connection, opened again first when it was closed. Throws DbError
-    // when it cannot be opened.
+    // The connection, opened again first when it was closed (unless a
+    // ReconnectHold is alive). Throws DbError when it cannot be opened.
     QSqlDatabase handle();
+
+    // Runs right after the connection opens, before any setting of the
+    // database is changed (SQLite's journal mode, say). A DbError thrown
+    // there closes the connection and fails the open, leaving the database
+    // as it was.
+    void setOnOpened(std::function<void(Database &)> hook) { m_onOpened = std::move(hook); }
 
     // Runs after every successful open (creating missing tables, say). A
     // failure there closes the connection again and fails the open.
@@ -63,11 +72,37 @@ public:
     void setInTransaction(bool on) { m_inTransaction = on; }
 
 private:
+    friend class ReconnectHold;
+
+    // Runs a hook on the open connection; on a DbError closes it again.
+    bool runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db);
+
     QString m_name;
     ConnectionParams m_params;
     std::unique_ptr<SqlDialect> m_dialect;
     QString m_lastError;
     DbCause m_lastErrorCause = DbCause::Other;
     bool m_inTransaction = false;
+    int m_reconnectHolds = 0;
+    std::function<void(Database &)> m_onOpened;
     std::function<void(Database &)> m_onConnected;
+};
+
+// While one is alive, a closed connection is not opened again: a statement
+// fails at once with the error of the last open. The start holds one after a
+// failed connect, so the windows it creates do not wait for the server again.
+class ReconnectHold
+{
+public:
+    explicit ReconnectHold(Database &db)
+        : m_db(db)
+    {
+        ++m_db.m_reconnectHolds;
+    }
+    ~ReconnectHold() { --m_db.m_reconnectHolds; }
+    ReconnectHold(const ReconnectHold &) = delete;
+    ReconnectHold &operator=(const ReconnectHold &) = delete;
+
+private:
+    Database &m_db;
 };

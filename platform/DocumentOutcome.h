@@ -28,6 +28,14 @@ struct DocumentOutcome {
         outcome.cause = failureCauseText(error.cause());
         return outcome;
     }
+    // A typed value that does not convert fails the step as a database error
+    // would, with the sentence naming the value (ConversionText) as its cause.
+    static DocumentOutcome badInput(const QString &text, const QString &sentence)
+    {
+        DocumentOutcome outcome{false, text};
+        outcome.cause = QStringLiteral("原因：") + sentence;
+        return outcome;
+    }
 };
 
 // Quantities and prices are never below zero; a pasted or stored negative

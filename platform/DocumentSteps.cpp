@@ -1,7 +1,6 @@
 #include "DocumentSteps.h"
 
 #include "DocumentWindowParts.h"
-#include "FailureCause.h"
 #include "GridCells.h"
 #include "LineTarget.h"
 #include "OutcomeMessage.h"
@@ -91,7 +90,7 @@ std::optional<report::ReportData> readForPrint(QWidget *window, const std::funct
     try {
         data = read();
     } catch (const DbError &e) {
-        msgbox::error(window, withFailureCause(e.text(), e));
+        msgbox::error(window, e);
         return std::nullopt;
     }
     if (data.rows.isEmpty()) {

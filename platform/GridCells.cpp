@@ -1,14 +1,20 @@
 #include "GridCells.h"
 
+#include "ConversionText.h"
 #include "NumberText.h"
 
 #include <QRegularExpression>
 
-InvalidCell::InvalidCell(const QString &message, int column)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+InvalidCell::InvalidCell(const QString &cause, int column)
+    : std::runtime_error(cause.toStdString())
+    , m_cause(cause)
     , m_column(column)
 {
+}
+
+QString InvalidCell::message() const
+{
+    return conversion::boxText(m_cause);
 }
 
 namespace gridcells {
@@ -26,7 +32,7 @@ double number(const QStringList &cells, int column)
     try {
         return numbertext::require(t);
     } catch (const NotANumber &e) {
-        throw InvalidCell(e.message(), column);
+        throw InvalidCell(e.cause(), column);
     }
 }
 
@@ -38,7 +44,7 @@ int wholeNumber(const QStringList &cells, int column)
     bool ok = false;
     const int value = t.toInt(&ok);
     if (!ok)
-        throw InvalidCell(QStringLiteral("'%1' is not a valid integer value").arg(t), column);
+        throw InvalidCell(conversion::notAWholeNumber(t), column);
     return value;
 }
 
@@ -49,7 +55,7 @@ QDate date(const QStringList &cells, int column)
         return {};
     const QDate value = parseDate(t);
     if (!value.isValid())
-        throw InvalidCell(QStringLiteral("'%1' is not a valid date").arg(t), column);
+        throw InvalidCell(conversion::notADate(t), column);
     return value;
 }
 

@@ -6,17 +6,19 @@
 
 #include <stdexcept>
 
-// A grid cell whose text is no number or date where one is needed. The
-// message is the conversion's standard text, for the standard error box.
+// A grid cell whose text is no number or date where one is needed.
 class InvalidCell : public std::runtime_error
 {
 public:
-    InvalidCell(const QString &message, int column);
-    QString message() const { return m_message; }
+    // cause: the sentence that names the value (ConversionText).
+    InvalidCell(const QString &cause, int column);
+    // For the standard error box.
+    QString message() const;
+    QString cause() const { return m_cause; }
     int column() const { return m_column; }
 
 private:
-    QString m_message;
+    QString m_cause;
     int m_column;
 };
 

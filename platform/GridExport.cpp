@@ -1,5 +1,6 @@
 #include "GridExport.h"
 
+#include "FileDialogDates.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
 
@@ -13,6 +14,7 @@ namespace {
 QString askFileName(QWidget *parent)
 {
     QFileDialog dialog(parent);
+    filedialog::showDatesInProgramLocale(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("*.xls"));
     dialog.selectFile(QStringLiteral("myfile"));
@@ -58,7 +60,7 @@ bool exportToXls(QWidget *parent, const QAbstractItemModel &model, Announce anno
         return false;
     QString error;
     if (!workbookOf(model, columns).saveAs(xlsFileName(chosen), &error)) {
-        msgbox::error(parent, error);
+        msgbox::error(parent, QStringLiteral("保存文件出现异常！\n") + error);
         return false;
     }
     if (announce == Announce::Success)

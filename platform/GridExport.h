@@ -24,7 +24,7 @@ XlsWorkbook workbookOf(const QAbstractItemModel &model, const QList<int> &column
 enum class Announce { Success, Nothing };
 
 // Offers "myfile" of type xls; a cancelled dialog does nothing. A file that
-// cannot be written gets the standard error box. "导出成功! " follows a
+// cannot be written gets the standard error box with its cause. "导出成功! " follows a
 // written file when asked for. True when the file was written.
 bool exportToXls(QWidget *parent, const QAbstractItemModel &model, Announce announce,
                  const QList<int> &columns = {});

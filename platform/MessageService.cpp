@@ -31,6 +31,8 @@ bool show(QWidget *parent, const Shown &box)
                    box.kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     if (box.kind == Kind::Question)
         mb.setDefaultButton(QMessageBox::Yes);
+    if (!box.detail.isEmpty())
+        mb.setDetailedText(box.detail);
     return mb.exec() == QMessageBox::Yes;
 }
 
@@ -48,7 +50,17 @@ void error(QWidget *parent, const QString &text)
 
 void error(QWidget *parent, const DbError &failure)
 {
-    error(parent, withFailureCause(failure.text(), failure));
+    error(parent, databaseFailureText(), failure);
+}
+
+void error(QWidget *parent, const QString &text, const DbError &failure)
+{
+    show(parent, {Kind::Error, applicationTitle(), withFailureCause(text, failure), Icon::Critical, failure.text()});
+}
+
+QString databaseFailureText()
+{
+    return QStringLiteral("数据库操作失败! ");
 }
 
 void plain(QWidget *parent, const QString &text)

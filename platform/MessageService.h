@@ -18,15 +18,21 @@ struct Shown {
     QString title;
     QString text;
     Icon icon;
+    // Behind the box's details button: the driver's own text of a database
+    // failure, which is not the user's language.
+    QString detail = {};
 };
 
 // A box with one OK button.
 void info(QWidget *parent, const QString &title, const QString &text, Icon icon = Icon::None);
 // The application's standard error box: the program's title, an error icon.
 void error(QWidget *parent, const QString &text);
-// The same for a database failure: the driver's text and, below it, its
-// cause in plain words.
+// The same for a database failure: "数据库操作失败! " with its cause in plain
+// words below it; the driver's own text behind the details button.
 void error(QWidget *parent, const DbError &failure);
+// The same under a text of the window's own.
+void error(QWidget *parent, const QString &text, const DbError &failure);
+QString databaseFailureText();
 // A plain box under the program's title, without icon.
 void plain(QWidget *parent, const QString &text);
 // Yes/No; true on Yes.

@@ -1,23 +1,21 @@
 #include "NumberText.h"
 
+#include "ConversionText.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
 
-namespace {
-
-QString conversionText(const QString &text)
+NotANumber::NotANumber(const QString &text)
+    : std::runtime_error(conversion::notANumber(text).toStdString())
+    , m_cause(conversion::notANumber(text))
 {
-    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
 }
 
-} // namespace
-
-NotANumber::NotANumber(const QString &text)
-    : std::runtime_error(conversionText(text).toStdString())
-    , m_message(conversionText(text))
+QString NotANumber::message() const
 {
+    return conversion::boxText(m_cause);
 }
 
 namespace numbertext {

@@ -10,11 +10,13 @@ class NotANumber : public std::runtime_error
 {
 public:
     explicit NotANumber(const QString &text);
-    // The conversion's standard text, for the standard error box.
-    QString message() const { return m_message; }
+    // For the standard error box: what was wrong below "输入的数据有误! ".
+    QString message() const;
+    // The sentence that names the value ("“abc”不是有效的数字。").
+    QString cause() const { return m_cause; }
 
 private:
-    QString m_message;
+    QString m_cause;
 };
 
 namespace numbertext {

@@ -1,6 +1,8 @@
 #include "PagedQueryModel.h"
 
 #include "Database.h"
+#include "FailureCause.h"
+#include "MessageService.h"
 #include "Sql.h"
 
 PagedQueryModel::PagedQueryModel(Database &db, QObject *parent, int pageSize)
@@ -40,6 +42,7 @@ void PagedQueryModel::setStatement(const QString &select, const QVariantList &va
     }
     for (int c = 0; c < m_columns.count(); ++c)
         m_columns.setValue(c, QVariant());
+    placeCellTexts();
     endResetModel();
 }
 
@@ -54,6 +57,32 @@ void PagedQueryModel::clear()
     endResetModel();
 }
 
+void PagedQueryModel::setCellText(const QString &column, const CellText &text)
+{
+    m_textsByName.insert(column.toLower(), text);
+    placeCellTexts();
+}
+
+void PagedQueryModel::setTitles(const QStringList &titles)
+{
+    beginResetModel();
+    m_titles.clear();
+    for (int c = 0; c < titles.size(); ++c)
+        m_titles.insert(c, titles.at(c));
+    m_titledColumns = int(titles.size());
+    endResetModel();
+}
+
+void PagedQueryModel::placeCellTexts()
+{
+    m_texts.clear();
+    for (int c = 0; c < m_columns.count(); ++c) {
+        const auto text = m_textsByName.constFind(m_columns.fieldName(c).toLower());
+        if (text != m_textsByName.constEnd())
+            m_texts.insert(c, *text);
+    }
+}
+
 QSqlRecord PagedQueryModel::record(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows.at(row) : m_columns;
@@ -66,14 +95,22 @@ int PagedQueryModel::rowCount(const QModelIndex &parent) const
 
 int PagedQueryModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_columns.count();
+    if (parent.isValid())
+        return 0;
+    return m_columns.isEmpty() ? m_titledColumns : m_columns.count();
 }
 
 QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows.at(index.row()).value(index.column());
+    const QVariant v = m_rows.at(index.row()).value(index.column());
+    if (role == Qt::DisplayRole) {
+        const auto text = m_texts.constFind(index.column());
+        if (text != m_texts.constEnd())
+            return (*text)(v);
+    }
+    return v;
 }
 
 QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -112,7 +149,8 @@ void PagedQueryModel::fetchMore(const QModelIndex &parent)
         page = readPage();
     } catch (const DbError &e) {
         m_atEnd = true;
-        emit readFailed(e.text());
+        qWarning("%s", qPrintable(e.text()));
+        emit readFailed(withFailureCause(msgbox::databaseFailureText(), e));
         return;
     }
     m_atEnd = page.size() < m_pageSize;

@@ -5,9 +5,18 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class Database;
+
+// A SELECT ending in its ORDER BY, with its values to bind.
+struct PagedStatement {
+    QString select;
+    QVariantList values;
+};
 
 // A read-only list of a query's rows, read a page at a time as the view
 // scrolls to them (the view calls fetchMore at the end of the list). A list
@@ -27,6 +36,7 @@ public:
     // ending in its ORDER BY with its values bound. Throws DbError and keeps
     // no rows then.
     void setStatement(const QString &select, const QVariantList &values = {});
+    void setStatement(const PagedStatement &statement) { setStatement(statement.select, statement.values); }
     void clear();
 
     // The columns (without values), and the values of one row.
@@ -34,6 +44,14 @@ public:
     QSqlRecord record(int row) const;
     // Every row read; the last page may still be unread.
     bool allRead() const { return m_atEnd; }
+
+    // How the cells of a column are shown, by the column's name; a column
+    // without one shows its value as read.
+    using CellText = std::function<QString(const QVariant &)>;
+    void setCellText(const QString &column, const CellText &text);
+    // Titles of the columns in order; a list without a statement yet shows
+    // them over no rows.
+    void setTitles(const QStringList &titles);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -44,11 +62,13 @@ public:
     void fetchMore(const QModelIndex &parent = {}) override;
 
 signals:
-    // Reading a further page failed; the list keeps what it shows.
+    // Reading a further page failed; the list keeps what it shows. text is
+    // for the user (the driver's own text goes to the log).
     void readFailed(const QString &text);
 
 private:
     QList<QSqlRecord> readPage() const;
+    void placeCellTexts();
 
     Database &m_db;
     int m_pageSize;
@@ -57,5 +77,8 @@ private:
     QSqlRecord m_columns;
     QList<QSqlRecord> m_rows;
     QHash<int, QVariant> m_titles;
+    int m_titledColumns = 0;
+    QHash<QString, CellText> m_textsByName;
+    QHash<int, CellText> m_texts;
     bool m_atEnd = true;
 };

@@ -1,8 +1,8 @@
 #include "PickList.h"
 
 #include "DocumentWindowParts.h"
-#include "FailureCause.h"
 #include "MessageService.h"
+#include "PagedQueryModel.h"
 #include "Sql.h"
 
 #include <QDialog>
@@ -65,7 +65,7 @@ bool read(QWidget *owner, QLabel *busyPanel, const std::function<void()> &readRo
         docwindow::Busy busy(busyPanel);
         readRows();
     } catch (const DbError &e) {
-        msgbox::error(owner, withFailureCause(e.text(), e));
+        msgbox::error(owner, e);
         return false;
     }
     return true;
@@ -95,6 +95,24 @@ QTableWidget *makeListGrid(QWidget *parent, const QStringList &titles, const QSt
             pick();
         });
     return grid;
+}
+
+QTableView *makePagedList(QWidget *parent, PagedQueryModel *rows, const QStringList &titles,
+                          const QString &accessibleName, const std::function<void()> &pick)
+{
+    auto *view = new QTableView(parent);
+    rows->setTitles(titles);
+    view->setModel(rows);
+    setUpListView(view, accessibleName);
+    view->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(rows, &PagedQueryModel::readFailed, view,
+                     [view](const QString &text) { msgbox::error(view->window(), text); });
+    if (pick)
+        QObject::connect(view, &QTableView::doubleClicked, view, [view, pick](const QModelIndex &index) {
+            view->setCurrentIndex(index);
+            pick();
+        });
+    return view;
 }
 
 void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, CurrentCell current)

@@ -11,6 +11,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class PagedQueryModel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -61,6 +62,12 @@ void setUpListView(QTableView *view, const QString &accessibleName);
 // double-click makes the cell current, then calls pick (when given).
 QTableWidget *makeListGrid(QWidget *parent, const QStringList &titles, const QString &accessibleName,
                            const std::function<void()> &pick = {});
+
+// The same list over a model that reads its rows page by page, titled
+// before its first search. A double-click calls pick (when given) with the
+// clicked row current.
+QTableView *makePagedList(QWidget *parent, PagedQueryModel *rows, const QStringList &titles,
+                          const QString &accessibleName, const std::function<void()> &pick = {});
 
 // Filling a grid anew leaves it without a current cell, or puts it on the
 // first row when there is one.

@@ -13,12 +13,21 @@ class SchemaCatalogue
 {
 public:
     void add(const TableDef &table);
+    // An index on a table already added, for a subsystem that reads another's
+    // table in an order of its own; a table the catalogue lacks is skipped.
+    void addIndex(const QString &table, const IndexDef &index);
     const QList<TableDef> &tables() const { return m_tables; }
     const TableDef *find(const QString &name) const;
 
 private:
     QList<TableDef> m_tables;
 };
+
+// Refuses a database that holds tables but is not one of ours: none of the
+// catalogue's tables, or one of them without a column of the catalogue. It
+// only reads, so a refused database stays as it was. Throws DbError with the
+// reason in the user's words.
+void refuseForeignDatabase(Database &db, const SchemaCatalogue &catalogue);
 
 // Creates every table and index of the catalogue that the database lacks.
 // Existing tables are left as they are. Throws DbError.

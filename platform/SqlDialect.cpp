@@ -118,7 +118,10 @@ QString SqliteDialect::addDays(const QString &dateExpression, const QString &day
 void SqliteDialect::configureConnection(QSqlDatabase &db) const
 {
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Switching the journal rewrites the file's header: never on a file
+    // opened only to be read.
+    if (!db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
@@ -150,6 +153,13 @@ QString SqliteDialect::tableNamesQuery() const
 QString SqliteDialect::indexNamesQuery() const
 {
     return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
+}
+
+QString SqliteDialect::columnNamesQuery() const
+{
+    return QStringLiteral("SELECT m.name AS table_name, c.name AS name FROM sqlite_master m"
+                          " JOIN pragma_table_info(m.name) c"
+                          " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'");
 }
 
 // --- PostgreSQL ---------------------------------------------------------
@@ -200,6 +210,15 @@ QString PostgresDialect::tableNamesQuery() const
 QString PostgresDialect::indexNamesQuery() const
 {
     return QStringLiteral("SELECT indexname AS name FROM pg_catalog.pg_indexes WHERE schemaname = current_schema()");
+}
+
+QString PostgresDialect::columnNamesQuery() const
+{
+    return QStringLiteral("SELECT c.relname AS table_name, a.attname AS name FROM pg_catalog.pg_class c"
+                          " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+                          " WHERE c.relkind IN ('r', 'p')"
+                          " AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema())"
+                          " AND a.attnum > 0 AND NOT a.attisdropped");
 }
 
 QString PostgresDialect::transactionLockStatement() const

@@ -70,6 +70,8 @@ public:
     // such query. Reading it locks no table.
     virtual QString tableNamesQuery() const { return {}; }
     virtual QString indexNamesQuery() const { return {}; }
+    // The same for columns: "table_name" and "name" of every column.
+    virtual QString columnNamesQuery() const { return {}; }
     // Inside a write transaction: waits for the lock of a bound key and holds
     // it until the transaction ends. Empty where beginning a write transaction
     // already keeps other writers out.
@@ -88,6 +90,7 @@ public:
     QStringList limitStatements(const SessionLimits &limits) const override;
     QString tableNamesQuery() const override;
     QString indexNamesQuery() const override;
+    QString columnNamesQuery() const override;
 };
 
 class PostgresDialect : public SqlDialect
@@ -100,6 +103,7 @@ public:
     QString addDays(const QString &dateExpression, const QString &days) const override;
     QString tableNamesQuery() const override;
     QString indexNamesQuery() const override;
+    QString columnNamesQuery() const override;
     QString transactionLockStatement() const override;
     QString connectOptions(const SessionLimits &limits) const override;
     QStringList limitStatements(const SessionLimits &limits) const override;

@@ -1,5 +1,6 @@
 #include "XlsWorkbook.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -317,7 +318,7 @@ QByteArray XlsWorkbook::toBytes(QString *error) const
 {
     if (m_rows.size() > maxRows) {
         if (error)
-            *error = QStringLiteral("An .xls sheet holds at most %1 rows; this list has %2.")
+            *error = QStringLiteral("原因：xls 工作表最多只能有 %1 行，这个列表有 %2 行。")
                          .arg(maxRows)
                          .arg(m_rows.size());
         return {};
@@ -325,7 +326,7 @@ QByteArray XlsWorkbook::toBytes(QString *error) const
     for (const QVariantList &row : m_rows) {
         if (row.size() > maxColumns) {
             if (error)
-                *error = QStringLiteral("An .xls sheet holds at most %1 columns; this list has %2.")
+                *error = QStringLiteral("原因：xls 工作表最多只能有 %1 列，这个列表有 %2 列。")
                              .arg(maxColumns)
                              .arg(row.size());
             return {};
@@ -342,7 +343,7 @@ bool XlsWorkbook::saveAs(const QString &path, QString *error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("原因：不能写入文件“%1”。").arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;

@@ -21,10 +21,10 @@ public:
     void addRow(const QVariantList &cells) { m_rows.append(cells); }
     const QList<QVariantList> &rows() const { return m_rows; }
 
-    // False with the reason in *error.
+    // False with the cause in *error ("原因：…", for the user).
     bool saveAs(const QString &path, QString *error = nullptr) const;
 
-    // The bytes of the file; empty with the reason in *error when the rows
+    // The bytes of the file; empty with the cause in *error when the rows
     // do not fit the format.
     QByteArray toBytes(QString *error = nullptr) const;
 

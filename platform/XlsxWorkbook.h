@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// A workbook of one sheet whose cells are text, written as .xlsx. Rows are
+// A workbook of one sheet written as .xlsx. Cells are given as text and land
+// as a spreadsheet program takes typed text (SpreadsheetValue): numbers and
+// dates as such, the rest as text. Rows are
 // collected first; saveAs writes the whole file under a temporary name beside
 // the target and only then puts it in place of an old file, so a failed save
 // leaves the old file as it was.
@@ -15,7 +17,7 @@ public:
     void addRow(const QStringList &cells) { m_rows.append(cells); }
     const QList<QStringList> &rows() const { return m_rows; }
 
-    // False with the reason in *error.
+    // False with the cause in *error ("原因：…", for the user).
     bool saveAs(const QString &path, QString *error = nullptr) const;
 
 private:

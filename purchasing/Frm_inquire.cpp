@@ -1,9 +1,9 @@
 #include "Frm_inquire.h"
 
+#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "PurchaseFilings.h"
-#include "EntryOpener.h"
 #include "Frm_inquire_mark.h"
 #include "Frm_inquire_select.h"
 #include "Frm_inquirestoragedetail.h"
@@ -14,11 +14,9 @@
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
-#include "Rights.h"
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
-#include "WindowRegistry.h"
 #include "report/ReportDesigner.h"
 
 #include <QCloseEvent>
@@ -272,13 +270,7 @@ void Tinquire::bsSkinButton8Click()
 
 void Tinquire::bsSkinButton9Click()
 {
-    if (!HasRight(QStringLiteral("I1"))) {
-        rights::showRefusal(this);
-        return;
-    }
-    const QString history = QStringLiteral("Tindex_inquire");
-    entries::openWindow(windows::hasWindow(history) ? history : QStringLiteral("Tindex"), entries::OpenMode::Modal,
-                        this);
+    dochistory::open(QStringLiteral("Tindex_inquire"), this);
 }
 
 void Tinquire::bsSkinButton10Click()

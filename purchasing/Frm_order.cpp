@@ -1,9 +1,9 @@
 #include "Frm_order.h"
 
+#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "PurchaseFilings.h"
-#include "EntryOpener.h"
 #include "Frm_lookup_picker.h"
 #include "Frm_order_mark.h"
 #include "Frm_order_select.h"
@@ -15,11 +15,9 @@
 #include "ModalRunner.h"
 #include "PurchaseOrderDraft.h"
 #include "PurchaseOrderPrint.h"
-#include "Rights.h"
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
-#include "WindowRegistry.h"
 #include "report/ReportDesigner.h"
 
 #include <QAction>
@@ -317,13 +315,7 @@ void Torder::print(int layout)
 
 void Torder::bsSkinButton9Click()
 {
-    if (!HasRight(QStringLiteral("I2"))) {
-        rights::showRefusal(this);
-        return;
-    }
-    const QString history = QStringLiteral("Tindex_order");
-    entries::openWindow(windows::hasWindow(history) ? history : QStringLiteral("Tindex"), entries::OpenMode::Modal,
-                        this);
+    dochistory::open(QStringLiteral("Tindex_order"), this);
 }
 
 void Torder::bsSkinButton10Click()

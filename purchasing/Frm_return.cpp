@@ -1,8 +1,8 @@
 #include "Frm_return.h"
 
+#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "EntryOpener.h"
 #include "Frm_return_mark.h"
 #include "Frm_return_select.h"
 #include "Frm_stock_select.h"
@@ -14,7 +14,6 @@
 #include "PurchaseReturnGrid.h"
 #include "PurchaseReturnPosting.h"
 #include "PurchaseReturnPrint.h"
-#include "Rights.h"
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
@@ -289,11 +288,7 @@ void TFreturn::bsSkinButton8Click()
 
 void TFreturn::bsSkinButton9Click()
 {
-    if (!HasRight(QStringLiteral("J3"))) {
-        rights::showRefusal(this);
-        return;
-    }
-    entries::openWindow(QStringLiteral("Tindex"), entries::OpenMode::Modal, this);
+    dochistory::open(QStringLiteral("Tindex_stock"), this);
 }
 
 void TFreturn::bsSkinButton10Click()

@@ -2,6 +2,7 @@
 
 #include "MessageService.h"
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
 #include "PickList.h"
 #include "Sql.h"
 
@@ -9,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSqlRecord>
+#include <QTableView>
 
 Tstock_select::Tstock_select(Database &db, const QString &taskman, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_db(db)
     , m_taskman(taskman)
+    , m_rows(new PagedQueryModel(db, this))
 {
     setObjectName(QStringLiteral("stock_select"));
     setWindowTitle(QStringLiteral("原进货单"));
@@ -32,7 +35,13 @@ Tstock_select::Tstock_select(Database &db, const QString &taskman, QWidget *pare
 
     const QStringList titles{QStringLiteral("      原进货单"), QStringLiteral("    总数量"), QStringLiteral("      金额"),
                              QStringLiteral("              供应商"), QStringLiteral("    库房")};
-    DBGridEh1 = picklist::makeListGrid(this, titles, windowTitle(), [this] { DBGridEh1DblClick(); });
+    const auto trimmed = [](const QVariant &v) { return v.toString().trimmed(); };
+    m_rows->setCellText(QStringLiteral("stockno"), trimmed);
+    m_rows->setCellText(QStringLiteral("squantity"), [](const QVariant &v) { return QString::number(v.toLongLong()); });
+    m_rows->setCellText(QStringLiteral("stotal"), [](const QVariant &v) { return numfmt::formatGeneral(v.toDouble()); });
+    m_rows->setCellText(QStringLiteral("supplier"), trimmed);
+    m_rows->setCellText(QStringLiteral("depot"), trimmed);
+    DBGridEh1 = picklist::makePagedList(this, m_rows, titles, windowTitle(), [this] { DBGridEh1DblClick(); });
     DBGridEh1->setEnabled(false);
     auto *exitButton = picklist::makeExitButton(this, QStringLiteral("退出"), QStringLiteral("bsSkinButton2"));
     connect(exitButton, &QPushButton::clicked, this, &Tstock_select::bsSkinButton2Click);
@@ -42,34 +51,30 @@ Tstock_select::Tstock_select(Database &db, const QString &taskman, QWidget *pare
 
 void Tstock_select::bsSkinButton1Click()
 {
-    if (!picklist::read(this, Panel1, [this] { m_rows = PostedReceipts(m_db).find(bsSkinEdit1->text()); }))
+    const PagedStatement listing = PostedReceipts(m_db).listing(bsSkinEdit1->text());
+    if (!picklist::read(this, Panel1, [&] { m_rows->setStatement(listing); }))
         return;
-    picklist::fillGrid(
-        DBGridEh1, m_rows,
-        [](const PostedReceiptSummary &s) {
-            return QStringList{s.stockno, QString::number(s.squantity), numfmt::formatGeneral(s.stotal), s.supplier,
-                               s.depot};
-        },
-        picklist::CurrentCell::None);
-    DBGridEh1->setEnabled(!m_rows.isEmpty());
-    if (m_rows.isEmpty())
+    const bool found = m_rows->rowCount() > 0;
+    DBGridEh1->setEnabled(found);
+    if (!found)
         msgbox::info(this, QStringLiteral("系统信息"), PostedReceipts::notFoundText(), msgbox::Icon::Information);
 }
 
 void Tstock_select::DBGridEh1DblClick()
 {
-    const int row = DBGridEh1->currentRow();
-    if (row < 0 || row >= m_rows.size())
+    const int row = DBGridEh1->currentIndex().row();
+    if (row < 0 || row >= m_rows->rowCount())
         return;
+    const PostedReceiptSummary receipt = PostedReceipts::summaryOf(m_rows->record(row));
     QList<PurchaseReturnLine> lines;
-    if (!picklist::read(this, nullptr, [&] { lines = PostedReceipts(m_db).linesOf(m_rows[row].stockno, m_taskman); }))
+    if (!picklist::read(this, nullptr, [&] { lines = PostedReceipts(m_db).linesOf(receipt.stockno, m_taskman); }))
         return;
     if (lines.isEmpty()) {
         // The picker stays open.
         msgbox::info(this, QStringLiteral("系统信息"), PostedReceipts::notFoundText(), msgbox::Icon::Information);
         return;
     }
-    m_picked = m_rows[row];
+    m_picked = receipt;
     m_lines = lines;
     m_hasPick = true;
     accept();

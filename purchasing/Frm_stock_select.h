@@ -7,8 +7,9 @@
 
 class Database;
 class QLabel;
+class PagedQueryModel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 // "原进货单": the posted-receipt picker of the purchase return. 查询 lists
 // the posted receipts that still hold goods not returned; a double-click
@@ -23,7 +24,8 @@ public:
     Tstock_select(Database &db, const QString &taskman, QWidget *parent = nullptr);
 
     bool hasPick() const { return m_hasPick; }
-    const QList<PostedReceiptSummary> &rows() const { return m_rows; }
+    // The listed receipts, read a page at a time as the list scrolls.
+    const PagedQueryModel &rows() const { return *m_rows; }
     QString GetPickedPostedReceiptNo() const { return m_picked.stockno; }
     QString GetPickedPostedReceiptSupplier() const { return m_picked.supplier; }
     // The receipt's lines in line order.
@@ -36,12 +38,12 @@ public:
 private:
     Database &m_db;
     QString m_taskman;
-    QList<PostedReceiptSummary> m_rows;
+    PagedQueryModel *m_rows;
     PostedReceiptSummary m_picked;
     QList<PurchaseReturnLine> m_lines;
     bool m_hasPick = false;
 
     QLineEdit *bsSkinEdit1;
     QLabel *Panel1;
-    QTableWidget *DBGridEh1;
+    QTableView *DBGridEh1;
 };

@@ -1,8 +1,8 @@
 #include "Frm_stocknew.h"
 
+#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "EntryOpener.h"
 #include "Frm_addstocknew.h"
 #include "FiledOrders.h"
 #include "Frm_lookup_picker.h"
@@ -20,7 +20,6 @@
 #include "ModalRunner.h"
 #include "NumberText.h"
 #include "OutcomeMessage.h"
-#include "Rights.h"
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
@@ -411,11 +410,7 @@ void Tstocknew::installDesigner()
 
 void Tstocknew::bsSkinButton10Click()
 {
-    if (!HasRight(QStringLiteral("J3"))) {
-        rights::showRefusal(this);
-        return;
-    }
-    entries::openWindow(QStringLiteral("Tindex"), entries::OpenMode::Modal, this);
+    dochistory::open(QStringLiteral("Tindex_stock"), this);
 }
 
 void Tstocknew::bsSkinButton11Click()

@@ -1,5 +1,6 @@
 #include "InquiryDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "GridCells.h"
 #include "InquiryDraftRows.h"
@@ -26,12 +27,8 @@ DocumentOutcome InquiryDraft::refusal(const InquiryHeader &header, const QList<I
         if (line.quantity < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
-    if (!gridcells::parseDate(header.inquiretime).isValid()) {
-        DocumentOutcome plain =
-            DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.inquiretime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.inquiretime).isValid())
+        return DocumentOutcome::badInput(failureText(), conversion::notADate(header.inquiretime));
     return {true, {}};
 }
 

@@ -3,14 +3,16 @@
 #include "Database.h"
 #include "Sql.h"
 
+#include <QSqlRecord>
+
 PostedReceipts::PostedReceipts(Database &db)
     : m_db(db)
 {
 }
 
-QList<PostedReceiptSummary> PostedReceipts::find(const QString &text)
+PagedStatement PostedReceipts::listing(const QString &text) const
 {
-    QString statement = QStringLiteral("SELECT stockno, supplier, depot, SUM(quantity) AS squantity, SUM(total) AS stotal "
+    QString statement = QStringLiteral("SELECT stockno, SUM(quantity) AS squantity, SUM(total) AS stotal, supplier, depot "
                                        "FROM stocktable2 WHERE quantity > alquantity");
     QVariantList values;
     if (!text.isEmpty()) {
@@ -22,18 +24,28 @@ QList<PostedReceiptSummary> PostedReceipts::find(const QString &text)
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
         values << pattern << pattern << pattern;
     }
-    statement += QStringLiteral(" GROUP BY stockno, supplier, depot ORDER BY stockno, depot");
-    QSqlQuery q = sql::exec(m_db, statement, values);
+    statement += QStringLiteral(" GROUP BY stockno, depot, supplier ORDER BY stockno, depot, supplier");
+    return {statement, values};
+}
+
+PostedReceiptSummary PostedReceipts::summaryOf(const QSqlRecord &row)
+{
+    PostedReceiptSummary s;
+    s.stockno = row.value(QStringLiteral("stockno")).toString().trimmed();
+    s.supplier = row.value(QStringLiteral("supplier")).toString().trimmed();
+    s.depot = row.value(QStringLiteral("depot")).toString().trimmed();
+    s.squantity = row.value(QStringLiteral("squantity")).toLongLong();
+    s.stotal = row.value(QStringLiteral("stotal")).toDouble();
+    return s;
+}
+
+QList<PostedReceiptSummary> PostedReceipts::find(const QString &text)
+{
+    const PagedStatement statement = listing(text);
+    QSqlQuery q = sql::exec(m_db, statement.select, statement.values);
     QList<PostedReceiptSummary> found;
-    while (q.next()) {
-        PostedReceiptSummary s;
-        s.stockno = q.value(QStringLiteral("stockno")).toString().trimmed();
-        s.supplier = q.value(QStringLiteral("supplier")).toString().trimmed();
-        s.depot = q.value(QStringLiteral("depot")).toString().trimmed();
-        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
-        s.stotal = q.value(QStringLiteral("stotal")).toDouble();
-        found << s;
-    }
+    while (q.next())
+        found << summaryOf(q.record());
     return found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedQueryModel.h"
 #include "PurchaseReturnLine.h"
 
 #include <QList>
@@ -27,7 +28,12 @@ public:
 
     // The receipts with goods not yet returned, summed over their open lines
     // whose model, brand or number contains the text (all open lines for an
-    // empty text), by number. Throws DbError.
+    // empty text), by number, warehouse and supplier: the columns stockno,
+    // squantity, stotal, supplier, depot. The open lines' partial index
+    // gives them in this order, so a page reads only its own receipts.
+    PagedStatement listing(const QString &text) const;
+    static PostedReceiptSummary summaryOf(const QSqlRecord &row);
+    // Every row of listing(). Throws DbError.
     QList<PostedReceiptSummary> find(const QString &text);
 
     // Every line of the receipt in line order, those returned in full

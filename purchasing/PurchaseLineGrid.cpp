@@ -98,7 +98,7 @@ Picker pickerAt(Kind kind, int col)
 
 QStringList rowCells(const GridLines &lines, Kind kind, int row)
 {
-    const int count = kind == Kind::Inquiry ? inquiry::ColumnCount : order::ColumnCount;
+    const int count = kind == Kind::Inquiry ? int(inquiry::ColumnCount) : int(order::ColumnCount);
     QStringList cells;
     for (int col = 0; col < count; ++col)
         cells << lines.cell(col, row);

@@ -1,5 +1,6 @@
 #include "PurchaseOrderDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "GridCells.h"
 #include "PurchaseOrderDraftRows.h"
@@ -26,11 +27,8 @@ DocumentOutcome PurchaseOrderDraft::refusal(const PurchaseOrderHeader &header, c
         if (line.quantity < 0 || line.unitprice < 0 || line.total < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
-    if (!gridcells::parseDate(header.ordertime).isValid()) {
-        DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.ordertime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.ordertime).isValid())
+        return DocumentOutcome::badInput(failureText(), conversion::notADate(header.ordertime));
     return {true, {}};
 }
 

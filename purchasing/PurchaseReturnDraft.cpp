@@ -1,5 +1,6 @@
 #include "PurchaseReturnDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "GridCells.h"
 #include "PurchaseReturnDraftRows.h"
@@ -37,13 +38,8 @@ DocumentOutcome PurchaseReturnDraft::refusal(const PurchaseReturnHeader &header,
         if (line.quantity < 1 || !line.withinReturnable())
             return quantityRefusal();
     }
-    if (!gridcells::parseDate(header.returntime).isValid()) {
-        // The conversion's own text, as for any other field that is no date.
-        DocumentOutcome plain =
-            DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.returntime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.returntime).isValid())
+        return DocumentOutcome::badInput(failureText(), conversion::notADate(header.returntime));
     return {true, {}};
 }
 

@@ -192,12 +192,12 @@ DocumentOutcome PurchaseReturnPosting::run(const QString &returnid, bool commit)
             totals.hold(stocks);
 
             failure = kLotFailed;
-            QList<std::pair<LotId, int>> lots;
+            QList<std::pair<LotId, ReceiptLineReturn>> lots;
             for (const auto &[key, line] : receiptLines) {
                 const std::optional<LotId> lot = lotHolding(m_db, header.stockno, key, line.quantity);
                 if (!lot)
                     return DocumentOutcome::refusal(lotText());
-                lots.append({*lot, line.quantity});
+                lots.append({*lot, line});
             }
             failure = failureText();
             for (const auto &[stock, quantity] : returnedPerStock) {
@@ -206,8 +206,9 @@ DocumentOutcome PurchaseReturnPosting::run(const QString &returnid, bool commit)
             }
             failure = kLotFailed;
             StockLots stockLots(m_db);
-            for (const auto &[lot, quantity] : lots)
-                stockLots.take(lot, quantity);
+            // The lot loses the amount returned, as its payable does.
+            for (const auto &[lot, line] : lots)
+                stockLots.take(lot, line.quantity, line.total);
 
             failure = failureText();
             for (const auto &[key, line] : receiptLines)

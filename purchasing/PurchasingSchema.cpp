@@ -32,7 +32,13 @@ TableDef stocktable2()
             {},
             {{QStringLiteral("ix_stocktable2_stockno"), {QStringLiteral("stockno"), QStringLiteral("stid")}},
              {QStringLiteral("ix_stocktable2_stocktime"), {QStringLiteral("stocktime")}},
-             {QStringLiteral("ix_stocktable2_supplier"), {QStringLiteral("supplier")}}}};
+             {QStringLiteral("ix_stocktable2_supplier"), {QStringLiteral("supplier")}},
+             // The purchase return's receipt picker lists the receipts with lines
+             // not fully returned, in this order, a page at a time.
+             {QStringLiteral("ix_stocktable2_returnable"),
+              {QStringLiteral("stockno"), QStringLiteral("depot"), QStringLiteral("supplier")},
+              false,
+              QStringLiteral("quantity > alquantity")}}};
 }
 
 // The purchase journal; purchase returns are negative rows.
@@ -64,8 +70,11 @@ TableDef stockfinance()
             {{QStringLiteral("ix_stockfinance_supplier"), {QStringLiteral("supplier")}},
              {QStringLiteral("ix_stockfinance_stockno"), {QStringLiteral("stockno"), QStringLiteral("stid")}},
              {QStringLiteral("ix_stockfinance_stocktime"), {QStringLiteral("stocktime")}},
-             // The payment picker lists the receipts with open payables only.
-             {QStringLiteral("ix_stockfinance_open"), {QStringLiteral("stocktime"), QStringLiteral("stockno")}, false,
+             // The payment picker lists the receipts with open payables in this
+             // order, a page at a time.
+             {QStringLiteral("ix_stockfinance_opendocs"),
+              {QStringLiteral("stocktime"), QStringLiteral("stockno"), QStringLiteral("supplier")},
+              false,
               QStringLiteral("total > alreadytotal")}}};
 }
 

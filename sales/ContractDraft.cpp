@@ -1,6 +1,7 @@
 #include "ContractDraft.h"
 
 #include "ContractDraftRows.h"
+#include "ConversionText.h"
 #include "Database.h"
 #include "DraftStore.h"
 #include "GridCells.h"
@@ -34,6 +35,14 @@ DocumentOutcome plainRefusal(const QString &text)
     return plain;
 }
 
+// A date that does not convert fails the save as any other failure does.
+DocumentOutcome plainFailure(const QString &sentence)
+{
+    DocumentOutcome plain = DocumentOutcome::badInput(ContractDraft::failureText(), sentence);
+    plain.title.clear();
+    return plain;
+}
+
 DocumentOutcome plainSuccess(const QString &text)
 {
     DocumentOutcome plain = DocumentOutcome::success(text);
@@ -62,11 +71,11 @@ DocumentOutcome ContractDraft::refusal(const ContractHeader &header, const QList
             return DocumentOutcome::refusal(negativeValueText());
     }
     if (!gridcells::parseDate(header.ontime).isValid())
-        return plainRefusal(QStringLiteral("'%1' is not a valid date").arg(header.ontime));
+        return plainFailure(conversion::notADate(header.ontime));
     // A date of signing left empty is none; any other text must be a date.
     const QString &signedOn = header.terms.Contime;
     if (!signedOn.trimmed().isEmpty() && !gridcells::parseDate(signedOn).isValid())
-        return plainRefusal(QStringLiteral("'%1' is not a valid date").arg(signedOn));
+        return plainFailure(conversion::notADate(signedOn));
     return {true, {}};
 }
 

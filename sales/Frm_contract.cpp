@@ -136,9 +136,8 @@ QHBoxLayout *Tcontract::buildButtons()
     bsSkinButton6 = makeButton(this, 6, QStringLiteral("归档"), &Tcontract::bsSkinButton6Click);
     bsSkinButton7 = makeButton(this, 7, QStringLiteral("备注信息"), &Tcontract::bsSkinButton7Click);
     bsSkinButton8 = makeButton(this, 8, QStringLiteral("打印"), &Tcontract::bsSkinButton8Click);
-    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"));
+    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"), &Tcontract::bsSkinButton9Click);
     bsSkinButton10 = makeButton(this, 10, QStringLiteral("退出"), &Tcontract::bsSkinButton10Click);
-    dochistory::bind(bsSkinButton9, QStringLiteral("Tindex_contract"), this);
     report::installDesignerKey(bsSkinButton8, ContractPrint::layoutPath(), [this] { return printSample(); });
     return docwindow::buttonRow({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton5,
                                  bsSkinButton6, bsSkinButton7, bsSkinButton8, bsSkinButton9, bsSkinButton10});
@@ -301,6 +300,11 @@ void Tcontract::bsSkinButton8Click()
         this, [this] { return ContractPrint::read(m_db, bsSkinEdit1->text()); }, ContractDraft::missingText());
     if (data)
         ContractPrint(*data).preview(this);
+}
+
+void Tcontract::bsSkinButton9Click()
+{
+    dochistory::open(QStringLiteral("Tindex_contract"), this);
 }
 
 void Tcontract::bsSkinButton10Click()

@@ -44,6 +44,7 @@ public:
     void bsSkinButton6Click();  // 归档
     void bsSkinButton7Click();  // 备注信息
     void bsSkinButton8Click();  // 打印
+    void bsSkinButton9Click();  // 查询: the contract history
     void bsSkinButton10Click(); // 退出
     void bsSkinEdit1DblClick(); // load a draft
     void bsSkinEdit2DblClick(); // customer

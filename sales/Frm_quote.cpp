@@ -118,9 +118,8 @@ QHBoxLayout *Tquote::buildButtons()
     bsSkinButton6 = makeButton(this, 6, QStringLiteral("归档"), &Tquote::bsSkinButton6Click);
     bsSkinButton7 = makeButton(this, 7, QStringLiteral("备注信息"), &Tquote::bsSkinButton7Click);
     bsSkinButton8 = makeButton(this, 8, QStringLiteral("打印"), &Tquote::bsSkinButton8Click);
-    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"));
+    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"), &Tquote::bsSkinButton9Click);
     bsSkinButton10 = makeButton(this, 10, QStringLiteral("退出"), &Tquote::bsSkinButton10Click);
-    dochistory::bind(bsSkinButton9, QStringLiteral("Tindex_quote"), this);
     report::installDesignerKey(bsSkinButton8, QuotePrint::layoutPath(), [this] { return printSample(); });
     return docwindow::buttonRow({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton5,
                                  bsSkinButton6, bsSkinButton7, bsSkinButton8, bsSkinButton9, bsSkinButton10});
@@ -291,7 +290,7 @@ void Tquote::bsSkinButton8Click()
 
 void Tquote::bsSkinButton9Click()
 {
-    bsSkinButton9->click();
+    dochistory::open(QStringLiteral("Tindex_quote"), this);
 }
 
 void Tquote::bsSkinButton10Click()

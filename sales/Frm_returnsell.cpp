@@ -1,8 +1,8 @@
 #include "Frm_returnsell.h"
 
+#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "EntryOpener.h"
 #include "Frm_returnsell_mark.h"
 #include "Frm_returnsell_select2.h"
 #include "Frm_selectname.h"
@@ -316,7 +316,7 @@ report::ReportData Treturnsell::printSample()
 
 void Treturnsell::bsSkinButton9Click()
 {
-    entries::openWindow(QStringLiteral("Tindex"), entries::OpenMode::Modal, this);
+    dochistory::open(QStringLiteral("Tindex"), this);
 }
 
 void Treturnsell::bsSkinButton10Click()

@@ -1,8 +1,8 @@
 #include "Frm_sell.h"
 
+#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "EntryOpener.h"
 #include "Frm_client_select.h"
 #include "Frm_lookup_picker.h"
 #include "Frm_selectname.h"
@@ -363,7 +363,7 @@ void Tsell::print(int layout)
 
 void Tsell::bsSkinButton9Click()
 {
-    entries::openWindow(QStringLiteral("Tindex"), entries::OpenMode::Modal, this);
+    dochistory::open(QStringLiteral("Tindex"), this);
 }
 
 void Tsell::bsSkinButton10Click()

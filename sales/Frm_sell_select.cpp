@@ -1,7 +1,9 @@
 #include "Frm_sell_select.h"
 
 #include "MessageService.h"
+#include "GridCells.h"
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
 #include "PickList.h"
 #include "ReturnSellDraft.h"
 #include "Sql.h"
@@ -10,11 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSqlRecord>
+#include <QTableView>
 
 Tsell_select::Tsell_select(Database &db, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_db(db)
+    , m_rows(new PagedQueryModel(db, this))
 {
     setObjectName(QStringLiteral("sell_select"));
     setWindowTitle(QStringLiteral("双击选中销售单"));
@@ -31,7 +35,14 @@ Tsell_select::Tsell_select(Database &db, QWidget *parent)
 
     const QStringList titles{QStringLiteral("    销售单号"), QStringLiteral("        客户名称"),
                              QStringLiteral("  销售时间"), QStringLiteral("  总数量"), QStringLiteral("    总金额")};
-    DBGridEh1 = picklist::makeListGrid(this, titles, windowTitle(), [this] { DBGridEh1DblClick(); });
+    const auto trimmed = [](const QVariant &v) { return v.toString().trimmed(); };
+    m_rows->setCellText(QStringLiteral("sellid"), trimmed);
+    m_rows->setCellText(QStringLiteral("client"), trimmed);
+    m_rows->setCellText(QStringLiteral("selltime"),
+                        [](const QVariant &v) { return sql::dateText(gridcells::parseDate(v.toString())); });
+    m_rows->setCellText(QStringLiteral("squantity"), [](const QVariant &v) { return QString::number(v.toLongLong()); });
+    m_rows->setCellText(QStringLiteral("stotal"), [](const QVariant &v) { return numfmt::formatFixed(v.toDouble(), 2); });
+    DBGridEh1 = picklist::makePagedList(this, m_rows, titles, windowTitle(), [this] { DBGridEh1DblClick(); });
     auto *exitButton = picklist::makeExitButton(this, QStringLiteral("退出"), QStringLiteral("bsSkinButton3"));
     connect(exitButton, &QPushButton::clicked, this, &Tsell_select::bsSkinButton3Click);
     picklist::layOutPicker(this, hint, search.box, Panel1, DBGridEh1, exitButton);
@@ -40,26 +51,21 @@ Tsell_select::Tsell_select(Database &db, QWidget *parent)
 
 void Tsell_select::bsSkinButton2Click()
 {
-    if (!picklist::read(this, Panel1, [this] { m_rows = PostedSales(m_db).find(bsSkinEdit1->text()); }))
+    const PagedStatement listing = PostedSales(m_db).listing(bsSkinEdit1->text());
+    if (!picklist::read(this, Panel1, [&] { m_rows->setStatement(listing); }))
         return;
-    picklist::fillGrid(
-        DBGridEh1, m_rows,
-        [](const PostedSaleSummary &s) {
-            return QStringList{s.sellid, s.client, sql::dateText(s.selltime), QString::number(s.squantity),
-                               numfmt::formatFixed(s.stotal, 2)};
-        },
-        picklist::CurrentCell::None);
-    if (m_rows.isEmpty())
+    if (m_rows->rowCount() == 0)
         msgbox::info(this, QStringLiteral("系统信息"), ReturnSellDraft::notFoundText(), msgbox::Icon::Information);
 }
 
 void Tsell_select::DBGridEh1DblClick()
 {
-    const int row = DBGridEh1->currentRow();
-    if (row < 0 || row >= m_rows.size())
+    const int row = DBGridEh1->currentIndex().row();
+    if (row < 0 || row >= m_rows->rowCount())
         return;
+    const QString sellid = PostedSales::summaryOf(m_rows->record(row)).sellid;
     PostedSale sale;
-    if (!picklist::read(this, nullptr, [&] { sale = PostedSales(m_db).load(m_rows[row].sellid); }))
+    if (!picklist::read(this, nullptr, [&] { sale = PostedSales(m_db).load(sellid); }))
         return;
     if (sale.lines.isEmpty()) {
         msgbox::info(this, QStringLiteral("系统信息"), ReturnSellDraft::notFoundText());

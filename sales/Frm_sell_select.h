@@ -7,8 +7,9 @@
 
 class Database;
 class QLabel;
+class PagedQueryModel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 // "双击选中销售单": the posted-sale picker of the sales return. The list
 // stays empty until 查询, which lists the posted sales that still hold goods;
@@ -22,7 +23,8 @@ public:
     explicit Tsell_select(Database &db, QWidget *parent = nullptr);
 
     bool hasPick() const { return m_hasPick; }
-    const QList<PostedSaleSummary> &rows() const { return m_rows; }
+    // The listed sales, read a page at a time as the list scrolls.
+    const PagedQueryModel &rows() const { return *m_rows; }
     // The picked sale, its lines by line number.
     const PostedSale &pickedSale() const { return m_sale; }
 
@@ -39,11 +41,11 @@ public:
 
 private:
     Database &m_db;
-    QList<PostedSaleSummary> m_rows;
+    PagedQueryModel *m_rows;
     PostedSale m_sale;
     bool m_hasPick = false;
 
     QLineEdit *bsSkinEdit1;
     QLabel *Panel1;
-    QTableWidget *DBGridEh1;
+    QTableView *DBGridEh1;
 };

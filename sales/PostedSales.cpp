@@ -4,12 +4,14 @@
 #include "GridCells.h"
 #include "Sql.h"
 
+#include <QSqlRecord>
+
 PostedSales::PostedSales(Database &db)
     : m_db(db)
 {
 }
 
-QList<PostedSaleSummary> PostedSales::find(const QString &text)
+PagedStatement PostedSales::listing(const QString &text) const
 {
     QString statement = QStringLiteral("SELECT sellid, MIN(client) AS client, MIN(selltime) AS selltime, "
                                        "SUM(quantity) AS squantity, SUM(sumtotal) AS stotal "
@@ -26,17 +28,27 @@ QList<PostedSaleSummary> PostedSales::find(const QString &text)
         values << pattern << pattern << pattern << pattern;
     }
     statement += QStringLiteral(" GROUP BY sellid ORDER BY sellid");
-    QSqlQuery q = sql::exec(m_db, statement, values);
+    return {statement, values};
+}
+
+PostedSaleSummary PostedSales::summaryOf(const QSqlRecord &row)
+{
+    PostedSaleSummary s;
+    s.sellid = row.value(QStringLiteral("sellid")).toString().trimmed();
+    s.client = row.value(QStringLiteral("client")).toString().trimmed();
+    s.selltime = gridcells::parseDate(row.value(QStringLiteral("selltime")).toString());
+    s.squantity = row.value(QStringLiteral("squantity")).toLongLong();
+    s.stotal = row.value(QStringLiteral("stotal")).toDouble();
+    return s;
+}
+
+QList<PostedSaleSummary> PostedSales::find(const QString &text)
+{
+    const PagedStatement statement = listing(text);
+    QSqlQuery q = sql::exec(m_db, statement.select, statement.values);
     QList<PostedSaleSummary> sales;
-    while (q.next()) {
-        PostedSaleSummary s;
-        s.sellid = q.value(QStringLiteral("sellid")).toString().trimmed();
-        s.client = q.value(QStringLiteral("client")).toString().trimmed();
-        s.selltime = gridcells::parseDate(q.value(QStringLiteral("selltime")).toString());
-        s.squantity = q.value(QStringLiteral("squantity")).toLongLong();
-        s.stotal = q.value(QStringLiteral("stotal")).toDouble();
-        sales << s;
-    }
+    while (q.next())
+        sales << summaryOf(q.record());
     return sales;
 }
 

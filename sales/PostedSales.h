@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedQueryModel.h"
 #include "ReturnSellLine.h"
 
 #include <QDate>
@@ -40,7 +41,13 @@ public:
     explicit PostedSales(Database &db);
 
     // The sales with goods left on a line whose model, brand, customer or
-    // number contains the text (all such sales for an empty text), by number.
+    // number contains the text (all such sales for an empty text), by number:
+    // the columns sellid, client, selltime, squantity, stotal. The lines'
+    // index by number gives them in this order, so a page reads only its own
+    // sales.
+    PagedStatement listing(const QString &text) const;
+    static PostedSaleSummary summaryOf(const QSqlRecord &row);
+    // Every row of listing(). Throws DbError.
     QList<PostedSaleSummary> find(const QString &text);
 
     // The sale of the number; no lines when there is none. Throws DbError.

@@ -1,5 +1,6 @@
 #include "PricedLineDialog.h"
 
+#include "ConversionText.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "LineTarget.h"
@@ -81,7 +82,7 @@ void PricedLineDialog::bsSkinButton1Click()
     const std::optional<double> price = numbertext::parse(priceText);
     if (!wholeNumber || !price) {
         msgbox::error(this, wholeNumber ? NotANumber(priceText).message()
-                                        : QStringLiteral("'%1' is not a valid integer value").arg(quantityText));
+                                        : conversion::boxText(conversion::notAWholeNumber(quantityText)));
         return;
     }
     if (!docwindow::confirmReplaceLine(this, m_target))

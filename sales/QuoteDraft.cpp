@@ -1,5 +1,6 @@
 #include "QuoteDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "DraftStore.h"
 #include "GridCells.h"
@@ -32,11 +33,8 @@ DocumentOutcome QuoteDraft::refusal(const QuoteHeader &header, const QList<Quote
         if (line.quantity < 0 || line.price < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
-    if (!gridcells::parseDate(header.quotetime).isValid()) {
-        DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.quotetime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.quotetime).isValid())
+        return DocumentOutcome::badInput(failureText(), conversion::notADate(header.quotetime));
     return {true, {}};
 }
 

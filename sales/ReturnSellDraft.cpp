@@ -1,5 +1,6 @@
 #include "ReturnSellDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
@@ -34,12 +35,8 @@ DocumentOutcome ReturnSellDraft::refusal(const ReturnSellHeader &header, const Q
         if (line.quantity > line.sequantity)
             return {false, quantityText(), QStringLiteral("提示"), true};
     }
-    if (!gridcells::parseDate(header.returnselltime).isValid()) {
-        DocumentOutcome plain =
-            DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.returnselltime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.returnselltime).isValid())
+        return DocumentOutcome::badInput(failureText(), conversion::notADate(header.returnselltime));
     return {true, {}};
 }
 

@@ -52,7 +52,10 @@ TableDef selldetail()
              intCol(QStringLiteral("seid"))},
             {},
             {{QStringLiteral("ix_selldetail_sellid"), {QStringLiteral("sellid"), QStringLiteral("seid")}},
-             {QStringLiteral("ix_selldetail_client"), {QStringLiteral("client")}}}};
+             {QStringLiteral("ix_selldetail_client"), {QStringLiteral("client")}},
+             // The sales history of one model and brand, in its order.
+             {QStringLiteral("ix_selldetail_model"),
+              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("selltime")}}}};
 }
 
 // Receivable lines; a line is open while total > alreadytotal.
@@ -67,10 +70,19 @@ TableDef sellfinance()
              textCol(QStringLiteral("type"), 20), moneyCol(QStringLiteral("alreadytotal")),
              moneyCol(QStringLiteral("selltotal")), textCol(QStringLiteral("yesno"), 10), intCol(QStringLiteral("seid"))},
             {},
-            // The credit check sums a customer's open receivables only.
             {{QStringLiteral("ix_sellfinance_client"), {QStringLiteral("client")}},
-             {QStringLiteral("ix_sellfinance_open"), {QStringLiteral("client")}, false,
+             // The credit check sums a customer's open receivables from the
+             // index alone.
+             {QStringLiteral("ix_sellfinance_credit"),
+              {QStringLiteral("client"), QStringLiteral("total"), QStringLiteral("alreadytotal")},
+              false,
               QStringLiteral("alreadytotal <> total")},
+             // The receipt picker lists the bills with open receivables in this
+             // order, a page at a time.
+             {QStringLiteral("ix_sellfinance_opendocs"),
+              {QStringLiteral("selltime"), QStringLiteral("sellno"), QStringLiteral("client")},
+              false,
+              QStringLiteral("alreadytotal <> total AND total > alreadytotal")},
              {QStringLiteral("ix_sellfinance_sellno"), {QStringLiteral("sellno"), QStringLiteral("seid")}},
              {QStringLiteral("ix_sellfinance_selltime"), {QStringLiteral("selltime")}}}};
 }

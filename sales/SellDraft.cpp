@@ -1,5 +1,6 @@
 #include "SellDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
@@ -43,12 +44,8 @@ DocumentOutcome SellDraft::refusal(const SellHeader &header, const QList<SellLin
         if (line.quantity < 0 || line.inprice < 0 || line.noprice < 0 || line.yesprice < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
-    if (!billDate(header).isValid()) {
-        // The conversion's own text, as for any other field that is no date.
-        DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.selltime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!billDate(header).isValid())
+        return DocumentOutcome::badInput(failureText(), conversion::notADate(header.selltime));
     return {true, {}};
 }
 

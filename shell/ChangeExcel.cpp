@@ -37,7 +37,7 @@ bool TOLEExcel::SaveAs(const QString &fileName, QString *error)
 {
     if (!m_sheet) {
         if (error)
-            *error = QStringLiteral("not connected");
+            *error = QStringLiteral("原因：没有可保存的工作表。");
         return false;
     }
     return m_sheet->saveAs(fileName, error);

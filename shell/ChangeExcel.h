@@ -13,15 +13,16 @@ class QTableWidget;
 // Copies a string grid into a new worksheet and saves it as an .xlsx
 // workbook. Connect starts a new workbook (no outside program is needed, so
 // it always succeeds); ExportGrid and SaveAs do nothing until then. Grid
-// cell (c, r) goes into sheet cell (r + 1, c + 1), as text.
+// cell (c, r) goes into sheet cell (r + 1, c + 1), read as the spreadsheet
+// reads typed text (numbers as numbers).
 class TOLEExcel : public QObject
 {
     Q_OBJECT
 public:
     explicit TOLEExcel(QObject *owner = nullptr);
 
-    // Kept as properties of the component; the cells are written as text
-    // in the workbook's default font whatever they say.
+    // Kept as properties of the component; the cells are written in the
+    // workbook's default font whatever they say.
     QFont TitleFont() const { return m_titleFont; }
     QFont CellFont() const { return m_cellFont; }
     void SetTitleFont(const QFont &font) { m_titleFont = font; }
@@ -36,7 +37,7 @@ public:
     bool connected() const { return m_sheet.has_value(); }
     // Every row and column of the grid, its header row included.
     void ExportGrid(const QTableWidget &grid);
-    // False with the reason in *error when the file cannot be written, and
+    // False with the cause in *error when the file cannot be written, and
     // when not connected.
     bool SaveAs(const QString &fileName, QString *error = nullptr);
 

@@ -11,7 +11,7 @@
 namespace systeminit {
 namespace {
 
-using Run = SystemInitialisation::Outcome (SystemInitialisation::*)();
+using Run = void (SystemInitialisation::*)();
 
 void runWith(Database &db, QWidget *opener, bool withProgress, Run run)
 {
@@ -27,6 +27,10 @@ void runWith(Database &db, QWidget *opener, bool withProgress, Run run)
         (initialisation.*run)();
     } catch (const DbError &e) {
         // No gauge running on after a failure: it would read as success.
+        if (progress)
+            progress->close();
+        msgbox::error(opener, QString::fromUtf8(failureText), e);
+    } catch (const SystemInitialisation::MissingTable &e) {
         if (progress)
             progress->close();
         msgbox::error(opener, QString::fromUtf8(failureText) + e.text());

@@ -31,32 +31,33 @@ const QStringList &SystemInitialisation::flagTables()
     return tables;
 }
 
-SystemInitialisation::Outcome SystemInitialisation::emptyTables()
+SystemInitialisation::MissingTable::MissingTable(const QString &table)
+    : std::runtime_error(table.toStdString())
+    , m_table(table)
 {
-    return run(emptiedTables(), QStringLiteral("DELETE FROM %1"));
 }
 
-SystemInitialisation::Outcome SystemInitialisation::markFlagTables()
+void SystemInitialisation::emptyTables()
 {
-    return run(flagTables(), QStringLiteral("UPDATE %1 SET mark = 1"));
+    run(emptiedTables(), QStringLiteral("DELETE FROM %1"));
 }
 
-SystemInitialisation::Outcome SystemInitialisation::run(const QStringList &tables, const QString &statement)
+void SystemInitialisation::markFlagTables()
+{
+    run(flagTables(), QStringLiteral("UPDATE %1 SET mark = 1"));
+}
+
+void SystemInitialisation::run(const QStringList &tables, const QString &statement)
 {
     // Table names come from the fixed lists above only, never from input.
-    Outcome outcome;
-    return dbtx::runTransaction(m_db, [&](DbTransaction &transaction) -> Outcome {
-        outcome = Outcome();
+    dbtx::runTransaction(m_db, [&](DbTransaction &transaction) {
         for (const QString &table : tables) {
-            // A table that no subsystem has created in this database holds no rows.
-            if (m_db.record(table).isEmpty()) {
-                outcome.absent << table;
-                continue;
-            }
+            // Every listed table belongs to the schema: one that is not there
+            // means a damaged database, never a table to pass over.
+            if (m_db.record(table).isEmpty())
+                throw MissingTable(table);
             sql::exec(m_db, statement.arg(table));
-            outcome.handled << table;
         }
         transaction.commit();
-        return outcome;
     });
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 class Database;
 
 // Prepares a database for a fresh start, all or nothing: either every listed
@@ -18,17 +20,26 @@ public:
     // The flag tables whose mark is set by the second variant, in this order.
     static const QStringList &flagTables();
 
-    struct Outcome {
-        QStringList handled; // emptied or flagged
-        QStringList absent;  // not in this database (their subsystem came later): nothing to do
+    // A listed table the database lacks: our own refusal, in the user's words.
+    class MissingTable : public std::runtime_error
+    {
+    public:
+        explicit MissingTable(const QString &table);
+        QString text() const { return missingTableText(m_table); }
+
+    private:
+        QString m_table;
     };
 
-    // One transaction; throws DbError after rolling everything back.
-    Outcome emptyTables();
-    Outcome markFlagTables();
+    // One transaction; throws DbError or MissingTable after rolling
+    // everything back.
+    void emptyTables();
+    void markFlagTables();
+
+    static QString missingTableText(const QString &table) { return QStringLiteral("数据库中缺少数据表 %1。").arg(table); }
 
 private:
-    Outcome run(const QStringList &tables, const QString &statement);
+    void run(const QStringList &tables, const QString &statement);
 
     Database &m_db;
 };

@@ -28,6 +28,8 @@ void Tdm::DataModuleCreate()
     const IniFile config = IniFile::load(m_paths.configIni);
     const AliasRegistry aliases = AliasRegistry::load(m_paths.aliasesFile);
     Database1.configure(connection::resolve(aliases, AliasRegistry::mainAlias, &config));
+    // Another program's database is refused before anything of it changes.
+    Database1.setOnOpened([this](Database &db) { refuseForeignDatabase(db, m_schema); });
     // A database that comes up later (server started after us) still gets
     // its tables on the first successful connect.
     Database1.setOnConnected([this](Database &db) { ensureSchema(db, m_schema); });

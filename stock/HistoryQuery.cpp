@@ -2,9 +2,26 @@
 
 #include "Database.h"
 #include "NumberFormat.h"
+#include "SchemaCatalogue.h"
 #include "Sql.h"
 
 #include <QSqlRecord>
+
+namespace {
+
+// The list's order: date, model, then every other listed column, so that
+// equal rows of a journal without a key still come in one order. An index
+// on exactly these columns gives the first page without a sort.
+QStringList listOrder(const HistoryMember &member)
+{
+    QStringList order{member.dateColumn, QStringLiteral("model")};
+    for (const QString &column : member.selectedColumns())
+        if (!order.contains(column, Qt::CaseInsensitive))
+            order << column;
+    return order;
+}
+
+} // namespace
 
 HistoryQuery::HistoryQuery(Database &db, const HistoryMember &member)
     : m_db(db)
@@ -31,15 +48,21 @@ QString HistoryQuery::condition(const QStringList &texts, const QDate &from, con
     return parts.join(QStringLiteral(" AND "));
 }
 
-QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
+PagedStatement HistoryQuery::listing(const QStringList &texts, const QDate &from, const QDate &to) const
 {
     QVariantList values;
     const QString where = condition(texts, from, to, &values);
-    return sql::exec(m_db,
-                     QStringLiteral("SELECT ") + m_member.selectedColumns().join(QStringLiteral(", "))
-                         + QStringLiteral(" FROM ") + m_member.table + QStringLiteral(" WHERE ") + where
-                         + QStringLiteral(" ORDER BY ") + m_member.dateColumn + QStringLiteral(", model"),
-                     values);
+    const QStringList selected = m_member.selectedColumns();
+    const QStringList order = listOrder(m_member);
+    return {QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table
+                + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")),
+            values};
+}
+
+QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
+{
+    const PagedStatement statement = listing(texts, from, to);
+    return sql::exec(m_db, statement.select, statement.values);
 }
 
 HistoryTotals HistoryQuery::totals(const QStringList &texts, const QDate &from, const QDate &to) const
@@ -79,3 +102,14 @@ QSqlQuery HistoryQuery::saleLots(Database &db, const QString &model, const QStri
                                     "WHERE sellid = ? AND model = ? AND company = ? ORDER BY stockid"),
                      {sellid, model, company});
 }
+
+namespace historymembers {
+
+void registerIndexes(SchemaCatalogue &catalogue)
+{
+    for (const HistoryMember &member : all())
+        catalogue.addIndex(member.table,
+                           {QStringLiteral("ix_") + member.table + QStringLiteral("_listorder"), listOrder(member)});
+}
+
+} // namespace historymembers

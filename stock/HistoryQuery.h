@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagedQueryModel.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlQuery>
@@ -7,6 +9,7 @@
 #include <QStringList>
 
 class Database;
+class SchemaCatalogue;
 
 // The pickers a filter field of a history query opens on double-click.
 enum class HistoryPicker { None, Supplier, Customer, Staff, Brand, Warehouse };
@@ -52,6 +55,8 @@ struct HistoryMember {
 };
 
 namespace historymembers {
+// The index of each member's table in its list's order.
+void registerIndexes(SchemaCatalogue &catalogue);
 // Every member: purchasing, sales, then the stock documents.
 const QList<HistoryMember> &all();
 // Null for a name that is not a member.
@@ -78,7 +83,11 @@ public:
 
     // texts: one per filter field of the member, in order; an empty text
     // matches every line with a value in that column. Ordered by date, then
-    // model; executed, forward-only rows for a list model.
+    // model, then every other listed column, so that pages neither repeat
+    // nor skip lines; the member's index on date and model makes the first
+    // page a seek.
+    PagedStatement listing(const QStringList &texts, const QDate &from, const QDate &to) const;
+    // Every line of listing(); executed.
     QSqlQuery search(const QStringList &texts, const QDate &from, const QDate &to) const;
     // The sums of quantity and amount over the lines search() lists.
     HistoryTotals totals(const QStringList &texts, const QDate &from, const QDate &to) const;

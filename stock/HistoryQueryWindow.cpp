@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
 #include "PickList.h"
 #include "Sql.h"
 #include "Tdm.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
+#include <QTimer>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,18 +35,18 @@ namespace {
 
 // Money columns with two decimals, negative quantities in red where the
 // member asks for it.
-class HistoryListModel : public QSqlQueryModel
+class HistoryListModel : public PagedQueryModel
 {
 public:
-    HistoryListModel(const HistoryMember &member, QObject *parent)
-        : QSqlQueryModel(parent)
+    HistoryListModel(const HistoryMember &member, Database &db, QObject *parent)
+        : PagedQueryModel(db, parent)
         , m_member(member)
     {
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const QVariant v = QSqlQueryModel::data(index, role == Qt::ForegroundRole ? Qt::EditRole : role);
+        const QVariant v = PagedQueryModel::data(index, role == Qt::ForegroundRole ? Qt::EditRole : role);
         const QString column = record().fieldName(index.column());
         if (role == Qt::ForegroundRole) {
             if (m_member.redNegative && column == QLatin1String("quantity") && v.toDouble() < 0)
@@ -77,7 +79,7 @@ HistoryQueryWindow::HistoryQueryWindow(const HistoryMember &member, Database &db
     , m_member(member)
     , m_db(db)
     , m_query(db, member)
-    , m_model(new HistoryListModel(member, this))
+    , m_model(new HistoryListModel(member, db, this))
 {
     setObjectName(member.name);
     setWindowTitle(member.caption);
@@ -137,6 +139,7 @@ HistoryQueryWindow::HistoryQueryWindow(const HistoryMember &member, Database &db
 
     m_list = new QTableView(this);
     m_list->setModel(m_model);
+    connect(m_model, &PagedQueryModel::readFailed, this, [this](const QString &text) { msgbox::error(this, text); });
     picklist::setUpListView(m_list, member.caption);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { showDetails(current.row()); });
@@ -214,13 +217,9 @@ void HistoryQueryWindow::search()
         texts << edit->text();
     const QDate from = m_from->date();
     const QDate to = m_to->date();
-    HistoryTotals totals;
-    const bool read = picklist::read(this, m_busy, [&] {
-        m_model->setQuery(m_query.search(texts, from, to));
-        if (m_model->rowCount() > 0)
-            totals = m_query.totals(texts, from, to);
-    });
-    if (!read)
+    const PagedStatement listing = m_query.listing(texts, from, to);
+    ++m_searches;
+    if (!picklist::read(this, m_busy, [&] { m_model->setStatement(listing); }))
         return;
     QList<std::pair<QString, QString>> shown;
     for (const HistoryColumn &c : m_member.columns)
@@ -232,10 +231,25 @@ void HistoryQueryWindow::search()
         return;
     }
     m_found = true;
+    m_list->setCurrentIndex(m_model->index(0, columns.indexOf(m_member.columns.first().column)));
+    // The totals cover the whole range: they follow once the list shows.
+    m_totalsPending = true;
+    QTimer::singleShot(0, this, [this, texts, from, to, search = m_searches] {
+        if (search == m_searches)
+            showTotals(texts, from, to);
+    });
+}
+
+void HistoryQueryWindow::showTotals(const QStringList &texts, const QDate &from, const QDate &to)
+{
+    m_totalsPending = false;
+    HistoryTotals totals;
+    if (!picklist::read(this, nullptr, [&] { totals = m_query.totals(texts, from, to); }))
+        return;
     m_quantityTotal->setText(m_query.quantityText(totals.quantity));
     if (m_amountTotal)
         m_amountTotal->setText(m_query.amountText(totals.amount));
-    m_list->setCurrentIndex(m_model->index(0, columns.indexOf(m_member.columns.first().column)));
+    emit totalsShown();
 }
 
 void HistoryQueryWindow::showDetails(int row)

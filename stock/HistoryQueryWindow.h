@@ -9,7 +9,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class PagedQueryModel;
 class QTableView;
 
 // A history query over one document ledger, configured by its member: the
@@ -23,7 +23,9 @@ public:
     HistoryQueryWindow(const HistoryMember &member, Database &db, QWidget *parent = nullptr);
 
     QTableView *list() const { return m_list; }
-    QSqlQueryModel *rows() const { return m_model; }
+    PagedQueryModel *rows() const { return m_model; }
+    // The totals of the last search are still to come.
+    bool totalsPending() const { return m_totalsPending; }
     QLineEdit *filter(int index) const { return m_filters.value(index); }
     QDateEdit *fromDate() const { return m_from; }
     QDateEdit *toDate() const { return m_to; }
@@ -36,8 +38,12 @@ public:
     void exportList();
     void drillDown(); // the sales member's double-click
 
+signals:
+    void totalsShown();
+
 private:
     void showDetails(int row);
+    void showTotals(const QStringList &texts, const QDate &from, const QDate &to);
     void pick(int filterIndex);
 
     const HistoryMember &m_member;
@@ -52,7 +58,9 @@ private:
     QLineEdit *m_amountTotal = nullptr;
     QLabel *m_busy = nullptr;
     QTableView *m_list = nullptr;
-    QSqlQueryModel *m_model = nullptr;
+    PagedQueryModel *m_model = nullptr;
+    int m_searches = 0;
+    bool m_totalsPending = false;
     QList<QLineEdit *> m_details;
     bool m_found = false; // the last search listed lines
 };

@@ -1,5 +1,6 @@
 #include "InventoryDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "DocumentSteps.h"
 #include "GridCells.h"
@@ -22,12 +23,8 @@ DocumentOutcome InventoryDraft::refusal(const InventoryHeader &header, const QLi
             return plain;
         }
     }
-    if (!gridcells::parseDate(header.Inventime).isValid()) {
-        DocumentOutcome plain =
-            DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.Inventime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.Inventime).isValid())
+        return DocumentOutcome::badInput(stockdoc::failureText(), conversion::notADate(header.Inventime));
     return {true, {}};
 }
 

@@ -95,6 +95,15 @@ DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
             StockLots lots(m_db);
             QList<StockDemand> losses = summed(rows, 1);
             const QList<StockDemand> gains = summed(rows, -1);
+            // The totals are held before the lots are read: every lot changes
+            // under its total's lock, so a loan or sale of another workstation
+            // either ends before the check reads the lots or waits until this
+            // posting has drawn them.
+            StockTotals totals(m_db);
+            QList<StockKey> stocks;
+            for (const StockDemand &loss : losses)
+                stocks << loss.stock;
+            totals.hold(stocks);
             for (StockDemand &loss : losses) {
                 if (!lots.hasAnyLot(loss.stock))
                     return DocumentOutcome::refusal(noLotText());
@@ -102,9 +111,7 @@ DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
                     return DocumentOutcome::refusal(lentOutText());
             }
 
-            // Both lists hold the same stocks in the same order. Every total is
-            // met, even one left as it is, so its lots change under its lock.
-            StockTotals totals(m_db);
+            // Both lists hold the same stocks in the same order.
             for (qsizetype i = 0; i < losses.size(); ++i) {
                 const StockKey &stock = losses.at(i).stock;
                 const int change = gains.at(i).quantity - losses.at(i).quantity;

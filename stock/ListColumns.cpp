@@ -1,10 +1,10 @@
 #include "ListColumns.h"
 
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
 
 #include <QDate>
 #include <QHeaderView>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -23,7 +23,7 @@ QString cellText(const QVariant &value, bool money)
     return value.toString().trimmed();
 }
 
-void showOnly(QTableView *view, QSqlQueryModel *model, const QList<std::pair<QString, QString>> &columns)
+void showOnly(QTableView *view, PagedQueryModel *model, const QList<std::pair<QString, QString>> &columns)
 {
     const QSqlRecord record = model->record();
     for (int c = 0; c < record.count(); ++c)

@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-class QSqlQueryModel;
+class PagedQueryModel;
 class QTableView;
 
 // What the read-only lists of the look-ups and history queries share.
@@ -20,7 +20,7 @@ namespace listcolumns {
 QString cellText(const QVariant &value, bool money = false);
 
 // Shows only these model columns (name, title), in this order.
-void showOnly(QTableView *view, QSqlQueryModel *model, const QList<std::pair<QString, QString>> &columns);
+void showOnly(QTableView *view, PagedQueryModel *model, const QList<std::pair<QString, QString>> &columns);
 
 // Runs an action on one kind of event of the watched widget (a click on a
 // label, a double-click on an edit) and swallows the event.

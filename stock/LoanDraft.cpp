@@ -1,5 +1,6 @@
 #include "LoanDraft.h"
 
+#include "ConversionText.h"
 #include "Database.h"
 #include "GridCells.h"
 #include "NumberFormat.h"
@@ -26,11 +27,8 @@ DocumentOutcome LoanDraft::refusal(const LoanHeader &header, const QList<LoanLin
         if (line.quantity < 0 || line.price < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
-    if (!gridcells::parseDate(header.loantime).isValid()) {
-        DocumentOutcome plain = DocumentOutcome::refusal(QStringLiteral("'%1' is not a valid date").arg(header.loantime));
-        plain.title.clear();
-        return plain;
-    }
+    if (!gridcells::parseDate(header.loantime).isValid())
+        return DocumentOutcome::badInput(stockdoc::failureText(), conversion::notADate(header.loantime));
     return {true, {}};
 }
 

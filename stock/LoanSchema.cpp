@@ -55,4 +55,5 @@ void registerLoanTables(SchemaCatalogue &catalogue)
                    {docNo(QStringLiteral("loanid"))},
                    {},
                    {{QStringLiteral("ux_loanid_loanid"), {QStringLiteral("loanid")}, true}}});
+    catalogue.add({QStringLiteral("loanmark"), {intCol(QStringLiteral("mark"))}, {}, {}});
 }

@@ -49,4 +49,5 @@ void registerReturnLoanTables(SchemaCatalogue &catalogue)
                    {docNo(QStringLiteral("returnloanid"))},
                    {},
                    {{QStringLiteral("ux_returnloanid_returnloanid"), {QStringLiteral("returnloanid")}, true}}});
+    catalogue.add({QStringLiteral("returnloanmark"), {intCol(QStringLiteral("mark"))}, {}, {}});
 }

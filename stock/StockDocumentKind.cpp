@@ -67,6 +67,7 @@ const StockDocumentKind &moveSell()
                                    QStringLiteral("movesellid"), QStringLiteral("mv_"),
                                    QStringLiteral("确认要调货出库吗？"), QStringLiteral("Report/Movesell.json"));
         k.draft.numberColumn = QStringLiteral("sellid");
+        k.historyWindow.clear();
         k.totalCaption = QStringLiteral("总数量：");
         k.removedText = QStringLiteral("执行操作成功,该记录已不存在! ");
         k.removeFailedText = QStringLiteral("执行删除操作失败,没有存在应该记录! ");
@@ -86,6 +87,8 @@ const StockDocumentKind &moveStock()
         k.totalCaption = QStringLiteral("总数量：");
         k.removedText = QStringLiteral("删除成功! ");
         k.draft.numberColumn = QStringLiteral("stockno");
+        k.historyWindow.clear();
+        k.queryButton = false;
         return k;
     }();
     return k;

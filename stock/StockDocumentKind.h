@@ -22,7 +22,8 @@ struct StockDocumentKind {
     QString removedText;   // 删除 done
     QString removeFailedText;
     bool saveAsks = true;  // 保存 asks "确认要保存记录吗？" first
-    QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens
+    QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens; empty: 查询 does nothing
+    bool queryButton = true; // false: the window has no 查询
 
     static QString newDocumentText() { return QStringLiteral("新增单据"); }
     static bool isNew(const QString &number);

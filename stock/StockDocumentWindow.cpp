@@ -2,7 +2,7 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "EntryOpener.h"
+#include "DocumentHistory.h"
 #include "MessageService.h"
 #include "NumberFormat.h"
 #include "Sql.h"
@@ -97,6 +97,8 @@ void StockDocumentWindow::buildFrame(const StringGrid::Setup &gridSetup, int qua
         report::installDesignerKey(bsSkinButton7, m_kind.printLayout, [this] { return printSample(); });
     else
         bsSkinButton7->hide();
+    if (!m_kind.queryButton)
+        bsSkinButton8->hide();
     QHBoxLayout *buttons =
         docwindow::buttonRow({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton5, bsSkinButton6,
                               bsSkinButton7, bsSkinButton8, bsSkinButton9});
@@ -258,7 +260,8 @@ report::ReportData StockDocumentWindow::printSample()
 
 void StockDocumentWindow::bsSkinButton8Click()
 {
-    entries::openWindow(m_kind.historyWindow, entries::OpenMode::Modal, this);
+    if (!m_kind.historyWindow.isEmpty())
+        dochistory::open(m_kind.historyWindow, this);
 }
 
 void StockDocumentWindow::bsSkinButton9Click()

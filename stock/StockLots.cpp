@@ -125,13 +125,12 @@ bool StockLots::raiseOldest(const StockKey &s, int quantity)
     return true;
 }
 
-void StockLots::changeLot(const QString &assignments, const QString &condition, const LotId &lot, int quantity)
+void StockLots::changeLot(const QString &assignments, const QVariantList &assignmentValues, const QString &condition,
+                          const LotId &lot, int quantity)
 {
     QString statement = QStringLiteral("UPDATE storagedetail SET ") + assignments
                         + QStringLiteral(" WHERE stockid = ? AND stid = ?");
-    QVariantList values;
-    for (qsizetype i = 0; i < assignments.count(QLatin1Char('?')); ++i)
-        values << quantity;
+    QVariantList values = assignmentValues;
     values << lot.stockid << lot.stid;
     if (!condition.isEmpty()) {
         statement += QStringLiteral(" AND ") + condition;
@@ -142,26 +141,27 @@ void StockLots::changeLot(const QString &assignments, const QString &condition, 
         throw DbError(QStringLiteral("lot %1 changed %2 rows").arg(lot.text()).arg(changed));
 }
 
-void StockLots::take(const LotId &lot, int quantity)
+void StockLots::take(const LotId &lot, int quantity, double value)
 {
-    changeLot(QStringLiteral("quantity = quantity - ?, total = (quantity - ?) * inprice"), QStringLiteral("quantity >= ?"),
-              lot, quantity);
+    changeLot(QStringLiteral("quantity = quantity - ?, total = total - ?"), {quantity, value},
+              QStringLiteral("quantity >= ?"), lot, quantity);
 }
 
 void StockLots::putBack(const LotId &lot, int quantity)
 {
-    changeLot(QStringLiteral("quantity = quantity + ?, total = (quantity + ?) * inprice"), {}, lot, quantity);
+    changeLot(QStringLiteral("quantity = quantity + ?, total = (quantity + ?) * inprice"), {quantity, quantity}, {}, lot,
+              quantity);
 }
 
 void StockLots::lend(const LotId &lot, int quantity)
 {
-    changeLot(QStringLiteral("quantity = quantity - ?, loanquantity = loanquantity + ?"), QStringLiteral("quantity >= ?"),
-              lot, quantity);
+    changeLot(QStringLiteral("quantity = quantity - ?, loanquantity = loanquantity + ?"), {quantity, quantity},
+              QStringLiteral("quantity >= ?"), lot, quantity);
 }
 
 void StockLots::returnLent(const LotId &lot, int quantity)
 {
-    changeLot(QStringLiteral("quantity = quantity + ?, loanquantity = loanquantity - ?"),
+    changeLot(QStringLiteral("quantity = quantity + ?, loanquantity = loanquantity - ?"), {quantity, quantity},
               QStringLiteral("loanquantity >= ?"), lot, quantity);
 }
 
@@ -183,16 +183,19 @@ bool StockLots::changeLotOfStock(const QString &assignments, const QString &cond
     return changed == 1;
 }
 
+// The value moves with the lent quantity at the lot's purchase price: a lot
+// whose total is not its quantity at that price (fewer taken in than
+// bought) gets back by the return exactly what the loan took.
 bool StockLots::lendWithTotal(const LotId &lot, const StockKey &stock, int quantity)
 {
     return changeLotOfStock(QStringLiteral("quantity = quantity - ?, loanquantity = loanquantity + ?, "
-                                           "total = (quantity - ?) * inprice"),
+                                           "total = total - inprice * ?"),
                             QStringLiteral("quantity >= ?"), lot, stock, quantity);
 }
 
 bool StockLots::returnLentWithTotal(const LotId &lot, const StockKey &stock, int quantity)
 {
     return changeLotOfStock(QStringLiteral("quantity = quantity + ?, loanquantity = loanquantity - ?, "
-                                           "total = (quantity + ?) * inprice"),
+                                           "total = total + ? * inprice"),
                             QStringLiteral("loanquantity >= ?"), lot, stock, quantity);
 }

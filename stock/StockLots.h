@@ -74,8 +74,10 @@ private:
 
 // The stock lots (storagedetail). Every change addresses exactly the rows it
 // means and runs inside the caller's transaction; a lot that does not hold
-// what a change needs throws DbError, so the caller's posting rolls back. A
-// lot's total follows its quantity at its purchase price.
+// what a change needs throws DbError, so the caller's posting rolls back.
+// Draws, put-backs and raises set a lot's total to its new quantity at its
+// purchase price; loans, their returns and purchase returns move the total
+// by the value that moves.
 class StockLots
 {
 public:
@@ -101,8 +103,9 @@ public:
     // nothing changed, when the stock has no open lot.
     bool raiseOldest(const StockKey &stock, int quantity);
 
-    // Takes quantity out of one named lot (it must hold it), or puts it back.
-    void take(const LotId &lot, int quantity);
+    // Takes quantity and the value it leaves with out of one named lot (it
+    // must hold the quantity), or puts quantity back.
+    void take(const LotId &lot, int quantity, double value);
     void putBack(const LotId &lot, int quantity);
 
     // Lends quantity out of a lot (quantity to loanquantity), or takes lent
@@ -111,14 +114,15 @@ public:
     void returnLent(const LotId &lot, int quantity);
 
     // A loan and its return: the same moves between quantity and
-    // loanquantity, with the lot's total following its available quantity
-    // at its purchase price. Only the lot of that stock is met; false, with
-    // nothing changed, when it does not hold the quantity (or lent quantity).
+    // loanquantity, the lot's total lowered (raised) by the quantity at its
+    // purchase price. Only the lot of that stock is met; false, with nothing
+    // changed, when it does not hold the quantity (or lent quantity).
     bool lendWithTotal(const LotId &lot, const StockKey &stock, int quantity);
     bool returnLentWithTotal(const LotId &lot, const StockKey &stock, int quantity);
 
 private:
-    void changeLot(const QString &assignments, const QString &condition, const LotId &lot, int quantity);
+    void changeLot(const QString &assignments, const QVariantList &assignmentValues, const QString &condition,
+                   const LotId &lot, int quantity);
     bool changeLotOfStock(const QString &assignments, const QString &condition, const LotId &lot,
                           const StockKey &stock, int quantity);
 

@@ -2,8 +2,8 @@
 
 class SchemaCatalogue;
 
-// The stock documents: loans and loan returns with their drafts, ledgers and
-// counters.
+// The stock documents: loans and loan returns with their drafts, ledgers,
+// counters and flag tables.
 void registerStockMoveTables(SchemaCatalogue &catalogue);
 
 void registerLoanTables(SchemaCatalogue &catalogue);

@@ -24,15 +24,20 @@ QString StockOnHand::condition(const StockOnHandFilter &filter, QVariantList *va
     return parts.join(QStringLiteral(" AND "));
 }
 
-QSqlQuery StockOnHand::search(const StockOnHandFilter &filter) const
+PagedStatement StockOnHand::listing(const StockOnHandFilter &filter) const
 {
     QVariantList values;
     const QString where = condition(filter, &values);
-    return sql::exec(m_db,
-                     QStringLiteral("SELECT model, company, quantity, loanquantity, depot, retail, job, minprice, "
-                                    "stocktime, pricecost, stockid, stid FROM storagedetail WHERE ")
-                         + where + QStringLiteral(" ORDER BY model, stocktime, stockid, stid"),
-                     values);
+    return {QStringLiteral("SELECT model, company, quantity, loanquantity, depot, retail, job, minprice, "
+                           "stocktime, pricecost, stockid, stid FROM storagedetail WHERE ")
+                + where + QStringLiteral(" ORDER BY model, stocktime, stockid, stid"),
+            values};
+}
+
+QSqlQuery StockOnHand::search(const StockOnHandFilter &filter) const
+{
+    const PagedStatement statement = listing(filter);
+    return sql::exec(m_db, statement.select, statement.values);
 }
 
 StockOnHandTotals StockOnHand::totals(const StockOnHandFilter &filter) const

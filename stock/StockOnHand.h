@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagedQueryModel.h"
+
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -28,7 +30,10 @@ class StockOnHand
 public:
     explicit StockOnHand(Database &db);
 
-    // Lots with stock available or lent out, ordered by model; executed.
+    // Lots with stock available or lent out, ordered by model, then as the
+    // index of the listed lots orders them, so that a page is a seek.
+    PagedStatement listing(const StockOnHandFilter &filter) const;
+    // Every lot of listing(); executed.
     QSqlQuery search(const StockOnHandFilter &filter) const;
     StockOnHandTotals totals(const StockOnHandFilter &filter) const;
 

@@ -4,8 +4,10 @@
 #include "Database.h"
 #include "EntryOpener.h"
 #include "Frm_lookup_picker.h"
+#include "Frm_localsellhistory.h"
 #include "GridExport.h"
 #include "ListColumns.h"
+#include "LocalSellHistory.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -28,7 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
+#include <QTimer>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTableWidget>
@@ -42,13 +44,13 @@ const QString kTitle = QStringLiteral("系统信息");
 
 const QStringList kMoney{QStringLiteral("retail"), QStringLiteral("job"), QStringLiteral("minprice")};
 
-class LotModel : public QSqlQueryModel
+class LotModel : public PagedQueryModel
 {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    using PagedQueryModel::PagedQueryModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const QVariant v = QSqlQueryModel::data(index, role);
+        const QVariant v = PagedQueryModel::data(index, role);
         if (role == Qt::DisplayRole) {
             const QString column = record().fieldName(index.column());
             return listcolumns::cellText(v, kMoney.contains(column) || column == QLatin1String("quantity"));
@@ -68,7 +70,7 @@ StockOnHandWindow::StockOnHandWindow(Kind kind, Database &db, QWidget *parent)
     , m_kind(kind)
     , m_db(db)
     , m_stock(db)
-    , m_model(new LotModel(this))
+    , m_model(new LotModel(db, this))
 {
     const bool local = kind == Kind::Local;
     setObjectName(local ? QStringLiteral("Tlocalstoragedetail") : QStringLiteral("Tstoragedetail_inquire"));
@@ -231,12 +233,9 @@ void StockOnHandWindow::search()
     else
         setEnabled(false);
     const StockOnHandFilter filter{modelEdit()->text(), brandEdit()->text(), depotEdit()->text()};
-    StockOnHandTotals totals;
-    const bool read = picklist::read(this, m_busy, [&] {
-        m_model->setQuery(m_stock.search(filter));
-        if (local && m_model->rowCount() > 0)
-            totals = m_stock.totals(filter);
-    });
+    const PagedStatement listing = m_stock.listing(filter);
+    ++m_searches;
+    const bool read = picklist::read(this, m_busy, [&] { m_model->setStatement(listing); });
     setEnabled(true);
     if (!read)
         return;
@@ -279,7 +278,18 @@ void StockOnHandWindow::search()
         return;
     }
     m_list->setEnabled(true);
-    if (local) {
+    m_list->setCurrentIndex(m_model->index(0, columns.indexOf(QStringLiteral("model"))));
+    if (!local)
+        return;
+    // The totals cover every listed lot: they follow once the list shows.
+    m_totalsPending = true;
+    QTimer::singleShot(0, this, [this, filter, setValue, search = m_searches] {
+        if (search != m_searches)
+            return;
+        m_totalsPending = false;
+        StockOnHandTotals totals;
+        if (!picklist::read(this, nullptr, [&] { totals = m_stock.totals(filter); }))
+            return;
         if (totals.quantity > 0) {
             setValue(QStringLiteral("库存总数："), numfmt::formatGeneral(totals.quantity));
             setValue(QStringLiteral("平均进价："), numfmt::formatGeneral(totals.averageCost()));
@@ -288,8 +298,7 @@ void StockOnHandWindow::search()
             setValue(QStringLiteral("库存总数："), QStringLiteral("0"));
             setValue(QStringLiteral("平均进价："), QStringLiteral("0"));
         }
-    }
-    m_list->setCurrentIndex(m_model->index(0, columns.indexOf(QStringLiteral("model"))));
+    });
 }
 
 void StockOnHandWindow::showCurrent(int row)
@@ -316,6 +325,7 @@ void StockOnHandWindow::showCurrent(int row)
     }
     m_model_ = lot.value(QStringLiteral("model")).toString();
     m_brand = lot.value(QStringLiteral("company")).toString();
+    LocalSellHistory::remember(m_model_, m_brand);
     set(QStringLiteral("型号规格："), listcolumns::cellText(lot.value(QStringLiteral("model"))));
     set(QStringLiteral("品牌 ："), listcolumns::cellText(lot.value(QStringLiteral("company"))));
     set(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));
@@ -479,6 +489,9 @@ void registerWindows()
     });
     windows::registerWindow(QStringLiteral("Tselectquantity"), [](QWidget *parent) -> QWidget * {
         return new Tselectquantity(dm->Database1, parent);
+    });
+    windows::registerWindow(QStringLiteral("Tlocalsellhistory"), [](QWidget *parent) -> QWidget * {
+        return new Tlocalsellhistory(dm->Database1, parent);
     });
 }
 

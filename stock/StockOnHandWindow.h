@@ -8,7 +8,7 @@ class Database;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class PagedQueryModel;
 class QTableView;
 class QTableWidget;
 
@@ -29,7 +29,9 @@ public:
     QLineEdit *brandEdit() const { return m_edits.at(1); }
     QLineEdit *depotEdit() const { return m_edits.at(2); }
     QTableView *list() const { return m_list; }
-    QSqlQueryModel *rows() const { return m_model; }
+    PagedQueryModel *rows() const { return m_model; }
+    // The totals of the last search are still to come.
+    bool totalsPending() const { return m_totalsPending; }
     // The label values by caption ("库存总数：", "数量 ：", "成本价：" ...).
     QString value(const QString &caption) const;
     // The model and brand of the current lot, for the sales history.
@@ -52,7 +54,9 @@ private:
     StockOnHand m_stock;
     QList<QLineEdit *> m_edits;
     QTableView *m_list = nullptr;
-    QSqlQueryModel *m_model = nullptr;
+    PagedQueryModel *m_model = nullptr;
+    int m_searches = 0;
+    bool m_totalsPending = false;
     QLabel *m_busy = nullptr;
     QPushButton *m_exportButton = nullptr;
     QList<std::pair<QString, QWidget *>> m_values; // caption, label or edit

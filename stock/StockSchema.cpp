@@ -57,6 +57,9 @@ TableDef storagedetail()
                QStringLiteral("company")},
               false,
               QStringLiteral("(quantity > 0 OR loanquantity > 0)")},
+             // Whether a stock has any lot at all, emptied ones included.
+             {QStringLiteral("ix_storagedetail_stock"),
+              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("depot")}},
              {QStringLiteral("ix_storagedetail_stockid"), {QStringLiteral("stockid"), QStringLiteral("stid")}},
              {QStringLiteral("ix_storagedetail_supplier"), {QStringLiteral("supplier")}},
              // The stock value rankings read the lots that entered stock in a range.

@@ -18,13 +18,16 @@
 extern "C" {
 #include <paradox.h>
 }
-#include <xbase64/xbase64.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 extern "C" unsigned long px_passwd_checksum(const char *password);
+extern "C" void px_decrypt_db_block(unsigned char *src, unsigned char *dest, unsigned long encryption,
+                                    unsigned long blocksize, unsigned long blockno);
 
 namespace vess {
 
@@ -63,9 +66,55 @@ constexpr int paradoxTypes[] = {drivers::px::Alpha, drivers::px::Date, drivers::
                                 drivers::px::Time, drivers::px::Timestamp, drivers::px::AutoInc, drivers::px::Bcd,
                                 drivers::px::Bytes};
 
+// What the header of a Paradox table says, checked.
+struct PxHeader {
+    quint32 key = 0;      // 0 for a table without password
+    int codePage = 0;
+};
+
+// The key the blocks are encrypted with: the header's, or the data header's
+// when the header holds the marker.
+quint32 paradoxKey(const QByteArray &h, int version)
+{
+    const quint32 key = le32(h, 0x25);
+    return key == 0xFF00FF00u && version >= 5 ? le32(h, 0x5C) : key;
+}
+
+// Follows the chain of data blocks as pxlib will, each block's head
+// decrypted: every block inside the file, none twice, and their records
+// adding up to the header's count. A damaged chain makes pxlib loop for ever.
+void checkParadoxBlocks(const QString &path, int headerSize, int blockSize, int recordSize, int fileBlocks,
+                        int firstBlock, quint32 records, quint32 key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QList<bool> seen(fileBlocks + 1, false);
+    quint64 counted = 0;
+    for (int block = firstBlock; block != 0;) {
+        if (block < 1 || block > fileBlocks || seen.at(block))
+            damaged(path, QStringLiteral("its chain of data blocks is damaged"));
+        seen[block] = true;
+        file.seek(qint64(headerSize) + qint64(block - 1) * blockSize);
+        QByteArray head = file.read(256);
+        if (head.size() != 256)
+            damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(file.size()));
+        if (key != 0)
+            px_decrypt_db_block(reinterpret_cast<unsigned char *>(head.data()), reinterpret_cast<unsigned char *>(head.data()),
+                                key, 256, ulong(block));
+        const int used = qint16(le16(head, 4));
+        if (used < -recordSize || used > blockSize - 6 - recordSize || used % recordSize != 0)
+            damaged(path, QStringLiteral("data block %1 is damaged").arg(block));
+        counted += quint64(used / recordSize + 1);
+        block = le16(head, 0);
+    }
+    if (counted != records)
+        damaged(path, QStringLiteral("its record count is damaged"));
+}
+
 // Checks what pxlib takes on trust, so that a damaged file is refused before
-// the library reads past its end.
-void checkParadoxHeader(const QString &path)
+// the library reads past its end or follows a broken chain.
+PxHeader checkParadoxHeader(const QString &path)
 {
     qint64 size = 0;
     const QByteArray h = readHead(path, 0x800, &size);
@@ -77,37 +126,43 @@ void checkParadoxHeader(const QString &path)
     const int blockKb = uchar(h.at(0x05));
     const quint32 records = le32(h, 0x06);
     const int fileBlocks = le16(h, 0x0C);
+    const int firstBlock = le16(h, 0x0E);
     const int fields = le16(h, 0x21);
+    const int keyFields = le16(h, 0x23);
     const int version = uchar(h.at(0x39));
     if (fileType != 0 && fileType != 2)
         damaged(path, QStringLiteral("it is not a Paradox data table"));
+    if (version < 3 || version > 12)
+        damaged(path, QStringLiteral("its version is not known"));
     if (blockKb != 1 && blockKb != 2 && blockKb != 3 && blockKb != 4 && blockKb != 8 && blockKb != 16 && blockKb != 32)
         damaged(path, QStringLiteral("its block size is not valid"));
-    if (headerSize < 0x78 || headerSize % 0x800 != 0 || recordSize < 1 || fields < 1 || fields > 255)
+    // From version 4 on a second header follows; the field list comes after it.
+    const int fieldInfo = version >= 5 ? 0x78 : 0x58;
+    const int tableName = version == 12 ? 261 : 79;
+    if (headerSize < 0x78 || headerSize % 0x800 != 0 || recordSize < 1 || fields < 1 || fields > 255
+        || keyFields > fields || headerSize < fieldInfo + 2 * fields + 4 + 4 * fields + tableName)
         damaged(path, QStringLiteral("its header is damaged"));
     if (size < qint64(headerSize) + qint64(fileBlocks) * blockKb * 1024)
         damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
     if (records > quint64(fileBlocks) * quint64(blockKb * 1024 - 6) / quint64(recordSize))
         damaged(path, QStringLiteral("its record count is damaged"));
-    // The field list follows the header, which is longer from version 4 on.
-    const auto fieldsMatch = [&](int fieldInfo) {
-        if (h.size() < fieldInfo + 2 * fields)
-            return false;
-        int sum = 0;
-        for (int i = 0; i < fields; ++i) {
-            const int type = uchar(h.at(fieldInfo + 2 * i));
-            const int length = uchar(h.at(fieldInfo + 2 * i + 1));
-            if (std::find(std::begin(paradoxTypes), std::end(paradoxTypes), type) == std::end(paradoxTypes)
-                || (length == 0 && type != drivers::px::Bcd))
-                return false;
-            // A BCD field's entry holds its decimals; it always takes 17 bytes.
-            sum += type == drivers::px::Bcd ? 17 : length;
-        }
-        return sum == recordSize;
-    };
-    Q_UNUSED(version);
-    if (!fieldsMatch(0x78) && !fieldsMatch(0x58))
+    int sum = 0;
+    for (int i = 0; i < fields; ++i) {
+        const int type = uchar(h.at(fieldInfo + 2 * i));
+        const int length = uchar(h.at(fieldInfo + 2 * i + 1));
+        if (std::find(std::begin(paradoxTypes), std::end(paradoxTypes), type) == std::end(paradoxTypes)
+            || (length == 0 && type != drivers::px::Bcd) || (type == drivers::px::Bcd && length > 32))
+            damaged(path, QStringLiteral("field %1 is damaged").arg(i + 1));
+        // A BCD field's entry holds its decimals; it always takes 17 bytes.
+        sum += type == drivers::px::Bcd ? 17 : length;
+    }
+    if (sum != recordSize)
         damaged(path, QStringLiteral("its record size does not match its fields"));
+    PxHeader header;
+    header.key = paradoxKey(h, version);
+    header.codePage = version >= 5 ? le16(h, 0x6A) : 0;
+    checkParadoxBlocks(path, headerSize, blockKb * 1024, recordSize, fileBlocks, firstBlock, records, header.key);
+    return header;
 }
 
 struct PxErrors {
@@ -132,13 +187,23 @@ public:
             PX_close(m_doc);
             PX_delete(m_doc);
         }
+        if (m_file)
+            std::fclose(m_file);
     }
     pxdoc_t *get() const { return m_doc; }
     QString error() const { return m_errors.first; }
+    // The file for PX_open_fp, which leaves it to us to close.
+    bool openReadOnly(const QString &path)
+    {
+        m_file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        return m_file != nullptr;
+    }
+    FILE *file() const { return m_file; }
 
 private:
     PxErrors m_errors;
     pxdoc_t *m_doc;
+    FILE *m_file = nullptr;
 };
 
 QString blobFileOf(const QString &path, const char *extension)
@@ -169,24 +234,83 @@ quint32 tableKey(pxdoc_t *doc)
     return quint32(doc->px_head->px_encryption & 0xFFFFFFFFul);
 }
 
+// The password is checked before pxlib reads a block: with a key it does not
+// know, the blocks and their chain are noise.
 void openParadox(PxDoc &doc, const QString &path, const TablePasswords &passwords)
 {
-    checkParadoxHeader(path);
-    if (PX_open_file(doc.get(), QFile::encodeName(path).constData()) < 0)
-        damaged(path, doc.error().isEmpty() ? QStringLiteral("pxlib cannot open it") : doc.error());
-    const quint32 key = tableKey(doc.get());
-    if (key != 0) {
-        const LanguageDriver language = paradoxLanguage(doc.get());
+    const PxHeader header = checkParadoxHeader(path);
+    if (header.key != 0) {
+        const LanguageDriver language = LanguageDriver::forCodePage(header.codePage).value_or(LanguageDriver::defaultDriver());
         bool known = false;
         for (const QString &password : passwords.all()) {
             const auto bytes = language.encode(password);
-            if (bytes && !bytes->isEmpty() && passwordKey(*bytes) == key)
+            if (bytes && !bytes->isEmpty() && passwordKey(*bytes) == header.key)
                 known = true;
         }
         if (!known)
             throw EngineError(QStringLiteral("%1 is password protected.").arg(QDir::toNativeSeparators(path)),
                               EngineError::PasswordRequired);
     }
+    // pxlib opens a file by name for writing; a source is opened read-only
+    // and handed over as a stream.
+    if (!doc.openReadOnly(path))
+        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+    if (PX_open_fp(doc.get(), doc.file()) < 0)
+        damaged(path, doc.error().isEmpty() ? QStringLiteral("pxlib cannot open it") : doc.error());
+    if (tableKey(doc.get()) != header.key)
+        damaged(path, QStringLiteral("its header is damaged"));
+}
+
+// Paradox keeps numbers big-endian with the sign bit flipped. A field of
+// zero bytes is blank, whatever its type; pxlib tests more bytes than a long
+// integer has, and reads a blank one followed by other data as -2147483648.
+bool isBlank(const char *p, int len)
+{
+    return std::all_of(p, p + len, [](char c) { return c == 0; });
+}
+
+qint64 pxInteger(const char *p, int len)
+{
+    quint64 value = 0;
+    for (int i = 0; i < len; ++i)
+        value = (value << 8) | uchar(p[i]);
+    const int bits = 8 * len;
+    value ^= quint64(1) << (bits - 1);
+    return bits < 64 && (value >> (bits - 1)) ? qint64(value | (~quint64(0) << bits)) : qint64(value);
+}
+
+double pxDouble(const char *p)
+{
+    quint64 bits = quint64(pxInteger(p, 8)) ^ (quint64(1) << 63);
+    // Positive values have the sign bit set; negative ones are inverted.
+    bits = (bits >> 63) ? bits & ~(quint64(1) << 63) : ~bits;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// 17 bytes: sign and decimals, then 32 digits of 4 bits, inverted when
+// negative. As text, so no digit is lost; nothing for a digit above 9.
+std::optional<QString> pxBcd(const char *p)
+{
+    const bool negative = !(uchar(p[0]) & 0x80);
+    const int decimals = qMin(uchar(p[0]) & 0x3F, 32);
+    QString digits;
+    for (int i = 2; i < 34; ++i) {
+        int nibble = i % 2 ? uchar(p[i / 2]) & 0x0F : uchar(p[i / 2]) >> 4;
+        if (negative)
+            nibble ^= 0x0F;
+        if (nibble > 9)
+            return std::nullopt;
+        digits += QChar(u'0' + nibble);
+    }
+    QString whole = digits.left(32 - decimals);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    const QString text = decimals ? whole + QLatin1Char('.') + digits.right(decimals) : whole;
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 QString bytesToText(const LanguageDriver &language, const char *data, int length)
@@ -209,8 +333,52 @@ struct DbfHeader {
     unsigned char language = 0;
     unsigned char version = 0;
     bool hasMdx = false;
+    quint32 records = 0;
+    int headerLength = 0;
+    int recordLength = 0;
 };
 
+bool hasMemoFile(unsigned char version)
+{
+    return version == 0x83 || version == 0x8B || version == 0xCB || version == 0xF5;
+}
+
+// Fields whose value is the number of a block in the memo file.
+bool isMemoField(const DbfField &f)
+{
+    return f.type == 'M' || ((f.type == 'B' || f.type == 'G') && f.length == 10);
+}
+
+// The limits of the format for one field descriptor; empty when it keeps them.
+QString fieldProblem(const DbfField &f)
+{
+    switch (f.type) {
+    case 'C': return f.decimals == 0 ? QString() : QStringLiteral("a text field with decimals");
+    case 'N':
+    case 'F':
+        if (f.length > 20)
+            return QStringLiteral("a number field wider than 20");
+        if (f.decimals > 15 || (f.decimals > 0 && f.decimals >= f.length))
+            return QStringLiteral("%1 decimals in a number field of width %2").arg(f.decimals).arg(f.length);
+        return {};
+    case 'D': return f.length == 8 ? QString() : QStringLiteral("a date field not 8 wide");
+    case 'L': return f.length == 1 ? QString() : QStringLiteral("a logical field not 1 wide");
+    case 'M': return f.length == 10 || f.length == 4 ? QString() : QStringLiteral("a memo field of width %1").arg(f.length);
+    case 'B':
+    case 'G': return f.length == 10 || f.length == 8 || f.length == 4 ? QString() : QStringLiteral("a binary field of width %1").arg(f.length);
+    case 'I':
+    case '+': return f.length == 4 ? QString() : QStringLiteral("an integer field not 4 wide");
+    case 'Y':
+    case 'T':
+    case '@':
+    case 'O': return f.length == 8 ? QString() : QStringLiteral("a field of type %1 not 8 wide").arg(QLatin1Char(f.type));
+    case '0': return {};
+    }
+    return QStringLiteral("the unknown type %1").arg(QLatin1Char(f.type));
+}
+
+// Every length the libraries and our reader take from the header is checked
+// against the file's size and the format's limits.
 DbfHeader checkDbaseHeader(const QString &path)
 {
     qint64 size = 0;
@@ -220,41 +388,44 @@ DbfHeader checkDbaseHeader(const QString &path)
     static const QList<uchar> versions = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
     if (!versions.contains(uchar(h.at(0))))
         damaged(path, QStringLiteral("it is not a dBASE table"));
-    const quint32 records = le32(h, 4);
-    const int headerLength = le16(h, 8);
-    const int recordLength = le16(h, 10);
-    if (headerLength < 65 || recordLength < 2)
-        damaged(path, QStringLiteral("its header is damaged"));
-    if (headerLength > size || h.size() < qMin(headerLength, 32 + 32 * 256 + 1))
-        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
     DbfHeader header;
+    header.records = le32(h, 4);
+    header.headerLength = le16(h, 8);
+    header.recordLength = le16(h, 10);
+    if (header.headerLength < 65 || header.recordLength < 2)
+        damaged(path, QStringLiteral("its header is damaged"));
+    if (header.headerLength > size || h.size() < qMin(header.headerLength, 32 + 32 * 256 + 1))
+        damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
     header.hasMdx = h.at(28) != 0;
     header.version = uchar(h.at(0));
     header.language = uchar(h.at(29));
     int sum = 1;
     int at = 32;
     while (at < h.size() && h.at(at) != '\x0D') {
-        if (at + 32 > h.size() || at + 32 > headerLength)
+        if (at + 32 > h.size() || at + 32 >= header.headerLength)
             damaged(path, QStringLiteral("its field list is damaged"));
         DbfField f;
         f.name = QByteArray(h.constData() + at, int(qstrnlen(h.constData() + at, 11)));
         f.type = h.at(at + 11);
         f.length = uchar(h.at(at + 16));
         f.decimals = uchar(h.at(at + 17));
-        if (f.name.isEmpty() || !QByteArray("CNFDLMBGIYT@O+0").contains(f.type) || f.length == 0)
-            damaged(path, QStringLiteral("field %1 is damaged").arg(header.fields.size() + 1));
+        const QString problem = f.name.isEmpty() ? QStringLiteral("it has no name")
+                                : f.length == 0  ? QStringLiteral("its width is 0")
+                                                 : fieldProblem(f);
+        if (!problem.isEmpty())
+            damaged(path, QStringLiteral("field %1 is damaged: %2").arg(header.fields.size() + 1).arg(problem));
         sum += f.length;
         header.fields << f;
         at += 32;
     }
-    if (at >= h.size() || header.fields.isEmpty())
+    if (at >= h.size() || header.fields.isEmpty() || header.fields.size() > 255)
         damaged(path, QStringLiteral("its field list is damaged"));
-    if (sum != recordLength)
+    if (sum != header.recordLength)
         damaged(path, QStringLiteral("its record size does not match its fields"));
-    if (size < qint64(headerLength) + qint64(records) * recordLength)
+    if (size < qint64(header.headerLength) + qint64(header.records) * header.recordLength)
         damaged(path, QStringLiteral("the file is truncated (%1 bytes)").arg(size));
-    if (QByteArray("\x83\x8B\xCB\xF5").contains(h.at(0)) && blobFileOf(path, "dbt").isEmpty()
-        && blobFileOf(path, "fpt").isEmpty())
+    const bool memoFields = std::any_of(header.fields.cbegin(), header.fields.cend(), isMemoField);
+    if ((hasMemoFile(header.version) || memoFields) && blobFileOf(path, "dbt").isEmpty() && blobFileOf(path, "fpt").isEmpty())
         damaged(path, QStringLiteral("its memo file is missing"));
     return header;
 }
@@ -264,27 +435,94 @@ LanguageDriver dbaseLanguage(const DbfHeader &header)
     return LanguageDriver::forDbaseLanguageByte(header.language).value_or(LanguageDriver::defaultDriver());
 }
 
-class XbTable
+// One value of a dBASE record. Blanks, a logical "?" and a date of zeros are
+// the format's empty values and arrive as null.
+QVariant dbaseValue(const QString &path, int record, const DbfField &f, const QByteArray &raw,
+                    const LanguageDriver &language, std::optional<DbaseMemoFile> &memos)
 {
-public:
-    explicit XbTable(const QString &path) : m_dbf(&m_base)
-    {
-        if (m_dbf.OpenDatabase(QFile::encodeName(path).constData()) != XB_NO_ERROR)
-            damaged(path, QStringLiteral("libxbase64 cannot open it"));
-        m_open = true;
+    const auto bad = [&](const QString &why) {
+        damaged(path, QStringLiteral("record %1, field %2: %3").arg(record).arg(QString::fromLatin1(f.name), why));
+    };
+    if (isMemoField(f)) {
+        const QByteArray memo = memos ? memos->memo(raw) : QByteArray();
+        if (memo.isEmpty())
+            return {};
+        return f.type == 'M' ? QVariant(language.decodeLenient(memo)) : QVariant(memo);
     }
-    ~XbTable()
-    {
-        if (m_open)
-            m_dbf.CloseDatabase();
+    const QByteArray text = raw.trimmed();
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        if (text.isEmpty())
+            return {};
+        bool ok = false;
+        if (f.decimals == 0) {
+            const qlonglong whole = text.toLongLong(&ok);
+            if (ok)
+                return whole;
+        }
+        const double value = text.toDouble(&ok);
+        if (!ok)
+            bad(QStringLiteral("\"%1\" is not a number").arg(QString::fromLatin1(text)));
+        return value;
     }
-    xbDbf &dbf() { return m_dbf; }
+    case 'D': {
+        if (text.isEmpty() || text == "00000000")
+            return {};
+        const QDate day = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+        if (!day.isValid())
+            bad(QStringLiteral("\"%1\" is not a date").arg(QString::fromLatin1(text)));
+        return day;
+    }
+    case 'L': {
+        const char c = raw.isEmpty() ? ' ' : raw.at(0);
+        if (QByteArray("TtYy").contains(c))
+            return true;
+        if (QByteArray("FfNn").contains(c))
+            return false;
+        if (c == '?' || c == ' ' || c == '\0')
+            return {};
+        bad(QStringLiteral("\"%1\" is not a logical value").arg(QString::fromLatin1(raw)));
+        return {};
+    }
+    default:
+        return text.isEmpty() ? QVariant() : QVariant(language.decodeLenient(text));
+    }
+}
 
-private:
-    xbXBase m_base;
-    xbDbf m_dbf;
-    bool m_open = false;
-};
+// The records of a dBASE table, read from the file opened read-only.
+QList<QVariantList> readDbaseRecords(const QString &path)
+{
+    const DbfHeader header = checkDbaseHeader(path);
+    const LanguageDriver language = dbaseLanguage(header);
+    // The table and its memo file are read by our own code, opened read-only:
+    // libxbase64 opens both for writing, pads the memo file and trusts the
+    // field descriptors.
+    std::optional<DbaseMemoFile> memos;
+    if (hasMemoFile(header.version) || std::any_of(header.fields.cbegin(), header.fields.cend(), isMemoField)) {
+        const QString file = blobFileOf(path, header.version == 0xF5 ? "fpt" : "dbt");
+        memos.emplace(file.isEmpty() ? blobFileOf(path, header.version == 0xF5 ? "dbt" : "fpt") : file, header.version);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.headerLength))
+        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QList<QVariantList> rows;
+    for (quint32 r = 0; r < header.records; ++r) {
+        const QByteArray record = file.read(header.recordLength);
+        if (record.size() != header.recordLength)
+            damaged(path, QStringLiteral("record %1 cannot be read").arg(r + 1));
+        if (record.at(0) == '*')
+            continue;
+        QVariantList row;
+        int at = 1;
+        for (const DbfField &f : header.fields) {
+            row << dbaseValue(path, int(r + 1), f, record.mid(at, f.length), language, memos);
+            at += f.length;
+        }
+        rows << row;
+    }
+    return rows;
+}
 
 QString baseName(const QString &path)
 {
@@ -359,21 +597,21 @@ TableSchema readDbase(const QString &path)
 {
     const DbfHeader header = checkDbaseHeader(path);
     const LanguageDriver language = dbaseLanguage(header);
-    XbTable table(path);
     TableSchema s;
     s.props.name = path;
     s.props.tableType = QStringLiteral("DBASE");
     s.props.langDriver = language.symbolicName();
-    for (int i = 0; i < table.dbf().FieldCount(); ++i) {
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const DbfField &d = header.fields.at(i);
         FieldDesc f;
         f.number = i + 1;
-        f.name = language.decodeLenient(QByteArray(table.dbf().GetFieldName(xbShort(i))));
-        f.type = uchar(table.dbf().GetFieldType(xbShort(i)));
-        f.length = table.dbf().GetFieldLen(xbShort(i));
+        f.name = language.decodeLenient(d.name);
+        f.type = uchar(d.type);
+        f.length = d.length;
         if (f.type == drivers::dbf::Character || f.type == drivers::dbf::Numeric || f.type == drivers::dbf::Float)
             f.units1 = f.length;
         if (f.type == drivers::dbf::Numeric || f.type == drivers::dbf::Float)
-            f.units2 = table.dbf().GetFieldDecimal(xbShort(i));
+            f.units2 = d.decimals;
         s.fields << f;
     }
     if (header.hasMdx)
@@ -386,47 +624,10 @@ TableSchema readDbase(const QString &path)
 
 QList<QVariantList> readRecords(const QString &path, const TablePasswords &passwords)
 {
-    QList<QVariantList> rows;
-    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
-        const DbfHeader header = checkDbaseHeader(path);
-        const LanguageDriver language = dbaseLanguage(header);
-        XbTable table(path);
-        xbDbf &dbf = table.dbf();
-        // Our own reader of the memo file: libxbase64 misplaces dBASE III memos.
-        std::optional<DbaseMemoFile> memos;
-        if (QByteArray("\x83\x8B\xCB\xF5").contains(char(header.version))) {
-            const QString file = blobFileOf(path, header.version == 0xF5 ? "fpt" : "dbt");
-            memos.emplace(file.isEmpty() ? blobFileOf(path, "dbt") : file, header.version);
-        }
-        for (xbShort rc = dbf.GetFirstRecord(); rc == XB_NO_ERROR; rc = dbf.GetNextRecord()) {
-            if (dbf.RecordDeleted())
-                continue;
-            QVariantList row;
-            for (int i = 0; i < dbf.FieldCount(); ++i) {
-                const char type = dbf.GetFieldType(xbShort(i));
-                if (type == 'M') {
-                    const QByteArray memo = memos ? memos->memo(QByteArray(dbf.GetField(xbShort(i)))) : QByteArray();
-                    row << (memo.isEmpty() ? QVariant() : QVariant(language.decodeLenient(memo)));
-                    continue;
-                }
-                const QByteArray raw = QByteArray(dbf.GetField(xbShort(i))).trimmed();
-                if (raw.isEmpty()) {
-                    row << QVariant();
-                } else if (type == 'N' || type == 'F') {
-                    row << (dbf.GetFieldDecimal(xbShort(i)) == 0 ? QVariant(raw.toLongLong()) : QVariant(raw.toDouble()));
-                } else if (type == 'D') {
-                    row << QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd"));
-                } else if (type == 'L') {
-                    row << QVariant(QByteArray("TtYy").contains(raw.at(0)));
-                } else {
-                    row << language.decodeLenient(QByteArray(dbf.GetField(xbShort(i))).trimmed());
-                }
-            }
-            rows << row;
-        }
-        return rows;
-    }
+    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        return readDbaseRecords(path);
 
+    QList<QVariantList> rows;
     PxDoc doc;
     openParadox(doc, path, passwords);
     const LanguageDriver language = paradoxLanguage(doc.get());
@@ -448,73 +649,52 @@ QList<QVariantList> readRecords(const QString &path, const TablePasswords &passw
                 if (qstrnlen(p, uint(len)) > 0)
                     v = bytesToText(language, p, len);
                 break;
-            case drivers::px::Short: {
-                short value;
-                if (PX_get_data_short(doc.get(), p, len, &value) > 0)
-                    v = int(value);
-                break;
-            }
+            case drivers::px::Short:
             case drivers::px::Long:
-            case drivers::px::AutoInc: {
-                long value;
-                if (PX_get_data_long(doc.get(), p, len, &value) > 0)
-                    v = qlonglong(value);
+            case drivers::px::AutoInc:
+                if (!isBlank(p, len))
+                    v = pxInteger(p, len);
                 break;
-            }
             case drivers::px::Number:
-            case drivers::px::Money: {
-                double value;
-                if (PX_get_data_double(doc.get(), p, len, &value) > 0)
-                    v = value;
+            case drivers::px::Money:
+                if (!isBlank(p, len))
+                    v = pxDouble(p);
                 break;
-            }
-            case drivers::px::Logical: {
-                char value;
-                if (PX_get_data_byte(doc.get(), p, len, &value) > 0)
-                    v = value != 0;
+            case drivers::px::Logical:
+                if (!isBlank(p, len))
+                    v = pxInteger(p, 1) != 0;
                 break;
-            }
-            case drivers::px::Date: {
-                long value;
-                int y, m, d;
-                if (PX_get_data_long(doc.get(), p, len, &value) > 0) {
-                    PX_SdnToGregorian(value + 1721425, &y, &m, &d);
+            case drivers::px::Date:
+                if (!isBlank(p, len)) {
+                    int y, m, d;
+                    PX_SdnToGregorian(long(pxInteger(p, len)) + 1721425, &y, &m, &d);
                     v = QDate(y, m, d);
                 }
                 break;
-            }
-            case drivers::px::Time: {
-                long value;
-                if (PX_get_data_long(doc.get(), p, len, &value) > 0)
-                    v = QTime::fromMSecsSinceStartOfDay(int(value));
+            case drivers::px::Time:
+                if (!isBlank(p, len))
+                    v = QTime::fromMSecsSinceStartOfDay(int(pxInteger(p, len)));
                 break;
-            }
-            case drivers::px::Timestamp: {
-                double value;
-                int y, m, d;
-                if (PX_get_data_double(doc.get(), p, len, &value) > 0) {
-                    const qint64 ms = qint64(value);
+            case drivers::px::Timestamp:
+                if (!isBlank(p, len)) {
+                    const qint64 ms = qint64(pxDouble(p));
+                    int y, m, d;
                     PX_SdnToGregorian(long(ms / 86400000) + 1721425, &y, &m, &d);
                     v = QDateTime(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
                 }
                 break;
-            }
-            case drivers::px::Bcd: {
-                char *value = nullptr;
-                if (PX_get_data_bcd(doc.get(), reinterpret_cast<unsigned char *>(p), fields[i].px_fdc, &value) > 0 && value) {
-                    v = QString::fromLatin1(value);
-                    doc.get()->free(doc.get(), value);
+            case drivers::px::Bcd:
+                if (!isBlank(p, len)) {
+                    const auto text = pxBcd(p);
+                    if (!text)
+                        damaged(path, QStringLiteral("record %1 holds a damaged number").arg(r + 1));
+                    v = *text;
                 }
                 break;
-            }
-            case drivers::px::Bytes: {
-                char *value = nullptr;
-                if (PX_get_data_bytes(doc.get(), p, len, &value) > 0 && value) {
-                    v = QByteArray(value, len);
-                    doc.get()->free(doc.get(), value);
-                }
+            case drivers::px::Bytes:
+                if (!isBlank(p, len))
+                    v = QByteArray(p, len);
                 break;
-            }
             default: { // memo, binary and graphic fields
                 const int type = uchar(fields[i].px_ftype);
                 if (const auto bytes = blobs.value(p, len, type == drivers::px::Graphic))

@@ -126,9 +126,12 @@ QList<DriverDesc> build()
     sqlite.fieldTypes = {
         t(1, "TEXT", L::String, 0, 0, "TEXT"),      t(2, "INTEGER", L::Int32),
         t(3, "REAL", L::Float),                     t(4, "NUMERIC", L::Bcd, 38, 32, "NUMERIC(%1,%2)"),
-        t(5, "BLOB", L::Blob),                      t(6, "DATE", L::Date, 0, 0, "TEXT"),
-        t(7, "TIME", L::Time, 0, 0, "TEXT"),        t(8, "TIMESTAMP", L::Timestamp, 0, 0, "TEXT"),
-        t(9, "BOOLEAN", L::Bool, 0, 0, "INTEGER"),  t(10, "BIGINT", L::Int64, 0, 0, "INTEGER"),
+        // Declared by their own names, as the programs that use the file
+        // write them, so a reader knows a date from a text again; SQLite
+        // stores them as text and numbers all the same.
+        t(5, "BLOB", L::Blob),                      t(6, "DATE", L::Date),
+        t(7, "TIME", L::Time),                      t(8, "TIMESTAMP", L::Timestamp),
+        t(9, "BOOLEAN", L::Bool),                   t(10, "BIGINT", L::Int64),
         t(11, "AUTOINCREMENT", L::AutoInc, 0, 0, "INTEGER"),
     };
     sqlite.names = sqlNames(0, false);

@@ -501,8 +501,8 @@ void TUpsizingForm::nextFromSource()
             return;
         }
         const int row = std::max(SrcAliasLBox->currentRow(), 0);
-        m_source = {false, row, QString()};
-        if (m_engine.OpenSourceDatabase(SrcAliasLBox->item(row)->text(), false, this))
+        m_source = {false, row, QString(), SrcAliasLBox->item(row)->text()};
+        if (m_engine.OpenSourceDatabase(m_source.aliasName, false, this))
             ShowPage(TargetPage);
     } else {
         const QString directory = SrcDirLBox->text().trimmed();

@@ -18,7 +18,11 @@ TOverWriteDlg::TOverWriteDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("OverWriteDlg"));
     setWindowTitle(text(txt::Title));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(275, 73);
+    setFixedSize(275, 95);
+    // Several tables may be asked about in one run: the question names its own.
+    TableLabel = new QLabel(this);
+    TableLabel->setObjectName(QStringLiteral("TableLabel"));
+    TableLabel->setTextFormat(Qt::PlainText);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1 = new QPushButton(this);
@@ -33,6 +37,7 @@ TOverWriteDlg::TOverWriteDlg(QWidget *parent) : QDialog(parent)
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(TableLabel);
     layout->addWidget(Label1);
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, [this] { done(Overwrite); });
@@ -55,8 +60,9 @@ void TOverWriteDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-int TOverWriteDlg::ask()
+int TOverWriteDlg::ask(const QString &tableName)
 {
+    TableLabel->setText(tableName);
     const int answer = modal::exec(*this);
     return answer == Overwrite || answer == Append ? answer : int(Cancel);
 }

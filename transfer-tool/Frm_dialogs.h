@@ -19,14 +19,16 @@ class TOverWriteDlg : public QDialog
 public:
     enum Answer { Overwrite = 1, Append = 5, Cancel = 2 };
     explicit TOverWriteDlg(QWidget *parent = nullptr);
-    // Shown modally; 1, 5 or 2 (also when closed otherwise).
-    int ask();
+    // Shown modally, naming the target table it asks about; 1, 5 or 2 (also
+    // when closed otherwise).
+    int ask(const QString &tableName);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void FormActivate();
+    QLabel *TableLabel;
     QLabel *Label1;
     QPushButton *Button1;
     QPushButton *Button2;

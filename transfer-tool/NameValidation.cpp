@@ -1,5 +1,7 @@
 #include "NameValidation.h"
 
+#include <QSet>
+
 namespace vess {
 
 namespace {
@@ -65,6 +67,41 @@ QString validName(const DriverDesc &driver, const QString &name, NameKind kind, 
             if (!out.isEmpty() && out.back().isHighSurrogate())
                 out.chop(1);
         }
+    return out;
+}
+
+QStringList uniqueNames(const DriverDesc &driver, const QStringList &names, NameKind kind, const LanguageDriver &language)
+{
+    const NameRules &rules = driver.names;
+    const int limit = limitOf(rules, kind);
+    QSet<QString> taken;
+    for (const QString &name : names)
+        taken.insert(name.toUpper());
+    QSet<QString> given;
+    QStringList out;
+    for (const QString &name : names) {
+        if (!given.contains(name.toUpper())) {
+            given.insert(name.toUpper());
+            out << name;
+            continue;
+        }
+        for (int n = 1;; ++n) {
+            const QString number = QString::number(n);
+            QString stem = name;
+            while (!stem.isEmpty() && limit > 0 && lengthOf(stem + number, rules, language) > limit) {
+                stem.chop(1);
+                if (!stem.isEmpty() && stem.back().isHighSurrogate())
+                    stem.chop(1);
+            }
+            const QString candidate = stem + number;
+            if (!taken.contains(candidate.toUpper())) {
+                taken.insert(candidate.toUpper());
+                given.insert(candidate.toUpper());
+                out << candidate;
+                break;
+            }
+        }
+    }
     return out;
 }
 

@@ -116,6 +116,7 @@ bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItem
                 FreeSchema();
                 return false;
             }
+        SeparateDesktopTableNames();
         for (int t = 0; t < TableCount; ++t)
             VerifyLinks(t);
         for (int t = 0; t < TableCount; ++t)
@@ -252,6 +253,26 @@ bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const Passwo
             m.TgtChecks << c;
     m.Links = schema.links;
     return true;
+}
+
+void SchemaLoader::SeparateDesktopTableNames()
+{
+    const EngineState &s = m_engine.state();
+    const DriverDesc *target = targetDriverDesc();
+    if (s.TargetCategory != DriverCategory::Desktop || !target)
+        return;
+    QStringList names;
+    for (const TTableMapping &m : std::as_const(TableMappings))
+        names << m.TgtDisplayName;
+    const LanguageDriver language = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
+    const QStringList unique = uniqueNames(*target, names, NameKind::Table, language);
+    for (int t = 0; t < TableCount; ++t) {
+        TTableMapping &m = TableMappings[t];
+        if (m.TgtDisplayName == unique.at(t))
+            continue;
+        m.TgtDisplayName = unique.at(t);
+        m.TgtName = AnsiToNativeName(language, m.TgtDisplayName);
+    }
 }
 
 void SchemaLoader::ExpressionToFields(int t, int k)

@@ -36,6 +36,9 @@ public:
     void FreeSchema();
 
     bool ReadTableSchema(const QStringList &names, int t, const PasswordPrompt &prompt);
+    // On desktop targets, where each table is a file of one directory: the
+    // target names of the tables made unique, so no file replaces another.
+    void SeparateDesktopTableNames();
     void LoadFieldTypeLists();
     void LoadTargetTableNames();
     QString LinkedTableName(const QString &path) const;

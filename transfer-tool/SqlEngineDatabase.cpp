@@ -28,6 +28,7 @@ struct RawColumn {
     int decimals = 0;
     bool notNull = false;
     QString defaultValue;
+    bool autoNumbered = false;  // the database numbers new rows itself
 };
 
 struct RawIndex {
@@ -117,9 +118,15 @@ private:
     {
         QList<RawColumn> list;
         if (isSqlite()) {
-            QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name, type, \"notnull\" AS not_null, dflt_value "
+            QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name, type, \"notnull\" AS not_null, dflt_value, pk "
                                                           "FROM pragma_table_info(?) ORDER BY cid"), {table});
             static const QRegularExpression sized(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+            // SQLite takes AUTOINCREMENT only on the INTEGER PRIMARY KEY, so
+            // the word in the table's statement marks that column.
+            static const QRegularExpression autoIncrement(QStringLiteral("\\bAUTOINCREMENT\\b"),
+                                                          QRegularExpression::CaseInsensitiveOption);
+            const bool numbered = autoIncrement.match(sql::scalar(*m_db, QStringLiteral(
+                "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}).toString()).hasMatch();
             while (q.next()) {
                 RawColumn c;
                 c.name = q.value(QStringLiteral("name")).toString();
@@ -131,6 +138,8 @@ private:
                 }
                 c.notNull = q.value(QStringLiteral("not_null")).toInt() != 0;
                 c.defaultValue = q.value(QStringLiteral("dflt_value")).toString();
+                c.autoNumbered = numbered && q.value(QStringLiteral("pk")).toInt() > 0
+                                 && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
                 list << c;
             }
         } else if (isPostgres()) {
@@ -308,6 +317,8 @@ private:
             return d ? d->code : 0;
         };
         if (isSqlite()) {
+            if (c.autoNumbered)
+                return code("AUTOINCREMENT");
             // The column's affinity, with the names that tell dates and flags apart.
             if (t.contains(QLatin1String("BOOL")))
                 return code("BOOLEAN");

@@ -158,6 +158,19 @@ QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
     return {};
 }
 
+int SqlTableCreator::sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const
+{
+    if (!isDriver("SQLITE"))
+        return 0;
+    const DriverDesc &target = targetDriver();
+    for (const FieldDesc &field : m.TgtFields) {
+        const FieldTypeDesc *type = target.type(field.type);
+        if (type && type->logical == Logical::AutoInc && (key.isEmpty() || key == QList<int>{field.number}))
+            return field.number;
+    }
+    return 0;
+}
+
 QString SqlTableCreator::masterName(const LinkDesc &link) const
 {
     return writtenName(m_schema.LinkedTableName(link.otherTable));
@@ -172,6 +185,8 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
         if (link.type == LinkType::Master)
             masterFields << linkFields(m, link);
 
+    const QList<int> key = primaryKey(m);
+    const int numbered = sqliteNumberedField(m, key);
     QStringList columns;
     for (const FieldDesc &field : m.TgtFields) {
         const FieldTypeDesc *type = target.type(field.type);
@@ -179,8 +194,9 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
             throw EngineError(QStringLiteral("Field %1 of table %2 has no type of the %3 driver")
                                   .arg(field.name, m.TgtDisplayName, target.name));
         bool notNull = false;
-        QString column = writtenName(field.name) + QLatin1Char(' ') + typeText(*type, field)
-                         + checkText(m, field, *type, &notNull);
+        const QString typeName = field.number == numbered ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                                                          : typeText(*type, field);
+        QString column = writtenName(field.name) + QLatin1Char(' ') + typeName + checkText(m, field, *type, &notNull);
         if (!notNull && masterFields.contains(field.number)) {
             column += QStringLiteral(" NOT NULL");
             notNull = true;
@@ -193,8 +209,7 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
         throw EngineError(QStringLiteral("Table %1 has no fields").arg(m.TgtDisplayName));
 
     QString sql = QStringLiteral("CREATE TABLE %1 (").arg(writtenName(m.TgtDisplayName)) + columns.join(QLatin1Char(','));
-    const QList<int> key = primaryKey(m);
-    if (!key.isEmpty()) {
+    if (!key.isEmpty() && numbered == 0) {
         sql += isDriver("MSACCESS")
                    ? QStringLiteral(",CONSTRAINT %1 PRIMARY KEY(").arg(writtenName(m.TgtDisplayName + QStringLiteral("P0")))
                    : QStringLiteral(",PRIMARY KEY(");
@@ -308,6 +323,31 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
     if (statements.size() == 1)
         m_schema.TargetTableNames << m.TgtDisplayName;
     return true;
+}
+
+void SqlTableCreator::ContinueNumbering(int t)
+{
+    if (!isDriver("POSTGRES"))
+        return;
+    const TTableMapping &m = table(t);
+    const DriverDesc &target = targetDriver();
+    Database &db = targetDatabase();
+    for (const FieldDesc &field : m.TgtFields) {
+        const FieldTypeDesc *type = target.type(field.type);
+        if (!type || type->logical != Logical::AutoInc)
+            continue;
+        const QString column = writtenName(field.name);
+        // The sequence function takes the column as stored: folded unless quoted.
+        const QString stored = column.startsWith(QLatin1Char('"')) ? field.name : field.name.toLower();
+        // An appended table whose column has no sequence gives NULL: nothing changes.
+        try {
+            sql::exec(db, QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                              .arg(column, writtenName(m.TgtDisplayName)),
+                      {writtenName(m.TgtDisplayName), stored});
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+    }
 }
 
 void SqlTableCreator::CreateForeignKeys(int t)

@@ -33,6 +33,11 @@ public:
     // table: there they are part of CREATE TABLE and nothing runs here.
     void CreateForeignKeys(int t);
 
+    // After the data move: the server's own numbering of the table's
+    // automatically numbered columns goes on after the highest value moved,
+    // so the next row the program adds gets a number of its own.
+    void ContinueNumbering(int t);
+
     QString BuildCreateTableSql(int t) const;
     // The statements that add the foreign keys; empty when there are none.
     // One statement, except on MSACCESS, which takes one constraint at a time.
@@ -54,6 +59,10 @@ private:
     QList<int> linkFields(const TTableMapping &m, const LinkDesc &link) const;
     QString columnList(const TTableMapping &m, const QList<int> &fields) const;
     QList<int> primaryKey(const TTableMapping &m) const;
+    // SQLite: the field it numbers itself (its INTEGER PRIMARY KEY
+    // AUTOINCREMENT), or 0. Only a field that is the whole key, or of a table
+    // without key, can be it.
+    int sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const;
     QString masterName(const LinkDesc &link) const;
     enum class Atomicity { AllOrNothing, CommitAlways, None };
     Atomicity atomicity() const;

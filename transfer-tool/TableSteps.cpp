@@ -101,6 +101,8 @@ MoveSummary TableSteps::MoveTableData(int t, const BatchProgress &progress)
 {
     m_lastMove = MoveResult();
     m_lastMove = m_move.move(m_schema.TableMappings.at(t), progress);
+    if (sqlTarget())
+        m_sql->ContinueNumbering(t);
     return summaryOf(m_lastMove);
 }
 

@@ -26,7 +26,7 @@ void warn(QWidget *parent, const QString &message)
 TransferEngine::TransferEngine(EngineConfig config)
     : m_config(std::move(config))
 {
-    m_opener = [this](const AliasDef &alias) { return openAlias(alias, m_loginPrompt); };
+    m_opener = [this](const AliasDef &alias, OpenFor purpose) { return openAlias(alias, m_loginPrompt, purpose); };
 }
 
 TransferEngine::~TransferEngine()
@@ -35,7 +35,7 @@ TransferEngine::~TransferEngine()
     CloseSourceDatabase();
 }
 
-std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias, const LoginPrompt &login)
+std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias, const LoginPrompt &login, OpenFor purpose)
 {
     const QString driver = drivers::forAlias(alias.driver, alias.param(QStringLiteral("DIALECT")));
     const QString defaultDriver = alias.param(QStringLiteral("DEFAULT DRIVER"));
@@ -46,6 +46,7 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     ConnectionParams params = connection::resolve(single, alias.name);
     if (params.driver != QLatin1String("SQLITE") && params.driver != QLatin1String("POSTGRES"))
         params.driver = QStringLiteral("ODBC");
+    params.readOnly = purpose == OpenFor::Reading;
     static QAtomicInt counter;
     auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
     db->configure(params);
@@ -83,7 +84,7 @@ void TransferEngine::openSource(const QString &name, bool isDirectory)
         const AliasDef alias = m_config.alias(name);
         if (alias.driver.isEmpty())
             throw EngineError(QStringLiteral("Unknown database alias: %1").arg(name));
-        db = m_opener(alias);
+        db = m_opener(alias, OpenFor::Reading);
         driver = db->databaseType();
     }
     if (!db->defaultDriverProperty().isEmpty())
@@ -130,7 +131,7 @@ void TransferEngine::openTarget(const QString &aliasName)
         passThru = sharedAutocommit;
         changed = true;
     }
-    std::unique_ptr<EngineDatabase> db = m_opener(alias);
+    std::unique_ptr<EngineDatabase> db = m_opener(alias, OpenFor::Writing);
     db->setPassThruMode(passThru);
     m_state.TargetDriver = driver;
     m_state.TargetAlias = aliasName;

@@ -45,9 +45,12 @@ struct DatabaseLogin {
 // nothing when the user cancels.
 using LoginPrompt = std::function<std::optional<DatabaseLogin>(const QString &aliasName, const QString &userName)>;
 
+// A source is only read: it is opened so that not a byte of it can change.
+enum class OpenFor { Reading, Writing };
+
 // Opens databases for the engine: an alias by its definition, a directory as
 // desktop tables. Tests put their own in.
-using DatabaseOpener = std::function<std::unique_ptr<EngineDatabase>(const AliasDef &alias)>;
+using DatabaseOpener = std::function<std::unique_ptr<EngineDatabase>(const AliasDef &alias, OpenFor purpose)>;
 
 // Opening and closing the source and target, and the configuration values
 // they depend on. Engine errors are EngineError exceptions; the
@@ -81,7 +84,8 @@ public:
 
     // The default opener: platform connections for SQL aliases, directories
     // for STANDARD aliases (their PATH).
-    static std::unique_ptr<EngineDatabase> openAlias(const AliasDef &alias, const LoginPrompt &login = {});
+    static std::unique_ptr<EngineDatabase> openAlias(const AliasDef &alias, const LoginPrompt &login = {},
+                                                     OpenFor purpose = OpenFor::Writing);
 
 private:
     EngineConfig m_config;

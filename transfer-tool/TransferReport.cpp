@@ -176,6 +176,9 @@ ReportRow TransferReport::rowOfContext(const QString &status) const
                            : m_operation == ReportOperation::CreateForeignKey ? txt::CreateForeignKey : txt::MoveData);
         r.OldName = m.sourceName();
         r.NewName = m.TgtDisplayName;
+        // A desktop table is a file: its row says which file the table became.
+        if (m_operation == ReportOperation::CreateTable && m_state.TargetCategory == DriverCategory::Desktop)
+            r.NewName += desktopfiles::extensionOf(m.TgtTableType);
         r.OldType = m_state.SourceDriver;
         r.NewType = m_state.TargetDriver;
         r.Status = status;

@@ -29,7 +29,7 @@ constexpr Row rows[] = {
     {Logical::Int32,    {"Long Integer", "Numeric:11:0", "INTEGER", "INTEGER", "INT", "INT", "NUMBER:11:0", "INTEGER", "LONG", "INTEGER"}},
     {Logical::Int64,    {"Number|integers beyond 15 digits lose their last digits", "Numeric:20:0", "BIGINT", "BIGINT", "BIGINT", "NUMERIC:19:0", "NUMBER:19:0", "BIGINT",
                          "DOUBLE|integers beyond 15 digits lose their last digits", "NUMERIC:18:0|integers beyond 18 digits are refused"}},
-    {Logical::AutoInc,  {"Autoincrement", "Numeric:11:0|values kept, no longer generated", "INTEGER|values kept, no longer generated", "INTEGER|values kept, no longer generated",
+    {Logical::AutoInc,  {"Autoincrement", "Numeric:11:0|values kept, no longer generated", "AUTOINCREMENT", "SERIAL",
                          "INT|values kept, no longer generated", "INT|values kept, no longer generated", "NUMBER:11:0|values kept, no longer generated",
                          "INTEGER|values kept, no longer generated", "LONG|values kept, no longer generated", "INTEGER|values kept, no longer generated"}},
     {Logical::Float,    {"Number", "Float:20:4|kept to 4 decimals", "REAL", "DOUBLE PRECISION", "FLOAT", "FLOAT", "FLOAT", "DOUBLE", "DOUBLE", "DOUBLE PRECISION"}},
@@ -121,6 +121,10 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     Logical logical = logicalOf(from, field);
     if (logical == Logical::Unknown)
         logical = Logical::String;
+    // Text declared without a size holds any length: the target's long text
+    // keeps it whole, where a guessed size would leave the longer rows out.
+    if (logical == Logical::String && field.units1 <= 0)
+        logical = Logical::Memo;
     const int column = targetColumn(to.name);
     MappedField out;
     if (column < 0)

@@ -17,7 +17,7 @@ UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
         if (!form.report())
             throw EngineError(QStringLiteral("No target database is open"));
         TableSteps steps(form.engine(), form.schema());
-        steps.setOverwritePrompt([&overwrite](const QString &) { return overwriteAnswerOf(overwrite.ask()); });
+        steps.setOverwritePrompt([&overwrite](const QString &table) { return overwriteAnswerOf(overwrite.ask(table)); });
         // The rows left out are kept beside the report, whatever the working directory.
         steps.dataMove().setProblemDirectory(form.report()->privateDirectory());
         TransferRun run(form.engine().state(), form.schema(), *form.report(), steps);

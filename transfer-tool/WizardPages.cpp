@@ -1,9 +1,8 @@
 #include "WizardPages.h"
 
 #include "EngineConfig.h"
+#include "StoreIdentity.h"
 #include "VessmarkTexts.h"
-
-#include <QDir>
 
 #include <algorithm>
 
@@ -27,14 +26,11 @@ PageRule pageRule(int page)
 
 bool targetAllowed(const EngineConfig &config, const SourceChoice &source, int targetIndex, const QString &targetAlias)
 {
-    if (!source.byDirectory)
-        return targetIndex != source.aliasIndex;
-    const AliasDef alias = config.alias(targetAlias);
-    if (alias.driver.compare(QLatin1String("STANDARD"), Qt::CaseInsensitive) != 0)
-        return true;
-    // Both sides cleaned, so "/data/shop/" and "/DATA/shop" are one directory.
-    const QString path = QDir::cleanPath(alias.param(QStringLiteral("PATH")));
-    return path.compare(QDir::cleanPath(source.directory), Qt::CaseInsensitive) != 0;
+    // Writing into the store that is being read would empty it before it is read.
+    const StoreIdentity target = StoreIdentity::ofAlias(config.alias(targetAlias));
+    if (source.byDirectory)
+        return !StoreIdentity::ofDirectory(source.directory).sameAs(target);
+    return targetIndex != source.aliasIndex && !StoreIdentity::ofAlias(config.alias(source.aliasName)).sameAs(target);
 }
 
 namespace {

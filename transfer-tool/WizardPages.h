@@ -36,11 +36,12 @@ struct SourceChoice {
     bool byDirectory = false;
     int aliasIndex = -1;   // in the source alias list
     QString directory;
+    QString aliasName;
 };
 
 // A target alias is refused when it is the source itself: the same list
-// position when the source is an alias, a STANDARD alias whose PATH names the
-// source directory (letter case ignored) when it is a directory.
+// position, or any alias naming the same store (StoreIdentity) as the source
+// alias or the source directory.
 bool targetAllowed(const EngineConfig &config, const SourceChoice &source, int targetIndex, const QString &targetAlias);
 
 // The two sorted lists of the table page and what its four buttons do.

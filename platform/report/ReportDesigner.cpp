@@ -120,7 +120,8 @@ bool ReportDesigner::save()
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(LayoutText->toPlainText().toUtf8()) < 0 || !file.commit()) {
-        msgbox::error(this, QStringLiteral("不能保存报表格式文件 %1：%2").arg(m_path, file.errorString()));
+        qWarning("%s: %s", qPrintable(m_path), qPrintable(file.errorString()));
+        msgbox::error(this, QStringLiteral("不能保存报表格式文件 %1。").arg(m_path));
         return false;
     }
     return true;

@@ -337,7 +337,8 @@ std::optional<ReportLayout> ReportLayout::load(const QString &path, QString *err
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("不能读取报表格式文件 %1：%2").arg(path, file.errorString());
+            *error = QStringLiteral("不能读取报表格式文件 %1。").arg(path);
+        qWarning("%s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
         return std::nullopt;
     }
     QString detail;

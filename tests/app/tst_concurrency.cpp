@@ -1,6 +1,7 @@
 #include "AtOnce.h"
 #include "ConsistencyCheck.h"
 #include "Database.h"
+#include "DbTransaction.h"
 #include "ForcedFailure.h"
 #include "GoodsReceiptDraft.h"
 #include "GoodsReceiptDraftRows.h"
@@ -30,6 +31,8 @@
 #include "Settlement.h"
 #include "SettlementSide.h"
 #include "Sql.h"
+#include "StockLots.h"
+#include "StockTotals.h"
 #include "TestDatabase.h"
 #include "InventoryDraft.h"
 #include "InventoryPosting.h"
@@ -40,14 +43,18 @@
 #include "TransferOutDraftRows.h"
 #include "TransferOutPosting.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -69,6 +76,10 @@ const QString kFailingSupplier = QStringLiteral("F-南方");
 
 const QStringList kCustomers{QStringLiteral("华东机电"), QStringLiteral("华北机电"), kFailingCustomer};
 const QStringList kSuppliers{QStringLiteral("洛阳轴承厂"), kFailingSupplier};
+
+// The one stock that stocktakings and loans fight over in the race test.
+const StockKey kRaceStock{QStringLiteral("6204"), kBrand, QStringLiteral("一号库")};
+constexpr int kRaceOperationsEach = 60; // per workstation
 
 struct FailurePoint {
     const char *table;
@@ -463,6 +474,37 @@ public:
         return InventoryPosting(m_db).post(saved.Inventoryid);
     }
 
+    // A loss of everything the race stock's lots hold, counted just before
+    // the stocktaking is saved: a loan posted meanwhile on the other
+    // workstation leaves too little for it.
+    DocumentOutcome countedLoss()
+    {
+        const int held = sql::scalar(m_db,
+                                     QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM storagedetail "
+                                                    "WHERE model = ? AND company = ? AND depot = ?"),
+                                     {kRaceStock.model, kRaceStock.company, kRaceStock.depot})
+                             .toInt();
+        if (held < 1)
+            return idle();
+        InventoryLine l;
+        l.model = kRaceStock.model;
+        l.company = kRaceStock.company;
+        l.depot = kRaceStock.depot;
+        l.quantity = held;
+        const InventoryHeader h{{}, kDay.toString(Qt::ISODate), QStringLiteral("公司报损"), {}};
+        const InventoryDraftSaveResult saved = InventoryDraft(m_db).save(h, {l}, kDay);
+        if (!saved.outcome.ok)
+            return saved.outcome;
+        return InventoryPosting(m_db).post(saved.Inventoryid);
+    }
+
+    // New lots of the race stock, so that losses find something to take.
+    DocumentOutcome refill()
+    {
+        return postReceipt(m_db, kSuppliers.first(),
+                           {receiptLine(kRaceStock.model, kRaceStock.depot, 5 + below(20), 1.5, kDay.addDays(-below(30)))});
+    }
+
     // Settles lines of one open document: some in full, some in part, now
     // and then more than is open (refused before anything is written).
     DocumentOutcome settle(const SettlementSide &side)
@@ -514,18 +556,27 @@ const Operation kOperations[] = {
     {"payment", 2, &Workstation::payment},
 };
 
-const Operation &chooseOperation(Workstation &w)
+// Stocktakings of the whole race stock against loans of its lots.
+const Operation kRaceOperations[] = {
+    {"loan", 3, &Workstation::loan},
+    {"loan return", 2, &Workstation::loanReturn},
+    {"stocktaking of all", 2, &Workstation::countedLoss},
+    {"refill", 3, &Workstation::refill},
+};
+
+template <std::size_t N>
+const Operation &chooseOperation(Workstation &w, const Operation (&operations)[N])
 {
     int total = 0;
-    for (const Operation &op : kOperations)
+    for (const Operation &op : operations)
         total += op.weight;
     int roll = w.below(total);
-    for (const Operation &op : kOperations) {
+    for (const Operation &op : operations) {
         if (roll < op.weight)
             return op;
         roll -= op.weight;
     }
-    return kOperations[0];
+    return operations[0];
 }
 
 void record(Tally &tally, const QString &name, const DocumentOutcome &outcome)
@@ -549,8 +600,9 @@ void record(Tally &tally, const QString &name, const DocumentOutcome &outcome)
 
 // One workstation's share of a round, on a connection of its own opened in
 // its thread.
+template <std::size_t N>
 void runWorkstation(const ConnectionParams &params, const QString &connection, quint32 seed, SharedDrafts &shared,
-                    Tally &tally)
+                    Tally &tally, const Operation (&operations)[N], int count)
 {
     Database db(connection);
     db.configure(params);
@@ -559,8 +611,8 @@ void runWorkstation(const ConnectionParams &params, const QString &connection, q
         return;
     }
     Workstation w(db, seed, shared);
-    for (int i = 0; i < kOperationsPerRound; ++i) {
-        const Operation &op = chooseOperation(w);
+    for (int i = 0; i < count; ++i) {
+        const Operation &op = chooseOperation(w, operations);
         const QString name = QString::fromUtf8(op.name);
         try {
             record(tally, name, (w.*op.run)());
@@ -592,9 +644,8 @@ QList<testdb::NumberedRecord> numberedRecords()
             settled(SettlementSide::payables(), QStringLiteral("stockno, stid"))};
 }
 
-// The parties at a balance of zero, the sale factors, and stock of every
-// model in both warehouses.
-void prepare(Database &db)
+// The parties at a balance of zero and the sale factors.
+void prepareParties(Database &db)
 {
     for (const QString &name : kCustomers) {
         sql::exec(db, QStringLiteral("INSERT INTO clienttable2 (name, honortotal, ArrearCash) VALUES (?, ?, 0)"),
@@ -603,6 +654,12 @@ void prepare(Database &db)
     for (const QString &name : kSuppliers)
         sql::exec(db, QStringLiteral("INSERT INTO suppliertable2 (name, ArrearCash) VALUES (?, 0)"), {name});
     sql::exec(db, QStringLiteral("INSERT INTO mycompany (name, retail, job, minp) VALUES ('泽尔莫拉', 1.3, 1.2, 1.1)"));
+}
+
+// The parties, and stock of every model in both warehouses.
+void prepare(Database &db)
+{
+    prepareParties(db);
     QList<GoodsReceiptLine> lines;
     for (const QString &model : kModels + QStringList{kFailingModel}) {
         for (const QString &depot : kDepots)
@@ -612,10 +669,21 @@ void prepare(Database &db)
     QVERIFY2(posted.ok, qPrintable(posted.detail));
 }
 
-QString tallyText(const Tally &t)
+// The seed of a run's generators, told so that a run can be repeated.
+quint32 soakSeed()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("PELODRIN_SOAK_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("PELODRIN_SOAK_SEED"))
+                             : kDefaultSeed;
+    qInfo("seed %u (PELODRIN_SOAK_SEED repeats a run)", seed);
+    return seed;
+}
+
+template <std::size_t N>
+QString tallyText(const Tally &t, const Operation (&operations)[N])
 {
     QStringList lines;
-    for (const Operation &op : kOperations) {
+    for (const Operation &op : operations) {
         const QString name = QString::fromUtf8(op.name);
         lines << QStringLiteral("%1: %2 posted, %3 refused, %4 forced failures, %5 failed, %6 idle")
                      .arg(name)
@@ -703,10 +771,7 @@ private Q_SLOTS:
     void twoWorkstations()
     {
         TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
-        const quint32 seed = qEnvironmentVariableIsSet("PELODRIN_SOAK_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("PELODRIN_SOAK_SEED"))
-                                 : kDefaultSeed;
-        qInfo("seed %u (PELODRIN_SOAK_SEED repeats a run)", seed);
+        const quint32 seed = soakSeed();
         prepare(db);
         if (QTest::currentTestFailed())
             return;
@@ -725,7 +790,7 @@ private Q_SLOTS:
             Tally tallies[2];
             testdb::atOnce(2, [&](int i) {
                 runWorkstation(scratch.params(), QStringLiteral("workstation-%1-%2").arg(round).arg(i),
-                               seed + quint32(round * 2 + i), shared, tallies[i]);
+                               seed + quint32(round * 2 + i), shared, tallies[i], kOperations, kOperationsPerRound);
             });
             for (const Tally &t : tallies)
                 total.add(t);
@@ -738,7 +803,7 @@ private Q_SLOTS:
                                                           .arg(failingTable, violations.join(QLatin1Char('\n')))));
         }
         qInfo("%d rounds of %d operations on each of two connections in %lld ms\n%s", kRounds, kOperationsPerRound,
-              clock.elapsed(), qPrintable(tallyText(total)));
+              clock.elapsed(), qPrintable(tallyText(total, kOperations)));
         if (!total.errors.isEmpty())
             qInfo("failures under load:\n%s", qPrintable(total.errors.join(QLatin1Char('\n'))));
 
@@ -749,10 +814,127 @@ private Q_SLOTS:
         // did fire: otherwise the run proved little.
         for (const Operation &op : kOperations)
             QVERIFY2(total.posted.value(QString::fromUtf8(op.name)) > 0, op.name);
+        // A stocktaking holds its stock totals before it reads the lots, so
+        // whatever another workstation does to them, it posts or refuses.
+        QCOMPARE(total.failed.value(QStringLiteral("stocktaking")), 0);
         int forced = 0;
         for (int n : total.forced)
             forced += n;
         QVERIFY(forced > 0);
+    }
+
+    // A stocktaking of all 30 pieces of a stock while another workstation is
+    // lending 10 of them: it waits for the loan, then refuses as it would
+    // after it, and never finds the lots gone half way through its posting.
+    void stocktakingWaitsForALoanOfItsLots_data() { testdb::addEngineRows(); }
+    void stocktakingWaitsForALoanOfItsLots()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
+        prepare(db);
+        if (QTest::currentTestFailed())
+            return;
+        const QString lotOfStock = QStringLiteral("FROM storagedetail WHERE model = ? AND company = ? AND depot = ?");
+        const QVariantList stockValues{kRaceStock.model, kRaceStock.company, kRaceStock.depot};
+        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT stockid, stid ") + lotOfStock, stockValues);
+        QVERIFY(q.next());
+        const LotId lot{q.value(QStringLiteral("stockid")), q.value(QStringLiteral("stid"))};
+        q.finish();
+        InventoryLine line;
+        line.model = kRaceStock.model;
+        line.company = kRaceStock.company;
+        line.depot = kRaceStock.depot;
+        line.quantity = 30;
+        const InventoryDraftSaveResult saved = InventoryDraft(db).save(
+            {{}, kDay.toString(Qt::ISODate), QStringLiteral("公司报损"), {}}, {line}, kDay);
+        QVERIFY(saved.outcome.ok);
+
+        const bool postgres = scratch.engine() == QLatin1String("postgres");
+        SessionLimits limits;
+        limits.lockSeconds = 20;
+        limits.busySeconds = 20;
+        std::unique_ptr<Database> counting = scratch.connectAgain(QStringLiteral("counting-") + scratch.engine(), limits);
+        const QVariant countingPid = postgres ? sql::scalar(*counting, QStringLiteral("SELECT pg_backend_pid()")) : QVariant();
+
+        std::atomic<bool> lent = false;
+        QString lendingProblem;
+        std::jthread lending([&] {
+            std::unique_ptr<Database> lender = scratch.connectAgain(QStringLiteral("lending-") + scratch.engine(), limits);
+            try {
+                DbTransaction transaction(*lender);
+                StockTotals(*lender).hold({kRaceStock});
+                if (!StockLots(*lender).lendWithTotal(lot, kRaceStock, 10))
+                    lendingProblem = QStringLiteral("the lot did not lend 10");
+                lent = true;
+                // Committed only once the stocktaking waits for it.
+                const QDeadlineTimer deadline(10000);
+                if (postgres) {
+                    while (sql::scalar(*lender,
+                                       QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                      "WHERE pid = ? AND wait_event_type = 'Lock'"),
+                                       {countingPid})
+                               .toInt()
+                           == 0) {
+                        if (deadline.hasExpired()) {
+                            lendingProblem = QStringLiteral("the stocktaking never waited for the loan");
+                            break;
+                        }
+                        QThread::msleep(20);
+                    }
+                } else {
+                    QThread::msleep(300); // the stocktaking's BEGIN IMMEDIATE waits meanwhile
+                }
+                transaction.commit();
+            } catch (const DbError &e) {
+                lendingProblem = e.text();
+                lent = true;
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(lent.load(), 10000);
+        const DocumentOutcome outcome = InventoryPosting(*counting).post(saved.Inventoryid);
+        lending.join();
+        QVERIFY2(lendingProblem.isEmpty(), qPrintable(lendingProblem));
+
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.text, InventoryPosting::lentOutText());
+        QCOMPARE(outcome.title, QStringLiteral("系统信息"));
+        QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT quantity, loanquantity ") + lotOfStock, stockValues),
+                 QStringList{QStringLiteral("20|10")});
+        QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT quantity FROM storage WHERE model = ? AND company = ? "
+                                                     "AND depot = ?"),
+                                  stockValues),
+                 QStringList{QStringLiteral("30")});
+        QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Inventorytable")).toInt(), 1);
+    }
+
+    // Two workstations on one stock: one counts it and books the loss of
+    // everything it holds while the other lends out of its lots and takes
+    // loans back. Whichever comes second sees what the first left, so every
+    // operation is posted or refused, and none fails half way.
+    void stocktakingRacesLoans_data() { testdb::addEngineRows(); }
+    void stocktakingRacesLoans()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
+        const quint32 seed = soakSeed();
+        prepareParties(db);
+        QVERIFY(postReceipt(db, kSuppliers.first(),
+                            {receiptLine(kRaceStock.model, kRaceStock.depot, 20, 1.5, kDay.addDays(-60)),
+                             receiptLine(kRaceStock.model, kRaceStock.depot, 20, 2, kDay.addDays(-50))})
+                    .ok);
+
+        SharedDrafts shared;
+        Tally tallies[2];
+        testdb::atOnce(2, [&](int i) {
+            runWorkstation(scratch.params(), QStringLiteral("race-%1-%2").arg(scratch.engine()).arg(i), seed + quint32(i),
+                           shared, tallies[i], kRaceOperations, kRaceOperationsEach);
+        });
+        Tally total;
+        for (const Tally &t : tallies)
+            total.add(t);
+        qInfo("%s", qPrintable(tallyText(total, kRaceOperations)));
+        QVERIFY2(total.errors.isEmpty(), qPrintable(total.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(testdb::consistencyViolations(db, numberedRecords()), QStringList());
+        for (const char *name : {"loan", "stocktaking of all"})
+            QVERIFY2(total.posted.value(QString::fromUtf8(name)) > 0, name);
     }
 
 private:

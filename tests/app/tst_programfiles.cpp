@@ -1,3 +1,4 @@
+#include "FileDialogDates.h"
 #include "QtTranslations.h"
 #include "TestFiles.h"
 #include "report/ReportLayout.h"
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +33,22 @@ void TestProgramFiles::qtSpeaksChinese()
     const QString no = box.button(QMessageBox::No)->text();
     QVERIFY2(yes.contains(u"是"_s), qPrintable(yes));
     QVERIFY2(no.contains(u"否"_s), qPrintable(no));
+
+    // The file dialog's list: type names and dates in Chinese.
+    QCOMPARE(QLocale().name(), u"zh_CN"_s);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"报表"_s));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    filedialog::showDatesInProgramLocale(dialog);
+    dialog.setDirectory(dir.path());
+    auto *list = dialog.findChild<QTreeView *>(u"treeView"_s);
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+    const QDateTime modified = QFileInfo(dir.filePath(u"报表"_s)).lastModified();
+    QCOMPARE(list->model()->index(0, 3, list->rootIndex()).data().toString(),
+             QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
+    QCOMPARE(list->model()->index(0, 2, list->rootIndex()).data().toString(), u"文件夹"_s);
 }
 
 void TestProgramFiles::layoutsBesideTheProgram()

@@ -10,14 +10,75 @@
 #include "TestFiles.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The program on a new SQLite database in the folder.
+StartupPaths freshSqlite(const QTemporaryDir &dir)
+{
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
+    return {dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))};
+}
+
+// A local TCP port that takes connections and never says a word, like a
+// server that hangs. Counts the connections made to it.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_fd, 16) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        for (int fd : m_accepted)
+            ::close(fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    // The connections made so far; the kernel queued them while we slept.
+    int connections()
+    {
+        for (int fd; (fd = ::accept(m_fd, nullptr, nullptr)) >= 0;)
+            m_accepted << fd;
+        return int(m_accepted.size());
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    QList<int> m_accepted;
+};
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -25,10 +86,16 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn_data();
     void failingConnectionIsShownAndStartGoesOn();
+    void hangingServerIsTriedOnceAtStart();
+    void foreignDatabaseIsRefusedAsItWas_data();
+    void foreignDatabaseIsRefusedAsItWas();
+    void partlyBuiltDatabaseIsCompletedAtStart_data() { testdb::addEngineRows(); }
+    void partlyBuiltDatabaseIsCompletedAtStart();
     void firstStartCreatesEmbeddedDatabase();
     void configIniNamesTheDatabase();
     void readOnlyDatabaseIsReportedAtStart();
     void windowsOfEverySubsystemOpenFromTheEntries();
+    void salesHistoryIsCreatedHidden();
 };
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn_data()
@@ -72,6 +139,114 @@ void TestStartup::failingConnectionIsShownAndStartGoesOn()
     QVERIFY(!start.mainWindow()->isVisible());
     QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
     QCOMPARE(dm, start.dataModule());
+}
+
+void TestStartup::hangingServerIsTriedOnceAtStart()
+{
+    SilentServer server;
+    QVERIFY(server.port() > 0);
+    QTemporaryDir dir;
+    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
+                     "[Pelodrin]\nDRIVER=POSTGRES\nSERVER NAME=127.0.0.1\nPORT=" + QByteArray::number(server.port())
+                         + "\nDATABASE NAME=x\nCONNECT TIMEOUT=1\n");
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+
+    // One wait for the connect limit, one message; the login's empty list
+    // does not try the server a second time.
+    QCOMPARE(server.connections(), 1);
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("原因：无法连接数据库服务器。")),
+             qPrintable(boxes.shown()[0].text));
+    QVERIFY(start.loginWindow()->isVisible());
+    QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+}
+
+void TestStartup::foreignDatabaseIsRefusedAsItWas_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("createTable");
+    QTest::addColumn<QString>("shownText");
+    for (const char *engine : {"sqlite", "postgres"}) {
+        QTest::addRow("%s: another program's tables", engine)
+            << QString::fromLatin1(engine) << QStringLiteral("CREATE TABLE notes (id INTEGER, body TEXT)")
+            << QStringLiteral("不是本系统的数据库：其中没有本系统的数据表。");
+        QTest::addRow("%s: a users table of another shape", engine)
+            << QString::fromLatin1(engine) << QStringLiteral("CREATE TABLE 权限信息表 (用户名 TEXT, 口令 TEXT)")
+            << QStringLiteral("不是本系统的数据库：数据表“权限信息表”缺少字段“编号”。");
+    }
+}
+
+void TestStartup::foreignDatabaseIsRefusedAsItWas()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, createTable);
+    QFETCH(QString, shownText);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("other.db"));
+    std::unique_ptr<testdb::Scratch> scratch;
+    const auto tablesOf = [&scratch] {
+        return testdb::rowTexts(scratch->db(), scratch->db().dialect().tableNamesQuery() + QStringLiteral(" ORDER BY 1"));
+    };
+    QStringList tablesBefore;
+    if (engine == QLatin1String("sqlite")) {
+        // Written by another program: no WAL, none of our settings.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(createTable));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        testfiles::write(dir.filePath(QStringLiteral("aliases.ini")), "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + file.toUtf8() + "\n");
+    } else {
+        scratch = std::make_unique<testdb::Scratch>(engine);
+        if (!scratch->ready()) {
+            if (testdb::postgresRequired())
+                QFAIL(qPrintable(scratch->problem()));
+            QSKIP(qPrintable(scratch->problem()));
+        }
+        sql::exec(scratch->db(), createTable);
+        tablesBefore = tablesOf();
+        scratch->writeAliasesFile(dir.filePath(QStringLiteral("aliases.ini")));
+    }
+    const QByteArray hashBefore = testfiles::sha256(file);
+    msgbox::ScriptedResponder boxes;
+    {
+        ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+        start.run();
+        QVERIFY(start.loginWindow()->isVisible());
+        QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+    }
+
+    // Said once, in the user's words, and nothing of the database changed.
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY2(boxes.shown()[0].text.contains(shownText), qPrintable(boxes.shown()[0].text));
+    if (scratch) {
+        QCOMPARE(tablesOf(), tablesBefore);
+    } else {
+        QCOMPARE(testfiles::sha256(file), hashBefore);
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFile::exists(file + QLatin1String(suffix)), suffix);
+    }
+}
+
+void TestStartup::partlyBuiltDatabaseIsCompletedAtStart()
+{
+    TESTDB_OPEN(scratch);
+    sql::exec(scratch.db(), scratch.db().dialect().createTable(*pelodrinSchema().find(QStringLiteral("权限信息表"))));
+    QTemporaryDir dir;
+    scratch.writeAliasesFile(dir.filePath(QStringLiteral("aliases.ini")));
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(missingSchemaStatements(start.dataModule()->Database1, pelodrinSchema()), QStringList());
 }
 
 void TestStartup::firstStartCreatesEmbeddedDatabase()
@@ -140,10 +315,8 @@ void TestStartup::readOnlyDatabaseIsReportedAtStart()
 void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
 {
     QTemporaryDir dir;
-    testfiles::write(dir.filePath(QStringLiteral("aliases.ini")),
-                     "[Pelodrin]\nDRIVER=SQLITE\nPATH=" + dir.filePath(QStringLiteral("p.db")).toUtf8() + "\n");
     msgbox::ScriptedResponder boxes;
-    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    ProgramStart start(freshSqlite(dir));
     start.run();
 
     // Each registered window an entry names is built on the program's fresh
@@ -161,6 +334,23 @@ void TestStartup::windowsOfEverySubsystemOpenFromTheEntries()
     // The start wires the windows of every subsystem, not just the shell's.
     for (const char *name : {"Tcontroluser", "Tappend_calling", "Tclient", "Tstocknew", "Tsell"})
         QVERIFY2(opened.contains(QLatin1String(name)), name);
+}
+
+void TestStartup::salesHistoryIsCreatedHidden()
+{
+    QTemporaryDir dir;
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start(freshSqlite(dir));
+    start.run();
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Tlocalsellhistory"))
+            found << w;
+    }
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0)->windowTitle(), QStringLiteral("销售历史记录"));
+    QVERIFY(!found.at(0)->isVisible());
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 QTEST_MAIN(TestStartup)

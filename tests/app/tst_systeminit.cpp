@@ -81,8 +81,8 @@ private Q_SLOTS:
     void flagVariantMarksTheFlagTables();
     void failurePartWayChangesNothing_data() { testdb::addEngineRows(); }
     void failurePartWayChangesNothing();
-    void tableOfALaterSubsystemInAnOlderDatabase_data() { testdb::addEngineRows(); }
-    void tableOfALaterSubsystemInAnOlderDatabase();
+    void missingTableIsAnError_data();
+    void missingTableIsAnError();
     void progressDialogRunsToItsEnd();
 };
 
@@ -154,19 +154,17 @@ void TestSystemInit::flagVariantMarksTheFlagTables()
     QCOMPARE(boxes.texts(), QStringList{u"你确认要进行系统初始化吗？"_s});
     QCOMPARE(boxes.shown().first().title, u"确认"_s);
     for (const QString &flag : SystemInitialisation::flagTables())
-        if (!db.record(flag).isEmpty())
-            QCOMPARE(sql::scalar(db, u"SELECT mark FROM "_s + flag).toInt(), 0);
+        QVERIFY2(sql::scalar(db, u"SELECT mark FROM "_s + flag).toInt() == 0, qPrintable(flag));
 
     boxes.answer(true);
     systeminit::markAfterQuestion(db, nullptr);
     const QList<TSystemInitProgress *> shown = progressDialogs();
     QCOMPARE(shown.size(), 1);
     delete shown.first();
+    // All twelve are there and flagged.
+    QCOMPARE(SystemInitialisation::flagTables().size(), 12);
     for (const QString &flag : SystemInitialisation::flagTables())
-        if (!db.record(flag).isEmpty())
-            QCOMPARE(sql::scalar(db, u"SELECT MIN(mark) FROM "_s + flag).toInt(), 1);
-    for (const char *flag : {"clientmark", "suppliermark", "stockmark", "sellmark"})
-        QVERIFY2(!db.record(QLatin1String(flag)).isEmpty(), flag);
+        QVERIFY2(sql::scalar(db, u"SELECT MIN(mark) FROM "_s + flag).toInt() == 1, qPrintable(flag));
     QCOMPARE(testdb::snapshot(db, others), before); // no visible data changes
 }
 
@@ -191,20 +189,43 @@ void TestSystemInit::failurePartWayChangesNothing()
     testdb::dropForcedFailure(db, u"clienttable2"_s);
 }
 
-void TestSystemInit::tableOfALaterSubsystemInAnOlderDatabase()
+void TestSystemInit::missingTableIsAnError_data()
 {
-    TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
-    // A database that already holds a table whose window is built later.
-    if (db.record(u"loantable2"_s).isEmpty()) {
-        sql::exec(db, u"CREATE TABLE loantable2 (loanid VARCHAR(20))"_s);
-        sql::exec(db, u"INSERT INTO loantable2 (loanid) VALUES ('LO1')"_s);
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("flagVariant");
+    QTest::addColumn<QString>("missing");
+    for (const char *engine : {"sqlite", "postgres"}) {
+        QTest::addRow("%s, emptying", engine) << QString::fromLatin1(engine) << false << u"loantable2"_s;
+        QTest::addRow("%s, flagging", engine) << QString::fromLatin1(engine) << true << u"returnloanmark"_s;
     }
-    const SystemInitialisation::Outcome outcome = SystemInitialisation(db).emptyTables();
-    QCOMPARE(rowsOf(db, u"loantable2"_s), 0);
-    QVERIFY(outcome.handled.contains(u"loantable2"_s));
-    for (const QString &absent : outcome.absent)
-        QVERIFY2(db.record(absent).isEmpty(), qPrintable(absent));
-    QCOMPARE(outcome.handled.size() + outcome.absent.size(), 12);
+}
+
+// A listed table that the database lacks is damage, not a table to pass
+// over: the run stops, rolls back and names the table.
+void TestSystemInit::missingTableIsAnError()
+{
+    QFETCH(bool, flagVariant);
+    QFETCH(QString, missing);
+    TESTDB_OPEN_SCHEMA(scratch, pelodrinSchema());
+    fillEveryTable(db);
+    sql::exec(db, u"DROP TABLE "_s + missing);
+    QStringList others = everyTable();
+    others.removeAll(missing);
+    const QStringList before = testdb::snapshot(db, others);
+
+    msgbox::ScriptedResponder boxes;
+    boxes.answer(true);
+    boxes.answer(true);
+    if (flagVariant)
+        systeminit::markAfterQuestion(db, nullptr);
+    else
+        systeminit::emptyAfterQuestions(db, nullptr, true);
+
+    QCOMPARE(testdb::snapshot(db, others), before);
+    QCOMPARE(boxes.shown().last().kind, msgbox::Kind::Error);
+    QCOMPARE(boxes.shown().last().text,
+             QString::fromUtf8(systeminit::failureText) + SystemInitialisation::missingTableText(missing));
+    QVERIFY(progressDialogs().isEmpty());
 }
 
 void TestSystemInit::progressDialogRunsToItsEnd()

@@ -44,16 +44,16 @@ void doubleClick(QWidget *widget, QPoint at)
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
 }
 
-void doubleClickRow(QTableWidget *grid, int row)
+void doubleClickRow(QTableView *grid, int row)
 {
-    doubleClick(grid->viewport(), grid->visualItemRect(grid->item(row, 0)).center());
+    doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row, 0)).center());
 }
 
-QStringList gridColumn(QTableWidget *grid, int column)
+QStringList gridColumn(QTableView *grid, int column)
 {
     QStringList values;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        values << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        values << grid->model()->index(r, column).data().toString();
     return values;
 }
 
@@ -73,7 +73,7 @@ void typeKeys(QWidget &widget, const QString &text)
 modal::Script::Step pickRow(int row)
 {
     return [row](QDialog &dialog) {
-        doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), row);
+        doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), row);
         return dialog.result();
     };
 }

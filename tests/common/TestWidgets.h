@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -39,8 +40,8 @@ void clickRow(QTableWidget *grid, int row);
 // The first click of a double-click, then the double-click: offscreen, a
 // lone double-click on a window that saw no mouse yet is not reported.
 void doubleClick(QWidget *widget, QPoint at = {});
-void doubleClickRow(QTableWidget *grid, int row);
-QStringList gridColumn(QTableWidget *grid, int column);
+void doubleClickRow(QTableView *grid, int row);
+QStringList gridColumn(QTableView *grid, int column);
 
 // Keys go where a user's keys would: the focus widget inside, else the widget.
 void keyPress(QWidget &widget, int key, const QString &text = {});

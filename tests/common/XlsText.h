@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDebug>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "PythonReader.h"
 
 // The first sheet of an .xls file as python3-xlrd reads it, a reader
 // independent of ours: one entry per row, cells as "type:value" joined by
@@ -12,21 +9,13 @@ namespace xlstext {
 
 inline QStringList rows(const QString &path)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, xlrd\n"
-                                 "sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "out = []\n"
-                                 "for r in range(sh.nrows):\n"
-                                 "    out.append('\\t'.join('%d:%s' % (c.ctype, c.value) for c in sh.row(r)))\n"
-                                 "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n"),
-                  path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        qWarning().noquote() << python.readAllStandardError();
-        return {QStringLiteral("<xlrd failed>")};
-    }
-    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
+    return pythonreader::rows(QStringLiteral("import sys, xlrd\n"
+                                             "sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                             "out = []\n"
+                                             "for r in range(sh.nrows):\n"
+                                             "    out.append('\\t'.join('%d:%s' % (c.ctype, c.value) for c in sh.row(r)))\n"
+                                             "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n"),
+                              path, QStringLiteral("<xlrd failed>"));
 }
 
 } // namespace xlstext

@@ -203,10 +203,14 @@ void TestFinanceWindows::dailyReportsExportAndPrint()
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
-                                 "print(ws.max_row, ws['A1'].value, ws['B1'].value, ws['B121'].value)"),
+                                 "print(ws.max_row, ws['A1'].value, ws['B1'].value, ws['B121'].value, "
+                                 "''.join(c.data_type for c in ws[121]), ws['H121'].value)"),
                   file});
     QVERIFY(python.waitForFinished());
-    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("121 序号 销售单号 SE_120"));
+    // Numbers as numbers (the model 6204 too, as the sheet takes it when
+    // typed), the sale's day as a date, the rest as text.
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+             QStringLiteral("121 序号 销售单号 SE_120 nsnsnnnnssd 117"));
 
     // Over an existing file only after Yes; No leaves it as it was.
     const QByteArray before = [&] {

@@ -235,7 +235,7 @@ void TestRankings::everyEntryOpensItsRanking()
 void TestRankings::topLimit()
 {
     QVERIFY(!TopLimit::parse(QStringLiteral("1a")).valid);
-    QCOMPARE(TopLimit::parse(QStringLiteral("1a")).refusal, QStringLiteral("'1a' is not a valid integer value"));
+    QCOMPARE(TopLimit::parse(QStringLiteral("1a")).refusal, QStringLiteral("输入的数据有误! \n原因：“1a”不是有效的整数。"));
     QVERIFY(!TopLimit::parse(QString()).limit);
     QCOMPARE(*TopLimit::parse(QStringLiteral(" 3 ")).limit, 3);
 
@@ -285,7 +285,7 @@ void TestRankings::windowShowsOnlyTheLatestRanking()
     // A top-N that is no number changes nothing.
     type(&w, "bsSkinEdit1", QStringLiteral("1a"));
     press(&w, "bsSkinButton1");
-    QVERIFY(boxes.sawText(QStringLiteral("'1a' is not a valid integer value")));
+    QVERIFY(boxes.sawText(QStringLiteral("输入的数据有误! \n原因：“1a”不是有效的整数。")));
     QCOMPARE(w.grid()->rowCount(), 2);
 
     type(&w, "bsSkinEdit1", QStringLiteral("0"));
@@ -400,11 +400,13 @@ void TestRankings::exportWritesTheRankingAsXlsx()
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
-                                 "print(ws.max_row, ws.max_column, ws['B1'].value, ws['B2'].value, ws['C3'].value)"),
+                                 "print(ws.max_row, ws.max_column, ws['B1'].value, ws['B2'].value, ws['C3'].value, "
+                                 "ws['B2'].data_type, ws['C3'].data_type, ws['E3'].data_type)"),
                   file});
     QVERIFY(python.waitForFinished());
+    // Amounts and ranks arrive as numbers that the sheet can sum.
     QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
-             QStringLiteral("3 5 客户名称 A客户 700"));
+             QStringLiteral("3 5 客户名称 A客户 700 s n n"));
 
     // A folder that cannot be written (a file stands where it should be):
     // the failure, never the success.

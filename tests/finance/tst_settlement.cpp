@@ -156,6 +156,8 @@ void TestSettlement::lineSettledMeanwhileRollsBack()
     const SettlementResult r = Settlement(db, side).execute(requestFor(loadedHere, {"1000", "400"}));
     QVERIFY(!r.outcome.ok);
     QCOMPARE(r.outcome.text, QStringLiteral("执行失败! "));
+    // The user is told why, and what to do.
+    QCOMPARE(r.outcome.cause, QStringLiteral("原因：单据明细已在另一台工作站结算或修改，请重新载入单据。"));
     QVERIFY(r.number.isEmpty());
     QCOMPARE(snapshot(db), before);
 }
@@ -172,6 +174,7 @@ void TestSettlement::forcedFailureWritesNothing()
     const SettlementResult r =
         Settlement(db, SettlementSide::receivables()).execute(requestFor(openReceivables(db), {"1000", "500"}));
     QCOMPARE(r.outcome.text, QStringLiteral("执行失败! "));
+    QVERIFY(r.outcome.cause.isEmpty()); // no line changed
     QCOMPARE(snapshot(db), before);
 }
 

@@ -268,16 +268,16 @@ void TestLookups::addChecksInput_data()
     QTest::addColumn<QString>("message"); // empty: stored
     QTest::addColumn<bool>("isError");    // the standard error box
     QTest::newRow("rate in letters") << int(LookupKind::Currency) << QStringList{QStringLiteral("美元"), QStringLiteral("abc")}
-                                     << QStringLiteral("'abc' is not a valid floating point value") << true;
+                                     << QStringLiteral("输入的数据有误! \n原因：“abc”不是有效的数字。") << true;
     QTest::newRow("rate with a comma") << int(LookupKind::Currency) << QStringList{QStringLiteral("美元"), QStringLiteral("6,8")}
-                                       << QStringLiteral("'6,8' is not a valid floating point value") << true;
+                                       << QStringLiteral("输入的数据有误! \n原因：“6,8”不是有效的数字。") << true;
     QTest::newRow("rate missing") << int(LookupKind::Currency) << QStringList{QStringLiteral("美元"), QString()}
                                   << QStringLiteral("编号和姓名不能为空") << false;
     QTest::newRow("rate given") << int(LookupKind::Currency) << QStringList{QStringLiteral("美元"), QStringLiteral(" 6.83 ")}
                                 << QString() << false;
     // The tax rate is not required, but an empty one is no number.
     QTest::newRow("tax rate empty") << int(LookupKind::Invoice) << QStringList{QStringLiteral("增值税"), QString()}
-                                    << QStringLiteral("'' is not a valid floating point value") << true;
+                                    << QStringLiteral("输入的数据有误! \n原因：没有填写数值。") << true;
     QTest::newRow("tax rate 17") << int(LookupKind::Invoice) << QStringList{QStringLiteral("增值税"), QStringLiteral("17")}
                                  << QString() << false;
 }
@@ -331,7 +331,7 @@ void TestLookups::modifyRefusesBadRate()
     });
     press(&window, "modifyButton");
     QVERIFY(stayedOpen);
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'6.8x' is not a valid floating point value")});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“6.8x”不是有效的数字。")});
     QCOMPARE(tableRows(db, LookupKind::Currency), QStringList{QStringLiteral("001|美元|6.8")});
 }
 

@@ -213,7 +213,7 @@ void TestModels::searchWindowShowsGroups()
     child<QRadioButton>(&window, "exactRadio")->setChecked(true);
     type(&window, "innerEdit", QStringLiteral("2O"));
     press(&window, "searchButton");
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'2O' is not a valid floating point value")});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“2O”不是有效的数字。")});
 }
 
 void TestModels::addDialogFlow()
@@ -224,11 +224,11 @@ void TestModels::addDialogFlow()
     dialog.show();
     QCOMPARE(dialog.edit(ModelColumn::NJ)->text(), QStringLiteral("0.00"));
 
-    // A letter in a number edit stays there and the save fails.
+    // A letter in a number edit stays there and the save fails, saying why.
     dialog.edit(ModelColumn::XH)->setText(QStringLiteral("6306"));
     dialog.edit(ModelColumn::NJ)->setText(QStringLiteral("3O"));
     press(&dialog, "okButton");
-    QCOMPARE(boxes.texts(), QStringList{failed});
+    QCOMPARE(boxes.texts(), QStringList{failed + QStringLiteral("\n原因：“3O”不是有效的数字。")});
     QCOMPARE(dialog.edit(ModelColumn::NJ)->text(), QStringLiteral("3O"));
     QVERIFY(catalogueRows(db).isEmpty());
 

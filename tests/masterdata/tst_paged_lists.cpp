@@ -1,12 +1,14 @@
-// The customer picker and the model catalogue read their lists a page at a
-// time as they scroll, and a list scrolled to its end shows every row once,
-// in order.
+// The customer picker, the customer list and the model catalogue read their
+// lists a page at a time as they scroll, and a list scrolled to its end shows
+// every row once, in order.
 
 #include "ChangeModel_Frm.h"
+#include "Frm_client.h"
 #include "Frm_client_select.h"
 #include "MasterdataFixture.h"
 #include "MessageService.h"
 #include "RowsRead.h"
+#include "Sql.h"
 #include "TestWidgets.h"
 
 #include <QScrollBar>
@@ -66,6 +68,44 @@ private slots:
         type(&picker, "searchEdit", u"客户10599"_s);
         press(&picker, "searchButton");
         QCOMPARE(gridColumn(grid, 0), QStringList{u"客户10599"_s});
+    }
+
+    void customerListReadsItsRowsAsTheyAreShownOrRead_data() { testdb::addEngineRows(); }
+    void customerListReadsItsRowsAsTheyAreShownOrRead()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, masterdataCatalogue());
+        rowsread::fill(db, u"clienttable2"_s, u"clientid, name, code"_s,
+                       u"'cl_' || CAST(10000 + n AS VARCHAR(10)), '客户' || CAST(10000 + n AS VARCHAR(10)), 'kh'"_s, kRows);
+        msgbox::ScriptedResponder boxes;
+        Tclient list(db);
+        list.resize(800, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int name = list.table().position(u"name"_s);
+        auto *grid = child<QTableWidget>(&list, "StringGrid1");
+        const auto shown = [grid, name](int row) { return grid->item(row, name) ? grid->item(row, name)->text() : QString(); };
+
+        // The grid is sized for every row found; only what shows is read.
+        list.searchClick();
+        QCOMPARE(list.gridRowCount(), kRows + 1);
+        QCOMPARE(shown(0), u"客户10001"_s);
+        QCOMPARE(shown(kRows - 1), QString());
+        scrollToEnd(grid);
+        for (int row = 0; row < kRows; ++row)
+            QCOMPARE(shown(row), u"客户"_s + numbered(row + 1));
+
+        // Whatever reads the grid reads the rows first, a search with a text
+        // too; a party deleted meanwhile leaves its row empty at the end.
+        grid->scrollToTop();
+        type(&list, "searchEdit", u"客户105"_s);
+        list.searchClick();
+        QCOMPARE(shown(99), QString());
+        sql::exec(db, u"DELETE FROM clienttable2 WHERE clientid = ?"_s, {u"cl_10599"_s});
+        QCOMPARE(list.gridRowCount(), 101);
+        QCOMPARE(list.filledRows(), 99);
+        QCOMPARE(list.cellText(99, name), u"客户10598"_s);
+        QCOMPARE(list.cellText(100, name), QString());
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void modelCatalogueShowsEveryRowWhenScrolled_data() { testdb::addEngineRows(); }

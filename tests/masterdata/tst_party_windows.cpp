@@ -238,8 +238,7 @@ void TestPartyWindows::badCreditLosesNothing()
             QVERIFY(dialog.isVisible());
             QCOMPARE(boxes.shown().size(), 1);
             QCOMPARE(boxes.shown()[0].kind, msgbox::Kind::Error);
-            QVERIFY(boxes.shown()[0].text.startsWith(QStringLiteral("信用额：")));
-            QVERIFY(boxes.shown()[0].text.contains(QStringLiteral("1O0")));
+            QVERIFY(boxes.shown()[0].text.contains(QStringLiteral("原因：信用额“1O0”")));
         }();
         d->field(QStringLiteral("honortotal"))->setText(QStringLiteral("500"));
         press(&dialog, "bsSkinButton1");
@@ -254,7 +253,7 @@ void TestPartyWindows::badCreditLosesNothing()
     w.saveClick();
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].kind, msgbox::Kind::Error);
-    QVERIFY(boxes.shown()[0].text.startsWith(QStringLiteral("信用天数：")));
+    QVERIFY(boxes.shown()[0].text.contains(QStringLiteral("原因：信用天数没有填写数值。")));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM clienttable2")).toInt(), 0);
     QCOMPARE(w.cellText(1, 3), QStringLiteral("甲"));
     QCOMPARE(gridOf(w)->currentColumn(), 16);

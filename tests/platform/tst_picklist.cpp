@@ -102,7 +102,9 @@ void TestPickList::readHidesBusyPanelAndReportsErrors()
 
     QVERIFY(!picklist::read(&dialog, panel, [] { throw DbError(QStringLiteral("no such table: depottable")); }));
     QVERIFY(panel->isHidden());
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("no such table: depottable")});
+    // The user's words in the box, the driver's own text behind its details.
+    QCOMPARE(boxes.texts(), QStringList{msgbox::databaseFailureText()});
+    QCOMPARE(boxes.shown().constFirst().detail, QStringLiteral("no such table: depottable"));
     QVERIFY(!picklist::read(&dialog, nullptr, [] { throw DbError(QStringLiteral("gone")); }));
     QCOMPARE(boxes.shown().size(), 2);
 }

@@ -1,8 +1,11 @@
 #include "GridExport.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "SpreadsheetValue.h"
 #include "XlsText.h"
 #include "XlsWorkbook.h"
+#include "XlsxText.h"
+#include "XlsxWorkbook.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -104,6 +107,97 @@ private slots:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().constFirst().kind, msgbox::Kind::Error);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/list.xls"))));
+    }
+
+    // What a spreadsheet makes of typed text; text that would lose something
+    // as a number stays text.
+    void typedTextAsTheSpreadsheetTakesIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("taken"); // kind:value|format
+
+        QTest::newRow("whole") << "12" << "n:12";
+        QTest::newRow("negative") << "-3" << "n:-3";
+        QTest::newRow("decimal") << "12.5" << "n:12.5";
+        QTest::newRow("trailing zero kept in view") << "12.50" << "n:12.5|0.00";
+        QTest::newRow("thousands") << "1,234.50" << "n:1234.5|#,##0.00";
+        QTest::newRow("thousands whole") << "-12,345,678" << "n:-12345678|#,##0";
+        QTest::newRow("exponent") << "1.5E15" << "n:1.5e+15";
+        QTest::newRow("point first") << ".5" << "n:0.5";
+        QTest::newRow("zero") << "0" << "n:0";
+        QTest::newRow("minus zero") << "-0" << "n:0";
+        QTest::newRow("blanks around") << " 7 " << "n:7";
+        QTest::newRow("model number") << "6204" << "n:6204";
+        QTest::newRow("long whole kept in view") << "123456789012" << "n:123456789012|0";
+        QTest::newRow("leading zeros") << "007" << "s:007";
+        QTest::newRow("phone") << "0571-88886666" << "s:0571-88886666";
+        QTest::newRow("plus sign") << "+8613912345678" << "s:+8613912345678";
+        QTest::newRow("sixteen digits") << "6222021234567890" << "s:6222021234567890";
+        QTest::newRow("document number") << "SE_20260101001" << "s:SE_20260101001";
+        QTest::newRow("model") << "6204-2RS" << "s:6204-2RS";
+        QTest::newRow("bad grouping") << "1,23" << "s:1,23";
+        QTest::newRow("two points") << "1.2.3" << "s:1.2.3";
+        QTest::newRow("percent") << "5%" << "s:5%";
+        QTest::newRow("blank") << " " << "s: ";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("date") << "2026-01-05" << "d:2026-01-05 00:00:00|yyyy-mm-dd";
+        QTest::newRow("date and time") << "2026-01-05 08:30:15" << "d:2026-01-05 08:30:15|yyyy-mm-dd hh:mm:ss";
+        QTest::newRow("no such day") << "2026-13-45" << "s:2026-13-45";
+        QTest::newRow("before 1900") << "1899-12-31" << "s:1899-12-31";
+    }
+    void typedTextAsTheSpreadsheetTakesIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, taken);
+        const SpreadsheetValue v = SpreadsheetValue::read(text);
+        QString got;
+        switch (v.kind) {
+        case SpreadsheetValue::Kind::Empty:
+            break;
+        case SpreadsheetValue::Kind::Text:
+            got = QStringLiteral("s:") + v.text;
+            break;
+        case SpreadsheetValue::Kind::Number:
+            got = QStringLiteral("n:") + QString::number(v.number, 'g', 15);
+            break;
+        case SpreadsheetValue::Kind::Date:
+        case SpreadsheetValue::Kind::DateTime:
+            got = QStringLiteral("d:") + v.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            break;
+        }
+        if (!v.format.isEmpty())
+            got += QLatin1Char('|') + v.format;
+        QCOMPARE(got, taken);
+    }
+
+    // The written sheet read back by another program: amounts, quantities
+    // and ranks are numbers that can be summed, codes stay text.
+    void xlsxCellsReadBackWithOpenpyxl()
+    {
+        if (!xlsxtext::readerAvailable())
+            QSKIP("python3-openpyxl is not installed");
+        XlsxWorkbook workbook;
+        workbook.addRow({QStringLiteral("总排名"), QStringLiteral("型号"), QStringLiteral("销售总额"),
+                         QStringLiteral("单号"), QStringLiteral("日期")});
+        workbook.addRow({QStringLiteral("1"), QStringLiteral("6204"), QStringLiteral("1,234.50"),
+                         QStringLiteral("SE_20260101001"), QStringLiteral("2026-01-05")});
+        workbook.addRow({QStringLiteral("2"), QStringLiteral("007"), QStringLiteral("-3"), QString(),
+                         QStringLiteral("2026-13-45")});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("排行.xlsx"));
+        QString error;
+        QVERIFY2(workbook.saveAs(path, &error), qPrintable(error));
+        QCOMPARE(xlsxtext::rows(path),
+                 (QStringList{QStringLiteral("s:总排名\ts:型号\ts:销售总额\ts:单号\ts:日期"),
+                              QStringLiteral("n:1\tn:6204\tn:1234.5|#,##0.00\ts:SE_20260101001\t"
+                                             "d:2026-01-05 00:00:00|yyyy-mm-dd"),
+                              QStringLiteral("n:2\ts:007\tn:-3\t\ts:2026-13-45")}));
+
+        // A folder that cannot be written: the cause in Chinese, nothing left behind.
+        const QString blocked = dir.filePath(QStringLiteral("missing/排行.xlsx"));
+        QVERIFY(!workbook.saveAs(blocked, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("原因：")), qPrintable(error));
+        QVERIFY(!QFile::exists(blocked));
     }
 
     // Over seven megabytes the compound file needs more FAT sectors than its

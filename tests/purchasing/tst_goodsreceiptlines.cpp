@@ -93,9 +93,9 @@ void TestGoodsReceiptLines::cellsRoundTripAndBadCells_data()
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::newRow("blank number is 0") << int(Retail) << "" << "";
     QTest::newRow("date with slashes") << int(StockTime) << "2024/3/5" << "";
-    QTest::newRow("price") << int(Price) << "1.2.3" << "'1.2.3' is not a valid floating point value";
-    QTest::newRow("quantity") << int(Quantity) << "2.5" << "'2.5' is not a valid integer value";
-    QTest::newRow("date") << int(StockTime) << "2024-13-01" << "'2024-13-01' is not a valid date";
+    QTest::newRow("price") << int(Price) << "1.2.3" << "输入的数据有误! \n原因：“1.2.3”不是有效的数字。";
+    QTest::newRow("quantity") << int(Quantity) << "2.5" << "输入的数据有误! \n原因：“2.5”不是有效的整数。";
+    QTest::newRow("date") << int(StockTime) << "2024-13-01" << "输入的数据有误! \n原因：“2024-13-01”不是有效的日期。";
 }
 
 void TestGoodsReceiptLines::cellsRoundTripAndBadCells()

@@ -173,6 +173,20 @@ void TestPurchaseWindows::inquiryFromLookupToFiling()
     typeInto(*w.grid(), Company, 2, QStringLiteral("NSK"));
     typeInto(*w.grid(), Quantity, 2, QStringLiteral("3"));
 
+    // A date that is no date fails the save in the window's words, the cause
+    // below them; nothing is written and the lines stay.
+    auto *date = child<QLineEdit>(&w, "MaskEdit1");
+    const QString day = date->text();
+    date->setText(QStringLiteral("2026-13-45"));
+    boxes.clear();
+    press(&w, "bsSkinButton4");
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行操作失败! \n原因：“2026-13-45”不是有效的日期。")});
+    QCOMPARE(boxes.shown().constFirst().title, QStringLiteral("系统信息"));
+    QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM inquiretable")).toInt(), 0);
+    QCOMPARE(w.state(), Tinquire::State::Editing);
+    QCOMPARE(w.cell(Model, 2), QStringLiteral("6205"));
+    date->setText(day);
+
     boxes.clear();
     boxes.answer(true);
     press(&w, "bsSkinButton4");

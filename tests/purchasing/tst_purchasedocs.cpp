@@ -3,6 +3,7 @@
 #include "GoodsReceiptLine.h"
 #include "GridLines.h"
 #include "InquiryPrint.h"
+#include "OutcomeMessage.h"
 #include "PurchaseDocsFixture.h"
 #include "PurchaseLineGrid.h"
 #include "PurchaseOrderPrint.h"
@@ -112,12 +113,13 @@ void TestPurchaseDocs::refusals_data()
     QTest::newRow("inquiry without inquirer") << "inquiry" << "staff" << incomplete;
     QTest::newRow("inquiry without lines") << "inquiry" << "lines" << noLines;
     QTest::newRow("inquiry negative quantity") << "inquiry" << "negative" << negativeValueText();
-    QTest::newRow("inquiry bad date") << "inquiry" << "date" << "'2024-13-01' is not a valid date";
+    const QString badDate = QStringLiteral("执行操作失败! \n原因：“2024-13-01”不是有效的日期。");
+    QTest::newRow("inquiry bad date") << "inquiry" << "date" << badDate;
     QTest::newRow("order without supplier") << "order" << "supplier" << incomplete;
     QTest::newRow("order without invoice type") << "order" << "staff" << incomplete;
     QTest::newRow("order without lines") << "order" << "lines" << noLines;
     QTest::newRow("order negative price") << "order" << "negative" << negativeValueText();
-    QTest::newRow("order bad date") << "order" << "date" << "'2024-13-01' is not a valid date";
+    QTest::newRow("order bad date") << "order" << "date" << badDate;
 }
 
 void TestPurchaseDocs::refusals()
@@ -148,7 +150,8 @@ void TestPurchaseDocs::refusals()
         outcome = PurchaseOrderDraft(db).save(h, lines, kDay).outcome;
     }
     QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.text, text);
+    QCOMPARE(outcomeText(outcome), text);
+    QCOMPARE(outcome.title, QStringLiteral("系统信息"));
     QCOMPARE(snapshot(db), before);
 }
 

@@ -1,4 +1,5 @@
 #include "PostedReceipts.h"
+#include "OutcomeMessage.h"
 #include "PurchaseReturnDraft.h"
 #include "PurchaseReturnFixture.h"
 #include "PurchaseReturnPosting.h"
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void postingBooksEveryTable();
     void lotMustStillHoldTheGoods_data();
     void lotMustStillHoldTheGoods();
+    void lotLosesTheAmountReturned_data() { testdb::addEngineRows(); }
+    void lotLosesTheAmountReturned();
     void paidPayableGoesNegative_data() { testdb::addEngineRows(); }
     void paidPayableGoesNegative();
     void failureInTheMiddleChangesNothing_data();
@@ -56,7 +59,7 @@ void TestPurchaseReturn::saveRefusals_data()
     QTest::newRow("negative price") << "price" << negativeValueText() << "系统信息";
     QTest::newRow("return of 0") << "zero" << quantity << "提示";
     QTest::newRow("more than is left") << "over" << quantity << "提示";
-    QTest::newRow("no date") << "date" << "'2024-02-30' is not a valid date" << "";
+    QTest::newRow("no date") << "date" << "执行保存操作失败! \n原因：“2024-02-30”不是有效的日期。" << "系统信息";
 }
 
 void TestPurchaseReturn::saveRefusals()
@@ -83,7 +86,7 @@ void TestPurchaseReturn::saveRefusals()
         h.returntime = QStringLiteral("2024-02-30");
     const DocumentOutcome refusal = PurchaseReturnDraft::refusal(h, lines);
     QVERIFY(!refusal.ok);
-    QCOMPARE(refusal.text, text);
+    QCOMPARE(outcomeText(refusal), text);
     QCOMPARE(refusal.title, title);
     QCOMPARE(refusal.warning, title == QStringLiteral("提示"));
 }
@@ -228,8 +231,10 @@ void TestPurchaseReturn::lotMustStillHoldTheGoods_data()
     QTest::addColumn<int>("quantity");
     QTest::addColumn<QString>("after");     // the lot's quantity and loanquantity, or empty: refused
     for (const char *engine : {"sqlite", "postgres"}) {
-        const QString sold = QStringLiteral("UPDATE storagedetail SET quantity = 7 WHERE stid = 1");
-        const QString lent = QStringLiteral("UPDATE storagedetail SET quantity = 8, loanquantity = 2 WHERE stid = 1");
+        // As a sale and a loan leave the lot, its value with its quantity.
+        const QString sold = QStringLiteral("UPDATE storagedetail SET quantity = 7, total = 7 * inprice WHERE stid = 1");
+        const QString lent = QStringLiteral("UPDATE storagedetail SET quantity = 8, loanquantity = 2, "
+                                            "total = total - 2 * inprice WHERE stid = 1");
         QTest::addRow("%s 3 sold, 8 back", engine) << engine << sold << 8 << "";
         QTest::addRow("%s 3 sold, 7 back", engine) << engine << sold << 7 << "0|0";
         QTest::addRow("%s 2 lent, 9 back", engine) << engine << lent << 9 << "";
@@ -259,6 +264,24 @@ void TestPurchaseReturn::lotMustStillHoldTheGoods()
     QVERIFY2(posted.ok, qPrintable(posted.detail));
     QCOMPARE(rows(db, QStringLiteral("SELECT quantity, loanquantity, total FROM storagedetail WHERE stid = 1")),
              QStringList{after + "|0"});
+}
+
+// 10 bought and 8 taken in: the lot holds 8 worth the whole amount, 136.
+// Returning the 8 takes their amount, 108.8, off the lot as off the payable;
+// both keep 27.2 for the 2 paid for and never taken in.
+void TestPurchaseReturn::lotLosesTheAmountReturned()
+{
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
+    fixture::addSupplier(db);
+    const QString stockno = fixture::saveDraft(db, fixture::twoLines());
+    QVERIFY(GoodsReceiptPosting(db).post(stockno).ok);
+    QCOMPARE(rows(db, QStringLiteral("SELECT quantity, total FROM storagedetail WHERE stid = 1")), QStringList{"8|136"});
+
+    const DocumentOutcome posted = PurchaseReturnPosting(db).post(saveReturn(db, stockno, {returnLine(1, 8)}));
+    QVERIFY2(posted.ok, qPrintable(posted.detail));
+    QCOMPARE(rows(db, QStringLiteral("SELECT quantity, total FROM storagedetail WHERE stid = 1")), QStringList{"0|27.2"});
+    QCOMPARE(rows(db, QStringLiteral("SELECT total, owetotal FROM stockfinance WHERE stid = 1")),
+             QStringList{"27.2|27.2"});
 }
 
 void TestPurchaseReturn::paidPayableGoesNegative()

@@ -1,5 +1,4 @@
 #include "DataModuleFixture.h"
-#include "Frm_index.h"
 #include "Frm_return.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
@@ -58,7 +57,7 @@ modal::Script::Step searchAndPick(int row)
 {
     return [row](QDialog &dialog) {
         press(&dialog, "bsSkinButton1");
-        doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), row);
+        doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), row);
         return dialog.result();
     };
 }
@@ -91,8 +90,8 @@ void TestReturnWindow::returnFromReceiptToPosting()
     modal::Script script;
     script.then([](QDialog &dialog) {
         press(&dialog, "bsSkinButton1");
-        [&] { QCOMPARE(gridColumn(child<QTableWidget>(&dialog, "DBGridEh1"), 4), (QStringList{"一号库", "二号库"})); }();
-        doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), 1);
+        [&] { QCOMPARE(gridColumn(child<QTableView>(&dialog, "DBGridEh1"), 4), (QStringList{"一号库", "二号库"})); }();
+        doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), 1);
         return dialog.result();
     });
     doubleClick(child<QLineEdit>(&w, "bsSkinEdit2"));
@@ -251,7 +250,6 @@ void TestReturnWindow::opensByNameAndGuardsHistory()
     ScratchDataModule module(scratch, purchasingCatalogue());
     QVERIFY(module.ready());
     registerPurchasingWindows();
-    windows::registerWindow<Tindex>();
     msgbox::ScriptedResponder boxes;
     std::unique_ptr<QWidget> window(windows::createWindow(QStringLiteral("TFreturn"), nullptr));
     QVERIFY(window);
@@ -271,11 +269,11 @@ void TestReturnWindow::opensByNameAndGuardsHistory()
     QString opened;
     modal::Script script;
     script.then([&](QDialog &dialog) {
-        opened = QString::fromLatin1(dialog.metaObject()->className());
+        opened = dialog.objectName();
         return int(QDialog::Rejected);
     });
     press(window.get(), "bsSkinButton9");
-    QCOMPARE(opened, QStringLiteral("Tindex"));
+    QCOMPARE(opened, QStringLiteral("Tindex_stock")); // the goods-received history, not the launcher
 
     // Right after opening, 退出 asks before it closes.
     boxes.answer(false);
@@ -285,7 +283,6 @@ void TestReturnWindow::opensByNameAndGuardsHistory()
     window.reset();
     windows::unregisterWindow(QStringLiteral("TFreturn"));
     windows::unregisterWindow(QStringLiteral("Tstocknew"));
-    windows::unregisterWindow(QStringLiteral("Tindex"));
 }
 
 QTEST_MAIN(TestReturnWindow)

@@ -1,6 +1,5 @@
 #include "DataModuleFixture.h"
 #include "Frm_addstocknew.h"
-#include "Frm_index.h"
 #include "Frm_p_stock.h"
 #include "Frm_stocknew.h"
 #include "GoodsReceiptFixture.h"
@@ -556,7 +555,6 @@ void TestStocknewWindow::opensByNameAndGuardsHistory()
     ScratchDataModule module(scratch, purchasingCatalogue());
     QVERIFY(module.ready());
     registerPurchasingWindows();
-    windows::registerWindow<Tindex>();
     msgbox::ScriptedResponder boxes;
     std::unique_ptr<QWidget> window(windows::createWindow(QStringLiteral("Tstocknew"), nullptr));
     QVERIFY(window);
@@ -578,11 +576,11 @@ void TestStocknewWindow::opensByNameAndGuardsHistory()
     QString opened;
     modal::Script script;
     script.then([&](QDialog &dialog) {
-        opened = QString::fromLatin1(dialog.metaObject()->className());
+        opened = dialog.objectName();
         return int(QDialog::Rejected);
     });
     press(window.get(), "bsSkinButton10");
-    QCOMPARE(opened, QStringLiteral("Tindex"));
+    QCOMPARE(opened, QStringLiteral("Tindex_stock")); // the goods-received history, not the launcher
     QVERIFY(boxes.shown().isEmpty());
 
     // Right after opening, 退出 asks before it closes.
@@ -592,7 +590,6 @@ void TestStocknewWindow::opensByNameAndGuardsHistory()
     QVERIFY(window->isVisible());
     window.reset();
     windows::unregisterWindow(QStringLiteral("Tstocknew"));
-    windows::unregisterWindow(QStringLiteral("Tindex"));
 }
 
 void TestStocknewWindow::pricingSkipsLinesWithoutQuantityOrPrice_data()

@@ -1,4 +1,5 @@
 #include "ContractDraft.h"
+#include "OutcomeMessage.h"
 #include "ContractFiling.h"
 #include "ContractGrid.h"
 #include "ContractPrint.h"
@@ -70,8 +71,8 @@ void TestQuoteContract::lineRules_data()
     // More decimals than cents are kept, never rounded away by showing.
     QTest::newRow("finer price kept") << "12.345" << "3" << "12.345|3|37.04" << "";
     QTest::newRow("blank price") << "" << "2" << "0.00|2|0.00" << "";
-    QTest::newRow("two points") << "1.2.3" << "2" << "" << "'1.2.3' is not a valid floating point value";
-    QTest::newRow("quantity not whole") << "5" << "1.5" << "" << "'1.5' is not a valid integer value";
+    QTest::newRow("two points") << "1.2.3" << "2" << "" << "输入的数据有误! \n原因：“1.2.3”不是有效的数字。";
+    QTest::newRow("quantity not whole") << "5" << "1.5" << "" << "输入的数据有误! \n原因：“1.5”不是有效的整数。";
 }
 
 void TestQuoteContract::lineRules()
@@ -121,7 +122,9 @@ void TestQuoteContract::refusals_data()
     QTest::newRow("line without brand") << "company" << "请把信息填写完整,才能进行保存。"
                                         << "请把信息填写完整,才能进行保存。";
     QTest::newRow("negative price") << "price" << negativeValueText() << negativeValueText();
-    QTest::newRow("no date") << "date" << "'2024-13-01' is not a valid date" << "'2024-13-01' is not a valid date";
+    // The failure texts of the two saves, the cause below them.
+    QTest::newRow("no date") << "date" << "执行保存操作失败! \n原因：“2024-13-01”不是有效的日期。"
+                             << "系统出错。\n原因：“2024-13-01”不是有效的日期。";
 }
 
 void TestQuoteContract::refusals()
@@ -151,8 +154,8 @@ void TestQuoteContract::refusals()
     } else {
         q.quotetime = c.ontime = QStringLiteral("2024-13-01");
     }
-    QCOMPARE(QuoteDraft::refusal(q, ql).text, quoteText);
-    QCOMPARE(ContractDraft::refusal(c, cl).text, contractText);
+    QCOMPARE(outcomeText(QuoteDraft::refusal(q, ql)), quoteText);
+    QCOMPARE(outcomeText(ContractDraft::refusal(c, cl)), contractText);
     // A nonsense date of signing is refused too; an empty one is none.
     c = contractHeader();
     c.terms.Contime = QStringLiteral("2024-02-30");

@@ -1,4 +1,5 @@
 #include "NumberFormat.h"
+#include "OutcomeMessage.h"
 #include "ReturnSellFixture.h"
 #include "ReturnSellPosting.h"
 #include "TestDatabase.h"
@@ -65,7 +66,7 @@ void TestReturnSell::saveRefusals_data()
     QTest::newRow("no sale line") << "seid" << "请把信息填写完整,才能进行保存。" << "";
     QTest::newRow("negative") << "negative" << negativeValueText() << "系统信息";
     QTest::newRow("more than sold") << "more" << "对不起数量有误，请核对后在进行！" << "提示";
-    QTest::newRow("no date") << "date" << "'2024-02-30' is not a valid date" << "";
+    QTest::newRow("no date") << "date" << "执行操作失败! \n原因：“2024-02-30”不是有效的日期。" << "系统信息";
 }
 
 void TestReturnSell::saveRefusals()
@@ -99,7 +100,7 @@ void TestReturnSell::saveRefusals()
         h.returnselltime = QStringLiteral("2024-02-30");
     const DocumentOutcome refusal = ReturnSellDraft::refusal(h, lines);
     QVERIFY(!refusal.ok);
-    QCOMPARE(refusal.text, text);
+    QCOMPARE(outcomeText(refusal), text);
     QCOMPARE(refusal.title, title);
 }
 

@@ -46,7 +46,7 @@ modal::Script::Step pickFirstSale()
 {
     return [](QDialog &dialog) {
         press(&dialog, "bsSkinButton2");
-        testui::doubleClickRow(child<QTableWidget>(&dialog, "DBGridEh1"), 0);
+        testui::doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), 0);
         return dialog.result();
     };
 }
@@ -187,7 +187,7 @@ void TestReturnSellWindow::draftPickerLoadsTheSavedReturn()
 
     // The picker lists the saved returns as it opens.
     script.then([&](QDialog &dialog) {
-        auto *list = child<QTableWidget>(&dialog, "DBGridEh1");
+        auto *list = child<QTableView>(&dialog, "DBGridEh1");
         [&] { QCOMPARE(testui::gridColumn(list, 0), QStringList{saved.returnsellid}); }();
         testui::doubleClickRow(list, 0);
         return dialog.result();

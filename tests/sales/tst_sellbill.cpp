@@ -1,4 +1,5 @@
 #include "DbTransaction.h"
+#include "OutcomeMessage.h"
 #include "RowsRead.h"
 #include "SellDraft.h"
 #include "SellFixture.h"
@@ -86,7 +87,7 @@ void TestSellBill::saveRefusals_data()
     QTest::newRow("no salesperson") << "taskman" << "请填写完整信息，然后在保存! " << "系统信息";
     QTest::newRow("no lines") << "lines" << "请填写信息，然后在保存! " << "系统信息";
     QTest::newRow("line without brand") << "company" << "请把信息填写完整,才能进行保存。" << "";
-    QTest::newRow("no date") << "date" << "'2024-13-01' is not a valid date" << "";
+    QTest::newRow("no date") << "date" << "执行操作失败! \n原因：“2024-13-01”不是有效的日期。" << "系统信息";
     const QString negative = negativeValueText();
     QTest::newRow("negative gross price") << "yesprice" << negative << "系统信息";
     QTest::newRow("negative net price") << "noprice" << negative << "系统信息";
@@ -119,7 +120,7 @@ void TestSellBill::saveRefusals()
         h.selltime = QStringLiteral("2024-13-01");
     const DocumentOutcome refusal = SellDraft::refusal(h, lines);
     QVERIFY(!refusal.ok);
-    QCOMPARE(refusal.text, text);
+    QCOMPARE(outcomeText(refusal), text);
     QCOMPARE(refusal.title, title);
 }
 

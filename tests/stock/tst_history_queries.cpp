@@ -312,6 +312,7 @@ private slots:
         QCOMPARE(script.unexpected(), 0);
         window.search();
         QCOMPARE(window.rows()->rowCount(), 2);
+        QTRY_VERIFY(!window.totalsPending());
         QCOMPARE(window.quantityTotal(), u"5"_s);
         QCOMPARE(window.amountTotal(), u"62.5"_s);
         const int quantity = window.rows()->record().indexOf(u"quantity"_s);
@@ -381,6 +382,7 @@ private slots:
                 expected << line.arg(sql::dateText(today));
             const QStringList seen = shownLines(window);
             QVERIFY2(seen == expected, qPrintable(c.member + u": "_s + seen.join(u" / "_s)));
+            QTRY_VERIFY(!window.totalsPending());
             QVERIFY2(window.quantityTotal() == c.quantityTotal, qPrintable(c.member + window.quantityTotal()));
             QVERIFY2(window.amountTotal() == c.amountTotal, qPrintable(c.member + window.amountTotal()));
             QVERIFY2(window.detail(c.detail.first) == c.detail.second, qPrintable(c.member));

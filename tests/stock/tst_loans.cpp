@@ -175,6 +175,27 @@ private Q_SLOTS:
         QVERIFY(PostedLoans(db).openLoans({}).isEmpty());
     }
 
+    // A lot of 8 worth 20 at 2, as a receipt of 10 bought and 8 taken in
+    // leaves it: lending all 8 takes 16 of its value and leaves 4, giving
+    // them back in two returns restores 20. No goods left the house, so no
+    // value may be lost on the way.
+    void lotValueMovesWithTheLentQuantity_data() { testdb::addEngineRows(); }
+    void lotValueMovesWithTheLentQuantity()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, stockMovesCatalogue());
+        addLot(db, QStringLiteral("ST_1|1|8|0|2"));
+        sql::exec(db, QStringLiteral("UPDATE storagedetail SET total = 20"));
+        addStockTotal(db, 8);
+        const QString loanid = postLoan(db, {loanLine(8)});
+        QCOMPARE(lots(db), QStringList{QStringLiteral("ST_1|0|8|4")});
+
+        for (const auto &[quantity, after] : {std::pair{3, "ST_1|3|5|10"}, std::pair{5, "ST_1|8|0|20"}}) {
+            const DocumentOutcome posted = ReturnLoanPosting(db).post(saveReturn(db, loanid, {{1, quantity}}));
+            QVERIFY2(posted.ok, qPrintable(posted.detail));
+            QCOMPARE(lots(db), QStringList{QString::fromUtf8(after)});
+        }
+    }
+
     // A loan line of 10 with 3 back: 8 more is refused, 7 closes it; two
     // drafts of 5 against 7 still out pass one by one until the second
     // would overshoot. A refusal or failure leaves every table as it was.

@@ -100,6 +100,7 @@ private slots:
         StockOnHandWindow window(StockOnHandWindow::Kind::Local, db);
         window.modelEdit()->setText(u"6204"_s);
         window.search();
+        QTRY_VERIFY(!window.totalsPending());
         CurrentRights = rights;
         QCOMPARE(window.value(u"库存总数："_s), u"5"_s);
         QCOMPARE(window.value(u"平均进价："_s), u"16"_s);

@@ -108,21 +108,25 @@ private slots:
         QTest::addColumn<QString>("stockid");
         QTest::addColumn<int>("quantity");
         QTest::addColumn<QString>("after"); // quantity|loanquantity|total, empty when refused
+        // The lot holds 5 worth 11 at 2 (fewer taken in than bought, so its
+        // total is not its quantity at its price), 1 more lent out.
         const QList<std::tuple<const char *, const char *, const char *, int, const char *>> cases{
-            {"take", "take", "ST_1", 3, "2|1|4"},
+            // Taken with the value it leaves with, 2.5 apiece here.
+            {"take", "take", "ST_1", 3, "2|1|3.5"},
             {"take too much", "take", "ST_1", 6, ""},
             {"take from no lot", "take", "ST_8", 1, ""},
-            {"put back", "putBack", "ST_1", 2, "7|1|14"},
-            {"lend", "lend", "ST_1", 5, "0|6|10"},
+            {"put back", "putBack", "ST_1", 2, "7|1|14"}, // recomputed
+            {"lend", "lend", "ST_1", 5, "0|6|11"},
             {"lend too much", "lend", "ST_1", 6, ""},
-            {"return lent", "returnLent", "ST_1", 1, "6|0|10"},
+            {"return lent", "returnLent", "ST_1", 1, "6|0|11"},
             {"return more than lent", "returnLent", "ST_1", 2, ""},
-            // A loan lowers the lot's value with its available quantity, a
-            // return raises it again; a lot of another stock is not met.
-            {"lend with total", "lendWithTotal", "ST_1", 3, "2|4|4"},
+            // A loan lowers the lot's value by what it lends at the lot's
+            // price, a return raises it by as much; a lot of another stock
+            // is not met.
+            {"lend with total", "lendWithTotal", "ST_1", 3, "2|4|5"},
             {"lend with total too much", "lendWithTotal", "ST_1", 6, ""},
             {"lend with total, other brand", "lendWithTotal/NSK", "ST_1", 1, ""},
-            {"return with total", "returnLentWithTotal", "ST_1", 1, "6|0|12"},
+            {"return with total", "returnLentWithTotal", "ST_1", 1, "6|0|13"},
             {"return with total more than lent", "returnLentWithTotal", "ST_1", 2, ""},
         };
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgres")}) {
@@ -141,11 +145,11 @@ private slots:
         QFETCH(QString, after);
         StockLots stockLots(db);
         stockLots.insert(lot(QStringLiteral("ST_1"), 1, QDate(2024, 1, 1), 5, 2));
-        sql::exec(db, QStringLiteral("UPDATE storagedetail SET loanquantity = 1"));
+        sql::exec(db, QStringLiteral("UPDATE storagedetail SET loanquantity = 1, total = 11"));
         const LotId id{stockid, 1};
         const auto run = [&] {
             if (operation == QLatin1String("take"))
-                stockLots.take(id, quantity);
+                stockLots.take(id, quantity, quantity * 2.5);
             else if (operation == QLatin1String("putBack"))
                 stockLots.putBack(id, quantity);
             else if (operation == QLatin1String("lend"))
@@ -166,7 +170,7 @@ private slots:
         const QString select = QStringLiteral("SELECT quantity, loanquantity, total FROM storagedetail");
         if (after.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(DbError, run());
-            QCOMPARE(testdb::rowTexts(db, select), QStringList{QStringLiteral("5|1|10")});
+            QCOMPARE(testdb::rowTexts(db, select), QStringList{QStringLiteral("5|1|11")});
         } else {
             run();
             QCOMPARE(testdb::rowTexts(db, select), QStringList{after});

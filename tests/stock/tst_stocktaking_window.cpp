@@ -4,6 +4,7 @@
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "Rights.h"
 #include "Sql.h"
 #include "StockMovesWindows.h"
 #include "StringGrid.h"
@@ -206,7 +207,7 @@ void TestStocktakingWindow::fractionRefusedAtSave()
     pickFromRow(w, 1, {takeLots({0}), enterCount(QStringLiteral("1.5"))});
     boxes.clear();
     press(&w, "bsSkinButton4");
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'1.5' is not a valid integer value")});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“1.5”不是有效的整数。")});
     // No number spent, nothing stored, the line kept.
     QCOMPARE(text(&w, "bsSkinEdit1"), QStringLiteral("新增单据"));
     QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT COUNT(*) FROM Inventorytable")), QStringList{"0"});
@@ -296,6 +297,12 @@ void TestStocktakingWindow::queryOpensStocktakingHistory()
         return dialog;
     });
     TInventorying w(db);
+    // Its history is a daily query: guarded by "J3" as the menu guards it.
+    msgbox::ScriptedResponder boxes;
+    CurrentRights = QStringLiteral("E");
+    press(&w, "bsSkinButton8");
+    QCOMPARE(boxes.texts(), QStringList{rights::refusalText});
+    CurrentRights = QStringLiteral("EJ3");
     QString opened;
     modal::Script script;
     script.then([&opened](QDialog &dialog) {
@@ -306,6 +313,7 @@ void TestStocktakingWindow::queryOpensStocktakingHistory()
     press(&w, "bsSkinButton8");
     QCOMPARE(script.pending(), 0);
     QCOMPARE(opened, QStringLiteral("stocktakingHistory"));
+    CurrentRights.clear();
     windows::unregisterWindow(history);
 }
 

@@ -36,14 +36,17 @@ void TestVessmarkDialogs::overwriteDialogAnswers()
     TOverWriteDlg dialog;
     modal::Script script;
     QString question;
+    QStringList tables;
     // Enter chooses Overwrite.
     script.then([&](QDialog &d) {
         question = testui::child<QLabel>(&d, "Label1")->text();
+        tables << testui::child<QLabel>(&d, "TableLabel")->text();
         d.show();
         QTest::keyClick(&d, Qt::Key_Return);
         return d.result();
     });
-    script.then([](QDialog &d) {
+    script.then([&](QDialog &d) {
+        tables << testui::child<QLabel>(&d, "TableLabel")->text();
         testui::press(&d, "Button2");
         return d.result();
     });
@@ -51,10 +54,12 @@ void TestVessmarkDialogs::overwriteDialogAnswers()
         d.reject();
         return d.result();
     });
-    QCOMPARE(dialog.ask(), int(TOverWriteDlg::Overwrite));
+    QCOMPARE(dialog.ask(QStringLiteral("SELLTABL")), int(TOverWriteDlg::Overwrite));
     QCOMPARE(question, QStringLiteral("Table exists, overwrite?"));
-    QCOMPARE(dialog.ask(), int(TOverWriteDlg::Append));
-    QCOMPARE(dialog.ask(), int(TOverWriteDlg::Cancel));
+    QCOMPARE(dialog.ask(QStringLiteral("SELLTAB1")), int(TOverWriteDlg::Append));
+    QCOMPARE(dialog.ask(QStringLiteral("SELLTAB2")), int(TOverWriteDlg::Cancel));
+    // Each question names the table it asks about.
+    QCOMPARE(tables, (QStringList{QStringLiteral("SELLTABL"), QStringLiteral("SELLTAB1")}));
     QCOMPARE(testui::child<QPushButton>(&dialog, "Button1")->text(), QStringLiteral("&Overwrite"));
     QCOMPARE(testui::child<QPushButton>(&dialog, "Button3")->text(), QStringLiteral("&Cancel"));
 }

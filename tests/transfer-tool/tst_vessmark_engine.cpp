@@ -270,7 +270,7 @@ void TestVessmarkEngine::passThroughChangesOnTheConnectionOnly()
     TransferEngine engine(EngineConfig::load(path));
     engine.ReadDefaultDriver();
     EngineDatabase *opened = nullptr;
-    engine.setOpener([&](const AliasDef &) {
+    engine.setOpener([&](const AliasDef &, OpenFor) {
         auto db = openDesktopDirectory(dir.path());
         opened = db.get();
         return db;
@@ -328,7 +328,7 @@ void TestVessmarkEngine::schemaOfSqlTablesWithLinks()
     TransferEngine transfer(EngineConfig::load(path));
     transfer.ReadDefaultDriver();
     // The source is this database; the target a directory of Paradox tables.
-    transfer.setOpener([&](const AliasDef &alias) { return TransferEngine::openAlias(alias); });
+    transfer.setOpener([&](const AliasDef &alias, OpenFor purpose) { return TransferEngine::openAlias(alias, {}, purpose); });
     QVERIFY(transfer.OpenSourceDatabase(QStringLiteral("Pelodrin"), false));
     testfiles::write(path, fileBytes(path) + "[Desk]\nDRIVER=STANDARD\nPATH=" + dir.path().toUtf8() + "\n");
     transfer.state().TargetDatabase = openDesktopDirectory(dir.path());

@@ -350,7 +350,7 @@ void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget()
     const QString path = linkedTablesAndAliases(from, to, dir);
     TransferEngine transfer(EngineConfig::load(path));
     transfer.ReadDefaultDriver();
-    transfer.setOpener([](const AliasDef &alias) { return TransferEngine::openAlias(alias); });
+    transfer.setOpener([](const AliasDef &alias, OpenFor purpose) { return TransferEngine::openAlias(alias, {}, purpose); });
     QVERIFY(transfer.OpenSourceDatabase(AliasRegistry::mainAlias, false));
     QVERIFY(transfer.OpenTargetDatabase(QStringLiteral("Target")));
     QCOMPARE(transfer.state().TargetCategory, DriverCategory::SqlServer);

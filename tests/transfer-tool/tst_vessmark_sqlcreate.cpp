@@ -165,7 +165,7 @@ void TestVessmarkSqlCreate::statementTexts_data()
                               << QStringList{"ALTER TABLE ITEMS ADD FOREIGN KEY(ORDERID) REFERENCES ORDERS, ADD FOREIGN KEY(PARTID) REFERENCES PARTS"};
     // SQLite adds no constraint to an existing table: the keys are in CREATE TABLE.
     QTest::newRow("sqlite") << "SQLITE" << true
-                            << "CREATE TABLE ORDERS (ID INTEGER NOT NULL,NAME TEXT,PAID INTEGER,PRIMARY KEY(ID))"
+                            << "CREATE TABLE ORDERS (ID INTEGER NOT NULL,NAME TEXT,PAID BOOLEAN,PRIMARY KEY(ID))"
                             << QStringList{};
 }
 

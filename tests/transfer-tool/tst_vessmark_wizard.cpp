@@ -1,3 +1,4 @@
+#include "AliasTransfer.h"
 #include "Drivers.h"
 #include "EngineConfig.h"
 #include "EngineError.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace vess;
 
@@ -117,6 +121,8 @@ private slots:
     void walkFromSourceToInspection();
     void targetThatIsTheSourceIsRefused_data();
     void targetThatIsTheSourceIsRefused();
+    void aliasesOfOneStoreAreRefused_data();
+    void aliasesOfOneStoreAreRefused();
     void fieldNamesAreCheckedAgainstTheTarget_data();
     void fieldNamesAreCheckedAgainstTheTarget();
     void checkValuesMustFitTheField();
@@ -251,6 +257,68 @@ void TestVessmarkWizard::targetThatIsTheSourceIsRefused()
         QVERIFY(targetAllowed(config, SourceChoice{true, -1, f.dir.path() + QStringLiteral("/sub")}, 0, QStringLiteral("Desk")));
         QVERIFY(targetAllowed(config, SourceChoice{true, -1, f.dir.path()}, 1, QStringLiteral("Pelodrin")));
     }
+}
+
+void TestVessmarkWizard::aliasesOfOneStoreAreRefused_data()
+{
+    testdb::addEngineRows();
+}
+
+// Another alias that names the source's store (its file spelled otherwise,
+// through a link, the same server database) is refused as the same alias
+// is: drawn grey, text 5300, the target never opened.
+void TestVessmarkWizard::aliasesOfOneStoreAreRefused()
+{
+    TESTDB_OPEN(scratch);
+    WizardFixture f(scratch);
+    const ConnectionParams &p = scratch.params();
+    QList<AliasDef> same;
+    AliasDef other;
+    if (scratch.engine() == QLatin1String("sqlite")) {
+        const QFileInfo file(p.databaseName);
+        same << vesstest::fileAlias(QStringLiteral("Spelled"), file.absolutePath() + QStringLiteral("/./sub/../") + file.fileName());
+        QVERIFY(QFile::link(file.absoluteFilePath(), f.dir.filePath(QStringLiteral("linked.db"))));
+        same << vesstest::fileAlias(QStringLiteral("Linked"), f.dir.filePath(QStringLiteral("linked.db")));
+        QCOMPARE(::link(QFile::encodeName(file.absoluteFilePath()).constData(),
+                        QFile::encodeName(f.dir.filePath(QStringLiteral("hard.db"))).constData()), 0);
+        same << vesstest::fileAlias(QStringLiteral("Hard"), f.dir.filePath(QStringLiteral("hard.db")));
+        other = vesstest::fileAlias(QStringLiteral("Other"), f.dir.filePath(QStringLiteral("other.db")));
+    } else {
+        AliasDef spelled = vesstest::aliasOn(QStringLiteral("Spelled"), scratch);
+        spelled.setParam(QStringLiteral("SERVER NAME"), p.serverName.isEmpty() ? QStringLiteral("localhost") : p.serverName.toUpper());
+        same << spelled;
+        other = vesstest::aliasOn(QStringLiteral("Other"), scratch);
+        other.setParam(QStringLiteral("DATABASE NAME"), p.databaseName + QStringLiteral("_other"));
+    }
+    AliasRegistry registry = AliasRegistry::load(f.aliasesPath);
+    for (const AliasDef &alias : same + QList<AliasDef>{other})
+        registry.put(alias);
+    QVERIFY(QFile::link(f.dir.path(), f.dir.filePath(QStringLiteral("self"))));
+    registry.put(vesstest::directoryAlias(QStringLiteral("DeskLink"), f.dir.filePath(QStringLiteral("self")), QStringLiteral("DBASE")));
+    registry.save(f.aliasesPath);
+    f.form.reset();
+    f.engine = std::make_unique<TransferEngine>(EngineConfig::load(f.aliasesPath));
+    f.form = std::make_unique<TUpsizingForm>(*f.engine);
+
+    selectRow(f.list("SrcAliasLBox"), QStringLiteral("Pelodrin"));
+    testui::press(f.form.get(), "NextBtn");
+    QCOMPARE(f.form->currentPage(), int(TargetPage));
+    for (const AliasDef &alias : same) {
+        msgbox::ScriptedResponder boxes;
+        selectRow(f.list("TgtAliasLBox"), alias.name);
+        QCOMPARE(f.list("TgtAliasLBox")->currentItem()->foreground().color(), QColor(Qt::gray));
+        testui::press(f.form.get(), "NextBtn");
+        QCOMPARE(f.form->currentPage(), int(TargetPage));
+        QCOMPARE(boxes.texts(), QStringList{text(5300)});
+        QVERIFY(!f.engine->state().TargetDatabase);
+    }
+    const EngineConfig config = EngineConfig::load(f.aliasesPath);
+    const int source = int(config.aliasNames().indexOf(QStringLiteral("Pelodrin")));
+    const SourceChoice byAlias{false, source, {}, QStringLiteral("Pelodrin")};
+    QVERIFY(targetAllowed(config, byAlias, source + 1, other.name));
+    // A directory reached through a link is the directory.
+    QVERIFY(!targetAllowed(config, SourceChoice{true, -1, f.dir.path()}, 0, QStringLiteral("DeskLink")));
+    QVERIFY(targetAllowed(config, SourceChoice{true, -1, f.dir.filePath(QStringLiteral("sub"))}, 0, QStringLiteral("DeskLink")));
 }
 
 void TestVessmarkWizard::fieldNamesAreCheckedAgainstTheTarget_data()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// What a spreadsheet program makes of a cell's text when it is typed in:
+// a number, a date, a date with time, or text. Exports write the result, so
+// that a column of amounts can be summed in the sheet.
+//
+// Numbers: an optional '-', digits with an optional decimal part, thousands
+// separators in groups of three ("1,234.50"), or an exponent ("1.5E15").
+// Text that would lose something as a number stays text: leading zeros
+// ("007", "0571-..."), a leading '+', more than 15 significant digits (bank
+// accounts), and anything else ("SE_20260101001", "6204-2RS", "5%").
+// Dates: yyyy-MM-dd and yyyy-MM-dd HH:mm:ss from the year 1900 on.
+struct SpreadsheetValue {
+    enum class Kind { Empty, Text, Number, Date, DateTime };
+
+    Kind kind = Kind::Empty;
+    QString text;       // Text: the cell's text as given
+    double number = 0;  // Number
+    QDateTime when;     // Date, DateTime
+    // The sheet's number format that shows the value as the text showed it
+    // ("#,##0.00", "0.00", "yyyy-mm-dd"); empty for the general format.
+    QString format;
+
+    static SpreadsheetValue read(const QString &text);
+};

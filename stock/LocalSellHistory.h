@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// The sales of one model and brand, lot by lot (selldetail), as the sales
+// history of the local stock window lists them. Only reads.
+class LocalSellHistory
+{
+public:
+    // The model and brand of the lot last current in any local stock window;
+    // the sales history lists these when it is created.
+    static void remember(const QString &model, const QString &company);
+    static QString rememberedModel();
+    static QString rememberedCompany();
+
+    // The listed columns with their titles, in order.
+    struct Column {
+        QString name;
+        QString title;
+        bool money = false; // two decimals
+    };
+    static const QList<Column> &columns();
+
+    // The rows of exactly this model and brand, both bound, in a unique order
+    // so that the list can read them a page at a time.
+    struct Listing {
+        QString select;
+        QVariantList values;
+    };
+    static Listing listing(const QString &model, const QString &company);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+struct AliasDef;
+
+namespace vess {
+
+// Where an alias or a directory keeps its tables. Two aliases may spell one
+// store differently (a relative and an absolute path, a link, "localhost"
+// and an empty server name); the stores, not the spellings, are compared.
+class StoreIdentity
+{
+public:
+    // An SQLite file, a directory of desktop tables (STANDARD) or a
+    // database on a server; nothing for an alias that names no store.
+    static StoreIdentity ofAlias(const AliasDef &alias);
+    static StoreIdentity ofDirectory(const QString &path);
+
+    // True when both name the same store: files and directories by device
+    // and inode where both exist, else by their cleaned absolute paths with
+    // letter case ignored; servers by host, port and database.
+    bool sameAs(const StoreIdentity &other) const;
+
+private:
+    enum class Kind { None, File, Directory, Server };
+    static StoreIdentity ofPath(Kind kind, const QString &path);
+
+    Kind m_kind = Kind::None;
+    QString m_key;          // the cleaned absolute path, or driver, host, port and database
+    bool m_exists = false;  // a file or directory that is there: its device and inode are known
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+};
+
+} // namespace vess

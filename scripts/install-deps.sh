@@ -9,7 +9,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev
   pxlib-dev libxbase64-dev
   fonts-noto-cjk fonts-dejavu-core
-  postgresql-15
+  postgresql-15 libpq-dev libsqlite3-dev
   poppler-utils python3-openpyxl python3-xlrd
   dbus-daemon
 )

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vess {
 
 class TransferEngine;
@@ -22,10 +24,22 @@ struct MoveResult {
     QString keyViolationTable;
 };
 
+// What the report says of a move: whether every row arrived but for key
+// violations, and how many rows were left out and where they are kept.
+struct MoveSummary {
+    bool complete = true;
+    QString leftOut;   // empty when no row was left out
+};
+MoveSummary summaryOf(const MoveResult &result);
+
+// Rows read so far of the rows the source holds, after each batch.
+using BatchProgress = std::function<void(qint64 rowsRead, qint64 rowsExpected)>;
+
 // Copies a table's rows from the source into the target table of its
-// mapping: desktop tables are read with their language driver, SQL tables
-// by column name; texts go to the target in its language driver's character
-// set, values into SQL as bound parameters in batches inside one
+// mapping: the source is read forward once, each row converted for its
+// target column, and the rows go in batches by the target's own bulk path
+// (PostgreSQL: COPY; SQLite: multi-row INSERTs; other SQL targets: prepared
+// INSERTs; Paradox and dBASE: their libraries), on SQL targets inside one
 // transaction. A row the target cannot take is left out and written, with
 // its reason, to the problem table "problems" (a key the target holds
 // already: "keyviol"), never changed to fit.
@@ -34,6 +48,7 @@ class DataMove
 public:
     explicit DataMove(TransferEngine &engine);
 
+    // Rows per batch; without it each target kind takes its own.
     void setBatchSize(int rows) { m_batchSize = qMax(1, rows); }
     // Where the problem tables go: by default the target directory for
     // desktop targets, else the working directory.
@@ -42,11 +57,11 @@ public:
 
     // Throws EngineError for what stops the whole move (a table that cannot
     // be opened, a lost connection); then the target keeps its former rows.
-    MoveResult move(const TTableMapping &table);
+    MoveResult move(const TTableMapping &table, const BatchProgress &progress = {});
 
 private:
     TransferEngine &m_engine;
-    int m_batchSize = 500;
+    int m_batchSize = 0;
     QString m_problemDirectory;
 };
 

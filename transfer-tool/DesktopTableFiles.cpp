@@ -137,38 +137,54 @@ void createEmpty(const QString &path, const QList<DesktopField> &fields, const L
     writerFor(path, layout)->close();
 }
 
-void rewrite(const QString &path, const Layout &layout, const QList<QVariantList> &rows, const RefusedRow &onRefused)
+TableRewrite::TableRewrite(const QString &path, const Layout &layout) : m_path(path)
 {
     const QFileInfo info(path);
-    QTemporaryDir fresh(info.absoluteDir().filePath(QStringLiteral(".vessmark-XXXXXX")));
-    if (!fresh.isValid())
-        throw EngineError(QStringLiteral("No room for a new copy of %1: %2").arg(native(path), fresh.errorString()));
-    {
-        const std::unique_ptr<DesktopTableWriter> writer = writerFor(QDir(fresh.path()).filePath(info.fileName()), layout);
-        for (int r = 0; r < rows.size(); ++r) {
-            try {
-                writer->append(rows.at(r));
-            } catch (const EngineError &e) {
-                if (!onRefused)
-                    throw;
-                onRefused(r, e.text());
-            }
-        }
-        writer->close();
-    }
+    m_fresh = std::make_unique<QTemporaryDir>(info.absoluteDir().filePath(QStringLiteral(".vessmark-XXXXXX")));
+    if (!m_fresh->isValid())
+        throw EngineError(QStringLiteral("No room for a new copy of %1: %2").arg(native(path), m_fresh->errorString()));
+    m_writer = writerFor(QDir(m_fresh->path()).filePath(info.fileName()), layout);
+}
+
+TableRewrite::~TableRewrite() = default;
+
+void TableRewrite::append(const QVariantList &row)
+{
+    m_writer->append(row);
+}
+
+void TableRewrite::commit()
+{
+    m_writer->close();
+    m_writer.reset();
     // Each file replaces its namesake in one rename; letter case of the
     // existing names is kept.
-    const QDir target = info.absoluteDir();
-    for (const QString &name : QDir(fresh.path()).entryList(QDir::Files)) {
+    const QDir target = QFileInfo(m_path).absoluteDir();
+    for (const QString &name : QDir(m_fresh->path()).entryList(QDir::Files)) {
         const QString existing = fileIn(target, name);
         const QString destination = existing.isEmpty() ? target.filePath(name) : existing;
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(QDir(fresh.path()).filePath(name)).toStdString(),
+        std::filesystem::rename(QFile::encodeName(QDir(m_fresh->path()).filePath(name)).toStdString(),
                                 QFile::encodeName(destination).toStdString(), error);
         if (error)
             throw EngineError(QStringLiteral("%1 cannot be replaced: %2")
                                   .arg(native(destination), QString::fromStdString(error.message())));
     }
+}
+
+void rewrite(const QString &path, const Layout &layout, const QList<QVariantList> &rows, const RefusedRow &onRefused)
+{
+    TableRewrite fresh(path, layout);
+    for (int r = 0; r < rows.size(); ++r) {
+        try {
+            fresh.append(rows.at(r));
+        } catch (const EngineError &e) {
+            if (!onRefused || e.code() == EngineError::WriteFailed)
+                throw;
+            onRefused(r, e.text());
+        }
+    }
+    fresh.commit();
 }
 
 } // namespace vess::desktopfiles

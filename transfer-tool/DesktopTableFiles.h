@@ -7,6 +7,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace vess {
 
@@ -43,6 +46,24 @@ QString keyText(const QVariantList &row, int keyFields);
 // Row positions in key order (rows of equal keys in their order); a keyed
 // Paradox table holds its rows so.
 QList<int> keyOrder(const QList<QVariantList> &rows, int keyFields);
+
+// A fresh copy of a table, filled row by row and swapped in by commit();
+// dropped unless committed, so a failure leaves the table as it was.
+class TableRewrite
+{
+public:
+    TableRewrite(const QString &path, const Layout &layout);
+    ~TableRewrite();
+    // Throws EngineError with the writer's message for a row it refuses;
+    // the rows before it stay.
+    void append(const QVariantList &row);
+    void commit();
+
+private:
+    QString m_path;
+    std::unique_ptr<QTemporaryDir> m_fresh;
+    std::unique_ptr<DesktopTableWriter> m_writer;
+};
 
 // Writes the rows into a fresh copy of the table and swaps it in. A row the
 // writer refuses is handed to onRefused (with the writer's message) and left

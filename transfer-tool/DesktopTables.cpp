@@ -4,6 +4,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "ParadoxBlobs.h"
+#include "ParadoxStreamCache.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -744,6 +745,7 @@ public:
         if (PX_create_file(doc, px, int(fields.size()), QFile::encodeName(path).constData(),
                            primaryKeyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
             throw EngineError(QStringLiteral("%1 cannot be created: %2").arg(QDir::toNativeSeparators(path), m_doc.error()));
+        m_tableCache.emplace(doc->px_stream);
         PX_set_value(doc, "codepage", float(language.codePage()));
         if (primaryKeyFields > 0)
             PX_set_value(doc, "numprimkeys", float(primaryKeyFields));
@@ -761,6 +763,7 @@ public:
                 if (PX_create_blob_file(b, QFile::encodeName(blob).constData()) < 0)
                     throw EngineError(QStringLiteral("%1 cannot be created").arg(QDir::toNativeSeparators(blob)));
                 doc->px_blob = b;
+                m_blobCache.emplace(b->mb_stream);
                 m_blobPath = blob;
                 break;
             }
@@ -840,6 +843,9 @@ public:
             }
             p += len;
         }
+        if ((m_tableCache && m_tableCache->failed()) || (m_blobCache && m_blobCache->failed()))
+            throw EngineError(QStringLiteral("%1: records cannot be written").arg(QDir::toNativeSeparators(m_path)),
+                              EngineError::WriteFailed);
         if (PX_put_record(doc, m_record.data()) < 0)
             throw EngineError(QStringLiteral("%1: a record cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_doc.error()));
     }
@@ -848,7 +854,12 @@ public:
     {
         if (!m_doc.doc)
             return;
+        const bool tableWritten = !m_tableCache || m_tableCache->finish();
+        const bool blobsWritten = !m_blobCache || m_blobCache->finish();
         m_doc.reset();
+        if (!tableWritten || !blobsWritten)
+            throw EngineError(QStringLiteral("%1: records cannot be written").arg(QDir::toNativeSeparators(m_path)),
+                              EngineError::WriteFailed);
         if (!m_blobPath.isEmpty())
             paradoxblobs::finishWrittenFile(m_blobPath, m_key);
     }
@@ -893,6 +904,9 @@ private:
     QByteArray m_record;
     QString m_blobPath;
     quint32 m_key = 0;
+    // Declared after the table: they give pxlib its streams back before it closes them.
+    std::optional<ParadoxStreamCache> m_tableCache;
+    std::optional<ParadoxStreamCache> m_blobCache;
 };
 
 class DbaseWriter : public DesktopTableWriter
@@ -946,64 +960,116 @@ public:
         if (m_hasMemo)
             createMemoFile();
     }
-    ~DbaseWriter() override { close(); }
+    ~DbaseWriter() override
+    {
+        try {
+            close();
+        } catch (const EngineError &) {
+            // A caller that needs to know closes explicitly.
+        }
+    }
 
     void append(const QVariantList &values) override
     {
         if (!m_file.isOpen())
             throw EngineError(QStringLiteral("%1 is closed").arg(QDir::toNativeSeparators(m_path)));
-        QByteArray record(" ");
-        for (int i = 0; i < m_fields.size(); ++i) {
-            const DesktopField &f = m_fields.at(i);
-            const QVariant v = values.value(i);
-            const int width = f.size;
-            QByteArray bytes;
-            if (!v.isNull()) {
-                switch (f.type) {
-                case drivers::dbf::Date: bytes = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1(); break;
-                case drivers::dbf::Logical: bytes = v.toBool() ? "T" : "F"; break;
-                case drivers::dbf::Numeric:
-                case drivers::dbf::Float:
-                    bytes = QByteArray::number(v.toDouble(), 'f', f.decimals);
-                    if (bytes.size() > width)
-                        throw EngineError(QStringLiteral("%1: the value of %2 does not fit").arg(QDir::toNativeSeparators(m_path), f.name));
-                    bytes = bytes.rightJustified(width, ' ');
-                    break;
-                case drivers::dbf::Character: bytes = encodedOrThrow(m_language, v.toString(), m_path).left(width); break;
-                case drivers::dbf::Memo: {
-                    const QByteArray text = encodedOrThrow(m_language, v.toString(), m_path);
-                    if (!text.isEmpty())
-                        bytes = QByteArray::number(appendMemo(text, f.name)).rightJustified(width, ' ');
-                    break;
-                }
-                default:
-                    throw EngineError(QStringLiteral("%1: values of the field %2 cannot be written yet").arg(QDir::toNativeSeparators(m_path), f.name));
-                }
-            }
-            record += bytes.leftJustified(width, ' ', true);
+        // The record is built at the end of the pending block and dropped
+        // from it again when a value is refused.
+        const qsizetype start = m_pending.size();
+        m_pending += ' ';
+        try {
+            for (int i = 0; i < m_fields.size(); ++i)
+                appendValue(m_fields.at(i), values.value(i));
+        } catch (...) {
+            m_pending.truncate(start);
+            throw;
         }
-        m_file.seek(qint64(m_headerLength) + qint64(m_count) * record.size());
-        m_file.write(record);
-        m_file.write("\x1A", 1);
-        ++m_count;
-        char count[4];
-        qToLittleEndian<quint32>(m_count, count);
-        m_file.seek(4);
-        m_file.write(count, 4);
-        if (m_file.error() != QFile::NoError)
-            throw EngineError(QStringLiteral("%1: a record cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+        // Records are written in blocks; the count in the header follows each block.
+        ++m_pendingCount;
+        if (m_pending.size() >= 1 << 16)
+            flush();
     }
 
     void close() override
     {
-        if (m_file.isOpen())
+        if (m_file.isOpen()) {
+            flush();
             m_file.close();
-        if (m_memo.isOpen())
+        }
+        if (m_memo.isOpen()) {
+            flushMemos();
             m_memo.close();
+        }
     }
 
 private:
     static constexpr int memoBlock = 512;
+
+    void appendValue(const DesktopField &f, const QVariant &v)
+    {
+        const int width = f.size;
+        QByteArray bytes;
+        bool right = false;   // numbers stand right in their field
+        if (!v.isNull()) {
+            switch (f.type) {
+            case drivers::dbf::Date: bytes = dateBytes(v.toDate()); break;
+            case drivers::dbf::Logical: bytes = v.toBool() ? "T" : "F"; break;
+            case drivers::dbf::Numeric:
+            case drivers::dbf::Float:
+                bytes = QByteArray::number(v.toDouble(), 'f', f.decimals);
+                if (bytes.size() > width)
+                    throw EngineError(QStringLiteral("%1: the value of %2 does not fit").arg(QDir::toNativeSeparators(m_path), f.name));
+                right = true;
+                break;
+            case drivers::dbf::Character: bytes = encodedOrThrow(m_language, v.toString(), m_path).left(width); break;
+            case drivers::dbf::Memo: {
+                const QByteArray text = encodedOrThrow(m_language, v.toString(), m_path);
+                if (!text.isEmpty()) {
+                    bytes = QByteArray::number(appendMemo(text, f.name));
+                    right = true;
+                }
+                break;
+            }
+            default:
+                throw EngineError(QStringLiteral("%1: values of the field %2 cannot be written yet").arg(QDir::toNativeSeparators(m_path), f.name));
+            }
+        }
+        const qsizetype used = qMin(bytes.size(), qsizetype(width));
+        if (right)
+            m_pending.append(width - used, ' ');
+        m_pending.append(bytes.constData(), used);
+        if (!right)
+            m_pending.append(width - used, ' ');
+    }
+
+    static QByteArray dateBytes(const QDate &d)
+    {
+        if (d.year() < 0 || d.year() > 9999)
+            return d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        char text[16];
+        const int n = std::snprintf(text, sizeof text, "%04d%02d%02d", d.year(), d.month(), d.day());
+        return QByteArray(text, n);
+    }
+
+    void flush()
+    {
+        if (m_pendingCount == 0)
+            return;
+        const qint64 recordLength = m_pending.size() / m_pendingCount;
+        m_file.seek(qint64(m_headerLength) + qint64(m_count) * recordLength);
+        m_file.write(m_pending);
+        m_file.write("\x1A", 1);
+        m_count += m_pendingCount;
+        char count[4];
+        qToLittleEndian<quint32>(m_count, count);
+        m_file.seek(4);
+        m_file.write(count, 4);
+        m_pending.clear();
+        m_pendingCount = 0;
+        if (m_file.error() != QFile::NoError)
+            throw EngineError(QStringLiteral("%1: records cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()),
+                              EngineError::WriteFailed);
+    }
 
     // dBASE III memo file: a header block holding the next free block, then
     // each memo from a block boundary, ended by two 0x1A bytes.
@@ -1027,31 +1093,49 @@ private:
         m_memo.write(header);
     }
 
+    // Memos are gathered in blocks too; the header names the next free block
+    // once they are written.
     quint32 appendMemo(const QByteArray &text, const QString &field)
     {
         if (text.contains('\x1A'))
             throw EngineError(QStringLiteral("%1: the memo of %2 holds the end-of-memo character and cannot be stored")
                                   .arg(QDir::toNativeSeparators(m_path), field));
         const quint32 first = m_nextBlock;
-        QByteArray data = text + "\x1A\x1A";
-        data.append(QByteArray((memoBlock - data.size() % memoBlock) % memoBlock, '\0'));
-        m_memo.seek(qint64(first) * memoBlock);
-        m_memo.write(data);
-        m_nextBlock += quint32(data.size() / memoBlock);
+        m_memoPending += text;
+        m_memoPending += "\x1A\x1A";
+        m_memoPending.append((memoBlock - m_memoPending.size() % memoBlock) % memoBlock, '\0');
+        m_nextBlock = m_memoFlushed + quint32(m_memoPending.size() / memoBlock);
+        if (m_memoPending.size() >= 1 << 16)
+            flushMemos();
+        return first;
+    }
+
+    void flushMemos()
+    {
+        if (!m_memoPending.isEmpty()) {
+            m_memo.seek(qint64(m_memoFlushed) * memoBlock);
+            m_memo.write(m_memoPending);
+            m_memoFlushed = m_nextBlock;
+            m_memoPending.clear();
+        }
         writeMemoHeader();
         if (m_memo.error() != QFile::NoError)
-            throw EngineError(QStringLiteral("%1: a memo cannot be written: %2").arg(QDir::toNativeSeparators(m_memo.fileName()), m_memo.errorString()));
-        return first;
+            throw EngineError(QStringLiteral("%1: a memo cannot be written: %2").arg(QDir::toNativeSeparators(m_memo.fileName()), m_memo.errorString()),
+                              EngineError::WriteFailed);
     }
 
     bool m_hasMemo = false;
     QFile m_memo;
     quint32 m_nextBlock = 1;
+    quint32 m_memoFlushed = 1;   // the first block not yet in the file
+    QByteArray m_memoPending;
     QString m_path;
     QList<DesktopField> m_fields;
     LanguageDriver m_language;
     QFile m_file;
     quint32 m_count = 0;
+    QByteArray m_pending;        // records not yet in the file
+    quint32 m_pendingCount = 0;
     int m_headerLength = 0;
 };
 

@@ -11,7 +11,8 @@ namespace vess {
 class EngineError : public std::runtime_error
 {
 public:
-    enum Code { General = 0, PasswordRequired = 0x2902, Malformed = 0x2C01, Unsupported = 0x3E06 };
+    // WriteFailed: a file could not be written; no fault of one row.
+    enum Code { General = 0, PasswordRequired = 0x2902, Malformed = 0x2C01, Unsupported = 0x3E06, WriteFailed = 0x2101 };
 
     explicit EngineError(const QString &text, int code = General)
         : std::runtime_error(text.toStdString()), m_text(text), m_code(code) {}

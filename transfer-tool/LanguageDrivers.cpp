@@ -30,34 +30,59 @@ constexpr Known known[] = {
     {"UTF8", "UTF-8", 65001, 0x00},
 };
 
+// One open conversion per pair of character sets and thread: opening one
+// reads the converter modules from disk, far dearer than a conversion.
+iconv_t converter(const char *to, const char *from)
+{
+    struct Open {
+        QByteArray to, from;
+        iconv_t cd;
+    };
+    struct Cache {
+        QList<Open> open;
+        ~Cache()
+        {
+            for (const Open &o : open)
+                iconv_close(o.cd);
+        }
+    };
+    thread_local Cache cache;
+    for (const Open &o : cache.open)
+        if (o.to == to && o.from == from)
+            return o.cd;
+    const iconv_t cd = iconv_open(to, from);
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        cache.open << Open{to, from, cd};
+    return cd;
+}
+
 // Converts the whole input or nothing: iconv without transliteration stops at
 // the first character the target cannot hold.
 std::optional<QByteArray> convert(const char *to, const char *from, const QByteArray &input)
 {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = converter(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
+    // A conversion left half-way starts afresh.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out(input.size() * 4 + 16, Qt::Uninitialized);
     char *in = const_cast<char *>(input.constData());
     size_t inLeft = size_t(input.size());
     char *outPtr = out.data();
     size_t outLeft = size_t(out.size());
-    bool ok = true;
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1)) {
-            ok = false;
-            break;
-        }
-    }
-    if (ok && iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
-        ok = false;
-    iconv_close(cd);
-    if (!ok)
+    while (inLeft > 0)
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1))
+            return std::nullopt;
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
         return std::nullopt;
     out.truncate(out.size() - qsizetype(outLeft));
     return out;
 }
 
+bool isAscii(const QString &text)
+{
+    return QtPrivate::isAscii(QStringView(text));
+}
 
 } // namespace
 
@@ -105,7 +130,15 @@ std::optional<LanguageDriver> LanguageDriver::forDbaseLanguageByte(unsigned char
 
 std::optional<QByteArray> LanguageDriver::encode(const QString &text) const
 {
+    // Every character set here holds ASCII as ASCII.
+    if (isAscii(text))
+        return text.toLatin1();
     return convert(m_codec.constData(), "UTF-8", text.toUtf8());
+}
+
+bool LanguageDriver::canEncode(const QString &text) const
+{
+    return isAscii(text) || encode(text).has_value();
 }
 
 std::optional<QString> LanguageDriver::decode(const QByteArray &bytes) const

@@ -31,6 +31,8 @@ public:
     // Display text to the character set; nothing when a character cannot be
     // stored in it (never a silent replacement).
     std::optional<QByteArray> encode(const QString &text) const;
+    // Whether encode() would succeed, without building the bytes.
+    bool canEncode(const QString &text) const;
     // Stored bytes to display text; nothing when the bytes are not valid.
     std::optional<QString> decode(const QByteArray &bytes) const;
     // The bytes as text, invalid sequences shown as U+FFFD, for messages.

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
+#include "SqlTableCreation.h"
 #include "TransferEngine.h"
 
 #include <QDir>
@@ -27,7 +28,28 @@ bool isType(const QString &value, const char *type)
 
 } // namespace
 
-TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema) : m_engine(engine), m_schema(schema), m_move(engine) {}
+TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema)
+    : m_engine(engine), m_schema(schema), m_sql(std::make_unique<SqlTableCreator>(engine.state(), schema)), m_move(engine)
+{
+}
+
+TableSteps::~TableSteps() = default;
+
+bool TableSteps::sqlTarget() const
+{
+    return m_engine.state().TargetCategory == DriverCategory::SqlServer;
+}
+
+bool TableSteps::CreateTable(int t)
+{
+    return sqlTarget() ? m_sql->CreateSqlTable(t, m_prompt) : CreateDesktopTable(t);
+}
+
+void TableSteps::CreateForeignKeys(int t)
+{
+    if (sqlTarget())
+        m_sql->CreateForeignKeys(t);
+}
 
 QString TableSteps::targetPath(int t) const
 {
@@ -75,11 +97,13 @@ bool TableSteps::CreateDesktopTable(int t)
     return true;
 }
 
-bool TableSteps::MoveTableData(int t)
+MoveSummary TableSteps::MoveTableData(int t, const BatchProgress &progress)
 {
     m_lastMove = MoveResult();
-    m_lastMove = m_move.move(m_schema.TableMappings.at(t));
-    return m_lastMove.problemRecords <= 0;
+    m_lastMove = m_move.move(m_schema.TableMappings.at(t), progress);
+    if (sqlTarget())
+        m_sql->ContinueNumbering(t);
+    return summaryOf(m_lastMove);
 }
 
 QString TableSteps::indexColumns(int t, const IndexDesc &ix) const

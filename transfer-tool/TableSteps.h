@@ -2,49 +2,54 @@
 
 #include "DataMove.h"
 #include "OverwriteAnswer.h"
+#include "TransferRun.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace vess {
 
 class SchemaLoader;
+class SqlTableCreator;
 class TransferEngine;
 
-// The steps of a run that work on one table mapping through table
-// operations rather than statements a user could read: desktop target
-// tables, the data move, target indexes and desktop links. Each step raises
-// EngineError for the run to write into the report; what the desktop
+// The steps of a run on one table mapping: tables and foreign keys on SQL
+// targets by statements, everything else through table operations (desktop
+// target tables, the data move, target indexes and desktop links). Each step
+// raises EngineError for the run to write into the report; what the desktop
 // libraries cannot do is such an error with the code Unsupported.
-class TableSteps
+class TableSteps final : public TransferSteps
 {
 public:
     TableSteps(TransferEngine &engine, SchemaLoader &schema);
+    ~TableSteps() override;
 
     // Without a prompt an existing table is never replaced: the step answers
     // as if cancelled.
     void setOverwritePrompt(OverwritePrompt prompt) { m_prompt = std::move(prompt); }
     DataMove &dataMove() { return m_move; }
 
+    bool CreateTable(int t) override;
+    void CreateForeignKeys(int t) override;
     // True when the table was created or is to be appended to; false when the
     // user cancelled at the overwrite question.
     bool CreateDesktopTable(int t);
-    // True when no row was left out as a problem; key violations do not
-    // count. lastMove() tells what happened.
-    bool MoveTableData(int t);
+    // lastMove() tells what happened.
+    MoveSummary MoveTableData(int t, const BatchProgress &progress = {}) override;
     const MoveResult &lastMove() const { return m_lastMove; }
     // Creates target index k; an index without key fields is passed over.
     // The index's primary flag is as before, also after an error.
-    void AddTargetIndex(int t, int k);
+    void AddTargetIndex(int t, int k) override;
     // Turns a key of several fields into a dBASE key expression.
     void MakeDbaseKeyExpression(int t, int k);
-    void AddReferentialIntegrity(int t, int k);
+    void AddReferentialIntegrity(int t, int k) override;
     // Whether every master table of t among the selected ones is finished:
     // not created in this run (created[j] false) or its data moved.
-    bool MastersMoved(int t, const QList<bool> &created) const;
+    bool MastersMoved(int t, const QList<bool> &created) const override;
 
     // What the last CreateDesktopTable could not give the table (validity
     // checks the desktop libraries cannot store), one line each.
@@ -56,8 +61,11 @@ private:
     void createSqlIndex(int t, const IndexDesc &ix);
     void createParadoxPrimary(int t, const IndexDesc &ix);
 
+    bool sqlTarget() const;
+
     TransferEngine &m_engine;
     SchemaLoader &m_schema;
+    std::unique_ptr<SqlTableCreator> m_sql;
     DataMove m_move;
     OverwritePrompt m_prompt;
     MoveResult m_lastMove;

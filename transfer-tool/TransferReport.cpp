@@ -59,6 +59,15 @@ TransferReport::TransferReport(const EngineState &state, const SchemaLoader &sch
 TransferReport::~TransferReport()
 {
     close();
+    // The report goes with the program; rows a move left out, kept beside
+    // it, stay for the user.
+    try {
+        if (!m_tablePath.isEmpty())
+            desktopfiles::removeTable(m_tablePath);
+    } catch (const EngineError &) {
+    }
+    if (!QDir(m_dir.path()).isEmpty(QDir::Files | QDir::NoDotAndDotDot))
+        m_dir.setAutoRemove(false);
 }
 
 int TransferReport::width(int column)

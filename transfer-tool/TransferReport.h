@@ -41,6 +41,8 @@ public:
 
     const QList<ReportRow> &rows() const { return m_rows; }
     QString tablePath() const { return m_tablePath; }
+    // Also where the run keeps the rows its moves left out; the folder stays
+    // after the program when it holds any.
     QString privateDirectory() const { return m_dir.path(); }
 
     // Characters of the rows that the report table's character set cannot

@@ -39,8 +39,8 @@ bool desktopTableType(const QString &type)
 
 } // namespace
 
-TransferRun::TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps steps)
-    : m_state(state), m_schema(schema), m_report(report), m_steps(std::move(steps))
+TransferRun::TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps &steps)
+    : m_state(state), m_schema(schema), m_report(report), m_steps(steps)
 {
 }
 
@@ -124,7 +124,7 @@ void TransferRun::createTables()
     const int count = int(m_schema.TableMappings.size());
     for (int t = 0; t < count; ++t) {
         m_created[t] = runStep(ReportOperation::CreateTable, t, 0, text(StepCreating) + m_schema.TableMappings.at(t).TgtDisplayName,
-                               [&] { return m_steps.createTable(t); }, text(NotOverwritten), CreateProgress);
+                               [&] { return m_steps.CreateTable(t); }, text(NotOverwritten), CreateProgress);
     }
     if (!sqlTarget())
         return;
@@ -133,7 +133,7 @@ void TransferRun::createTables()
             continue;
         // A table without foreign keys gets its success row too.
         runStep(ReportOperation::CreateForeignKey, t, 0, text(StepAltering) + m_schema.TableMappings.at(t).TgtDisplayName,
-                [&] { m_steps.createForeignKeys(t); return true; }, {}, ForeignKeyProgress);
+                [&] { m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
     }
 }
 
@@ -145,11 +145,10 @@ void TransferRun::moveData()
         ++m_outcome.passes;
         bool movedAny = false;
         for (int t = 0; t < mappings.size(); ++t) {
-            if (finished(t) || !m_steps.mastersMoved(t, m_created))
+            if (finished(t) || !m_steps.MastersMoved(t, m_created))
                 continue;
             // Moved, whatever the outcome: its dependants need not wait.
-            runStep(ReportOperation::MoveData, t, 0, text(StepCopying) + mappings.at(t).TgtDisplayName,
-                    [&] { return m_steps.moveData(t); }, text(NotAllMoved), MoveProgress);
+            moveTable(t);
             mappings[t].TableDataMoved = true;
             m_outcome.moveOrder << t;
             movedAny = true;
@@ -176,6 +175,33 @@ void TransferRun::moveData()
     }
 }
 
+void TransferRun::moveTable(int t)
+{
+    m_report.SetReportContext(ReportOperation::MoveData, t);
+    show(text(StepCopying) + m_schema.TableMappings.at(t).TgtDisplayName);
+    // The gauge moves with the batches; the table's share is full at the end.
+    int shown = 0;
+    const BatchProgress progress = [&](qint64 read, qint64 expected) {
+        const int share = expected > 0 ? int(MoveProgress * std::min(read, expected) / expected) : 0;
+        if (share > shown) {
+            advance(share - shown);
+            shown = share;
+        }
+    };
+    try {
+        const MoveSummary moved = m_steps.MoveTableData(t, progress);
+        if (!moved.complete)
+            m_report.ReportFailure(moved.leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + moved.leftOut);
+        else if (!moved.leftOut.isEmpty())
+            m_report.ReportFailure(text(txt::Success) + QStringLiteral(". ") + moved.leftOut);
+        else
+            m_report.ReportSuccess();
+    } catch (const EngineError &e) {
+        m_report.ReportFailure(e.text());
+    }
+    advance(MoveProgress - shown);
+}
+
 void TransferRun::addIndexes()
 {
     for (int t = 0; t < m_schema.TableMappings.size(); ++t) {
@@ -185,7 +211,7 @@ void TransferRun::addIndexes()
         const auto addIndex = [&](int k) {
             runStep(ReportOperation::CreateIndex, t, k,
                     text(StepIndex) + QString::number(k + 1) + text(StepIndexTable) + m.TgtDisplayName,
-                    [&] { m_steps.addIndex(t, k); return true; }, {}, IndexProgress);
+                    [&] { m_steps.AddTargetIndex(t, k); return true; }, {}, IndexProgress);
         };
         // Flags are read before any step: a step may change them.
         QList<int> primary, others;
@@ -210,7 +236,7 @@ void TransferRun::addLinks()
                 continue;
             runStep(ReportOperation::CreateLink, t, p,
                     text(StepLink) + QString::number(p + 1) + text(StepLinkTable) + m.TgtDisplayName,
-                    [&] { m_steps.addLink(t, p); return true; }, {}, LinkProgress);
+                    [&] { m_steps.AddReferentialIntegrity(t, p); return true; }, {}, LinkProgress);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataMove.h"
 #include "TransferReport.h"
 
 #include <QList>
@@ -14,20 +15,24 @@ struct EngineState;
 
 // The steps a run calls on one table mapping. Each raises EngineError for a
 // failure the run reports and passes over; any other exception stops the run.
-struct TransferSteps {
+class TransferSteps
+{
+public:
+    virtual ~TransferSteps() = default;
     // CreateSqlTable or CreateDesktopTable: false when the user cancelled at
     // the overwrite question.
-    std::function<bool(int table)> createTable;
+    virtual bool CreateTable(int t) = 0;
     // SQL targets only: the table's foreign keys, if any.
-    std::function<void(int table)> createForeignKeys;
-    // False when not every row could be moved.
-    std::function<bool(int table)> moveData;
-    std::function<void(int table, int position)> addIndex;
+    virtual void CreateForeignKeys(int t) = 0;
+    // Moves the table's rows, telling progress after each batch; complete
+    // when no row was left out as a problem (key violations do not count).
+    virtual MoveSummary MoveTableData(int t, const BatchProgress &progress = {}) = 0;
+    virtual void AddTargetIndex(int t, int k) = 0;
     // Desktop targets only: one dependent link.
-    std::function<void(int table, int position)> addLink;
+    virtual void AddReferentialIntegrity(int t, int k) = 0;
     // True when every master of the table is finished: not created in this
     // run (created[j] false) or its data moved.
-    std::function<bool(int table, const QList<bool> &created)> mastersMoved;
+    virtual bool MastersMoved(int t, const QList<bool> &created) const = 0;
 };
 
 // What the progress page shows while a run goes on.
@@ -57,7 +62,7 @@ struct RunOutcome {
 class TransferRun
 {
 public:
-    TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps steps);
+    TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps &steps);
 
     void setProgress(RunProgress progress) { m_progress = std::move(progress); }
     RunOutcome run();
@@ -68,6 +73,7 @@ public:
 private:
     void createTables();
     void moveData();
+    void moveTable(int t);
     void addIndexes();
     void addLinks();
     void reportFields();
@@ -84,7 +90,7 @@ private:
     const EngineState &m_state;
     SchemaLoader &m_schema;
     TransferReport &m_report;
-    TransferSteps m_steps;
+    TransferSteps &m_steps;
     RunProgress m_progress;
     QList<bool> m_created;
     RunOutcome m_outcome;

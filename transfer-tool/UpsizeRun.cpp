@@ -1,8 +1,8 @@
 #include "UpsizeRun.h"
 
 #include "EngineError.h"
-#include "EngineSteps.h"
 #include "Frm_dialogs.h"
+#include "TableSteps.h"
 #include "MessageService.h"
 #include "TransferReport.h"
 #include "TransferRun.h"
@@ -16,8 +16,11 @@ UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
     return [&overwrite](TUpsizingForm &form) {
         if (!form.report())
             throw EngineError(QStringLiteral("No target database is open"));
-        EngineSteps steps(form.engine(), form.schema(), [&overwrite](const QString &table) { return overwrite.ask(table); });
-        TransferRun run(form.engine().state(), form.schema(), *form.report(), steps.steps());
+        TableSteps steps(form.engine(), form.schema());
+        steps.setOverwritePrompt([&overwrite](const QString &table) { return overwriteAnswerOf(overwrite.ask(table)); });
+        // The rows left out are kept beside the report, whatever the working directory.
+        steps.dataMove().setProblemDirectory(form.report()->privateDirectory());
+        TransferRun run(form.engine().state(), form.schema(), *form.report(), steps);
         run.setProgress({[&form](int maximum) { form.setProgressMaximum(maximum); },
                          [&form](const QString &step) { form.showStep(step); },
                          [&form](int position) { form.setProgress(position); },

@@ -3,7 +3,7 @@
 #include "Aliases.h"
 #include "EngineConfig.h"
 #include "EngineError.h"
-#include "EngineSteps.h"
+#include "TableSteps.h"
 #include "SchemaLoader.h"
 #include "TableSteps.h"
 #include "TestDatabase.h"
@@ -89,12 +89,13 @@ inline TransferResult transferAll(const QString &aliasesPath, const QString &fro
         }
         TransferReport report(engine.state(), schema);
         report.CreateReportTable();
-        EngineSteps steps(engine, schema, [&](const QString &table) {
+        TableSteps steps(engine, schema);
+        steps.setOverwritePrompt([&](const QString &table) {
             result.asked << table;
-            return 1; // Overwrite
+            return OverwriteAnswer::Overwrite;
         });
-        steps.tableSteps().dataMove().setProblemDirectory(problemDirectory);
-        TransferRun run(engine.state(), schema, report, steps.steps());
+        steps.dataMove().setProblemDirectory(problemDirectory);
+        TransferRun run(engine.state(), schema, report, steps);
         const RunOutcome outcome = run.run();
         result.failure = outcome.stoppedBy;
         result.rows = report.rows();

@@ -2,6 +2,7 @@
 #include "DesktopTableFiles.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
+#include "MoveRows.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
@@ -11,8 +12,10 @@
 #include "TypeMapping.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +139,10 @@ class TestVessmarkDataMove : public QObject
 private slots:
     void sqliteRowsMoveToSqlTarget_data();
     void sqliteRowsMoveToSqlTarget();
+    void badRowsInsideABatchLeaveTheRestExact_data();
+    void badRowsInsideABatchLeaveTheRestExact();
+    void datesAndTimesGoToSqliteInItsForm_data();
+    void datesAndTimesGoToSqliteInItsForm();
     void desktopTablesMoveToSqlite_data();
     void desktopTablesMoveToSqlite();
     void desktopTargetCreateAppendAndKey();
@@ -189,7 +196,7 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     QTemporaryDir problems;
     run.steps.dataMove().setProblemDirectory(problems.path());
     run.steps.dataMove().setBatchSize(2);
-    QVERIFY(!run.steps.MoveTableData(0));
+    QVERIFY(!run.steps.MoveTableData(0).complete);
     const MoveResult &r = run.steps.lastMove();
     // SQLite's TEXT holds any length; PostgreSQL's VARCHAR(12) does not.
     const bool sized = target.engine() == QLatin1String("postgres");
@@ -239,6 +246,151 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     QVERIFY(ixs.at(0).primary);
 }
 
+void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact_data()
+{
+    testdb::addEngineRows();
+}
+
+// Rows go in batches by the target's bulk path (COPY on PostgreSQL). A row
+// the target refuses and a key it holds, both inside a batch, go to
+// "problems" and "keyviol" with their reasons; every other row arrives with
+// each value exactly as in the source: NULL apart from an empty text,
+// characters that loaders escape, doubles to the last bit, bytes, dates and
+// times of day with milliseconds.
+void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact()
+{
+    TESTDB_OPEN(target);
+    const bool pg = target.engine() == QLatin1String("postgres");
+    testdb::Scratch source(QStringLiteral("sqlite"));
+    QVERIFY2(source.ready(), qPrintable(source.problem()));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE lines (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20), memo TEXT, "
+                                          "price REAL, amount NUMERIC(12,2), due DATE, stamped TIMESTAMP, paid BOOLEAN, pic BLOB)"));
+    const QList<QVariantList> rows = {
+        {1, QStringLiteral("深沟球"), QStringLiteral(""), 0.1, QStringLiteral("12.50"), QStringLiteral("2026-03-04"),
+         QStringLiteral("2026-03-04 08:09:10.123"), 1, QByteArray("\x00\x5c\xff\x0a", 4)},
+        {2, QVariant(), QStringLiteral("tab\there\\N \\ back\nline\r\"q\","), 1.0 / 3.0, QStringLiteral("-0.01"), QVariant(),
+         QStringLiteral("1999-12-31 23:59:59"), 0, QByteArray("")},
+        {3, QStringLiteral("refused"), QVariant(), 2.5, QStringLiteral("-5"), QStringLiteral("2026-03-07"), QVariant(), QVariant(), QVariant()},
+        {4, QStringLiteral(""), QStringLiteral("\\x41"), 1.7976931348623157e308, QStringLiteral("0"), QStringLiteral("0001-01-01"),
+         QStringLiteral("2026-01-01 00:00:00.001"), 1, QByteArray("\\x41")},
+        {5, QStringLiteral("滚针 NULL"), QStringLiteral("\\."), 4.9406564584124654e-324, QStringLiteral("9999999999.99"),
+         QStringLiteral("9999-12-31"), QStringLiteral("2026-03-09 12:00:00"), 0, QVariant()},
+        {6, QStringLiteral("held"), QStringLiteral("x"), -2.2250738585072014e-308, QStringLiteral("3"), QStringLiteral("2026-03-10"),
+         QVariant(), 1, QVariant()},
+        {7, QStringLiteral("last"), QStringLiteral("y"), 123456789.123456789, QStringLiteral("4.25"), QStringLiteral("2026-03-11"),
+         QVariant(), 0, QByteArray(1, '\x7f')},
+    };
+    for (const QVariantList &r : rows)
+        sql::exec(source.db(), QStringLiteral("INSERT INTO lines VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"), r);
+
+    Run run;
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetSql(target, pg ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE"));
+    QVERIFY(run.schema.load({QStringLiteral("lines")}, nullptr, {}));
+    run.createSqlTarget(target.db(), 0);
+    sql::exec(target.db(), QStringLiteral("CREATE UNIQUE INDEX lines_id ON lines (id)"));
+    sql::exec(target.db(), QStringLiteral("INSERT INTO lines (id, name) VALUES (6, 'before')"));
+    sql::exec(target.db(), pg ? QStringLiteral("ALTER TABLE lines ADD CONSTRAINT positive CHECK (amount >= 0 OR id <> 3)")
+                              : QStringLiteral("CREATE TRIGGER positive BEFORE INSERT ON lines WHEN NEW.id = 3 "
+                                               "BEGIN SELECT RAISE(ABORT, 'amount must not be negative'); END"));
+
+    QTemporaryDir problems;
+    run.steps.dataMove().setProblemDirectory(problems.path());
+    // Rows 1 to 4 and 5 to 7: the refused row and the held key are inside.
+    run.steps.dataMove().setBatchSize(4);
+    QList<qint64> progress;
+    QVERIFY(!run.steps.MoveTableData(0, [&](qint64 read, qint64 expected) { progress << read; QCOMPARE(expected, 7); }).complete);
+    const MoveResult &r = run.steps.lastMove();
+    QCOMPARE(r.movedRecords, 5);
+    QCOMPARE(r.problemRecords, 1);
+    QCOMPARE(r.keyViolations, 1);
+    QCOMPARE(progress, (QList<qint64>{4, 7}));
+    QVERIFY2(r.problems.value(0).startsWith(QLatin1String("Row 3: ")), qPrintable(r.problems.join(QLatin1Char('\n'))));
+    QCOMPARE(texts(desktop::readRecords(r.problemTable, {})).value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("3|refused"));
+    QCOMPARE(texts(desktop::readRecords(r.keyViolationTable, {})).value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("6|held"));
+    // The report row says how many rows were left out and where they are.
+    const MoveSummary summary = summaryOf(r);
+    QVERIFY(!summary.complete);
+    QCOMPARE(summary.leftOut, QStringLiteral("Rows left out: 1 in problems.db, 1 in keyviol.db. Folder: ") + QDir::toNativeSeparators(problems.path()));
+
+    QSqlQuery q = sql::exec(target.db(), QStringLiteral("SELECT id, name, memo, price, amount, due, stamped, paid, pic FROM lines ORDER BY id"));
+    QList<int> arrived;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        arrived << id;
+        if (id == 6) {
+            QCOMPARE(q.value(1).toString(), QStringLiteral("before"));
+            continue;
+        }
+        const QVariantList &want = rows.at(id - 1);
+        for (int c : {1, 2})
+            QCOMPARE(q.value(c).isNull() ? QStringLiteral("NULL") : q.value(c).toString(),
+                     want.at(c).isNull() ? QStringLiteral("NULL") : want.at(c).toString());
+        QCOMPARE(q.value(3).toDouble(), want.at(3).toDouble());
+        QCOMPARE(q.value(4).toString().toDouble(), want.at(4).toString().toDouble());
+        QCOMPARE(q.value(5).isNull() ? QString() : q.value(5).toDate().toString(QStringLiteral("yyyy-MM-dd")), want.at(5).toString());
+        const QDateTime stamped = q.value(6).typeId() == QMetaType::QDateTime
+                                      ? q.value(6).toDateTime()
+                                      : QDateTime::fromString(q.value(6).toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+        QCOMPARE(stamped.isValid() ? stamped.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QString(),
+                 want.at(6).isNull() ? QString() : QDateTime::fromString(want.at(6).toString().replace(QLatin1Char(' '), QLatin1Char('T')),
+                                                                          Qt::ISODateWithMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        QCOMPARE(q.value(7).isNull() ? -1 : int(q.value(7).toBool()), want.at(7).isNull() ? -1 : want.at(7).toInt());
+        QCOMPARE(q.value(8).isNull(), want.at(8).isNull());
+        QCOMPARE(q.value(8).toByteArray(), want.at(8).toByteArray());
+    }
+    QCOMPARE(arrived, (QList<int>{1, 2, 4, 5, 6, 7}));
+}
+
+void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm_data()
+{
+    QTest::addColumn<int>("logical");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");   // null: refused
+    const auto date = int(Logical::Date);
+    const auto stamp = int(Logical::Timestamp);
+    QTest::newRow("date as stored") << date << QVariant("2026-03-04") << QVariant("2026-03-04");
+    QTest::newRow("date with blanks") << date << QVariant(" 2026-03-04 ") << QVariant("2026-03-04");
+    QTest::newRow("date of a time stamp") << date << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04");
+    QTest::newRow("date of year 1") << date << QVariant("0001-01-01") << QVariant("0001-01-01");
+    QTest::newRow("date value") << date << QVariant(QDate(2026, 3, 4)) << QVariant("2026-03-04");
+    QTest::newRow("no such day") << date << QVariant("2026-02-30") << QVariant();
+    QTest::newRow("not a date") << date << QVariant("2026-3-4") << QVariant();
+    QTest::newRow("stamp as stored") << stamp << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp with ms") << stamp << QVariant("2026-03-04 08:09:10.123") << QVariant("2026-03-04 08:09:10.123");
+    QTest::newRow("stamp with no ms") << stamp << QVariant("2026-03-04 08:09:10.000") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp with T") << stamp << QVariant("2026-03-04T08:09:10") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp of a date") << stamp << QVariant("2026-03-04") << QVariant("2026-03-04 00:00:00");
+    QTest::newRow("stamp value") << stamp << QVariant(QDateTime(QDate(2026, 3, 4), QTime(8, 9, 10, 5))) << QVariant("2026-03-04 08:09:10.005");
+    // The end of a day is the next day's start, not the start of the same day.
+    QTest::newRow("end of day") << stamp << QVariant("2026-03-04 24:00:00") << QVariant("2026-03-05 00:00:00");
+    QTest::newRow("end of year") << stamp << QVariant("2026-12-31 24:00") << QVariant("2027-01-01 00:00:00");
+    QTest::newRow("after the end of day") << stamp << QVariant("2026-03-04 24:00:01") << QVariant();
+    QTest::newRow("minute 60") << stamp << QVariant("2026-03-04 08:60:00") << QVariant();
+    QTest::newRow("no such day stamp") << stamp << QVariant("2026-02-30 08:09:10") << QVariant();
+}
+
+// SQLite keeps dates and time stamps as text: a value already in that form
+// goes on as it is, any other valid one is written in it, an invalid one is
+// refused.
+void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm()
+{
+    QFETCH(int, logical);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    const LanguageDriver language = LanguageDriver::defaultDriver();
+    const ValueConverter converter(language, false, true);
+    TargetColumn column;
+    column.logical = Logical(logical);
+    ValueConverter::Refusal refusal;
+    const std::optional<QVariant> converted = converter.convert(value, column, &refusal);
+    QCOMPARE(converted.has_value(), !expected.isNull());
+    if (converted)
+        QCOMPARE(converted->toString(), expected.toString());
+    else
+        QVERIFY(!refusal.why.isEmpty());
+}
+
 void TestVessmarkDataMove::desktopTablesMoveToSqlite_data()
 {
     QTest::addColumn<QString>("tableType");
@@ -272,7 +424,7 @@ void TestVessmarkDataMove::desktopTablesMoveToSqlite()
     run.targetSql(target, QStringLiteral("SQLITE"));
     QVERIFY(run.schema.load({QFileInfo(file).fileName()}, nullptr, {}));
     run.createSqlTarget(target.db(), 0);
-    QVERIFY2(run.steps.MoveTableData(0), qPrintable(run.steps.lastMove().problems.join(QLatin1Char('\n'))));
+    QVERIFY2(run.steps.MoveTableData(0).complete, qPrintable(run.steps.lastMove().problems.join(QLatin1Char('\n'))));
     QCOMPARE(run.steps.lastMove().movedRecords, 2);
     QVERIFY(run.steps.lastMove().problemTable.isEmpty());
     QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT ID, NAME, AMOUNT, DUE FROM GOODS ORDER BY ID"), {}, QStringLiteral("-")),
@@ -303,7 +455,7 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(asked.isEmpty());
     const QString table = dir.filePath(QStringLiteral("customer.db"));
     QVERIFY(QFileInfo::exists(table));
-    QVERIFY(!run.steps.MoveTableData(0));
+    QVERIFY(!run.steps.MoveTableData(0).complete);
     QCOMPARE(run.steps.lastMove().unencodableTexts, 1);
     QCOMPARE(run.steps.lastMove().movedRecords, 2);
     QCOMPARE(run.steps.lastMove().problemRecords, 2);
@@ -325,7 +477,7 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(run.steps.CreateDesktopTable(0));
     sql::exec(source.db(), QStringLiteral("DELETE FROM customer WHERE id IN (2, 4)"));
     sql::exec(source.db(), QStringLiteral("INSERT INTO customer (id, name) VALUES (0, '新')"));
-    QVERIFY(run.steps.MoveTableData(0));
+    QVERIFY(run.steps.MoveTableData(0).complete);
     QCOMPARE(run.steps.lastMove().keyViolations, 2);
     QCOMPARE(texts(desktop::readRecords(table, {})),
              QStringList({QStringLiteral("0|新"), QStringLiteral("1|滚针"), QStringLiteral("3|") + gbkText}));
@@ -338,8 +490,8 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
 
     // A key held twice refuses the primary index and leaves the table as it was.
-    QVERIFY(run.steps.MoveTableData(0));
-    QVERIFY(run.steps.MoveTableData(0));
+    QVERIFY(run.steps.MoveTableData(0).complete);
+    QVERIFY(run.steps.MoveTableData(0).complete);
     QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddTargetIndex(0, 0));
     QVERIFY(run.schema.TableMappings.at(0).TgtIndexes.at(0).primary);
     QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
@@ -441,7 +593,7 @@ void TestVessmarkDataMove::namesThatWouldChangeStatementsOrPathsAreRefused()
     run.targetSql(target, QStringLiteral("SQLITE"));
     QVERIFY(run.schema.load({QStringLiteral("parts")}, nullptr, {}));
     run.schema.TableMappings[0].TgtFields[0].name = QStringLiteral("id) SELECT 1; DROP TABLE parts; --");
-    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.MoveTableData(0));
+    QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.MoveTableData(0).complete);
     QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT COUNT(*) FROM parts")), QStringList{QStringLiteral("0")});
 
     QTemporaryDir dir;

@@ -119,6 +119,8 @@ private slots:
     void damagedBlobFilesAreRefusedByName_data();
     void damagedBlobFilesAreRefusedByName();
     void dbaseMemosAreWrittenAndReadBack();
+    void largeTablesAreWrittenWhole_data();
+    void largeTablesAreWrittenWhole();
     void damagedTablesAreRefusedByName_data();
     void damagedTablesAreRefusedByName();
 };
@@ -419,6 +421,49 @@ void TestVessmarkDesktop::dbaseMemosAreWrittenAndReadBack()
         QCOMPARE(rows.at(i).at(0).toInt(), i);
         QCOMPARE(rows.at(i).at(1).toString().size(), sizes.at(i));
         QCOMPARE(rows.at(i).at(1).toString(), sizes.at(i) ? memoOf(sizes.at(i)) : QString());
+    }
+}
+
+void TestVessmarkDesktop::largeTablesAreWrittenWhole_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Paradox") << QStringLiteral("BIG.db");
+    QTest::newRow("dBASE") << QStringLiteral("BIG.DBF");
+}
+
+// Tables of several megabytes, so that the writers' buffers and caches fill
+// and are written out many times; a refused row in between leaves no trace.
+// Every row reads back as written, memos in the table and in the memo file.
+void TestVessmarkDesktop::largeTablesAreWrittenWhole()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    const bool paradox = file.endsWith(QLatin1String(".db"));
+    const QList<DesktopField> fields =
+        paradox ? QList<DesktopField>{{QStringLiteral("ID"), drivers::px::Long}, {QStringLiteral("NAME"), drivers::px::Alpha, 200},
+                                      {QStringLiteral("NOTE"), drivers::px::Memo, 20}}
+                : QList<DesktopField>{{QStringLiteral("ID"), drivers::dbf::Numeric, 8}, {QStringLiteral("NAME"), drivers::dbf::Character, 200},
+                                      {QStringLiteral("NOTE"), drivers::dbf::Memo}};
+    auto writer = paradox ? DesktopTableWriter::createParadox(path, fields, LanguageDriver::defaultDriver(), 0)
+                          : DesktopTableWriter::createDbase(path, fields, LanguageDriver::defaultDriver());
+    constexpr int rows = 12000;
+    const auto nameOf = [](int i) { return QStringLiteral("轴承 %1 ").arg(i).repeated(1 + i % 12).left(90).trimmed(); };
+    const auto noteOf = [](int i) { return i % 5 == 0 ? QString() : memoOf(i % 700); };
+    for (int i = 0; i < rows; ++i) {
+        writer->append({i, nameOf(i), noteOf(i).isEmpty() ? QVariant() : QVariant(noteOf(i))});
+        if (i == rows / 2)
+            QVERIFY_THROWS_EXCEPTION(EngineError, writer->append({-1, QStringLiteral("no GBK for 😀"), QStringLiteral("x")}));
+    }
+    writer->close();
+    QVERIFY(QFileInfo(path).size() > 2'500'000);
+
+    const QList<QVariantList> read = desktop::readRecords(path, {});
+    QCOMPARE(read.size(), rows);
+    for (int i = 0; i < rows; ++i) {
+        QCOMPARE(read.at(i).at(0).toInt(), i);
+        QCOMPARE(read.at(i).at(1).toString(), nameOf(i));
+        QCOMPARE(read.at(i).at(2).toString(), noteOf(i));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
-#include "EngineSteps.h"
 #include "Frm_Upsizing.h"
 #include "Frm_dialogs.h"
 #include "MessageService.h"
@@ -102,15 +101,21 @@ struct RunFixture {
         return found == behaviour.cend() || (*found)();
     }
 
+    // Steps that record each call and do what the behaviour says.
+    struct FakeSteps final : TransferSteps {
+        RunFixture &f;
+        explicit FakeSteps(RunFixture &fixture) : f(fixture) {}
+        bool CreateTable(int t) override { return f.call(QStringLiteral("create ") + f.name(t)); }
+        void CreateForeignKeys(int t) override { f.call(QStringLiteral("fk ") + f.name(t)); }
+        MoveSummary MoveTableData(int t, const BatchProgress &) override { return MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}}; }
+        void AddTargetIndex(int t, int k) override { f.call(QStringLiteral("index %1 %2").arg(f.name(t)).arg(k)); }
+        void AddReferentialIntegrity(int t, int p) override { f.call(QStringLiteral("link %1 %2").arg(f.name(t)).arg(p)); }
+        bool MastersMoved(int t, const QList<bool> &created) const override { return f.tableSteps.MastersMoved(t, created); }
+    };
+
     RunOutcome run()
     {
-        TransferSteps steps;
-        steps.createTable = [this](int t) { return call(QStringLiteral("create ") + name(t)); };
-        steps.createForeignKeys = [this](int t) { call(QStringLiteral("fk ") + name(t)); };
-        steps.moveData = [this](int t) { return call(QStringLiteral("move ") + name(t)); };
-        steps.addIndex = [this](int t, int k) { call(QStringLiteral("index %1 %2").arg(name(t)).arg(k)); };
-        steps.addLink = [this](int t, int p) { call(QStringLiteral("link %1 %2").arg(name(t)).arg(p)); };
-        steps.mastersMoved = [this](int t, const QList<bool> &created) { return tableSteps.MastersMoved(t, created); };
+        FakeSteps steps(*this);
         TransferRun run(engine.state(), schema, report, steps);
         run.setProgress({[this](int m) { maximum = m; }, [this](const QString &s) { stepTexts << s; },
                          [this](int p) { positions << p; }, [this](const QString &m) { messages << m; }});
@@ -355,12 +360,13 @@ void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget()
     TransferReport report(transfer.state(), schema);
     report.CreateReportTable();
     QStringList asked;
-    EngineSteps steps(transfer, schema, [&](const QString &table) {
+    TableSteps steps(transfer, schema);
+    steps.setOverwritePrompt([&](const QString &table) {
         asked << table;
-        return 5; // Append
+        return OverwriteAnswer::Append;
     });
-    steps.tableSteps().dataMove().setProblemDirectory(dir.path());
-    TransferRun run(transfer.state(), schema, report, steps.steps());
+    steps.dataMove().setProblemDirectory(dir.path());
+    TransferRun run(transfer.state(), schema, report, steps);
     const RunOutcome outcome = run.run();
 
     QVERIFY2(outcome.completed(), qPrintable(outcome.stoppedBy));
@@ -374,8 +380,10 @@ void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget()
         "Create Table|items|Success", "Create Table|orders|Success",
         "Create Foreign Key|items|Success", "Create Foreign Key|orders|Success",
         // The order already in the appended table is a key violation: left
-        // out, the other kept, and the step a success.
-        "Move Data|orders|Success", "Move Data|items|Success"}));
+        // out, the other kept, and the step a success that says where the
+        // row left out is.
+        "Move Data|orders|Success. Rows left out: 1 in keyviol.db. Folder: " + QDir::toNativeSeparators(dir.path()),
+        "Move Data|items|Success"}));
     for (const QString &row : steps_.mid(6))
         QVERIFY2(row.endsWith(QLatin1String("|Success")), qPrintable(row));
     QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT orderno, 客户, total FROM orders ORDER BY orderno")),
@@ -384,7 +392,7 @@ void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget()
              (QStringList{"1|1|a", "1|2|NULL", "2|1|c"}));
     // The foreign key holds in the target.
     QVERIFY_THROWS_EXCEPTION(DbError, sql::exec(to.db(), QStringLiteral("INSERT INTO items (orderno, line) VALUES (99, 1)")));
-    QCOMPARE(steps.tableSteps().lastMove().movedRecords, 3);
+    QCOMPARE(steps.lastMove().movedRecords, 3);
 }
 
 // The wizard's Upsize button runs the transfer on the open databases and

@@ -3,7 +3,6 @@
 #include "Drivers.h"
 #include "EngineConfig.h"
 #include "EngineError.h"
-#include "EngineSteps.h"
 #include "SchemaLoader.h"
 #include "TableSteps.h"
 #include "TestDatabase.h"
@@ -89,9 +88,10 @@ struct DirectoryTransfer {
         QVERIFY(schema.load(tables, &typeItems, {}));
         TransferReport report(transfer.state(), schema);
         report.CreateReportTable();
-        EngineSteps engineSteps(transfer, schema, [](const QString &) { return 1; });
-        engineSteps.tableSteps().dataMove().setProblemDirectory(work.path());
-        TransferRun run(transfer.state(), schema, report, engineSteps.steps());
+        TableSteps tableSteps(transfer, schema);
+        tableSteps.setOverwritePrompt([](const QString &) { return OverwriteAnswer::Overwrite; });
+        tableSteps.dataMove().setProblemDirectory(work.path());
+        TransferRun run(transfer.state(), schema, report, tableSteps);
         outcome = run.run();
         for (const ReportRow &r : report.rows())
             if (r.Object != QLatin1String("Field"))

@@ -1,0 +1,331 @@
+#include "MoveRows.h"
+
+#include "Database.h"
+#include "DesktopTables.h"
+#include "EngineError.h"
+#include "Sql.h"
+#include "SqliteHandle.h"
+#include "TransferEngine.h"
+#include "TypeMapping.h"
+
+#include <QDateTime>
+
+#include <climits>
+#include <cmath>
+
+#include <sqlite3.h>
+
+namespace vess {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A source name as the catalogue gives it, its schema part quoted apart.
+QString qualifiedName(const QString &name)
+{
+    QStringList parts;
+    for (const QString &part : name.split(QLatin1Char('.')))
+        parts << quoted(part);
+    return parts.join(QLatin1Char('.'));
+}
+
+QDateTime timestampOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    // A time stamp without a zone is taken as written, never through the
+    // rules of the local zone, which would move one in a daylight-saving gap.
+    const QString text = v.toString().trimmed();
+    if (text.size() == 10 || (text.size() > 11 && (text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T')))) {
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        // 24:00, the end of a day, is the start of the next.
+        const QString clock = text.mid(11);
+        if (date.isValid() && (clock == QLatin1String("24:00") || clock == QLatin1String("24:00:00") || clock == QLatin1String("24:00:00.000")))
+            return QDateTime(date.addDays(1), QTime(0, 0), Qt::UTC);
+        const QTime time = text.size() == 10 ? QTime(0, 0) : QTime::fromString(text.mid(11), Qt::ISODateWithMs);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime::fromString(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+}
+
+// The number of two or four digits at text[at]; -1 when a character is no digit.
+int digitsAt(QStringView text, qsizetype at, int count)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A valid date written yyyy-MM-dd at the start of the text: the form SQLite
+// stores, which then goes on unchanged instead of being parsed and written again.
+bool isIsoDate(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return false;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    return year > 0 && month > 0 && day > 0 && QDate::isValid(year, month, day);
+}
+
+// yyyy-MM-dd HH:mm:ss with optional .zzz, valid, nothing else.
+bool isIsoTimestamp(QStringView text)
+{
+    if ((text.size() != 19 && text.size() != 23) || !isIsoDate(text) || text.at(10) != u' ' || text.at(13) != u':'
+        || text.at(16) != u':' || (text.size() == 23 && (text.at(19) != u'.' || digitsAt(text, 20, 3) < 0)))
+        return false;
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    return hour >= 0 && minute >= 0 && second >= 0 && QTime::isValid(hour, minute, second);
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QList<TargetColumn> targetColumns(const DriverDesc &driver, const QList<FieldDesc> &fields, bool desktop)
+{
+    QList<TargetColumn> columns;
+    for (const FieldDesc &f : fields) {
+        TargetColumn c;
+        c.name = f.name;
+        c.logical = typemap::logicalOf(driver, f);
+        const FieldTypeDesc *type = driver.type(f.type);
+        // Memo fields hold any length; a sized text type holds its size.
+        if (c.logical == Logical::String && type && (type->maxSize > 0 || desktop))
+            c.width = f.units1 > 0 ? f.units1 : (desktop ? f.length : 0);
+        columns << c;
+    }
+    return columns;
+}
+
+std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetColumn &c, Refusal *refusal) const
+{
+    const LanguageDriver &language = m_language;
+    const bool desktop = m_desktop;
+    const bool textDates = m_textDates;
+    QString *why = &refusal->why;
+    bool *unencodable = &refusal->unencodable;
+    // A blank date of a desktop table comes as an invalid date.
+    if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QTime || v.typeId() == QMetaType::QDateTime)
+                       && !v.toDateTime().isValid() && !v.toDate().isValid() && !v.toTime().isValid()))
+        return QVariant();
+    bool ok = true;
+    switch (c.logical) {
+    case Logical::String: case Logical::Memo: case Logical::FmtMemo: {
+        const QString text = v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                  : v.toString();
+        // SQL targets count characters and only need to know that the text fits the character set.
+        std::optional<QByteArray> bytes;
+        if (desktop ? !(bytes = language.encode(text)) : !language.canEncode(text)) {
+            *unencodable = true;
+            *why = QStringLiteral("the text cannot be held in the character set %1").arg(language.symbolicName());
+            return std::nullopt;
+        }
+        const int length = desktop ? int(bytes->size()) : int(text.size());
+        if (c.width > 0 && length > c.width) {
+            *why = QStringLiteral("the text is longer than %1 %2").arg(c.width).arg(desktop ? "bytes" : "characters");
+            return std::nullopt;
+        }
+        // An empty text stays empty: a null one would go in as NULL.
+        return text.isNull() ? QStringLiteral("") : text;
+    }
+    case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc: {
+        const double d = v.toDouble(&ok);
+        const qlonglong n = v.toLongLong();
+        if (!ok || double(n) != d) {
+            *why = QStringLiteral("\"%1\" is not a whole number").arg(v.toString());
+            return std::nullopt;
+        }
+        if ((c.logical == Logical::Int16 && (n < -32768 || n > 32767))
+            || ((c.logical == Logical::Int32 || c.logical == Logical::AutoInc) && (n < INT_MIN || n > INT_MAX))) {
+            *why = QStringLiteral("%1 is out of the field's range").arg(n);
+            return std::nullopt;
+        }
+        return n;
+    }
+    case Logical::Float: case Logical::Money: {
+        const double d = v.toDouble(&ok);
+        if (!ok) {
+            *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
+            return std::nullopt;
+        }
+        return d;
+    }
+    case Logical::Bcd: {
+        // Exact digits stay text on the way; the target parses them.
+        // A number is valid as it is; the desktop writers take it as a number.
+        if (isNumber(v) && std::isfinite(v.toDouble()))
+            return desktop ? v : QVariant(v.toString());
+        v.toString().trimmed().toDouble(&ok);
+        if (!ok) {
+            *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
+            return std::nullopt;
+        }
+        return v.toString().trimmed();
+    }
+    case Logical::Bool:
+        return v.toBool();
+    case Logical::Date: {
+        if (textDates && v.typeId() == QMetaType::QString) {
+            const QString text = v.toString().trimmed();
+            if (isIsoDate(text))
+                return text.left(10);
+        }
+        const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
+                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                                                             : QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+        if (!d.isValid()) {
+            *why = QStringLiteral("\"%1\" is not a date").arg(v.toString());
+            return std::nullopt;
+        }
+        return textDates ? QVariant(sql::dateText(d)) : QVariant(d);
+    }
+    case Logical::Time: {
+        const QTime t = v.typeId() == QMetaType::QTime ? v.toTime()
+                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
+                                                             : QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
+        if (!t.isValid()) {
+            *why = QStringLiteral("\"%1\" is not a time of day").arg(v.toString());
+            return std::nullopt;
+        }
+        return textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
+    }
+    case Logical::Timestamp: {
+        if (textDates && v.typeId() == QMetaType::QString) {
+            const QString text = v.toString().trimmed();
+            if (isIsoTimestamp(text))
+                return text.endsWith(QLatin1String(".000")) ? text.left(19) : text;
+        }
+        const QDateTime t = timestampOf(v);
+        if (!t.isValid()) {
+            *why = QStringLiteral("\"%1\" is not a date and time").arg(v.toString());
+            return std::nullopt;
+        }
+        // Milliseconds are kept where the source has them.
+        return textDates ? QVariant(t.time().msec() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : sql::timestampText(t))
+                         : QVariant(t);
+    }
+    default:
+    {
+        const QByteArray bytes = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+        // Empty bytes stay bytes: null ones would go in as NULL.
+        return bytes.isNull() ? QByteArray("") : bytes;
+    }
+    }
+}
+
+SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_fields(int(m.SrcFields.size()))
+{
+    EngineDatabase &source = *engine.state().SourceDatabase;
+    Database *db = source.sqlDatabase();
+    if (!db) {
+        m_rows = desktop::readRecords(m.SrcProps.name, engine.passwords());
+        m_expected = m_rows.size();
+        return;
+    }
+    QStringList columns;
+    for (const FieldDesc &f : m.SrcFields)
+        columns << quoted(f.name);
+    try {
+        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name));
+        m_db = db;
+        if ((m_sqlite = sqliteHandle(*db))) {
+            const QByteArray utf8 = select.toUtf8();
+            if (sqlite3_prepare_v2(m_sqlite, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)
+                throw sqliteError(m_sqlite);
+            return;
+        }
+        m_query.emplace(db->handle());
+        m_query->setForwardOnly(true);
+        if (!m_query->exec(select))
+            throw sql::errorOf(*db, m_query->lastError());
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+}
+
+SourceRows::~SourceRows()
+{
+    sqlite3_finalize(m_statement);
+}
+
+// Each value as the SQLite driver would give it: whole numbers, doubles,
+// texts, bytes, or null.
+bool SourceRows::nextSqlite(QVariantList *row)
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        throw EngineError(sqliteError(m_sqlite).text());
+    row->resize(m_fields);
+    for (int i = 0; i < m_fields; ++i) {
+        QVariant &v = (*row)[i];
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_INTEGER:
+            v = QVariant(qlonglong(sqlite3_column_int64(m_statement, i)));
+            break;
+        case SQLITE_FLOAT:
+            v = QVariant(sqlite3_column_double(m_statement, i));
+            break;
+        case SQLITE_TEXT: {
+            const auto text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, i));
+            v = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, i)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, i));
+            const int size = sqlite3_column_bytes(m_statement, i);
+            v = QVariant(size > 0 ? QByteArray(bytes, size) : QByteArray(""));
+            break;
+        }
+        default:
+            v = QVariant();
+        }
+    }
+    return true;
+}
+
+bool SourceRows::next(QVariantList *row)
+{
+    if (m_statement)
+        return nextSqlite(row);
+    if (!m_query) {
+        if (m_at >= m_rows.size())
+            return false;
+        // Each row is handed on once; its memory goes with it.
+        *row = std::move(m_rows[m_at++]);
+        return true;
+    }
+    if (!m_query->next()) {
+        if (m_query->lastError().isValid())
+            throw EngineError(sql::errorOf(*m_db, m_query->lastError()).text());
+        return false;
+    }
+    row->resize(m_fields);
+    for (int i = 0; i < m_fields; ++i)
+        (*row)[i] = m_query->value(i);
+    return true;
+}
+
+} // namespace vess

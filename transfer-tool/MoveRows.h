@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Drivers.h"
+#include "LanguageDrivers.h"
+#include "TableSchema.h"
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Database;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vess {
+
+class TransferEngine;
+struct TTableMapping;
+
+// A column of the target as values are converted for it.
+struct TargetColumn {
+    QString name;
+    Logical logical = Logical::Unknown;
+    int width = 0;          // characters (SQL) or bytes (desktop) a text may take; 0: no limit
+};
+
+QList<TargetColumn> targetColumns(const DriverDesc &driver, const QList<FieldDesc> &fields, bool desktop);
+
+// One source row on its way: as read and as the target takes it.
+struct PendingRow {
+    int rowNumber = 0;      // from 1, in source order
+    QVariantList source;
+    QVariantList values;
+};
+
+// Turns source values into what a target column takes unchanged; a value it
+// cannot take gives nothing and the reason.
+class ValueConverter
+{
+public:
+    // desktop: widths count bytes of the character set; textDates: dates and
+    // times go as text (SQLite stores them so).
+    ValueConverter(const LanguageDriver &language, bool desktop, bool textDates)
+        : m_language(language), m_desktop(desktop), m_textDates(textDates) {}
+
+    struct Refusal {
+        QString why;
+        bool unencodable = false;   // the character set cannot hold the text
+    };
+    std::optional<QVariant> convert(const QVariant &v, const TargetColumn &c, Refusal *refusal) const;
+
+private:
+    const LanguageDriver &m_language;
+    bool m_desktop;
+    bool m_textDates;
+};
+
+// The rows of the source table in field order, read forward once: SQL tables
+// by a forward-only query, desktop tables through their library.
+class SourceRows
+{
+public:
+    SourceRows(TransferEngine &engine, const TTableMapping &m);
+    ~SourceRows();
+    bool next(QVariantList *row);
+    // The rows the table held when the move began.
+    qint64 expectedRows() const { return m_expected; }
+
+private:
+    bool nextSqlite(QVariantList *row);
+
+    int m_fields = 0;
+    qint64 m_expected = 0;
+    Database *m_db = nullptr;
+    std::optional<QSqlQuery> m_query;
+    // A SQLite source is read on its own handle, without QSqlQuery.
+    sqlite3 *m_sqlite = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QList<QVariantList> m_rows;
+    qsizetype m_at = 0;
+};
+
+} // namespace vess

@@ -1,0 +1,79 @@
+#include "ProblemTables.h"
+
+#include "DataMove.h"
+#include "DesktopTableFiles.h"
+#include "Drivers.h"
+#include "MoveRows.h"
+#include "NameValidation.h"
+#include "VessmarkTexts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSet>
+
+namespace vess {
+
+void ProblemTables::problem(const PendingRow &row, const QString &why)
+{
+    ++m_result.problemRecords;
+    m_result.problems << QStringLiteral("Row %1: %2").arg(row.rowNumber).arg(why);
+    m_problems << std::make_pair(row.source, why);
+}
+
+void ProblemTables::keyViolation(const PendingRow &row, const QString &why)
+{
+    ++m_result.keyViolations;
+    m_keyViolations << std::make_pair(row.source, why);
+}
+
+void ProblemTables::write(const QString &directory, const QString &tableType, const LanguageDriver &language)
+{
+    if (!m_problems.isEmpty())
+        m_result.problemTable = writeTable(directory, text(5901), tableType, language, m_problems);
+    if (!m_keyViolations.isEmpty())
+        m_result.keyViolationTable = writeTable(directory, text(5900), tableType, language, m_keyViolations);
+}
+
+QString ProblemTables::writeTable(const QString &directory, const QString &name, const QString &tableType,
+                                 const LanguageDriver &language, const QList<std::pair<QVariantList, QString>> &rows)
+{
+    const bool dbase = desktopfiles::isDbase(tableType);
+    const DriverDesc *driver = drivers::find(dbase ? QStringLiteral("DBASE") : QStringLiteral("PARADOX"));
+    const int memo = dbase ? drivers::dbf::Memo : drivers::px::Memo;
+    QList<DesktopField> fields;
+    QSet<QString> used;
+    for (const QString &field : m_fieldNames + QStringList{QStringLiteral("REASON")}) {
+        QString valid = validName(*driver, field, NameKind::Field, language);
+        for (int n = 1; used.contains(valid.toUpper()); ++n)
+            valid = validName(*driver, valid.left(qMax(1, valid.size() - 2)) + QString::number(n), NameKind::Field, language);
+        used.insert(valid.toUpper());
+        fields << DesktopField{valid, memo, 10, 0};
+    }
+    // Each table's rows left out keep their own table: a name a move of this
+    // or an earlier run has taken gets a number.
+    const QString type = dbase ? QStringLiteral("DBASE") : QStringLiteral("PARADOX");
+    QString tableName = name;
+    for (int n = 1; !desktopfiles::findTable(directory, tableName, type).isEmpty(); ++n)
+        tableName = name + QString::number(n);
+    const QString path = QDir(directory).filePath(tableName + desktopfiles::extensionOf(type));
+    const auto writer = dbase ? DesktopTableWriter::createDbase(path, fields, language)
+                              : DesktopTableWriter::createParadox(path, fields, language);
+    for (const auto &[values, why] : rows) {
+        QVariantList record;
+        for (int i = 0; i < m_fieldNames.size(); ++i) {
+            const QVariant v = values.value(i);
+            const QString shown = v.isNull() ? QString()
+                                  : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                  : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                                                                         : v.toString();
+            // What this table cannot hold stays in the source; the reason says which row.
+            record << (language.encode(shown) ? QVariant(shown) : QVariant());
+        }
+        record << (language.encode(why) ? why : QStringLiteral("see the transfer report"));
+        writer->append(record);
+    }
+    writer->close();
+    return path;
+}
+
+} // namespace vess

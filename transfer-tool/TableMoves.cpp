@@ -1,0 +1,133 @@
+#include "TableMoves.h"
+
+#include "DataMove.h"
+#include "Database.h"
+#include "ProblemTables.h"
+#include "Sql.h"
+
+namespace vess {
+
+namespace {
+
+bool uniqueViolation(const DbError &e)
+{
+    return e.nativeCode() == QLatin1String("23505") || e.nativeCode() == QLatin1String("2067")
+           || e.nativeCode() == QLatin1String("1555") || e.nativeCode() == QLatin1String("2627")
+           || e.nativeCode() == QLatin1String("2601") || e.text().contains(QLatin1String("UNIQUE constraint failed"));
+}
+
+// Failures of the connection end the move; anything else is the rows'.
+bool rowsFault(const DbError &e)
+{
+    return e.cause() == DbCause::Other;
+}
+
+} // namespace
+
+SqlBatchMove::SqlBatchMove(Database &db, MoveTally tally) : m_db(db), m_tally(tally), m_transaction(db) {}
+
+void SqlBatchMove::run(const QString &statement)
+{
+    sql::exec(m_db, statement);
+}
+
+void SqlBatchMove::write(Rows batch)
+{
+    if (batch.empty())
+        return;
+    run(QStringLiteral("SAVEPOINT vessmark_batch"));
+    try {
+        writeAll(batch);
+        m_tally.result.movedRecords += int(batch.size());
+    } catch (const DbError &e) {
+        if (!rowsFault(e))
+            throw;
+        // Row by row, to find the ones the target refuses.
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_batch"));
+        for (const PendingRow &r : batch) {
+            run(QStringLiteral("SAVEPOINT vessmark_row"));
+            try {
+                writeOne(r);
+                ++m_tally.result.movedRecords;
+            } catch (const DbError &rowError) {
+                if (!rowsFault(rowError))
+                    throw;
+                run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_row"));
+                if (uniqueViolation(rowError))
+                    m_tally.problems.keyViolation(r, rowError.text());
+                else
+                    m_tally.problems.problem(r, rowError.text());
+            }
+            run(QStringLiteral("RELEASE SAVEPOINT vessmark_row"));
+        }
+    }
+    run(QStringLiteral("RELEASE SAVEPOINT vessmark_batch"));
+}
+
+void SqlBatchMove::finish()
+{
+    m_transaction.commit();
+}
+
+namespace {
+
+class SqlInsertMove final : public SqlBatchMove
+{
+public:
+    SqlInsertMove(Database &db, const QString &table, const QStringList &columnNames, int rowsPerStatement, MoveTally tally)
+        : SqlBatchMove(db, tally), m_rowsPerStatement(qMax(1, rowsPerStatement)), m_many(db.handle()), m_one(db.handle())
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < columnNames.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columnNames.join(QStringLiteral(", ")));
+        // Prepared once: the statements outlive the savepoints rolled back.
+        if (!m_one.prepare(insert + row))
+            throw sql::errorOf(db, m_one.lastError());
+        if (m_rowsPerStatement > 1 && !m_many.prepare(insert + QStringList(m_rowsPerStatement, row).join(QStringLiteral(", "))))
+            throw sql::errorOf(db, m_many.lastError());
+    }
+
+private:
+    void writeAll(Rows rows) override
+    {
+        qsizetype at = 0;
+        for (; m_rowsPerStatement > 1 && at + m_rowsPerStatement <= qsizetype(rows.size()); at += m_rowsPerStatement) {
+            int position = 0;
+            for (qsizetype r = at; r < at + m_rowsPerStatement; ++r)
+                for (const QVariant &v : rows[r].values)
+                    m_many.bindValue(position++, v);
+            execute(m_many);
+        }
+        for (; at < qsizetype(rows.size()); ++at)
+            writeOne(rows[at]);
+    }
+
+    void writeOne(const PendingRow &row) override
+    {
+        for (qsizetype i = 0; i < row.values.size(); ++i)
+            m_one.bindValue(int(i), row.values.at(i));
+        execute(m_one);
+    }
+
+    void execute(QSqlQuery &query)
+    {
+        if (!query.exec())
+            throw sql::errorOf(m_db, query.lastError());
+    }
+
+    int m_rowsPerStatement;
+    QSqlQuery m_many;
+    QSqlQuery m_one;
+};
+
+} // namespace
+
+std::unique_ptr<TableMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                         int rowsPerStatement, MoveTally tally)
+{
+    return std::make_unique<SqlInsertMove>(db, table, columnNames, rowsPerStatement, tally);
+}
+
+} // namespace vess

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "DbTransaction.h"
+#include "DesktopTableFiles.h"
+#include "MoveRows.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <span>
+
+class Database;
+
+namespace vess { class TablePasswords; }
+
+namespace vess {
+
+struct MoveResult;
+class ProblemTables;
+
+// Where the rows of a move end up: what arrived is counted, what the target
+// refuses goes to the problem tables with its reason.
+struct MoveTally {
+    MoveResult &result;
+    ProblemTables &problems;
+};
+
+// A batch of rows on its way; the rows are reused for the next batch.
+using Rows = std::span<const PendingRow>;
+
+// Writing converted rows into one kind of target. A move is chosen once per
+// table; it takes the rows a batch at a time.
+class TableMove
+{
+public:
+    virtual ~TableMove() = default;
+    // Throws DbError or EngineError for what stops the whole move; a row the
+    // target refuses is counted in the tally and the rest of the batch arrives.
+    virtual void write(Rows batch) = 0;
+    // Makes the rows written the table's; without it the table keeps what it held.
+    virtual void finish() = 0;
+};
+
+// SQL targets: each batch in a savepoint of the table's one transaction; a
+// batch the target refuses is rolled back and written again row by row, so
+// that only the rows at fault are left out.
+class SqlBatchMove : public TableMove
+{
+public:
+    void write(Rows batch) final;
+    void finish() final;
+
+protected:
+    SqlBatchMove(Database &db, MoveTally tally);
+    // Throw DbError when the target refuses.
+    virtual void writeAll(Rows rows) = 0;
+    virtual void writeOne(const PendingRow &row) = 0;
+
+    Database &m_db;
+
+private:
+    void run(const QString &statement);
+
+    MoveTally m_tally;
+    DbTransaction m_transaction;
+};
+
+// PostgreSQL: COPY FROM STDIN on the connection's own libpq handle.
+std::unique_ptr<TableMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
+                                            const QList<TargetColumn> &columns, MoveTally tally);
+// SQLite: prepared INSERTs of rowsPerStatement rows on the connection's own
+// sqlite3 handle.
+std::unique_ptr<TableMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                            int rowsPerStatement, MoveTally tally);
+// Other SQL targets: prepared INSERTs of up to rowsPerStatement rows.
+std::unique_ptr<TableMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                         int rowsPerStatement, MoveTally tally);
+// Paradox and dBASE: the rows written into a fresh copy of the table that
+// replaces it when the move finishes. A keyed table keeps its rows in key
+// order and refuses keys it holds.
+std::unique_ptr<TableMove> desktopMove(const QString &path, const desktopfiles::Layout &layout, const TablePasswords &passwords,
+                                       const QString &tableName, MoveTally tally);
+
+} // namespace vess

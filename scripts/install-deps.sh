@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
   qt6-translations-l10n
   libsodium-dev libxlsxwriter-dev
-  pxlib-dev libxbase64-dev
+  pxlib-dev
   fonts-noto-cjk fonts-dejavu-core
   postgresql-15 libpq-dev libsqlite3-dev
   poppler-utils python3-openpyxl python3-xlrd

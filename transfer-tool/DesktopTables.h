@@ -22,7 +22,7 @@ struct DesktopField {
 };
 
 // Writes a new desktop table, replacing one of the same name: Paradox
-// through pxlib, dBASE through libxbase64. Texts are stored in the language
+// through pxlib, dBASE by our own code. Texts are stored in the language
 // driver's character set; a text it cannot hold is refused, never replaced.
 class DesktopTableWriter
 {

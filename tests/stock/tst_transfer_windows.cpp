@@ -137,7 +137,7 @@ void TestTransferWindows::transferOutFromLotPickerToPosting()
     enterLine(w, QStringLiteral("6"), QStringLiteral("117"));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行成功! ")});
     using namespace moveout;
-    QCOMPARE(cells(w, 1, {Model, Company, Quantity, InPrice, NoPrice, YesPrice, Depot, Total, SumTotal, TaxTotal, StockId}),
+    QCOMPARE(cells(w, 1, {Model, Company, Quantity, CostPrice, NetPrice, GrossPrice, Depot, NetAmount, GrossAmount, Tax, StockRef}),
              QStringLiteral("6204|SKF|6|83.75|100.0000|117.00|一号库|600.00|702.00|102.00|11"));
 
     // A filled row is never replaced unasked.
@@ -145,7 +145,7 @@ void TestTransferWindows::transferOutFromLotPickerToPosting()
     boxes.answer(false);
     enterLine(w, QStringLiteral("1"), QStringLiteral("120"));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("该行已有数据，是否替换？")});
-    QCOMPARE(cells(w, 1, {Model, Quantity, YesPrice}), QStringLiteral("6204|6|117.00"));
+    QCOMPARE(cells(w, 1, {Model, Quantity, GrossPrice}), QStringLiteral("6204|6|117.00"));
 
     boxes.clear();
     boxes.answer(true);
@@ -213,7 +213,7 @@ void TestTransferWindows::transferOutDialog()
     enterLine(w, quantity, price);
     QCOMPARE(shown.texts().join(u'\n'), boxes);
     using namespace moveout;
-    QCOMPARE(cells(w, 1, {NoPrice, YesPrice, Total, SumTotal, TaxTotal}), written);
+    QCOMPARE(cells(w, 1, {NetPrice, GrossPrice, NetAmount, GrossAmount, Tax}), written);
 }
 
 void TestTransferWindows::loadedDraftKeepsItsRate()
@@ -251,7 +251,7 @@ void TestTransferWindows::loadedDraftKeepsItsRate()
     QCOMPARE(text(&w, "bsSkinEdit12"), QStringLiteral("普票"));
     QCOMPARE(w.taxRate(), 13.0);
     using namespace moveout;
-    QCOMPARE(cells(w, 1, {Quantity, NoPrice, YesPrice, SumTotal}), QStringLiteral("2|100.0000|113.00|226.00"));
+    QCOMPARE(cells(w, 1, {Quantity, NetPrice, GrossPrice, GrossAmount}), QStringLiteral("2|100.0000|113.00|226.00"));
 
     // Edited and saved again: priced and stored at the draft's own rate.
     press(&w, "bsSkinButton2");

@@ -24,4 +24,13 @@ void registerLookupWindows()
     windows::registerPicker(QStringLiteral("Tdepot"), [](Database &db, QWidget *parent) {
         return Tdepot::pick(db, parent);
     });
+    windows::registerPicker(QStringLiteral("TFunit"), [](Database &db, QWidget *parent) {
+        return TFunit::pick(db, parent);
+    });
+    windows::registerPicker(QStringLiteral("Tpack"), [](Database &db, QWidget *parent) {
+        return Tpack::pick(db, parent);
+    });
+    windows::registerPicker(QStringLiteral("TFclass"), [](Database &db, QWidget *parent) {
+        return TFclass::pick(db, parent);
+    });
 }

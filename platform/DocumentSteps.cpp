@@ -8,6 +8,8 @@
 #include "StringGrid.h"
 #include "UnsavedChanges.h"
 
+#include <QDialog>
+
 namespace docwindow {
 
 QString systemInfoTitle()
@@ -81,6 +83,15 @@ bool confirmReplaceLine(QWidget *dialog, const LineTarget &target)
     return !target.holdsLine(target.targetRow())
            || msgbox::question(dialog, QStringLiteral("警告！"), QStringLiteral("该行已有数据，是否替换？"),
                                msgbox::Icon::Question);
+}
+
+void writeLineAndClose(QDialog *dialog, LineTarget &target, const QStringList &cells, const QString &doneText)
+{
+    if (!confirmReplaceLine(dialog, target))
+        return;
+    target.writeLine(cells);
+    msgbox::info(dialog, systemInfoTitle(), doneText);
+    dialog->accept();
 }
 
 std::optional<report::ReportData> readForPrint(QWidget *window, const std::function<report::ReportData()> &read,

@@ -11,6 +11,7 @@
 #include <optional>
 
 class LineTarget;
+class QDialog;
 class QLabel;
 class QWidget;
 class StringGrid;
@@ -58,6 +59,12 @@ bool confirmLoadOver(QWidget *window, bool unsaved, msgbox::Icon icon = msgbox::
 // A line about to go into the target's row that already holds one: whether
 // the user lets it be replaced. True at once for a free row.
 bool confirmReplaceLine(QWidget *dialog, const LineTarget &target);
+
+// 确定 of a line dialog once its line is checked: asks before replacing a
+// line already in the target's row, writes the cells there, tells doneText
+// and closes the dialog accepted. A user who keeps the old line leaves the
+// dialog open with nothing written.
+void writeLineAndClose(QDialog *dialog, LineTarget &target, const QStringList &cells, const QString &doneText);
 
 // The saved draft for printing. A database error is shown; a draft no
 // longer there (posted or deleted at another workstation) is told with

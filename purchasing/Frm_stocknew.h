@@ -13,7 +13,8 @@ class QPushButton;
 class StringGrid;
 class Tstock_select2;
 struct GoodsReceiptHeader;
-struct GoodsReceiptLine;
+struct ReceivingLine;
+using GoodsReceiptLine = ReceivingLine;
 
 // "进货入库单": the goods-received window. Lines come from the line dialog
 // or are typed into the grid; 保存 stores them as a draft under an "ST_"

@@ -97,37 +97,13 @@ DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const 
 sql::ColumnValues GoodsReceiptDraft::draftColumns(const GoodsReceiptHeader &header, const GoodsReceiptLine &line,
                                                  double cost, double stotal, int squantity)
 {
-    return {{QStringLiteral("supplier"), header.supplier.trimmed()},
-                    {QStringLiteral("type"), header.type.trimmed()},
-                    {QStringLiteral("coin"), header.coin.trimmed()},
-                    {QStringLiteral("cost"), cost},
-                    {QStringLiteral("telephone"), header.telephone},
-                    {QStringLiteral("address"), header.address},
-                    {QStringLiteral("fax"), header.fax},
-                    {QStringLiteral("model"), line.model},
-                    {QStringLiteral("company"), line.company},
-                    {QStringLiteral("quantity"), line.quantity},
-                    {QStringLiteral("depot"), line.depot},
-                    {QStringLiteral("unit"), line.unit},
-                    {QStringLiteral("pack"), line.pack},
-                    {QStringLiteral("class"), line.bearingClass},
-                    {QStringLiteral("price"), line.price},
-                    {QStringLiteral("rate"), line.rate},
-                    {QStringLiteral("inprice"), line.inprice},
-                    {QStringLiteral("pricecost"), line.pricecost},
-                    {QStringLiteral("retail"), line.retail},
-                    {QStringLiteral("job"), line.job},
-                    {QStringLiteral("minprice"), line.minprice},
-                    {QStringLiteral("total"), line.total},
-                    {QStringLiteral("taskman"), line.taskman},
-                    {QStringLiteral("costtotal"), line.costtotal},
-                    {QStringLiteral("stocktime"), sql::dateText(line.stocktime)},
-                    {QStringLiteral("inquantity"), line.inquantity},
-                    {QStringLiteral("stotal"), stotal},
-                    {QStringLiteral("squantity"), squantity},
-                    {QStringLiteral("remark"), header.remark},
+    sql::ColumnValues columns = receivingrows::draftColumns({header.stockno, header.supplier, header.type, header.coin,
+                                                           cost, header.telephone, header.address, header.fax},
+                                                          line, stotal, squantity);
+    columns.append({{QStringLiteral("remark"), header.remark},
                     {QStringLiteral("ReceType"), header.taxRate.trimmed()},
-                    {QStringLiteral("CoinType"), header.rate.trimmed()}};
+                    {QStringLiteral("CoinType"), header.rate.trimmed()}});
+    return columns;
 }
 
 DraftContent GoodsReceiptDraft::load(const QString &stockno)
@@ -140,7 +116,7 @@ DraftContent GoodsReceiptDraft::load(const QString &stockno)
             content.outcome = DocumentOutcome::refusal(notFoundText());
             return content;
         }
-        content.header = rows.first().header;
+        content.header = goodsreceiptrows::headerOf(rows.first());
         for (const goodsreceiptrows::Row &r : rows)
             content.lines << r.line;
         content.outcome = {true, {}};

@@ -2,10 +2,10 @@
 
 #include "DraftStore.h"
 #include "GoodsReceiptDraft.h"
+#include "ReceivingLedgerRows.h"
 
 #include <QList>
 #include <QSqlRecord>
-#include <QStringList>
 
 // Reading rows of stocktable, shared by the draft load, the print and the
 // posting.
@@ -15,14 +15,18 @@ namespace goodsreceiptrows {
 // reads.
 const DraftTable &draftTable();
 
-struct Row {
-    int mno = 0;
-    GoodsReceiptHeader header; // number, supplier and currency trimmed; cost as text
-    double cost = 0;
-    GoodsReceiptLine line;     // model, brand and warehouse trimmed
+// A receiving row (number, supplier, currency, model, brand and warehouse
+// trimmed) with the fields only goods received keeps.
+struct Row : receivingrows::Row {
+    QString taxRate; // ReceType
+    QString rate;    // CoinType
+    QString remark;
 };
 
 // Draft rows as the draft store returns them, in their order.
 QList<Row> rowsOf(const QList<QSqlRecord> &records);
+
+// The window's header of a row, the cost as text.
+GoodsReceiptHeader headerOf(const Row &row);
 
 } // namespace goodsreceiptrows

@@ -17,70 +17,6 @@ namespace {
 
 using DraftLine = goodsreceiptrows::Row;
 
-void insertLedgerRow(Database &db, const DraftLine &d)
-{
-    const GoodsReceiptLine &l = d.line;
-    sql::insertRow(db, QStringLiteral("stocktable2"),
-                   {{QStringLiteral("stockno"), d.header.stockno},
-                    {QStringLiteral("supplier"), d.header.supplier},
-                    {QStringLiteral("type"), d.header.type.trimmed()},
-                    {QStringLiteral("coin"), d.header.coin},
-                    {QStringLiteral("cost"), d.cost},
-                    {QStringLiteral("model"), l.model},
-                    {QStringLiteral("company"), l.company},
-                    {QStringLiteral("quantity"), l.quantity},
-                    {QStringLiteral("depot"), l.depot},
-                    {QStringLiteral("unit"), l.unit},
-                    {QStringLiteral("pack"), l.pack},
-                    {QStringLiteral("class"), l.bearingClass},
-                    {QStringLiteral("inquantity"), l.inquantity},
-                    {QStringLiteral("price"), l.price},
-                    {QStringLiteral("rate"), l.rate},
-                    {QStringLiteral("inprice"), l.inprice},
-                    {QStringLiteral("pricecost"), l.pricecost},
-                    {QStringLiteral("retail"), l.retail},
-                    {QStringLiteral("job"), l.job},
-                    {QStringLiteral("minprice"), l.minprice},
-                    {QStringLiteral("taskman"), l.taskman},
-                    {QStringLiteral("total"), l.total},
-                    {QStringLiteral("costtotal"), l.costtotal},
-                    {QStringLiteral("stocktime"), sql::dateText(l.stocktime)},
-                    {QStringLiteral("telephone"), d.header.telephone},
-                    {QStringLiteral("address"), d.header.address},
-                    {QStringLiteral("fax"), d.header.fax},
-                    {QStringLiteral("alquantity"), 0},
-                    {QStringLiteral("stid"), d.mno}});
-}
-
-NewStockLot lotOf(const DraftLine &d)
-{
-    const GoodsReceiptLine &l = d.line;
-    NewStockLot lot;
-    lot.stockid = d.header.stockno;
-    lot.stid = d.mno;
-    lot.stock = {l.model, l.company, l.depot};
-    lot.supplier = d.header.supplier;
-    lot.taskman = l.taskman;
-    lot.telephone = d.header.telephone.trimmed();
-    lot.address = d.header.address.trimmed();
-    lot.fax = d.header.fax.trimmed();
-    lot.bearingClass = l.bearingClass;
-    lot.unit = l.unit;
-    lot.pack = l.pack;
-    lot.coinType = d.header.coin;
-    lot.rate = l.rate;
-    lot.price = l.price;
-    lot.inprice = l.inprice;
-    lot.pricecost = l.pricecost;
-    lot.retail = l.retail;
-    lot.job = l.job;
-    lot.minprice = l.minprice;
-    lot.quantity = l.inquantity;
-    lot.total = l.total;
-    lot.stocktime = l.stocktime;
-    return lot;
-}
-
 void insertPayable(Database &db, const DraftLine &d)
 {
     const GoodsReceiptLine &l = d.line;
@@ -144,12 +80,12 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
 
             double documentTotal = 0;
             for (const DraftLine &d : lines) {
-                insertLedgerRow(m_db, d);
+                receivingrows::insertLedgerRow(m_db, QStringLiteral("stocktable2"), d);
                 documentTotal += d.line.total;
             }
             StockLots lots(m_db);
             for (const DraftLine &d : lines)
-                lots.insert(lotOf(d));
+                lots.insert(receivingrows::lotOf(d));
             // In key order, so two postings lock the stock totals in the same order.
             QList<const DraftLine *> byStock;
             for (const DraftLine &d : lines)

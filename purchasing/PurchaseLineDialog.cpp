@@ -78,11 +78,8 @@ void PurchaseLineDialog::bsSkinButton1Click()
         }
     }
     const std::optional<QStringList> cells = lineCells(typed);
-    if (!cells || !docwindow::confirmReplaceLine(this, m_target))
-        return;
-    m_target.writeLine(*cells);
-    msgbox::info(this, docwindow::systemInfoTitle(), QStringLiteral("执行成功! "));
-    accept();
+    if (cells)
+        docwindow::writeLineAndClose(this, m_target, *cells, QStringLiteral("执行成功! "));
 }
 
 void PurchaseLineDialog::bsSkinButton2Click()

@@ -85,11 +85,7 @@ void PricedLineDialog::bsSkinButton1Click()
                                         : conversion::boxText(conversion::notAWholeNumber(quantityText)));
         return;
     }
-    if (!docwindow::confirmReplaceLine(this, m_target))
-        return;
-    m_target.writeLine(m_setup.cells(m_batch, quantity, *price));
-    msgbox::info(this, docwindow::systemInfoTitle(), doneText());
-    accept();
+    docwindow::writeLineAndClose(this, m_target, m_setup.cells(m_batch, quantity, *price), doneText());
 }
 
 void PricedLineDialog::bsSkinButton2Click()

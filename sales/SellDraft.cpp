@@ -92,54 +92,24 @@ SellDraftSaveResult SellDraft::save(const SellHeader &header, const QList<SellLi
 sql::ColumnValues SellDraft::draftColumns(const SellHeader &header, const QDate &selltime, const SellLine &line,
                                           const QString &dtotal, double stotal, int squantity)
 {
-    return {{QStringLiteral("selltime"), sql::dateText(selltime)},
-                    {QStringLiteral("client"), header.client.trimmed()},
-                    {QStringLiteral("address"), header.address},
-                    {QStringLiteral("telephone"), header.telephone},
-                    {QStringLiteral("noth"), header.noth},
-                    {QStringLiteral("banknumber"), header.banknumber},
-                    {QStringLiteral("bankname"), header.bankname},
-                    {QStringLiteral("model"), line.model.trimmed()},
-                    {QStringLiteral("units"), line.units},
-                    {QStringLiteral("company"), line.company.trimmed()},
-                    {QStringLiteral("depot"), line.depot.trimmed()},
-                    {QStringLiteral("quantity"), line.quantity},
-                    {QStringLiteral("inprice"), line.inprice},
-                    {QStringLiteral("noprice"), line.noprice},
-                    {QStringLiteral("total"), line.total},
-                    {QStringLiteral("sumtotal"), line.sumtotal},
-                    {QStringLiteral("selltotal"), line.selltotal},
-                    {QStringLiteral("taskman"), header.taskman.trimmed()},
-                    {QStringLiteral("class"), line.bearingClass},
-                    {QStringLiteral("addressing"), header.addressing},
-                    {QStringLiteral("calling"), header.calling},
-                    {QStringLiteral("yesprice"), line.yesprice},
-                    {QStringLiteral("taxtotal"), line.taxtotal},
-                    {QStringLiteral("stockid"), line.stockid},
-                    {QStringLiteral("remark2"), header.preparer},
-                    {QStringLiteral("remark1"), header.remark},
-                    {QStringLiteral("dtotal"), dtotal},
-                    {QStringLiteral("stotal"), stotal},
-                    {QStringLiteral("squantity"), squantity},
-                    {QStringLiteral("types"), header.types.trimmed()},
-                    {QStringLiteral("qrate"), sell::rateText(header.taxRate)}};
+    return salerows::draftColumns(selldraftrows::rowHeaderOf(header, selltime), line, dtotal, stotal, squantity);
 }
 
 SellDraftContent SellDraft::load(const QString &sellid)
 {
     SellDraftContent content;
     try {
-        const QList<selldraftrows::Row> rows =
+        const QList<salerows::Row> rows =
             selldraftrows::rowsOf(DraftStore(m_db, selldraftrows::draftTable()).find(sellid));
         if (rows.isEmpty()) {
             content.outcome = DocumentOutcome::refusal(notFoundText());
             return content;
         }
-        content.header = rows.first().header;
-        content.qrate = rows.first().qrate;
+        content.header = selldraftrows::headerOf(rows.first().header);
+        content.qrate = rows.first().header.qrate;
         content.rateRestored = sell::parseRateText(content.qrate, &content.header.taxRate);
-        for (const selldraftrows::Row &r : rows)
-            content.lines << r.line;
+        for (const salerows::Row &r : rows)
+            content.lines << selldraftrows::lineOf(r.line);
         content.outcome = {true, {}};
     } catch (const DbError &e) {
         content.outcome = DocumentOutcome::failure(failureText(), e);

@@ -10,21 +10,11 @@
 
 class Database;
 
-// The header fields of the sales bill window as it shows them.
-struct SellHeader {
-    QString sellid;     // 单据编号; empty or "新增单据" for a new bill
-    QString selltime;   // 销售日期 as typed, yyyy-MM-dd
-    QString client;     // 客户名称
-    QString taskman;    // 业务员
+// The header fields of the sales bill window as it shows them: the party
+// (selltime as typed, yyyy-MM-dd; sellid empty or "新增单据" for a new bill)
+// with the maker, the remark and the tax rate.
+struct SellHeader : SaleParty {
     QString preparer;   // 制单人
-    QString address;    // the customer data taken with the customer pick
-    QString telephone;
-    QString noth;       // tax number
-    QString banknumber;
-    QString bankname;
-    QString addressing; // region
-    QString calling;    // industry
-    QString types;      // 发票类型
     QString remark;     // the bill's remark
     double taxRate = 17; // the bill's tax rate, saved as "17%"
 

@@ -2,74 +2,47 @@
 
 #include "Sql.h"
 
-#include <QVariant>
-
-
 namespace selldraftrows {
 
 const DraftTable &draftTable()
 {
     static const DraftTable table{QStringLiteral("selltable"), QStringLiteral("sellid"), QStringLiteral("mno"),
-                                  QStringLiteral("sellid"),    QStringLiteral("sellid"), SellDraft::prefix(), {
-
-        QStringLiteral("mno"),        QStringLiteral("sellid"),    QStringLiteral("selltime"), QStringLiteral("client"),
-        QStringLiteral("taskman"),    QStringLiteral("address"),   QStringLiteral("telephone"), QStringLiteral("noth"),
-        QStringLiteral("banknumber"), QStringLiteral("bankname"),  QStringLiteral("addressing"), QStringLiteral("calling"),
-        QStringLiteral("model"),      QStringLiteral("units"),     QStringLiteral("company"),  QStringLiteral("class"),
-        QStringLiteral("depot"),      QStringLiteral("quantity"),  QStringLiteral("inprice"),  QStringLiteral("noprice"),
-        QStringLiteral("yesprice"),   QStringLiteral("total"),     QStringLiteral("sumtotal"), QStringLiteral("selltotal"),
-        QStringLiteral("taxtotal"),   QStringLiteral("stockid"),   QStringLiteral("remark1"),  QStringLiteral("remark2"),
-        QStringLiteral("types"),      QStringLiteral("qrate")}};
+                                  QStringLiteral("sellid"),    QStringLiteral("sellid"), SellDraft::prefix(),
+                                  salerows::columns()};
     return table;
 }
 
-namespace {
-
-Row rowOf(const QSqlRecord &q)
+QList<salerows::Row> rowsOf(const QList<QSqlRecord> &records)
 {
-    const auto text = [&q](const char *column) { return q.value(QLatin1String(column)).toString(); };
-    const auto number = [&q](const char *column) { return q.value(QLatin1String(column)).toDouble(); };
-    Row r;
-    r.mno = q.value(QStringLiteral("mno")).toInt();
-    SellHeader &h = r.header;
-    h.sellid = text("sellid").trimmed();
-    h.selltime = sql::dateText(q.value(QStringLiteral("selltime")).toDate());
-    h.client = text("client").trimmed();
-    h.taskman = text("taskman").trimmed();
-    h.preparer = text("remark2");
-    h.address = text("address");
-    h.telephone = text("telephone");
-    h.noth = text("noth");
-    h.banknumber = text("banknumber");
-    h.bankname = text("bankname");
-    h.addressing = text("addressing");
-    h.calling = text("calling");
-    h.types = text("types");
-    h.remark = text("remark1");
-    r.qrate = text("qrate").trimmed();
-    SellLine &l = r.line;
-    l.model = text("model").trimmed();
-    l.units = text("units");
-    l.company = text("company").trimmed();
-    l.bearingClass = text("class");
-    l.depot = text("depot").trimmed();
-    l.quantity = q.value(QStringLiteral("quantity")).toInt();
-    l.inprice = number("inprice");
-    l.noprice = number("noprice");
-    l.yesprice = number("yesprice");
-    l.total = number("total");
-    l.sumtotal = number("sumtotal");
-    l.selltotal = number("selltotal");
-    l.taxtotal = number("taxtotal");
-    l.stockid = text("stockid");
-    return r;
+    return salerows::rowsOf(records, salerows::Trim::Keys);
 }
 
-} // namespace
-
-QList<Row> rowsOf(const QList<QSqlRecord> &records)
+SaleRowHeader rowHeaderOf(const SellHeader &header, const QDate &selltime)
 {
-    return rowsFrom(records, rowOf);
+    SaleRowHeader row;
+    static_cast<SaleParty &>(row) = header;
+    row.selltime = sql::dateText(selltime);
+    row.types = header.types.trimmed();
+    row.qrate = sell::rateText(header.taxRate);
+    row.remark1 = header.remark;
+    row.remark2 = header.preparer;
+    return row;
+}
+
+SellHeader headerOf(const SaleRowHeader &row)
+{
+    SellHeader header;
+    static_cast<SaleParty &>(header) = row;
+    header.remark = row.remark1;
+    header.preparer = row.remark2;
+    return header;
+}
+
+SellLine lineOf(const SaleRowLine &row)
+{
+    SellLine line;
+    static_cast<SaleRowLine &>(line) = row;
+    return line;
 }
 
 } // namespace selldraftrows

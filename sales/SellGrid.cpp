@@ -8,22 +8,10 @@ namespace sell {
 
 StringGrid::Setup gridSetup()
 {
-    using Command = StringGrid::Command;
     using KeyFilter = StringGrid::KeyFilter;
-    StringGrid::Setup s;
-    s.titles = QStringList{QStringLiteral("序号"),     QStringLiteral("型号规格"),   QStringLiteral("品牌"),
-                           QStringLiteral("数量"),     QStringLiteral("成本价"),     QStringLiteral("不含税单价"),
-                           QStringLiteral("含税单价"), QStringLiteral("单位"),       QStringLiteral("分类"),
-                           QStringLiteral("库房"),     QStringLiteral("不含税金额"), QStringLiteral("含税金额"),
-                           QStringLiteral("销售毛利"), QStringLiteral("税额"),       QStringLiteral("入库单号")};
+    StringGrid::Setup s = baseSetup(QStringLiteral("销售毛利"), QStringLiteral("税额"));
     s.widths = {57, 138, 96, 80, 90, 92, 88, 103, 120, 119, 109, 118, 113, 105, 132};
     s.spareWidth = 3;
-    s.rowCount = 100;
-    s.keyColumn = Model;
-    s.modelColumn = Model;
-    const GridLines::RowTest modelBrand = GridLines::filled({Model, Company});
-    s.gapTests = {{Command::InsertRow, modelBrand}, {Command::DiscardAbove, modelBrand},
-                  {Command::DiscardBelow, modelBrand}};
     s.keyFilters = {{Quantity, KeyFilter::Digits}};
     for (int col : {NetPrice, GrossPrice, Unit, Class, NetAmount, GrossAmount, Profit, Tax})
         s.keyFilters.insert(col, KeyFilter::Decimal);
@@ -41,21 +29,6 @@ StringGrid::Setup gridSetup()
 GridLines::RowTest completeLine()
 {
     return GridLines::filled({Model, Company, Quantity, CostPrice, GrossPrice});
-}
-
-QStringList rowCells(const GridLines &lines, int row)
-{
-    QStringList cells;
-    for (int col = 0; col < ColumnCount; ++col)
-        cells << lines.cell(col, row);
-    return cells;
-}
-
-QStringList shownCells(const SellLine &line)
-{
-    QStringList cells = line.savedCells();
-    cells[CostPrice] = numfmt::formatFixed(line.inprice, 2);
-    return cells;
 }
 
 void applyTyping(GridLines &lines, int row, double taxRate, PriceMode mode)

@@ -20,13 +20,6 @@ GridLines::RowTest completeLine();
 // amounts follow the leading price (recalcRow).
 void applyTyping(GridLines &lines, int row, double taxRate, PriceMode mode);
 
-// Columns 0 to 15 of one grid row.
-QStringList rowCells(const GridLines &lines, int row);
-
-// A saved or loaded line as the grid shows it: the cells as 保存 rewrites
-// them (SellLine::savedCells) and the cost price with two decimals.
-QStringList shownCells(const SellLine &line);
-
 // The two labels under the grid, over every row with a quantity: 总数量 as
 // the sum of the quantities ("%.2f"); 总金额 as the sum of the gross amounts
 // ("%.2f") when the gross price leads, of the net amounts ("%.7f") when the

@@ -1,32 +1,15 @@
 #pragma once
 
 #include "LineTarget.h"
+#include "SaleGrid.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// Columns of the sales bill grid; 0 holds the line number, 15 is unused.
+// The sales bill grid has the columns of every sale grid.
 namespace sell {
-enum Column {
-    LineNo = 0,
-    Model = 1,       // 型号规格
-    Company = 2,     // 品牌
-    Quantity = 3,    // 数量
-    CostPrice = 4,   // 成本价, the average cost shown to the seller
-    NetPrice = 5,    // 不含税单价
-    GrossPrice = 6,  // 含税单价
-    Unit = 7,        // 单位
-    Class = 8,       // 分类
-    Depot = 9,       // 库房
-    NetAmount = 10,  // 不含税金额
-    GrossAmount = 11,// 含税金额
-    Profit = 12,     // 销售毛利
-    Tax = 13,        // 税额
-    StockRef = 14,   // 入库单号
-    Spare = 15,
-    ColumnCount = 16
-};
+using namespace salegrid;
 
 // Which typed price the other one follows from: 含税价为准 or 不含税价为准.
 using PriceMode = ::PriceMode;
@@ -48,22 +31,7 @@ void recalcRow(QStringList &cells, double taxRate, PriceMode mode);
 } // namespace sell
 
 // One line of a sales bill, named as the draft table names its columns.
-struct SellLine {
-    QString model;
-    QString company;      // the brand
-    int quantity = 0;
-    double inprice = 0;   // cost price shown (average cost of the stock)
-    double noprice = 0;   // net unit price
-    double yesprice = 0;  // gross unit price
-    QString units;
-    QString bearingClass; // column class
-    QString depot;
-    double total = 0;     // net amount
-    double sumtotal = 0;  // gross amount
-    double selltotal = 0; // gross profit, computed by the posting
-    double taxtotal = 0;
-    QString stockid;      // stock-in reference
-
+struct SellLine : SaleRowLine {
     // Columns 1 to 14 of a grid row, texts trimmed; a blank number counts as
     // 0. Throws InvalidCell with the conversion's standard text.
     static SellLine fromCells(const QStringList &cells);

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-using selldraftrows::Row;
+using salerows::Row;
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Demand {
     LotQueue lots;
 };
 
-StockKey stockOf(const SellLine &l)
+StockKey stockOf(const SaleRowLine &l)
 {
     return {l.model, l.company, l.depot};
 }
@@ -47,7 +47,7 @@ QList<Demand> demandsOf(const QList<Row> &rows)
     return demands;
 }
 
-Demand &demandOf(QList<Demand> &demands, const SellLine &line)
+Demand &demandOf(QList<Demand> &demands, const SaleRowLine &line)
 {
     const StockKey stock = stockOf(line);
     return *std::find_if(demands.begin(), demands.end(), [&stock](const Demand &d) { return d.stock == stock; });
@@ -77,8 +77,8 @@ bool overCreditLimit(Database &db, const QString &client, double billTotal)
 // gross profit.
 double drawLine(Database &db, const Row &r, LotQueue &lots)
 {
-    const SellHeader &h = r.header;
-    const SellLine &l = r.line;
+    const SaleRowHeader &h = r.header;
+    const SaleRowLine &l = r.line;
     double profit = 0;
     for (const LotDraw &draw : StockLots(db).draw(lots, l.quantity)) {
         const double lotProfit = (l.yesprice - draw.pricecost) * draw.quantity;
@@ -101,47 +101,10 @@ double drawLine(Database &db, const Row &r, LotQueue &lots)
     return numfmt::roundTo(profit, 2);
 }
 
-void insertLedgerRow(Database &db, const Row &r, const QString &qrate, double profit)
-{
-    const SellHeader &h = r.header;
-    const SellLine &l = r.line;
-    sql::insertRow(db, QStringLiteral("selltable2"),
-                   {{QStringLiteral("sellid"), h.sellid},
-                    {QStringLiteral("selltime"), h.selltime},
-                    {QStringLiteral("client"), h.client},
-                    {QStringLiteral("taskman"), h.taskman},
-                    {QStringLiteral("address"), h.address},
-                    {QStringLiteral("telephone"), h.telephone},
-                    {QStringLiteral("noth"), h.noth},
-                    {QStringLiteral("banknumber"), h.banknumber},
-                    {QStringLiteral("bankname"), h.bankname},
-                    {QStringLiteral("addressing"), h.addressing},
-                    {QStringLiteral("calling"), h.calling},
-                    {QStringLiteral("model"), l.model},
-                    {QStringLiteral("unit"), l.units},
-                    {QStringLiteral("company"), l.company},
-                    {QStringLiteral("class"), l.bearingClass},
-                    {QStringLiteral("depot"), l.depot},
-                    {QStringLiteral("quantity"), l.quantity},
-                    {QStringLiteral("inprice"), l.inprice},
-                    {QStringLiteral("noprice"), l.noprice},
-                    {QStringLiteral("yesprice"), l.yesprice},
-                    {QStringLiteral("total"), l.total},
-                    {QStringLiteral("sumtotal"), l.sumtotal},
-                    {QStringLiteral("selltotal"), profit},
-                    {QStringLiteral("taxtotal"), l.taxtotal},
-                    {QStringLiteral("stockid"), l.stockid},
-                    {QStringLiteral("alquantity"), 0},
-                    {QStringLiteral("remark1"), h.remark},
-                    {QStringLiteral("remark2"), h.preparer},
-                    {QStringLiteral("qrate"), qrate},
-                    {QStringLiteral("seid"), r.mno}});
-}
-
 void insertReceivable(Database &db, const Row &r, double profit)
 {
-    const SellHeader &h = r.header;
-    const SellLine &l = r.line;
+    const SaleRowHeader &h = r.header;
+    const SaleRowLine &l = r.line;
     sql::insertRow(db, QStringLiteral("sellfinance"),
                    {{QStringLiteral("sellno"), h.sellid},
                     {QStringLiteral("selltime"), h.selltime},
@@ -165,8 +128,8 @@ void insertReceivable(Database &db, const Row &r, double profit)
 
 void insertJournalRow(Database &db, const Row &r)
 {
-    const SellHeader &h = r.header;
-    const SellLine &l = r.line;
+    const SaleRowHeader &h = r.header;
+    const SaleRowLine &l = r.line;
     sql::insertRow(db, QStringLiteral("sellclient"),
                    {{QStringLiteral("srtime"), h.selltime},
                     {QStringLiteral("client"), h.client},
@@ -210,7 +173,7 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
             QList<Row> rows = selldraftrows::rowsOf(DraftStore(m_db, selldraftrows::draftTable()).take(sellid));
             if (rows.isEmpty())
                 return DocumentOutcome::refusal(SellDraft::missingText());
-            const SellHeader &header = rows.first().header;
+            const SaleRowHeader &header = rows.first().header;
             if (header.client.isEmpty() || header.taskman.isEmpty())
                 return DocumentOutcome::refusal(incompleteText());
             for (const Row &r : rows) {
@@ -249,9 +212,9 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
             if (overCreditLimit(m_db, header.client, billTotal))
                 return DocumentOutcome::refusal(creditText());
 
-            const QString qrate = rows.first().qrate;
+            const QString qrate = rows.first().header.qrate;
             for (int i = 0; i < rows.size(); ++i)
-                insertLedgerRow(m_db, rows.at(i), qrate, profits.at(i));
+                salerows::insertLedgerRow(m_db, {QStringLiteral("selltable2"), true}, rows.at(i), qrate, profits.at(i));
             for (int i = 0; i < rows.size(); ++i)
                 insertReceivable(m_db, rows.at(i), profits.at(i));
             for (const Row &r : rows)

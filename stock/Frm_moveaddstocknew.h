@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Frm_addstocknew.h"
+#include "ReceivingLineDialog.h"
 
 // "新增调入库": the transfer-in line dialog. It enters lines exactly as the
 // goods-received line dialog does, one after another into the window that
 // opened it, at that window's exchange rate; only its captions differ.
-class Tmoveaddstocknew : public Taddstocknew
+class Tmoveaddstocknew : public ReceivingLineDialog
 {
     Q_OBJECT
 public:

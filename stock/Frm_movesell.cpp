@@ -37,7 +37,7 @@ Tmovesell::Tmovesell(Database &db, QWidget *parent)
 {
     buildFrame(gridSetup(), Quantity);
     // Only the lot pick fills model, brand, cost and stock document.
-    for (int col : {Model, Company, InPrice, StockId})
+    for (int col : {Model, Company, CostPrice, StockRef})
         StringGrid1->setColumnReadOnly(col, true);
     bsSkinMaskEdit1->setText(sql::dateText(QDate::currentDate()));
     bsSkinEdit3->setText(CurrentUserName);

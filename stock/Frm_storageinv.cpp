@@ -55,11 +55,8 @@ void Tstorageinv::bsSkinButton1Click()
         msgbox::info(this, docwindow::systemInfoTitle(), inventoryentry::emptyText());
         return;
     }
-    if (!docwindow::confirmReplaceLine(this, m_target))
-        return;
-    m_target.writeLine(inventoryentry::lineCells(m_lot, bsSkinEdit1->text()));
-    msgbox::info(this, docwindow::systemInfoTitle(), inventoryentry::doneText());
-    accept();
+    docwindow::writeLineAndClose(this, m_target, inventoryentry::lineCells(m_lot, bsSkinEdit1->text()),
+                                 inventoryentry::doneText());
 }
 
 void Tstorageinv::bsSkinButton2Click()

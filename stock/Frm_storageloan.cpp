@@ -78,12 +78,10 @@ void Tstorageloan::bsSkinButton1Click()
         msgbox::info(this, docwindow::systemInfoTitle(), refusal);
         return;
     }
-    if (!docwindow::confirmReplaceLine(this, m_target))
-        return;
-    m_target.writeLine(loanentry::lineCells(m_lot.model, m_lot.company, bsSkinEdit1->text(), bsSkinEdit2->text(),
-                                            m_lot.stockid, m_lot.depot, m_lot.stid));
-    msgbox::info(this, docwindow::systemInfoTitle(), loanentry::doneText());
-    accept();
+    docwindow::writeLineAndClose(this, m_target,
+                                 loanentry::lineCells(m_lot.model, m_lot.company, bsSkinEdit1->text(),
+                                                      bsSkinEdit2->text(), m_lot.stockid, m_lot.depot, m_lot.stid),
+                                 loanentry::doneText());
 }
 
 void Tstorageloan::bsSkinButton2Click()

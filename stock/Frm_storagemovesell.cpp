@@ -84,12 +84,7 @@ void Tstoragemovesell::bsSkinButton1Click()
         msgbox::error(this, e.message());
         return;
     }
-    // A line is never replaced unasked.
-    if (!docwindow::confirmReplaceLine(this, m_target))
-        return;
-    m_target.writeLine(moveout::lineToCells(line));
-    msgbox::info(this, docwindow::systemInfoTitle(), moveoutentry::doneText());
-    accept();
+    docwindow::writeLineAndClose(this, m_target, moveout::lineToCells(line), moveoutentry::doneText());
 }
 
 void Tstoragemovesell::bsSkinButton2Click()

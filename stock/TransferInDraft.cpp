@@ -64,34 +64,7 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
         }
         QList<sql::ColumnValues> rows;
         for (const TransferInLine &l : result.lines)
-            rows << sql::ColumnValues{{QStringLiteral("supplier"), header.supplier.trimmed()},
-                                      {QStringLiteral("type"), header.type.trimmed()},
-                                      {QStringLiteral("coin"), header.coin.trimmed()},
-                                      {QStringLiteral("cost"), header.cost},
-                                      {QStringLiteral("telephone"), header.telephone},
-                                      {QStringLiteral("address"), header.address},
-                                      {QStringLiteral("fax"), header.fax},
-                                      {QStringLiteral("stotal"), stotal},
-                                      {QStringLiteral("squantity"), squantity},
-                                      {QStringLiteral("model"), l.model.trimmed()},
-                                      {QStringLiteral("company"), l.company.trimmed()},
-                                      {QStringLiteral("depot"), l.depot.trimmed()},
-                                      {QStringLiteral("unit"), l.unit},
-                                      {QStringLiteral("pack"), l.pack},
-                                      {QStringLiteral("class"), l.bearingClass},
-                                      {QStringLiteral("quantity"), l.quantity},
-                                      {QStringLiteral("inquantity"), l.inquantity},
-                                      {QStringLiteral("price"), l.price},
-                                      {QStringLiteral("rate"), l.rate},
-                                      {QStringLiteral("inprice"), l.inprice},
-                                      {QStringLiteral("pricecost"), l.pricecost},
-                                      {QStringLiteral("retail"), l.retail},
-                                      {QStringLiteral("job"), l.job},
-                                      {QStringLiteral("minprice"), l.minprice},
-                                      {QStringLiteral("taskman"), l.taskman},
-                                      {QStringLiteral("total"), l.total},
-                                      {QStringLiteral("costtotal"), l.costtotal},
-                                      {QStringLiteral("stocktime"), sql::dateText(l.stocktime)}};
+            rows << receivingrows::draftColumns(header, l, stotal, squantity);
         const DraftStore::Saved stored =
             DraftStore(m_db, transferinrows::draftTable())
                 .save(StockDocumentKind::isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);

@@ -1,18 +1,22 @@
 #pragma once
 
-#include "GoodsReceiptGrid.h"
+#include "ReceivingGrid.h"
 #include "TransferInDraftRows.h"
 
-// The transfer-in grid has the columns, keys and typing rules of the
-// goods-received grid; these turn its rows into transfer-in lines and back.
+// The transfer-in grid is the receiving grid: its columns, keys and typing
+// rules, and its rows are receiving lines.
 namespace movein {
 
-using namespace goodsreceipt;
+using namespace receivinggrid;
 
-// Columns 1 to 19 of a grid row; throws InvalidCell.
-TransferInLine lineFromCells(const QStringList &cells);
-TransferInLine lineFromGrid(const GridLines &lines, int row);
+inline TransferInLine lineFromGrid(const GridLines &lines, int row)
+{
+    return ReceivingLine::fromGrid(lines, row);
+}
 // A saved or loaded line as the grid shows it.
-QStringList lineToCells(const TransferInLine &line);
+inline QStringList lineToCells(const TransferInLine &line)
+{
+    return shownCells(line);
+}
 
 } // namespace movein

@@ -2,7 +2,6 @@
 
 #include "Database.h"
 #include "DraftStore.h"
-#include "RowInsert.h"
 #include "Sql.h"
 #include "StockDocumentKind.h"
 #include "StockLots.h"
@@ -21,68 +20,11 @@ StockKey stockOf(const TransferInLine &l)
     return {l.model, l.company, l.depot};
 }
 
-void insertLedgerRow(Database &db, const Row &r)
+// A transfer in records no currency on its lots.
+NewStockLot transferLotOf(const Row &r)
 {
-    const TransferInHeader &h = r.header;
-    const TransferInLine &l = r.line;
-    sql::insertRow(db, QStringLiteral("movestocktable2"),
-                   {{QStringLiteral("stockno"), h.stockno},
-                    {QStringLiteral("supplier"), h.supplier},
-                    {QStringLiteral("type"), h.type},
-                    {QStringLiteral("coin"), h.coin},
-                    {QStringLiteral("cost"), h.cost},
-                    {QStringLiteral("telephone"), h.telephone},
-                    {QStringLiteral("address"), h.address},
-                    {QStringLiteral("fax"), h.fax},
-                    {QStringLiteral("model"), l.model},
-                    {QStringLiteral("company"), l.company},
-                    {QStringLiteral("quantity"), l.quantity},
-                    {QStringLiteral("depot"), l.depot},
-                    {QStringLiteral("unit"), l.unit},
-                    {QStringLiteral("pack"), l.pack},
-                    {QStringLiteral("class"), l.bearingClass},
-                    {QStringLiteral("inquantity"), l.inquantity},
-                    {QStringLiteral("price"), l.price},
-                    {QStringLiteral("rate"), l.rate},
-                    {QStringLiteral("inprice"), l.inprice},
-                    {QStringLiteral("pricecost"), l.pricecost},
-                    {QStringLiteral("retail"), l.retail},
-                    {QStringLiteral("job"), l.job},
-                    {QStringLiteral("minprice"), l.minprice},
-                    {QStringLiteral("taskman"), l.taskman},
-                    {QStringLiteral("total"), l.total},
-                    {QStringLiteral("costtotal"), l.costtotal},
-                    {QStringLiteral("stocktime"), sql::dateText(l.stocktime)},
-                    {QStringLiteral("alquantity"), 0},
-                    {QStringLiteral("stid"), r.mno}});
-}
-
-NewStockLot lotOf(const Row &r)
-{
-    const TransferInHeader &h = r.header;
-    const TransferInLine &l = r.line;
-    NewStockLot lot;
-    lot.stockid = h.stockno;
-    lot.stid = r.mno;
-    lot.stock = stockOf(l);
-    lot.supplier = h.supplier;
-    lot.taskman = l.taskman;
-    lot.telephone = h.telephone;
-    lot.address = h.address;
-    lot.fax = h.fax;
-    lot.bearingClass = l.bearingClass;
-    lot.unit = l.unit;
-    lot.pack = l.pack;
-    lot.rate = l.rate;
-    lot.price = l.price;
-    lot.inprice = l.inprice;
-    lot.pricecost = l.pricecost;
-    lot.retail = l.retail;
-    lot.job = l.job;
-    lot.minprice = l.minprice;
-    lot.quantity = l.inquantity;
-    lot.total = l.total;
-    lot.stocktime = l.stocktime;
+    NewStockLot lot = receivingrows::lotOf(r);
+    lot.coinType.clear();
     return lot;
 }
 
@@ -115,10 +57,10 @@ DocumentOutcome TransferInPosting::run(const QString &stockno, bool commit)
                     return stockdoc::quantityRefusal();
             }
             for (const Row &r : rows)
-                insertLedgerRow(m_db, r);
+                receivingrows::insertLedgerRow(m_db, QStringLiteral("movestocktable2"), r);
             StockLots lots(m_db);
             for (const Row &r : rows)
-                lots.insert(lotOf(r));
+                lots.insert(transferLotOf(r));
 
             // In key order, so two postings lock the stock totals in the same
             // order; the first line of a stock gives a new total its unit.

@@ -64,37 +64,7 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
         const QString dtotal = MoneyToCapitals(stotal);
         QList<sql::ColumnValues> rows;
         for (const TransferOutLine &l : result.lines)
-            rows << sql::ColumnValues{{QStringLiteral("selltime"), header.selltime},
-                                      {QStringLiteral("client"), header.client.trimmed()},
-                                      {QStringLiteral("taskman"), header.taskman.trimmed()},
-                                      {QStringLiteral("address"), header.address},
-                                      {QStringLiteral("telephone"), header.telephone},
-                                      {QStringLiteral("noth"), header.noth},
-                                      {QStringLiteral("banknumber"), header.banknumber},
-                                      {QStringLiteral("bankname"), header.bankname},
-                                      {QStringLiteral("addressing"), header.addressing},
-                                      {QStringLiteral("calling"), header.calling},
-                                      {QStringLiteral("types"), header.types},
-                                      {QStringLiteral("qrate"), header.qrate},
-                                      {QStringLiteral("remark1"), header.remark1},
-                                      {QStringLiteral("remark2"), header.remark2},
-                                      {QStringLiteral("model"), l.model.trimmed()},
-                                      {QStringLiteral("company"), l.company.trimmed()},
-                                      {QStringLiteral("units"), l.units},
-                                      {QStringLiteral("class"), l.bearingClass},
-                                      {QStringLiteral("depot"), l.depot.trimmed()},
-                                      {QStringLiteral("quantity"), l.quantity},
-                                      {QStringLiteral("inprice"), l.inprice},
-                                      {QStringLiteral("noprice"), l.noprice},
-                                      {QStringLiteral("yesprice"), l.yesprice},
-                                      {QStringLiteral("total"), l.total},
-                                      {QStringLiteral("sumtotal"), l.sumtotal},
-                                      {QStringLiteral("selltotal"), l.selltotal},
-                                      {QStringLiteral("taxtotal"), l.taxtotal},
-                                      {QStringLiteral("stockid"), l.stockid},
-                                      {QStringLiteral("dtotal"), dtotal},
-                                      {QStringLiteral("stotal"), stotal},
-                                      {QStringLiteral("squantity"), squantity}};
+            rows << salerows::draftColumns(header, l, dtotal, stotal, squantity);
         const DraftStore::Saved stored =
             DraftStore(m_db, transferoutrows::draftTable())
                 .save(StockDocumentKind::isNew(header.sellid) ? QString() : header.sellid.trimmed(), rows, today);

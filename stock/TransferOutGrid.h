@@ -1,29 +1,11 @@
 #pragma once
 
-#include "StringGrid.h"
+#include "SaleGrid.h"
 #include "TransferOutDraft.h"
 
-// Columns of the transfer-out grid; 0 holds the line number, 15 is unused.
+// The transfer-out grid has the columns of every sale grid.
 namespace moveout {
-enum Column {
-    LineNo = 0,
-    Model = 1,       // 型号规格
-    Company = 2,     // 品牌
-    Quantity = 3,    // 数量
-    InPrice = 4,     // 成本价
-    NoPrice = 5,     // 不含税单价
-    YesPrice = 6,    // 含税单价
-    Units = 7,       // 单位
-    Class = 8,       // 分类
-    Depot = 9,       // 库房
-    Total = 10,      // 不含税金额
-    SumTotal = 11,   // 含税金额
-    SellTotal = 12,  // 调货毛利
-    TaxTotal = 13,   // 应交税额
-    StockId = 14,    // 入库单号
-    Spare = 15,
-    ColumnCount = 16
-};
+using namespace salegrid;
 
 // Titles, widths, keys, the lot picker on the model column, colours.
 StringGrid::Setup gridSetup();
@@ -31,13 +13,11 @@ StringGrid::Setup gridSetup();
 // A row 保存 takes as it is: model, brand and quantity filled.
 GridLines::RowTest completeLine();
 
-QStringList rowCells(const GridLines &lines, int row);
-
 // A grid row read as a line, priced again from the unit price the mode
 // names at the rate: typed prices win over derived ones. Throws InvalidCell.
 TransferOutLine lineFromCells(const QStringList &cells, double ratePercent, PriceMode mode);
 // The 16 cells of a line: net price with four decimals, the rest with two.
-QStringList lineToCells(const TransferOutLine &line);
+inline QStringList lineToCells(const TransferOutLine &line) { return shownCells(line); }
 
 } // namespace moveout
 

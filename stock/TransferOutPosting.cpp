@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "DraftStore.h"
 #include "NumberFormat.h"
-#include "RowInsert.h"
 #include "Sql.h"
 #include "StockDemand.h"
 #include "StockDocumentKind.h"
@@ -28,42 +27,6 @@ double drawLine(StockLots &lots, LotQueue &queue, const TransferOutLine &l)
     for (const LotDraw &draw : lots.draw(queue, l.quantity))
         profit += (l.yesprice - draw.pricecost) * draw.quantity;
     return numfmt::roundTo(profit, 2);
-}
-
-void insertLedgerRow(Database &db, const Row &r, double profit)
-{
-    const TransferOutHeader &h = r.header;
-    const TransferOutLine &l = r.line;
-    sql::insertRow(db, QStringLiteral("moveselltable2"),
-                   {{QStringLiteral("sellid"), h.sellid},
-                    {QStringLiteral("selltime"), h.selltime},
-                    {QStringLiteral("client"), h.client},
-                    {QStringLiteral("taskman"), h.taskman},
-                    {QStringLiteral("address"), h.address},
-                    {QStringLiteral("telephone"), h.telephone},
-                    {QStringLiteral("noth"), h.noth},
-                    {QStringLiteral("banknumber"), h.banknumber},
-                    {QStringLiteral("bankname"), h.bankname},
-                    {QStringLiteral("addressing"), h.addressing},
-                    {QStringLiteral("calling"), h.calling},
-                    {QStringLiteral("model"), l.model},
-                    {QStringLiteral("unit"), l.units},
-                    {QStringLiteral("company"), l.company},
-                    {QStringLiteral("class"), l.bearingClass},
-                    {QStringLiteral("depot"), l.depot},
-                    {QStringLiteral("quantity"), l.quantity},
-                    {QStringLiteral("inprice"), l.inprice},
-                    {QStringLiteral("noprice"), l.noprice},
-                    {QStringLiteral("yesprice"), l.yesprice},
-                    {QStringLiteral("total"), l.total},
-                    {QStringLiteral("sumtotal"), l.sumtotal},
-                    {QStringLiteral("selltotal"), profit},
-                    {QStringLiteral("taxtotal"), l.taxtotal},
-                    {QStringLiteral("stockid"), l.stockid},
-                    {QStringLiteral("alquantity"), 0},
-                    {QStringLiteral("remark1"), h.remark1},
-                    {QStringLiteral("remark2"), h.remark2},
-                    {QStringLiteral("qrate"), h.qrate}});
 }
 
 } // namespace
@@ -123,7 +86,8 @@ DocumentOutcome TransferOutPosting::run(const QString &sellid, bool commit)
             drawing = false;
 
             for (int i = 0; i < rows.size(); ++i)
-                insertLedgerRow(m_db, rows.at(i), profits.at(i));
+                salerows::insertLedgerRow(m_db, {QStringLiteral("moveselltable2")}, rows.at(i), rows.at(i).header.qrate,
+                                          profits.at(i));
             if (!commit)
                 return {true, {}};
             transaction.commit();

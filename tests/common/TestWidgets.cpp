@@ -1,5 +1,7 @@
 #include "TestWidgets.h"
 
+#include "StringGrid.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -57,6 +59,20 @@ QStringList gridColumn(QTableView *grid, int column)
     return values;
 }
 
+void typeInto(StringGrid &grid, int col, int row, const QString &text)
+{
+    grid.setFocus();
+    grid.setCurrentCell(col, row);
+    typeKeys(grid, text);
+}
+
+void doubleClickCell(StringGrid &grid, int col, int row)
+{
+    grid.setFocus();
+    grid.setCurrentCell(col, row);
+    doubleClick(grid.viewport(), grid.visualRect(grid.model()->index(row - 1, col)).center());
+}
+
 void keyPress(QWidget &widget, int key, const QString &text)
 {
     QWidget *target = widget.focusWidget() ? widget.focusWidget() : &widget;
@@ -97,6 +113,21 @@ modal::Script::Step readPreview(QString *title, int *pages)
                 *pages = preview->pageCount();
         }
         return int(QDialog::Rejected);
+    };
+}
+
+void typeLine(QDialog &dialog, const QString &quantity, const QString &price)
+{
+    QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit1"), quantity);
+    QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit2"), price);
+    press(&dialog, "bsSkinButton1");
+}
+
+modal::Script::Step enterLine(const QString &quantity, const QString &price)
+{
+    return [=](QDialog &dialog) {
+        typeLine(dialog, quantity, price);
+        return dialog.result();
     };
 }
 

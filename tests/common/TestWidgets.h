@@ -11,6 +11,7 @@
 class QTableView;
 class QTableWidget;
 class QWidget;
+class StringGrid;
 
 // Driving windows offscreen as a user does: controls found by their
 // objectName, real clicks where the widget's own signals must run, and steps
@@ -47,6 +48,11 @@ QStringList gridColumn(QTableView *grid, int column);
 void keyPress(QWidget &widget, int key, const QString &text = {});
 void typeKeys(QWidget &widget, const QString &text);
 
+// A document grid's cell (rows counted from 1, as the lines): typing into it
+// with the grid focused and the cell current, and a double-click on it.
+void typeInto(StringGrid &grid, int col, int row, const QString &text);
+void doubleClickCell(StringGrid &grid, int col, int row);
+
 // The cells of a document window's row, joined by "|".
 template <typename Window>
 QString cells(const Window &window, int row, const QList<int> &columns)
@@ -63,5 +69,11 @@ QString cells(const Window &window, int row, const QList<int> &columns)
 modal::Script::Step pickRow(int row);
 modal::Script::Step pressExit();
 modal::Script::Step readPreview(QString *title, int *pages);
+
+// A line dialog: the quantity into bsSkinEdit1 and the price into
+// bsSkinEdit2 as keys, then 确定 (bsSkinButton1). The step answers with the
+// dialog's result.
+void typeLine(QDialog &dialog, const QString &quantity, const QString &price);
+modal::Script::Step enterLine(const QString &quantity, const QString &price);
 
 } // namespace testui

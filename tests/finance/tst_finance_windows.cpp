@@ -25,8 +25,10 @@ using namespace settlementgrid;
 using testdb::rows;
 using testui::child;
 using testui::doubleClick;
+using testui::doubleClickCell;
 using testui::press;
 using testui::text;
+using testui::typeInto;
 
 // The receipt, payment and daily-report windows driven as a user does, with
 // the boxes and pickers answered by script.
@@ -41,19 +43,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-void typeInto(StringGrid &grid, int col, int row, const QString &text)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    testui::typeKeys(grid, text);
-}
-
-void doubleClickCell(StringGrid &grid, int col, int row)
-{
-    grid.setCurrentCell(col, row);
-    doubleClick(grid.viewport(), grid.visualRect(grid.model()->index(row - 1, col)).center());
-}
 
 // Picks the document, then the payment method.
 void pickDocumentAndMethod(QWidget &w)

@@ -1,7 +1,7 @@
 #include "CompanyRecord.h"
 #include "CostAllocation.h"
 #include "GoodsReceiptLine.h"
-#include "GoodsReceiptLineEntry.h"
+#include "ReceivingLineEntry.h"
 #include "GridLines.h"
 #include "NumberText.h"
 
@@ -53,7 +53,7 @@ void TestGoodsReceiptLines::lineDialogRefusesIncompleteLines_data()
 void TestGoodsReceiptLines::lineDialogRefusesIncompleteLines()
 {
     QFETCH(QString, blank);
-    GoodsReceiptLineEntry e{"6204", "SKF", "3", "2", "3", "6.00"};
+    ReceivingLineEntry e{"6204", "SKF", "3", "2", "3", "6.00"};
     QCOMPARE(e.refusal(), QString());
     QString *field = blank == "model" ? &e.model : blank == "company" ? &e.company : blank == "quantity" ? &e.quantity
                    : blank == "price" ? &e.price : &e.amount;
@@ -63,10 +63,10 @@ void TestGoodsReceiptLines::lineDialogRefusesIncompleteLines()
 
 void TestGoodsReceiptLines::lineDialogWritesTheRow()
 {
-    QCOMPARE(GoodsReceiptLineEntry::amountFor("3", "2.5"), QStringLiteral("7.50"));
-    QCOMPARE(GoodsReceiptLineEntry::amountFor("", "2.5"), QString()); // price typed before the quantity
+    QCOMPARE(ReceivingLineEntry::amountFor("3", "2.5"), QStringLiteral("7.50"));
+    QCOMPARE(ReceivingLineEntry::amountFor("", "2.5"), QString()); // price typed before the quantity
 
-    GoodsReceiptLineEntry e{" 6204 ", "SKF", "10", "2", "8", GoodsReceiptLineEntry::amountFor("10", "2"),
+    ReceivingLineEntry e{" 6204 ", "SKF", "10", "2", "8", ReceivingLineEntry::amountFor("10", "2"),
                             "一号库", "套", "纸盒", "深沟球", "张三", "2024-3-5"};
     const QStringList cells = e.toCells(QStringLiteral("6.8"));
     QCOMPARE(cells.size(), int(ColumnCount));

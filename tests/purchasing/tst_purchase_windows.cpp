@@ -29,9 +29,11 @@
 using testui::cells;
 using testui::child;
 using testui::doubleClick;
+using testui::doubleClickCell;
 using testui::enabled;
 using testui::press;
 using testui::text;
+using testui::typeInto;
 
 // The inquiry and order windows driven as a user does: the supplier through
 // its picker, lines from the stock look-up through the line dialog, save,
@@ -69,20 +71,6 @@ void addStock(Database &db)
     sql::exec(db, QStringLiteral("INSERT INTO mycompany (name) VALUES ('泽尔莫拉轴承有限公司')"));
 }
 
-void doubleClickCell(StringGrid &grid, int col, int row)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    doubleClick(grid.viewport(), grid.visualRect(grid.model()->index(row - 1, col)).center());
-}
-
-void typeInto(StringGrid &grid, int col, int row, const QString &text)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    testui::typeKeys(grid, text);
-}
-
 modal::Script::Step pickSupplier()
 {
     return [](QDialog &dialog) {
@@ -111,9 +99,7 @@ modal::Script::Step enterLine(const QStringList &typed)
             QCOMPARE(child<QLabel>(&dialog, "bsSkinStdLabel4")->text(), QStringLiteral("10"));
             QCOMPARE(child<QLabel>(&dialog, "bsSkinStdLabel6")->text(), QStringLiteral("11.2"));
         }();
-        for (int i = 0; i < typed.size(); ++i)
-            QTest::keyClicks(child<QLineEdit>(&dialog, i == 0 ? "bsSkinEdit1" : "bsSkinEdit2"), typed[i]);
-        press(&dialog, "bsSkinButton1");
+        testui::typeLine(dialog, typed.value(0), typed.mid(1).join(QString()));
         return dialog.result();
     };
 }

@@ -45,13 +45,6 @@ namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
-void typeInto(StringGrid &grid, int col, int row, const QString &text)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    testui::typeKeys(grid, text);
-}
-
 // 查询 in a picker, then a double-click on the row.
 modal::Script::Step searchAndPick(int row)
 {

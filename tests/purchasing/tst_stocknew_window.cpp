@@ -1,11 +1,13 @@
 #include "DataModuleFixture.h"
 #include "Frm_addstocknew.h"
+#include "ReceivingLineSteps.h"
 #include "Frm_p_stock.h"
 #include "Frm_stocknew.h"
 #include "GoodsReceiptFixture.h"
 #include "GoodsReceiptGrid.h"
 #include "GoodsReceiptPrint.h"
 #include "LoginGlobals.h"
+#include "LookupWindows.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "PdfText.h"
@@ -89,16 +91,6 @@ Taddstocknew *lineDialog(QDialog &dialog)
     return d;
 }
 
-// Types a line into the dialog as a user does, so the live fields follow,
-// and saves it.
-void enterLine(Taddstocknew &d, const QString &model, const QString &quantity, const QString &price)
-{
-    d.field(1)->setText(model);
-    QTest::keyClicks(d.field(3), quantity);
-    QTest::keyClicks(d.field(4), price);
-    press(&d, "bsSkinButton1");
-}
-
 // A modal step for the draft picker: list every draft and pick the first.
 auto pickFirstDraft()
 {
@@ -126,20 +118,13 @@ modal::Script::Step oneLine(const QString &model, const QString &quantity, const
             return int(QDialog::Rejected);
         d->field(2)->setText(QStringLiteral("SKF"));
         d->field(7)->setText(QStringLiteral("一号库"));
-        enterLine(*d, model, quantity, price);
+        enterReceivingLine(*d, model, quantity, price);
         press(d, "bsSkinButton2");
         return dialog.result();
     };
 }
 
 // Types into a grid cell as a user does.
-void typeInto(Tstocknew &w, int col, int row, const QString &text)
-{
-    w.grid()->setFocus();
-    w.grid()->setCurrentCell(col, row);
-    typeKeys(*w.grid(), text);
-}
-
 // The enabled buttons among 新增 to 打印 (查询 and 退出 never change), then
 // the grid: off, view or edit, with its popup, F8 and F9 when they work, and
 // whether the header fields are open.
@@ -171,6 +156,8 @@ void TestStocknewWindow::initTestCase()
     // The print layouts are read from Report/ under the working directory.
     QVERIFY(testfiles::enterSourceTree());
     CurrentUserName = QStringLiteral("张三");
+    // The line dialog opens master data's pickers by name.
+    registerLookupWindows();
 }
 
 void TestStocknewWindow::typingInALine_data()
@@ -236,7 +223,7 @@ void TestStocknewWindow::receiptFromEntryToStock()
         d->field(5)->setText(QStringLiteral("8"));
         doubleClick(d->field(7));
         press(d, "bsSkinButton1");
-        enterLine(*d, QStringLiteral("6205"), QStringLiteral("3"), QStringLiteral("1.5"));
+        enterReceivingLine(*d, QStringLiteral("6205"), QStringLiteral("3"), QStringLiteral("1.5"));
         press(d, "bsSkinButton2");
         return dialog.result();
     });
@@ -333,7 +320,7 @@ void TestStocknewWindow::enterSelectsTheKeptBrand()
         if (!d)
             return int(QDialog::Rejected);
         d->field(2)->setText(QStringLiteral("NSK"));
-        enterLine(*d, QStringLiteral("6204"), QStringLiteral("10"), QStringLiteral("2"));
+        enterReceivingLine(*d, QStringLiteral("6204"), QStringLiteral("10"), QStringLiteral("2"));
         d->field(1)->setText(QStringLiteral("6205"));
         QTest::keyClick(d->field(1), Qt::Key_Return);
         landed = d->focusWidget() == d->field(2);
@@ -370,7 +357,7 @@ void TestStocknewWindow::postingSavesUnsavedLinesFirst()
     QVERIFY(d && d->isVisible() && !d->isModal());
     d->field(2)->setText(QStringLiteral("FAG"));
     d->field(7)->setText(QStringLiteral("三号库"));
-    enterLine(*d, QStringLiteral("6206"), QStringLiteral("5"), QStringLiteral("1"));
+    enterReceivingLine(*d, QStringLiteral("6206"), QStringLiteral("5"), QStringLiteral("1"));
     QCOMPARE(cells(w, 3, {Model, Company, Quantity, Depot, Rate}), QStringLiteral("6206|FAG|5|三号库|6.8"));
     QVERIFY(w.holdsUnsavedChanges());
 
@@ -431,7 +418,7 @@ void TestStocknewWindow::draftPickerLoadsIntoItsOpenerOnly()
     script.then([](QDialog &dialog) {
         Taddstocknew *d = lineDialog(dialog);
         d->field(2)->setText(QStringLiteral("NSK"));
-        enterLine(*d, QStringLiteral("7000"), QStringLiteral("1"), QStringLiteral("9"));
+        enterReceivingLine(*d, QStringLiteral("7000"), QStringLiteral("1"), QStringLiteral("9"));
         return dialog.result();
     });
     press(&b, "bsSkinButton1");
@@ -512,8 +499,8 @@ void TestStocknewWindow::pricingKeepsItsPricesAtSave()
         Taddstocknew *d = lineDialog(dialog);
         d->field(2)->setText(QStringLiteral("SKF"));
         d->field(7)->setText(QStringLiteral("一号库"));
-        enterLine(*d, QStringLiteral("6204"), QStringLiteral("3"), QStringLiteral("100"));
-        enterLine(*d, QStringLiteral("6205"), QStringLiteral("1"), QStringLiteral("100"));
+        enterReceivingLine(*d, QStringLiteral("6204"), QStringLiteral("3"), QStringLiteral("100"));
+        enterReceivingLine(*d, QStringLiteral("6205"), QStringLiteral("1"), QStringLiteral("100"));
         return dialog.result();
     });
     press(&w, "bsSkinButton1");
@@ -696,11 +683,11 @@ void TestStocknewWindow::lineDialogNeverOverwritesATypedLine()
     QTest::keyClick(w.grid(), Qt::Key_F9);
     auto *d = w.findChild<Taddstocknew *>();
     QVERIFY(d && d->isVisible());
-    typeInto(w, Model, 2, QStringLiteral("7000"));
-    typeInto(w, CostTotal, 3, QStringLiteral("99"));
+    typeInto(*w.grid(), Model, 2, QStringLiteral("7000"));
+    typeInto(*w.grid(), CostTotal, 3, QStringLiteral("99"));
     d->field(2)->setText(QStringLiteral("NSK"));
-    enterLine(*d, QStringLiteral("6205"), QStringLiteral("3"), QStringLiteral("1.5"));
-    enterLine(*d, QStringLiteral("6206"), QStringLiteral("1"), QStringLiteral("4"));
+    enterReceivingLine(*d, QStringLiteral("6205"), QStringLiteral("3"), QStringLiteral("1.5"));
+    enterReceivingLine(*d, QStringLiteral("6206"), QStringLiteral("1"), QStringLiteral("4"));
     QVERIFY(boxes.shown().isEmpty());
     QCOMPARE(w.cell(Model, 2), QStringLiteral("7000"));
     // The row without a line is taken whole: nothing of the stray cells stays.

@@ -79,16 +79,13 @@ modal::Script::Step pickCustomer()
 }
 
 // The line dialog: quantity and price, 确定; its totals noted.
-modal::Script::Step enterLine(const QString &quantity, const QString &price, QStringList *totals = nullptr)
+modal::Script::Step enterPricedLine(const QString &quantity, const QString &price, QStringList *totals = nullptr)
 {
     return [=](QDialog &dialog) {
         if (totals)
             *totals << child<QLabel>(&dialog, "bsSkinStdLabel4")->text() + '|'
                            + child<QLabel>(&dialog, "bsSkinStdLabel6")->text();
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit1"), quantity);
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit2"), price);
-        press(&dialog, "bsSkinButton1");
-        return dialog.result();
+        return testui::enterLine(quantity, price)(dialog);
     };
 }
 
@@ -143,8 +140,8 @@ void TestQuoteContractWindow::quotationFromLookupToFiling()
         press(&lookup, "bsSkinButton4");
         return lookup.result();
     });
-    script.then(enterLine(QStringLiteral("3"), QStringLiteral("117"), &dialogTotals));
-    script.then(enterLine(QStringLiteral("2"), QStringLiteral("12.345"), &dialogTotals));
+    script.then(enterPricedLine(QStringLiteral("3"), QStringLiteral("117"), &dialogTotals));
+    script.then(enterPricedLine(QStringLiteral("2"), QStringLiteral("12.345"), &dialogTotals));
     openLookupAt(w, 1);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(caption, QStringLiteral("打印"));
@@ -244,7 +241,7 @@ void TestQuoteContractWindow::contractFromLookupToFiling()
         press(&lookup, "bsSkinButton4");
         return lookup.result();
     });
-    script.then(enterLine(QStringLiteral("4"), QStringLiteral("12.5"), &dialogTotals));
+    script.then(enterPricedLine(QStringLiteral("4"), QStringLiteral("12.5"), &dialogTotals));
     openLookupAt(w, 1);
     QCOMPARE(script.pending(), 0);
     QVERIFY(!crossReference); // no program configured

@@ -24,6 +24,7 @@ using testui::doubleClick;
 using testui::enabled;
 using testui::press;
 using testui::text;
+using testui::typeInto;
 
 // The sales-return window driven as a user does: the sale through its
 // picker, quantities typed, save, print preview, F8, post, and the draft
@@ -49,13 +50,6 @@ modal::Script::Step pickFirstSale()
         testui::doubleClickRow(child<QTableView>(&dialog, "DBGridEh1"), 0);
         return dialog.result();
     };
-}
-
-void typeInto(StringGrid &grid, int col, int row, const QString &text)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    testui::typeKeys(grid, text);
 }
 
 } // namespace

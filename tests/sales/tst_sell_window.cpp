@@ -33,6 +33,7 @@ using testui::doubleClick;
 using testui::enabled;
 using testui::press;
 using testui::text;
+using testui::typeInto;
 
 // The sales bill window driven as a user does: customer and invoice type
 // through their pickers, lines from the stock look-up through the line
@@ -57,13 +58,6 @@ namespace {
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
 // Types into a cell as a user does.
-void typeInto(StringGrid &grid, int col, int row, const QString &text)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    testui::typeKeys(grid, text);
-}
-
 // Lots of 6204 SKF in 一号库: 4 at cost 10 (older), 6 at cost 12; stock 10,
 // average cost 11.2.
 void addStock(Database &db)
@@ -92,14 +86,11 @@ void pickLot(QDialog &lookup, int row)
 }
 
 // A modal step for the line dialog: type quantity and price, press 确定.
-auto enterLine(const QString &quantity, const QString &price)
+auto enterSaleLine(const QString &quantity, const QString &price)
 {
     return [=](QDialog &dialog) {
         [&] { QVERIFY(qobject_cast<Tstoragesell *>(&dialog)); }();
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit1"), quantity);
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit2"), price);
-        press(&dialog, "bsSkinButton1");
-        return dialog.result();
+        return testui::enterLine(quantity, price)(dialog);
     };
 }
 
@@ -225,9 +216,9 @@ void TestSellWindow::billFromLookupToPosting()
             QCOMPARE(child<QLabel>(&dialog, "bsSkinStdLabel4")->text(), QStringLiteral("10"));
             QCOMPARE(child<QLabel>(&dialog, "bsSkinStdLabel6")->text(), QStringLiteral("11.2"));
         }();
-        return enterLine(QStringLiteral("3"), QStringLiteral("117"))(dialog);
+        return enterSaleLine(QStringLiteral("3"), QStringLiteral("117"))(dialog);
     });
-    script.then(enterLine(QStringLiteral("2"), QStringLiteral("120")));
+    script.then(enterSaleLine(QStringLiteral("2"), QStringLiteral("120")));
     openLookupAt(w, 1);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("执行成功! "), QStringLiteral("执行成功! ")}));
@@ -373,7 +364,7 @@ void TestSellWindow::lookupWritesIntoItsOpenerOnly()
     // with its own rate.
     a.grid()->setCurrentCell(Model, 3);
     script.then(takeLots({0}));
-    script.then(enterLine(QStringLiteral("1"), QStringLiteral("117")));
+    script.then(enterSaleLine(QStringLiteral("1"), QStringLiteral("117")));
     openLookupAt(b, 1);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(cells(b, 1, {Quantity, NetPrice}), QStringLiteral("1|100.0000"));
@@ -382,7 +373,7 @@ void TestSellWindow::lookupWritesIntoItsOpenerOnly()
     QCOMPARE(a.targetRow(), 3);
 
     script.then(takeLots({0}));
-    script.then(enterLine(QStringLiteral("2"), QStringLiteral("113")));
+    script.then(enterSaleLine(QStringLiteral("2"), QStringLiteral("113")));
     openLookupAt(a, 3);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(cells(a, 3, {Quantity, NetPrice}), QStringLiteral("2|100.0000"));

@@ -24,9 +24,12 @@
 using namespace loanfixture;
 using testui::cells;
 using testui::child;
+using testui::doubleClickCell;
+using testui::enterLine;
 using testui::enabled;
 using testui::press;
 using testui::text;
+using testui::typeInto;
 
 // The loan and loan-return windows driven as a user does: lines from the
 // lot picker through the loan dialog, or from a posted loan; save, print,
@@ -47,33 +50,10 @@ namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
-void doubleClickCell(StringGrid *grid, int col, int row)
-{
-    testui::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col)).center());
-}
-
-void typeInto(StringGrid &grid, int col, int row, const QString &text)
-{
-    grid.setFocus();
-    grid.setCurrentCell(col, row);
-    testui::typeKeys(grid, text);
-}
-
 void pickLot(QDialog &picker, int row)
 {
     auto *list = child<QTableView>(&picker, "DBGridEh1");
     testui::doubleClick(list->viewport(), list->visualRect(list->model()->index(row, 1)).center());
-}
-
-// The loan dialog: quantity and price, then 确定.
-auto enterLoan(const QString &quantity, const QString &price)
-{
-    return [=](QDialog &dialog) {
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit1"), quantity);
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit2"), price);
-        press(&dialog, "bsSkinButton1");
-        return dialog.result();
-    };
 }
 
 // The lot picker: search every lot, take the first, leave.
@@ -121,9 +101,9 @@ void TestLoanWindows::loanFromLotPickerToPosting()
     modal::Script script;
     QString totals;
     script.then(takeFirstLot(&totals));
-    script.then(enterLoan(QStringLiteral("3"), QStringLiteral("2.5")));
+    script.then(enterLine(QStringLiteral("3"), QStringLiteral("2.5")));
     w.grid()->setCurrentCell(loan::Model, 1);
-    doubleClickCell(w.grid(), loan::Model, 1);
+    doubleClickCell(*w.grid(), loan::Model, 1);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(totals, QStringLiteral("10"));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行成功! ")});
@@ -189,13 +169,13 @@ void TestLoanWindows::loanDialogLimits()
     modal::Script script;
     script.then(takeFirstLot());
     script.then([&](QDialog &dialog) {
-        enterLoan(quantity, price)(dialog);
+        enterLine(quantity, price)(dialog);
         if (dialog.isVisible())
             press(&dialog, "bsSkinButton2"); // refused: 取消
         return dialog.result();
     });
     w.grid()->setCurrentCell(loan::Model, 1);
-    doubleClickCell(w.grid(), loan::Model, 1);
+    doubleClickCell(*w.grid(), loan::Model, 1);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(boxes.texts(), QStringList{box});
     QCOMPARE(w.cell(loan::Quantity, 1), written);

@@ -23,6 +23,7 @@ using namespace loanfixture;
 using namespace inventory;
 using testui::cells;
 using testui::child;
+using testui::doubleClickCell;
 using testui::press;
 using testui::text;
 
@@ -44,11 +45,6 @@ private Q_SLOTS:
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-
-void doubleClickCell(StringGrid *grid, int col, int row)
-{
-    testui::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col)).center());
-}
 
 // The line dialog: the difference, then 确定; 取消 when still open.
 modal::Script::Step enterCount(const QString &quantity)
@@ -101,7 +97,7 @@ void pickFromRow(TInventorying &w, int row, const QList<modal::Script::Step> &st
     for (const modal::Script::Step &step : steps)
         script.then(step);
     w.grid()->setCurrentCell(Model, row);
-    doubleClickCell(w.grid(), Model, row);
+    doubleClickCell(*w.grid(), Model, row);
     QCOMPARE(script.pending(), 0);
 }
 

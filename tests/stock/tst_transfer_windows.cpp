@@ -1,4 +1,5 @@
 #include "Frm_moveaddstocknew.h"
+#include "ReceivingLineSteps.h"
 #include "Frm_movesell.h"
 #include "Frm_movestock.h"
 #include "LoanFixture.h"
@@ -26,6 +27,7 @@
 using namespace loanfixture;
 using testui::cells;
 using testui::child;
+using testui::doubleClickCell;
 using testui::press;
 using testui::text;
 
@@ -49,18 +51,11 @@ namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 
-void doubleClickCell(StringGrid *grid, int col, int row)
-{
-    testui::doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col)).center());
-}
-
 // The line dialog: quantity and price, then 确定; 取消 when still open.
 auto enterTransfer(const QString &quantity, const QString &price)
 {
     return [=](QDialog &dialog) {
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit1"), quantity);
-        QTest::keyClicks(child<QLineEdit>(&dialog, "bsSkinEdit2"), price);
-        press(&dialog, "bsSkinButton1");
+        testui::typeLine(dialog, quantity, price);
         if (dialog.isVisible())
             press(&dialog, "bsSkinButton2");
         return dialog.result();
@@ -100,13 +95,13 @@ void addTwoLots(Database &db)
     addStockTotal(db, 8);
 }
 
-void enterLine(Tmovesell &w, const QString &quantity, const QString &price)
+void enterTransferLine(Tmovesell &w, const QString &quantity, const QString &price)
 {
     modal::Script script;
     script.then(takeFirstLot());
     script.then(enterTransfer(quantity, price));
     w.grid()->setCurrentCell(moveout::Model, 1);
-    doubleClickCell(w.grid(), moveout::Model, 1);
+    doubleClickCell(*w.grid(), moveout::Model, 1);
     QCOMPARE(script.pending(), 0);
 }
 
@@ -134,18 +129,18 @@ void TestTransferWindows::transferOutFromLotPickerToPosting()
 
     press(&w, "bsSkinButton1");
     testui::type(&w, "bsSkinEdit2", kCustomer);
-    enterLine(w, QStringLiteral("6"), QStringLiteral("117"));
+    enterTransferLine(w, QStringLiteral("6"), QStringLiteral("117"));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("执行成功! ")});
     using namespace moveout;
-    QCOMPARE(cells(w, 1, {Model, Company, Quantity, InPrice, NoPrice, YesPrice, Depot, Total, SumTotal, TaxTotal, StockId}),
+    QCOMPARE(cells(w, 1, {Model, Company, Quantity, CostPrice, NetPrice, GrossPrice, Depot, NetAmount, GrossAmount, Tax, StockRef}),
              QStringLiteral("6204|SKF|6|83.75|100.0000|117.00|一号库|600.00|702.00|102.00|11"));
 
     // A filled row is never replaced unasked.
     boxes.clear();
     boxes.answer(false);
-    enterLine(w, QStringLiteral("1"), QStringLiteral("120"));
+    enterTransferLine(w, QStringLiteral("1"), QStringLiteral("120"));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("该行已有数据，是否替换？")});
-    QCOMPARE(cells(w, 1, {Model, Quantity, YesPrice}), QStringLiteral("6204|6|117.00"));
+    QCOMPARE(cells(w, 1, {Model, Quantity, GrossPrice}), QStringLiteral("6204|6|117.00"));
 
     boxes.clear();
     boxes.answer(true);
@@ -210,10 +205,10 @@ void TestTransferWindows::transferOutDialog()
     press(&w, "bsSkinButton1");
     if (netLed)
         child<QRadioButton>(&w, "RadioButton2")->click();
-    enterLine(w, quantity, price);
+    enterTransferLine(w, quantity, price);
     QCOMPARE(shown.texts().join(u'\n'), boxes);
     using namespace moveout;
-    QCOMPARE(cells(w, 1, {NoPrice, YesPrice, Total, SumTotal, TaxTotal}), written);
+    QCOMPARE(cells(w, 1, {NetPrice, GrossPrice, NetAmount, GrossAmount, Tax}), written);
 }
 
 void TestTransferWindows::loadedDraftKeepsItsRate()
@@ -251,7 +246,7 @@ void TestTransferWindows::loadedDraftKeepsItsRate()
     QCOMPARE(text(&w, "bsSkinEdit12"), QStringLiteral("普票"));
     QCOMPARE(w.taxRate(), 13.0);
     using namespace moveout;
-    QCOMPARE(cells(w, 1, {Quantity, NoPrice, YesPrice, SumTotal}), QStringLiteral("2|100.0000|113.00|226.00"));
+    QCOMPARE(cells(w, 1, {Quantity, NetPrice, GrossPrice, GrossAmount}), QStringLiteral("2|100.0000|113.00|226.00"));
 
     // Edited and saved again: priced and stored at the draft's own rate.
     press(&w, "bsSkinButton2");
@@ -289,16 +284,10 @@ void TestTransferWindows::transferInFromLineDialogToPosting()
     auto *dialog = w.findChild<Tmoveaddstocknew *>();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("新增调入库"));
-    const auto enterLine = [&](const QString &model, const QString &quantity, const QString &price) {
-        dialog->field(1)->setText(model);
-        QTest::keyClicks(dialog->field(3), quantity);
-        QTest::keyClicks(dialog->field(4), price);
-        press(dialog, "bsSkinButton1");
-    };
     dialog->field(2)->setText(kBrand);
     dialog->field(7)->setText(kDepot);
-    enterLine(kModel, QStringLiteral("10"), QStringLiteral("60"));
-    enterLine(QStringLiteral("6205"), QStringLiteral("5"), QStringLiteral("80"));
+    testui::enterReceivingLine(*dialog, kModel, QStringLiteral("10"), QStringLiteral("60"));
+    testui::enterReceivingLine(*dialog, QStringLiteral("6205"), QStringLiteral("5"), QStringLiteral("80"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->field(2)->text(), kBrand);
     press(dialog, "bsSkinButton2");

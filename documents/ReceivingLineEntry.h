@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// The fields of the goods-received line dialog as typed, with the dialog's
-// arithmetic and check. No widgets: the dialog fills it and writes the cells
+// The fields of the receiving line dialog (goods received, transfer in) as
+// typed, with the dialog's arithmetic and check. No widgets: the dialog fills it and writes the cells
 // it returns into its row of the window's grid.
-struct GoodsReceiptLineEntry {
+struct ReceivingLineEntry {
     QString model;      // 型号规格
     QString company;    // 品牌
     QString quantity;   // 进货数量

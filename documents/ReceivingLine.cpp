@@ -1,10 +1,10 @@
-#include "GoodsReceiptLine.h"
+#include "ReceivingLine.h"
 
 #include "GridLines.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 
-using namespace goodsreceipt;
+using namespace receivinggrid;
 using gridcells::date;
 using gridcells::dateText;
 using gridcells::number;
@@ -19,9 +19,9 @@ QString cell(const QStringList &cells, int column)
 
 } // namespace
 
-GoodsReceiptLine GoodsReceiptLine::fromCells(const QStringList &cells)
+ReceivingLine ReceivingLine::fromCells(const QStringList &cells)
 {
-    GoodsReceiptLine line;
+    ReceivingLine line;
     line.model = cell(cells, Model);
     line.company = cell(cells, Company);
     line.quantity = wholeNumber(cells, Quantity);
@@ -44,7 +44,7 @@ GoodsReceiptLine GoodsReceiptLine::fromCells(const QStringList &cells)
     return line;
 }
 
-QStringList GoodsReceiptLine::toCells() const
+QStringList ReceivingLine::toCells() const
 {
     QStringList cells(ColumnCount);
     cells[Model] = model;
@@ -69,7 +69,7 @@ QStringList GoodsReceiptLine::toCells() const
     return cells;
 }
 
-GoodsReceiptLine GoodsReceiptLine::fromGrid(const GridLines &grid, int row)
+ReceivingLine ReceivingLine::fromGrid(const GridLines &grid, int row)
 {
     QStringList cells;
     for (int col = 0; col < ColumnCount; ++col)
@@ -77,7 +77,7 @@ GoodsReceiptLine GoodsReceiptLine::fromGrid(const GridLines &grid, int row)
     return fromCells(cells);
 }
 
-void GoodsReceiptLine::toGrid(GridLines &grid, int row) const
+void ReceivingLine::toGrid(GridLines &grid, int row) const
 {
     const QStringList cells = toCells();
     for (int col = Model; col <= StockTime; ++col)

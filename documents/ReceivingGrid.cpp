@@ -1,10 +1,10 @@
-#include "GoodsReceiptGrid.h"
+#include "ReceivingGrid.h"
 
 #include "GridLines.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 
-namespace goodsreceipt {
+namespace receivinggrid {
 
 StringGrid::Setup gridSetup()
 {
@@ -90,7 +90,7 @@ bool setRates(GridLines &lines, double rate)
     return changed;
 }
 
-QStringList shownCells(const GoodsReceiptLine &line)
+QStringList shownCells(const ReceivingLine &line)
 {
     QStringList cells = line.toCells();
     cells[InPrice] = numfmt::formatFixed(line.inprice, 2);
@@ -118,4 +118,4 @@ Totals totalsOf(const GridLines &lines)
             numfmt::formatFixed(sum(InQuantity), 2)};
 }
 
-} // namespace goodsreceipt
+} // namespace receivinggrid

@@ -1,12 +1,12 @@
-#include "GoodsReceiptLineEntry.h"
+#include "ReceivingLineEntry.h"
 
-#include "GoodsReceiptLine.h"
+#include "ReceivingLine.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 
-using namespace goodsreceipt;
+using namespace receivinggrid;
 
-QString GoodsReceiptLineEntry::amountFor(const QString &quantity, const QString &price)
+QString ReceivingLineEntry::amountFor(const QString &quantity, const QString &price)
 {
     const auto q = numbertext::parse(quantity);
     const auto p = numbertext::parse(price);
@@ -15,7 +15,7 @@ QString GoodsReceiptLineEntry::amountFor(const QString &quantity, const QString 
     return numfmt::formatFixed(*q * *p, 2);
 }
 
-QString GoodsReceiptLineEntry::refusal() const
+QString ReceivingLineEntry::refusal() const
 {
     for (const QString *field : {&model, &company, &quantity, &price, &amount})
         if (field->trimmed().isEmpty())
@@ -23,7 +23,7 @@ QString GoodsReceiptLineEntry::refusal() const
     return {};
 }
 
-QStringList GoodsReceiptLineEntry::toCells(const QString &rateText) const
+QStringList ReceivingLineEntry::toCells(const QString &rateText) const
 {
     // Every number first, so that a bad one leaves the row untouched.
     const double rate = numbertext::require(rateText);
@@ -48,7 +48,7 @@ QStringList GoodsReceiptLineEntry::toCells(const QString &rateText) const
     return cells;
 }
 
-void GoodsReceiptLineEntry::clearForNextLine()
+void ReceivingLineEntry::clearForNextLine()
 {
     model.clear();
     quantity.clear();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "InventoryDraft.h"
-#include "StockDocumentWindow.h"
+#include "DocumentEditor.h"
+#include "StockDocumentKinds.h"
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +13,7 @@ class QLineEdit;
 // the line dialog 盘点; it saves the document as a draft under an "In_"
 // number, loads, deletes and prints drafts, and posts the saved draft with
 // 执行.
-class TInventorying : public StockDocumentWindow
+class TInventorying : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -30,10 +31,10 @@ protected:
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome removeDraft(const QString &number) override;
     DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDocument(const QString &number) override;
-    const DraftTable &printedDraft() const override;
+    DocumentOutcome postDraft(const QString &number) override;
+    report::ReportData readPrint() override;
     bool pickDraft() override;
     void openLinePicker(int col, int row) override;
 

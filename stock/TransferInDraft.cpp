@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 #include <QSqlQuery>
 
@@ -94,7 +94,7 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
                                       {QStringLiteral("stocktime"), sql::dateText(l.stocktime)}};
         const DraftStore::Saved stored =
             DraftStore(m_db, transferinrows::draftTable())
-                .save(StockDocumentKind::isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
+                .save(stockdoc::moveStock().isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
             return result;
@@ -162,7 +162,7 @@ QList<TransferInDraftSummary> TransferInDraft::find(const QString &text)
 
 DocumentOutcome TransferInDraft::remove(const QString &stockno)
 {
-    const StockDocumentKind &kind = stockdoc::moveStock();
+    const DocumentKind &kind = stockdoc::moveStock();
     try {
         if (DraftStore(m_db, transferinrows::draftTable()).remove(stockno.trimmed()) == 0)
             return DocumentOutcome::refusal(kind.removeFailedText);

@@ -6,7 +6,7 @@
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDemand.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 #include "StockLots.h"
 #include "StockTotals.h"
 #include "TransactionRunner.h"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DraftStore.h"
+#include "MessageService.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The states of a document editor: nothing shown, being edited, just saved,
+// loaded from a draft.
+enum class DocumentState { Idle, Editing, Saved, Loaded };
+
+// What a button of the document editor does.
+enum class DocumentAction { New, Edit, Remove, Save, Abandon, Post, Remarks, Print, Query, Close };
+
+// One button of the row under the grid: its designer number
+// ("bsSkinButton<number>") and caption. A hidden button exists but is never
+// shown.
+struct DocumentButton {
+    DocumentAction action;
+    int number;
+    QString caption;
+    bool shown = true;
+};
+
+// An entry of the print button's menu; a document without them prints at
+// once.
+struct DocumentPrintItem {
+    QString objectName; // "N6"
+    QString caption;    // "税票格式"
+};
+
+// One document as the document editor needs to know it: its captions, its
+// buttons and which of them each state enables, the questions it asks, the
+// history 查询 opens and how it prints. Each subsystem keeps the rows of its
+// own documents; the stock documents' rows also name their draft and ledger
+// tables, which their draft and posting classes read.
+struct DocumentKind {
+    QString objectName;  // "loan"
+    QString caption;     // "借出单"
+    QString numberCaption = QStringLiteral("单据编号");
+    QString newDocumentText = QStringLiteral("新增单据"); // the number a new document shows
+    QString headerBoxName;                                // object name of the header box; empty: the default
+    QString hintText;    // the key help under the grid
+    QString hintName;    // its object name; empty: the default
+    QString busyText;    // the busy panel's text; empty: the default
+
+    // The buttons in row order, and the actions each state enables (indexed
+    // by DocumentState); every other button is disabled in that state.
+    QList<DocumentButton> buttons;
+    std::array<QList<DocumentAction>, 4> enabled;
+
+    // The icon of every question and notice of the frame's steps.
+    msgbox::Icon icon = msgbox::Icon::Question;
+    bool newAsksOverUnsaved = false;      // 新增 over unsaved edits asks first
+    bool newIsUnsaved = true;             // a new document, even untouched, asks before closing
+    bool numberClosedWhileEditing = false; // the number edit is disabled while editing
+    DocumentState loadedState = DocumentState::Loaded; // the state a picked draft is shown in
+    QString incompleteText;               // 打印 or posting with the header not filled
+    QString saveQuestionTitle = QStringLiteral("提示");
+    QString saveQuestion;                 // empty: saved without a question
+    QString postQuestionTitle = QStringLiteral("提示信息");
+    QString postQuestion;                 // empty: posted without a question
+    bool postsOnlySaved = false;          // a new document is refused by posting (missingText)
+    QString missingText;                  // a draft no longer there (printing, posting only saved)
+    QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens; empty: 查询 does nothing
+
+    QString printLayout;                  // the layout F9 on 打印 designs; empty: 打印 is hidden
+    QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2")
+
+    // The stock documents' own: draft and ledger tables, print caption, the
+    // total under the grid and what 删除 reports.
+    DraftTable draft;
+    QString ledgerTable;
+    QString printCaption;
+    QString totalCaption;
+    QString removedText;
+    QString removeFailedText;
+
+    bool isNew(const QString &number) const;
+    bool enables(DocumentState state, DocumentAction action) const;
+};

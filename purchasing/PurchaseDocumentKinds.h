@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DocumentKind.h"
+
+// The rows of the purchasing documents in the document editor.
+namespace purchasedoc {
+
+const DocumentKind &inquiry();
+const DocumentKind &order();
+
+} // namespace purchasedoc

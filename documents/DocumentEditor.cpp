@@ -117,6 +117,8 @@ void DocumentEditor::buildFrame(const StringGrid::Setup &gridSetup, int quantity
     QLabel *hint = docwindow::makeHint(m_kind.hintText, this);
     if (!m_kind.hintName.isEmpty())
         hint->setObjectName(m_kind.hintName);
+    if (m_kind.hintText.isEmpty())
+        hint->hide();
     auto *totals = new QHBoxLayout;
     addTotals(totals);
     Panel1 = docwindow::makeBusyPanel(this);
@@ -211,7 +213,7 @@ void DocumentEditor::setState(State state)
     docwindow::setGridEditable(StringGrid1, editing);
     StringGrid1->setPopupEnabled(editing);
     // A saved document's lines go only after 编辑.
-    StringGrid1->setF8Enabled(editing);
+    StringGrid1->setF8Enabled(editing && m_kind.linesDeletedByF8);
 }
 
 void DocumentEditor::clearDocument(Cleared why)
@@ -255,7 +257,8 @@ void DocumentEditor::editDocument()
 void DocumentEditor::removeDocument()
 {
     const auto remove = [this] { return removeDraft(number()); };
-    if (!docwindow::removeDraft(this, StringGrid1, remove, m_kind.icon))
+    if (!docwindow::removeDraft(this, StringGrid1, remove, m_kind.removeIcon.value_or(m_kind.icon),
+                                m_kind.removeQuestionTitle, m_kind.removeQuestion))
         return;
     clearDocument(Cleared::Removed);
     m_clean = true;
@@ -271,7 +274,7 @@ void DocumentEditor::saveDocument()
 void DocumentEditor::abandonDocument()
 {
     Panel1->hide();
-    if (!docwindow::confirmAbandon(this, m_kind.icon))
+    if (m_kind.abandonAsks && !docwindow::confirmAbandon(this, m_kind.icon))
         return;
     clearDocument(Cleared::Abandoned);
     m_clean = true;
@@ -290,6 +293,16 @@ bool DocumentEditor::checkHeaderAndLines()
         return false;
     }
     return true;
+}
+
+bool DocumentEditor::printable()
+{
+    if (m_kind.printChecksLines)
+        return checkHeaderAndLines();
+    if (!number().isEmpty())
+        return true;
+    msgbox::info(this, docwindow::systemInfoTitle(), m_kind.incompleteText);
+    return false;
 }
 
 void DocumentEditor::postDocument()
@@ -341,7 +354,7 @@ void DocumentEditor::printOrChoose()
 
 void DocumentEditor::printDocument(int item)
 {
-    if (!checkHeaderAndLines())
+    if (!printable())
         return;
     const std::optional<report::ReportData> data =
         docwindow::readForPrint(this, [this] { return readPrint(); }, m_kind.missingText);

@@ -162,6 +162,7 @@ private:
     void addButtons(QHBoxLayout *row);
     bool saveDraft(SaveStep step);
     bool checkHeaderAndLines();
+    bool printable();
     void clearDocument(Cleared why);
     void printOrChoose();
     void closeWindow();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // The states of a document editor: nothing shown, being edited, just saved,
 // loaded from a draft.
@@ -61,6 +62,12 @@ struct DocumentKind {
     QString incompleteText;               // 打印 or posting with the header not filled
     QString saveQuestionTitle = QStringLiteral("提示");
     QString saveQuestion;                 // empty: saved without a question
+    QString removeQuestionTitle = QStringLiteral("提示");
+    QString removeQuestion = QStringLiteral("确认要删除记录吗？");
+    std::optional<msgbox::Icon> removeIcon; // none: the kind's icon
+    bool abandonAsks = true;              // 放弃 asks before the document goes
+    bool printChecksLines = true;         // 打印 checks header and lines; else only that a number is shown
+    bool linesDeletedByF8 = true;         // F8 deletes a line while editing
     QString postQuestionTitle = QStringLiteral("提示信息");
     QString postQuestion;                 // empty: posted without a question
     bool postsOnlySaved = false;          // a new document is refused by posting (missingText)

@@ -1,0 +1,90 @@
+#include "SalesDocumentKinds.h"
+
+#include "ContractDraft.h"
+#include "ContractPrint.h"
+#include "QuoteDraft.h"
+#include "QuoteFiling.h"
+#include "QuotePrint.h"
+
+using Action = DocumentAction;
+
+namespace salesdoc {
+
+namespace {
+
+// Quotation and contract: filed with 归档 once saved, a picked draft shown
+// as saved, every box with the information icon.
+DocumentKind filedDocument(const char *objectName, const QString &caption)
+{
+    DocumentKind k;
+    k.objectName = QLatin1String(objectName);
+    k.caption = caption;
+    k.buttons = {
+        {Action::New, 1, QStringLiteral("新增")},      {Action::Edit, 2, QStringLiteral("编辑")},
+        {Action::Remove, 3, QStringLiteral("删除")},   {Action::Save, 4, QStringLiteral("保存")},
+        {Action::Abandon, 5, QStringLiteral("放弃")},  {Action::Post, 6, QStringLiteral("归档")},
+        {Action::Remarks, 7, QStringLiteral("备注信息")}, {Action::Print, 8, QStringLiteral("打印")},
+        {Action::Query, 9, QStringLiteral("查询")},    {Action::Close, 10, QStringLiteral("退出")},
+    };
+    // Filing and printing take the saved draft: not while it is edited.
+    k.enabled = {{
+        {Action::New, Action::Edit, Action::Remove, Action::Query, Action::Close},         // Idle
+        {Action::Save, Action::Abandon, Action::Remarks, Action::Query, Action::Close}, // Editing
+        {Action::New, Action::Edit, Action::Remove, Action::Post, Action::Print, Action::Query,
+         Action::Close}, // Saved
+        {},
+    }};
+    k.icon = msgbox::Icon::Information;
+    k.loadedState = DocumentState::Saved;
+    k.incompleteText = QStringLiteral("请填写完整信息，然后在保存! ");
+    k.postsOnlySaved = true;
+    return k;
+}
+
+} // namespace
+
+const DocumentKind &quote()
+{
+    static const DocumentKind k = [] {
+        DocumentKind k = filedDocument("quote", QStringLiteral("报价单"));
+        k.numberCaption = QStringLiteral("单据编号   ");
+        k.newDocumentText = QuoteHeader::newDocumentText();
+        k.hintText = QStringLiteral("操作说明：删除明细记录请按F8 ！             ");
+        k.hintName = QStringLiteral("Label2");
+        k.saveQuestionTitle = QuoteDraft::questionTitle();
+        k.saveQuestion = QuoteDraft::question();
+        k.postQuestionTitle = QuoteFiling::questionTitle();
+        k.postQuestion = QuoteFiling::question();
+        k.missingText = QuoteDraft::missingText();
+        k.historyWindow = QStringLiteral("Tindex_quote");
+        k.printLayout = QuotePrint::layoutPath();
+        return k;
+    }();
+    return k;
+}
+
+const DocumentKind &contract()
+{
+    static const DocumentKind k = [] {
+        DocumentKind k = filedDocument("contract", QStringLiteral("销售合同"));
+        k.numberCaption = QStringLiteral("单据编号            ");
+        k.newDocumentText = ContractHeader::newDocumentText();
+        // 放弃 clears the screen; the draft stays saved.
+        k.enabled[std::size_t(DocumentState::Saved)] << Action::Abandon;
+        k.removeQuestionTitle = QStringLiteral("警告！");
+        k.removeQuestion = QStringLiteral("确定要删除吗？");
+        k.removeIcon = msgbox::Icon::Question;
+        k.abandonAsks = false;
+        k.printChecksLines = false;
+        k.linesDeletedByF8 = false;
+        k.saveQuestionTitle = ContractDraft::questionTitle();
+        k.saveQuestion = ContractDraft::question();
+        k.missingText = ContractDraft::missingText();
+        k.historyWindow = QStringLiteral("Tindex_contract");
+        k.printLayout = ContractPrint::layoutPath();
+        return k;
+    }();
+    return k;
+}
+
+} // namespace salesdoc

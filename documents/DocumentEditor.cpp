@@ -159,11 +159,12 @@ void DocumentEditor::addButtons(QHBoxLayout *row)
     QPushButton *print = button(DocumentAction::Print);
     if (!print)
         return;
-    if (m_kind.printLayout.isEmpty()) {
+    if (m_kind.printLayout.isEmpty() && m_kind.printMenu.isEmpty()) {
         print->hide();
         return;
     }
-    report::installDesignerKey(print, m_kind.printLayout, [this] { return printSample(); });
+    if (!m_kind.printLayout.isEmpty())
+        report::installDesignerKey(print, m_kind.printLayout, [this] { return printSample(); });
     if (m_kind.printMenu.isEmpty())
         return;
     m_printMenu = new QMenu(this);
@@ -213,7 +214,9 @@ void DocumentEditor::setState(State state)
     docwindow::setGridEditable(StringGrid1, editing);
     StringGrid1->setPopupEnabled(editing);
     // A saved document's lines go only after 编辑.
-    StringGrid1->setF8Enabled(editing && m_kind.linesDeletedByF8);
+    using LineDeletion = DocumentKind::LineDeletion;
+    StringGrid1->setF8Enabled(m_kind.f8Deletes == LineDeletion::Always
+                              || (m_kind.f8Deletes == LineDeletion::WhileEditing && editing));
 }
 
 void DocumentEditor::clearDocument(Cleared why)
@@ -233,8 +236,11 @@ void DocumentEditor::clearDocument(Cleared why)
 
 void DocumentEditor::newDocument()
 {
-    if (m_kind.newAsksOverUnsaved
-        && !docwindow::confirmLoadOver(this, m_state == State::Editing && m_changes.any(), m_kind.icon))
+    using Asks = DocumentKind::Asks;
+    const Asks asks = m_kind.newAsksOverUnsaved;
+    if (asks != Asks::Never
+        && !docwindow::confirmLoadOver(this, (asks == Asks::Always || m_state == State::Editing) && m_changes.any(),
+                                       m_kind.icon))
         return;
     Panel1->hide();
     clearDocument(Cleared::New);
@@ -320,7 +326,7 @@ void DocumentEditor::postDocument()
         .check = [this] { return checkPosting(number()); },
         .questionTitle = m_kind.postQuestionTitle,
         .question = m_kind.postQuestion,
-        .icon = m_kind.icon,
+        .icon = m_kind.postIcon.value_or(m_kind.icon),
         .post = [this] { return postDraft(number()); },
     };
     if (!docwindow::postSaved(this, Panel1, steps))

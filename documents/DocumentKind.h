@@ -55,7 +55,9 @@ struct DocumentKind {
 
     // The icon of every question and notice of the frame's steps.
     msgbox::Icon icon = msgbox::Icon::Question;
-    bool newAsksOverUnsaved = false;      // 新增 over unsaved edits asks first
+    // When 新增 over unsaved edits asks first.
+    enum class Asks { Never, WhileEditing, Always };
+    Asks newAsksOverUnsaved = Asks::Never;
     bool newIsUnsaved = true;             // a new document, even untouched, asks before closing
     bool numberClosedWhileEditing = false; // the number edit is disabled while editing
     DocumentState loadedState = DocumentState::Loaded; // the state a picked draft is shown in
@@ -67,15 +69,18 @@ struct DocumentKind {
     std::optional<msgbox::Icon> removeIcon; // none: the kind's icon
     bool abandonAsks = true;              // 放弃 asks before the document goes
     bool printChecksLines = true;         // 打印 checks header and lines; else only that a number is shown
-    bool linesDeletedByF8 = true;         // F8 deletes a line while editing
+    // When F8 deletes a line of the (enabled) grid.
+    enum class LineDeletion { WhileEditing, Always, Never };
+    LineDeletion f8Deletes = LineDeletion::WhileEditing;
     QString postQuestionTitle = QStringLiteral("提示信息");
     QString postQuestion;                 // empty: posted without a question
+    std::optional<msgbox::Icon> postIcon; // none: the kind's icon
     bool postsOnlySaved = false;          // a new document is refused by posting (missingText)
     QString missingText;                  // a draft no longer there (printing, posting only saved)
     QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens; empty: 查询 does nothing
 
-    QString printLayout;                  // the layout F9 on 打印 designs; empty: 打印 is hidden
-    QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2")
+    QString printLayout;                  // the layout F9 on 打印 designs
+    QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2"); without it and a layout 打印 is hidden
 
     // The stock documents' own: draft and ledger tables, print caption, the
     // total under the grid and what 删除 reports.

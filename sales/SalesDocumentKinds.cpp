@@ -5,6 +5,11 @@
 #include "QuoteDraft.h"
 #include "QuoteFiling.h"
 #include "QuotePrint.h"
+#include "ReturnSellDraft.h"
+#include "ReturnSellPosting.h"
+#include "ReturnSellPrint.h"
+#include "SellDraft.h"
+#include "SellPosting.h"
 
 using Action = DocumentAction;
 
@@ -39,6 +44,20 @@ DocumentKind filedDocument(const char *objectName, const QString &caption)
     k.incompleteText = QStringLiteral("请填写完整信息，然后在保存! ");
     k.postsOnlySaved = true;
     return k;
+}
+
+// Sales bill and sales return: posted with 执行; the remark of a loaded
+// document may still change, and 执行 saves it first.
+void setPostedStates(DocumentKind &k)
+{
+    const QList<Action> saved{Action::New,  Action::Edit,  Action::Remove, Action::Post,
+                              Action::Print, Action::Query, Action::Close};
+    k.enabled = {{
+        {Action::New, Action::Edit, Action::Remove, Action::Query, Action::Close},         // Idle
+        {Action::Save, Action::Abandon, Action::Remarks, Action::Query, Action::Close}, // Editing
+        saved,                                                                             // Saved
+        saved + QList<Action>{Action::Remarks},                                            // Loaded
+    }};
 }
 
 } // namespace
@@ -76,12 +95,76 @@ const DocumentKind &contract()
         k.removeIcon = msgbox::Icon::Question;
         k.abandonAsks = false;
         k.printChecksLines = false;
-        k.linesDeletedByF8 = false;
+        k.f8Deletes = DocumentKind::LineDeletion::Never;
         k.saveQuestionTitle = ContractDraft::questionTitle();
         k.saveQuestion = ContractDraft::question();
         k.missingText = ContractDraft::missingText();
         k.historyWindow = QStringLiteral("Tindex_contract");
         k.printLayout = ContractPrint::layoutPath();
+        return k;
+    }();
+    return k;
+}
+
+const DocumentKind &sell()
+{
+    static const DocumentKind k = [] {
+        DocumentKind k;
+        k.objectName = QStringLiteral("sell");
+        k.caption = QStringLiteral("销售单");
+        k.newDocumentText = SellHeader::newBillText();
+        k.hintText = QStringLiteral("操作说明：删除明细记录请按F8 ！             ");
+        k.buttons = {
+            {Action::New, 2, QStringLiteral("新增")},    {Action::Edit, 3, QStringLiteral("编辑")},
+            {Action::Abandon, 6, QStringLiteral("放弃")}, {Action::Save, 5, QStringLiteral("保存")},
+            {Action::Remove, 4, QStringLiteral("删除")},  {Action::Post, 11, QStringLiteral("执行")},
+            {Action::Print, 8, QStringLiteral("打印")},   {Action::Remarks, 7, QStringLiteral("备注信息")},
+            {Action::Query, 9, QStringLiteral("查询")},   {Action::Close, 10, QStringLiteral("退出")},
+        };
+        setPostedStates(k);
+        k.icon = msgbox::Icon::Information;
+        k.incompleteText = SellPosting::incompleteText();
+        k.saveQuestionTitle = SellDraft::questionTitle();
+        k.saveQuestion = SellDraft::question();
+        k.postQuestionTitle = SellPosting::questionTitle();
+        k.postQuestion = SellPosting::questionText();
+        k.missingText = SellDraft::missingText();
+        k.printMenu = {{QStringLiteral("N6"), QStringLiteral("税票格式")},
+                       {QStringLiteral("N7"), QStringLiteral("普票格式")},
+                       {QStringLiteral("N8"), QStringLiteral("数量格式")}};
+        return k;
+    }();
+    return k;
+}
+
+const DocumentKind &returnSell()
+{
+    static const DocumentKind k = [] {
+        DocumentKind k;
+        k.objectName = QStringLiteral("returnsell");
+        k.caption = QStringLiteral("销售退货");
+        k.newDocumentText = ReturnSellHeader::newReturnText();
+        k.hintText = QStringLiteral("操作说明：删除明细记录请按F8！");
+        k.buttons = {
+            {Action::New, 1, QStringLiteral("新增")},      {Action::Edit, 2, QStringLiteral("编辑")},
+            {Action::Remove, 3, QStringLiteral("删除")},   {Action::Save, 4, QStringLiteral("保存")},
+            {Action::Abandon, 5, QStringLiteral("放弃")},  {Action::Post, 6, QStringLiteral("执行")},
+            {Action::Remarks, 7, QStringLiteral("备注信息")}, {Action::Print, 8, QStringLiteral("打印")},
+            {Action::Query, 9, QStringLiteral("查询")},    {Action::Close, 10, QStringLiteral("退出")},
+        };
+        setPostedStates(k);
+        k.newAsksOverUnsaved = DocumentKind::Asks::Always;
+        // F8 deletes a line whenever the grid is open; after a save that
+        // makes the return unsaved again, so 执行 saves before it posts.
+        k.f8Deletes = DocumentKind::LineDeletion::Always;
+        k.incompleteText = ReturnSellDraft::incompleteText();
+        k.saveQuestionTitle = ReturnSellDraft::questionTitle();
+        k.saveQuestion = ReturnSellDraft::question();
+        k.postQuestionTitle = ReturnSellPosting::questionTitle();
+        k.postQuestion = ReturnSellPosting::questionText();
+        k.postIcon = msgbox::Icon::Information;
+        k.missingText = ReturnSellDraft::missingText();
+        k.printLayout = ReturnSellPrint::layoutPath();
         return k;
     }();
     return k;

@@ -7,5 +7,7 @@ namespace salesdoc {
 
 const DocumentKind &quote();
 const DocumentKind &contract();
+const DocumentKind &sell();
+const DocumentKind &returnSell();
 
 } // namespace salesdoc

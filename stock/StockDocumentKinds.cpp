@@ -31,7 +31,7 @@ DocumentKind make(const char *objectName, const QString &caption, const QString 
         shown,                                                                     // Saved
         shown,                                                                     // Loaded
     }};
-    k.newAsksOverUnsaved = true;
+    k.newAsksOverUnsaved = DocumentKind::Asks::WhileEditing;
     k.newIsUnsaved = false;
     k.incompleteText = incompleteText();
     k.saveQuestion = saveQuestion();

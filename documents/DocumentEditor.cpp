@@ -145,24 +145,28 @@ void DocumentEditor::addButtons(QHBoxLayout *row)
         case DocumentAction::Print: return &DocumentEditor::printOrChoose;
         case DocumentAction::Query: return &DocumentEditor::openHistory;
         case DocumentAction::Close: return &DocumentEditor::closeWindow;
+        case DocumentAction::Own: break;
         }
         return nullptr;
     };
     for (const DocumentButton &b : m_kind.buttons) {
-        QPushButton *button = docwindow::makeButton(this, b.number, b.caption, stepOf(b.action));
+        QPushButton *button = nullptr;
+        if (b.action == DocumentAction::Own) {
+            const int number = b.number;
+            button = docwindow::makeButton(this, number, b.caption);
+            connect(button, &QPushButton::clicked, this, [this, number] { ownButtonClicked(number); });
+        } else {
+            button = docwindow::makeButton(this, b.number, b.caption, stepOf(b.action));
+        }
         if (!b.shown)
             button->hide();
-        m_buttons.insert(b.action, button);
+        m_buttons << std::pair{b.action, button};
         row->addWidget(button);
     }
 
     QPushButton *print = button(DocumentAction::Print);
     if (!print)
         return;
-    if (m_kind.printLayout.isEmpty() && m_kind.printMenu.isEmpty()) {
-        print->hide();
-        return;
-    }
     if (!m_kind.printLayout.isEmpty())
         report::installDesignerKey(print, m_kind.printLayout, [this] { return printSample(); });
     if (m_kind.printMenu.isEmpty())
@@ -174,6 +178,14 @@ void DocumentEditor::addButtons(QHBoxLayout *row)
         action->setObjectName(m_kind.printMenu[i].objectName);
         connect(action, &QAction::triggered, this, [this, i] { printDocument(i); });
     }
+}
+
+QPushButton *DocumentEditor::button(DocumentAction action) const
+{
+    for (const auto &[a, button] : m_buttons)
+        if (a == action)
+            return button;
+    return nullptr;
 }
 
 void DocumentEditor::addTotals(QHBoxLayout *totals)
@@ -202,8 +214,8 @@ void DocumentEditor::setState(State state)
 {
     m_state = state;
     const bool editing = state == State::Editing;
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
-        it.value()->setEnabled(m_kind.enables(state, it.key()));
+    for (const auto &[action, button] : m_buttons)
+        button->setEnabled(m_kind.enables(state, action));
     for (QWidget *field : editableFields())
         field->setEnabled(editing);
     for (QWidget *field : shownFields())
@@ -215,8 +227,13 @@ void DocumentEditor::setState(State state)
     StringGrid1->setPopupEnabled(editing);
     // A saved document's lines go only after 编辑.
     using LineDeletion = DocumentKind::LineDeletion;
-    StringGrid1->setF8Enabled(m_kind.f8Deletes == LineDeletion::Always
-                              || (m_kind.f8Deletes == LineDeletion::WhileEditing && editing));
+    switch (m_kind.f8Deletes) {
+    case LineDeletion::WhileEditing: StringGrid1->setF8Enabled(editing); break;
+    case LineDeletion::WhileEditingOrLoaded: StringGrid1->setF8Enabled(editing || state == State::Loaded); break;
+    case LineDeletion::Always: StringGrid1->setF8Enabled(true); break;
+    case LineDeletion::Never: StringGrid1->setF8Enabled(false); break;
+    }
+    stateEntered(state);
 }
 
 void DocumentEditor::clearDocument(Cleared why)
@@ -288,9 +305,16 @@ void DocumentEditor::abandonDocument()
     setState(State::Idle);
 }
 
-bool DocumentEditor::checkHeaderAndLines()
+bool DocumentEditor::passes(DocumentKind::Check check)
 {
-    if (!headerComplete()) {
+    using Check = DocumentKind::Check;
+    if (check == Check::NumberOnly) {
+        if (!number().isEmpty())
+            return true;
+        msgbox::info(this, docwindow::systemInfoTitle(), m_kind.incompleteText);
+        return false;
+    }
+    if (check == Check::HeaderAndLines && !headerComplete()) {
         msgbox::info(this, docwindow::systemInfoTitle(), m_kind.incompleteText);
         return false;
     }
@@ -301,32 +325,26 @@ bool DocumentEditor::checkHeaderAndLines()
     return true;
 }
 
-bool DocumentEditor::printable()
-{
-    if (m_kind.printChecksLines)
-        return checkHeaderAndLines();
-    if (!number().isEmpty())
-        return true;
-    msgbox::info(this, docwindow::systemInfoTitle(), m_kind.incompleteText);
-    return false;
-}
-
 void DocumentEditor::postDocument()
 {
     compactLines(StringGrid1->lines().keyTest());
-    if (!checkHeaderAndLines())
+    if (!passes(m_kind.postChecks))
         return;
     if (m_kind.postsOnlySaved && m_kind.isNew(number())) {
         msgbox::info(this, docwindow::systemInfoTitle(), m_kind.missingText);
         return;
     }
+    const msgbox::Icon icon = m_kind.postIcon.value_or(m_kind.icon);
+    if (m_kind.postAsksFirst && !m_kind.postQuestion.isEmpty()
+        && !msgbox::question(this, m_kind.postQuestionTitle, m_kind.postQuestion, icon))
+        return;
     const docwindow::PostSteps steps{
         .unsaved = holdsUnsavedChanges(),
         .save = [this] { return saveDraft(SaveStep::BeforePosting); },
         .check = [this] { return checkPosting(number()); },
         .questionTitle = m_kind.postQuestionTitle,
-        .question = m_kind.postQuestion,
-        .icon = m_kind.postIcon.value_or(m_kind.icon),
+        .question = m_kind.postAsksFirst ? QString() : m_kind.postQuestion,
+        .icon = icon,
         .post = [this] { return postDraft(number()); },
     };
     if (!docwindow::postSaved(this, Panel1, steps))
@@ -360,7 +378,7 @@ void DocumentEditor::printOrChoose()
 
 void DocumentEditor::printDocument(int item)
 {
-    if (!printable())
+    if (!passes(m_kind.printChecks))
         return;
     const std::optional<report::ReportData> data =
         docwindow::readForPrint(this, [this] { return readPrint(); }, m_kind.missingText);

@@ -8,7 +8,6 @@
 #include "UnsavedChanges.h"
 #include "report/ReportData.h"
 
-#include <QMap>
 #include <QList>
 #include <QWidget>
 
@@ -47,6 +46,9 @@ public:
     // Lines or header changed since the document was last saved or loaded,
     // or nothing saved at all: posting saves first.
     bool holdsUnsavedChanges() const;
+    // Closing asks even without a change (set when the window opens, cleared
+    // by saving, loading, deleting, abandoning or posting).
+    bool unsavedMark() const { return !m_clean; }
 
     StringGrid *grid() const { return StringGrid1; }
     QString cell(int col, int row) const;
@@ -123,6 +125,10 @@ protected:
     // (remarks, rates) goes with it.
     enum class Cleared { New, Removed, Abandoned, Posted };
     virtual void documentCleared(Cleared) {}
+    // A button of the window's own was pressed.
+    virtual void ownButtonClicked(int) {}
+    // The frame has switched to state: what the window switches beyond it.
+    virtual void stateEntered(State) {}
     // A double-click on an armed picker column while editing.
     virtual void openLinePicker(int col, int row);
     // A cell selected (after the frame has noted the target row).
@@ -145,7 +151,7 @@ protected:
     }
     void showRows(const QList<QStringList> &rows, int minimumRows);
     void setTargetRow(int row) { m_targetRow = row; }
-    QPushButton *button(DocumentAction action) const { return m_buttons.value(action); }
+    QPushButton *button(DocumentAction action) const;
 
     Database &m_db;
     docwindow::UnsavedChanges m_changes;
@@ -161,15 +167,14 @@ private:
 
     void addButtons(QHBoxLayout *row);
     bool saveDraft(SaveStep step);
-    bool checkHeaderAndLines();
-    bool printable();
+    bool passes(DocumentKind::Check check);
     void clearDocument(Cleared why);
     void printOrChoose();
     void closeWindow();
     report::ReportData printSample();
 
     const DocumentKind &m_kind;
-    QMap<DocumentAction, QPushButton *> m_buttons;
+    QList<std::pair<DocumentAction, QPushButton *>> m_buttons; // in row order
     QMenu *m_printMenu = nullptr;
     State m_state = State::Idle;
     int m_quantityColumn = -1;

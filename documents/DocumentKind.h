@@ -14,7 +14,8 @@
 enum class DocumentState { Idle, Editing, Saved, Loaded };
 
 // What a button of the document editor does.
-enum class DocumentAction { New, Edit, Remove, Save, Abandon, Post, Remarks, Print, Query, Close };
+// Own: a button of the document's own (核价), handed to the window.
+enum class DocumentAction { New, Edit, Remove, Save, Abandon, Post, Remarks, Print, Query, Close, Own };
 
 // One button of the row under the grid: its designer number
 // ("bsSkinButton<number>") and caption. A hidden button exists but is never
@@ -68,19 +69,24 @@ struct DocumentKind {
     QString removeQuestion = QStringLiteral("确认要删除记录吗？");
     std::optional<msgbox::Icon> removeIcon; // none: the kind's icon
     bool abandonAsks = true;              // 放弃 asks before the document goes
-    bool printChecksLines = true;         // 打印 checks header and lines; else only that a number is shown
+    // What 打印 and posting check first: the header fields and a line, a
+    // line only, or only that a number is shown.
+    enum class Check { HeaderAndLines, LinesOnly, NumberOnly };
+    Check printChecks = Check::HeaderAndLines;
+    Check postChecks = Check::HeaderAndLines;
     // When F8 deletes a line of the (enabled) grid.
-    enum class LineDeletion { WhileEditing, Always, Never };
+    enum class LineDeletion { WhileEditing, WhileEditingOrLoaded, Always, Never };
     LineDeletion f8Deletes = LineDeletion::WhileEditing;
     QString postQuestionTitle = QStringLiteral("提示信息");
     QString postQuestion;                 // empty: posted without a question
     std::optional<msgbox::Icon> postIcon; // none: the kind's icon
+    bool postAsksFirst = false;           // the question comes before the save, not after the checks
     bool postsOnlySaved = false;          // a new document is refused by posting (missingText)
     QString missingText;                  // a draft no longer there (printing, posting only saved)
     QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens; empty: 查询 does nothing
 
-    QString printLayout;                  // the layout F9 on 打印 designs
-    QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2"); without it and a layout 打印 is hidden
+    QString printLayout;                  // the layout F9 on 打印 designs; empty: no designer
+    QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2"); empty: prints at once
 
     // The stock documents' own: draft and ledger tables, print caption, the
     // total under the grid and what 删除 reports.

@@ -7,5 +7,7 @@ namespace purchasedoc {
 
 const DocumentKind &inquiry();
 const DocumentKind &order();
+const DocumentKind &goodsReceipt();
+const DocumentKind &purchaseReturn();
 
 } // namespace purchasedoc

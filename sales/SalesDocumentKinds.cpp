@@ -94,7 +94,7 @@ const DocumentKind &contract()
         k.removeQuestion = QStringLiteral("确定要删除吗？");
         k.removeIcon = msgbox::Icon::Question;
         k.abandonAsks = false;
-        k.printChecksLines = false;
+        k.printChecks = DocumentKind::Check::NumberOnly;
         k.f8Deletes = DocumentKind::LineDeletion::Never;
         k.saveQuestionTitle = ContractDraft::questionTitle();
         k.saveQuestion = ContractDraft::question();

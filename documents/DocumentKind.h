@@ -100,3 +100,15 @@ struct DocumentKind {
     bool isNew(const QString &number) const;
     bool enables(DocumentState state, DocumentAction action) const;
 };
+
+namespace documentkind {
+
+// 新增 编辑 删除 保存 放弃 <post> 备注信息 打印 查询 退出 as bsSkinButton1 to 10.
+QList<DocumentButton> buttonsWithRemarks(const QString &postCaption);
+
+// What the states of most documents enable: nothing shown, 新增 编辑 删除;
+// editing, 保存 放弃 备注信息; saved or loaded, 新增 编辑 删除, posting and
+// 打印; 查询 and 退出 always.
+std::array<QList<DocumentAction>, 4> usualStates();
+
+} // namespace documentkind

@@ -23,21 +23,8 @@ DocumentKind filedDocument(const char *objectName, const QString &caption)
     DocumentKind k;
     k.objectName = QLatin1String(objectName);
     k.caption = caption;
-    k.buttons = {
-        {Action::New, 1, QStringLiteral("新增")},      {Action::Edit, 2, QStringLiteral("编辑")},
-        {Action::Remove, 3, QStringLiteral("删除")},   {Action::Save, 4, QStringLiteral("保存")},
-        {Action::Abandon, 5, QStringLiteral("放弃")},  {Action::Post, 6, QStringLiteral("归档")},
-        {Action::Remarks, 7, QStringLiteral("备注信息")}, {Action::Print, 8, QStringLiteral("打印")},
-        {Action::Query, 9, QStringLiteral("查询")},    {Action::Close, 10, QStringLiteral("退出")},
-    };
-    const QList<Action> shown{Action::New,  Action::Edit,  Action::Remove, Action::Post,
-                              Action::Print, Action::Query, Action::Close};
-    k.enabled = {{
-        {Action::New, Action::Edit, Action::Remove, Action::Query, Action::Close},         // Idle
-        {Action::Save, Action::Abandon, Action::Remarks, Action::Query, Action::Close}, // Editing
-        shown,                                                                             // Saved
-        shown,                                                                             // Loaded
-    }};
+    k.buttons = documentkind::buttonsWithRemarks(QStringLiteral("归档"));
+    k.enabled = documentkind::usualStates();
     k.numberClosedWhileEditing = true;
     return k;
 }
@@ -137,7 +124,7 @@ const DocumentKind &purchaseReturn()
         k.numberCaption = QStringLiteral("退货单号");
         k.newDocumentText = PurchaseReturnHeader::newDocumentText();
         k.hintText = QStringLiteral("操作说明：删除明细记录请按F8 ！");
-        k.buttons[5].caption = QStringLiteral("执行");
+        k.buttons = documentkind::buttonsWithRemarks(QStringLiteral("执行"));
         // A picked draft is shown as saved.
         k.loadedState = DocumentState::Saved;
         k.numberClosedWhileEditing = false;

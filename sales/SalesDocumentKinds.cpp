@@ -24,21 +24,8 @@ DocumentKind filedDocument(const char *objectName, const QString &caption)
     DocumentKind k;
     k.objectName = QLatin1String(objectName);
     k.caption = caption;
-    k.buttons = {
-        {Action::New, 1, QStringLiteral("新增")},      {Action::Edit, 2, QStringLiteral("编辑")},
-        {Action::Remove, 3, QStringLiteral("删除")},   {Action::Save, 4, QStringLiteral("保存")},
-        {Action::Abandon, 5, QStringLiteral("放弃")},  {Action::Post, 6, QStringLiteral("归档")},
-        {Action::Remarks, 7, QStringLiteral("备注信息")}, {Action::Print, 8, QStringLiteral("打印")},
-        {Action::Query, 9, QStringLiteral("查询")},    {Action::Close, 10, QStringLiteral("退出")},
-    };
-    // Filing and printing take the saved draft: not while it is edited.
-    k.enabled = {{
-        {Action::New, Action::Edit, Action::Remove, Action::Query, Action::Close},         // Idle
-        {Action::Save, Action::Abandon, Action::Remarks, Action::Query, Action::Close}, // Editing
-        {Action::New, Action::Edit, Action::Remove, Action::Post, Action::Print, Action::Query,
-         Action::Close}, // Saved
-        {},
-    }};
+    k.buttons = documentkind::buttonsWithRemarks(QStringLiteral("归档"));
+    k.enabled = documentkind::usualStates();
     k.icon = msgbox::Icon::Information;
     k.loadedState = DocumentState::Saved;
     k.incompleteText = QStringLiteral("请填写完整信息，然后在保存! ");
@@ -50,14 +37,8 @@ DocumentKind filedDocument(const char *objectName, const QString &caption)
 // document may still change, and 执行 saves it first.
 void setPostedStates(DocumentKind &k)
 {
-    const QList<Action> saved{Action::New,  Action::Edit,  Action::Remove, Action::Post,
-                              Action::Print, Action::Query, Action::Close};
-    k.enabled = {{
-        {Action::New, Action::Edit, Action::Remove, Action::Query, Action::Close},         // Idle
-        {Action::Save, Action::Abandon, Action::Remarks, Action::Query, Action::Close}, // Editing
-        saved,                                                                             // Saved
-        saved + QList<Action>{Action::Remarks},                                            // Loaded
-    }};
+    k.enabled = documentkind::usualStates();
+    k.enabled[std::size_t(DocumentState::Loaded)] << Action::Remarks;
 }
 
 } // namespace
@@ -145,13 +126,7 @@ const DocumentKind &returnSell()
         k.caption = QStringLiteral("销售退货");
         k.newDocumentText = ReturnSellHeader::newReturnText();
         k.hintText = QStringLiteral("操作说明：删除明细记录请按F8！");
-        k.buttons = {
-            {Action::New, 1, QStringLiteral("新增")},      {Action::Edit, 2, QStringLiteral("编辑")},
-            {Action::Remove, 3, QStringLiteral("删除")},   {Action::Save, 4, QStringLiteral("保存")},
-            {Action::Abandon, 5, QStringLiteral("放弃")},  {Action::Post, 6, QStringLiteral("执行")},
-            {Action::Remarks, 7, QStringLiteral("备注信息")}, {Action::Print, 8, QStringLiteral("打印")},
-            {Action::Query, 9, QStringLiteral("查询")},    {Action::Close, 10, QStringLiteral("退出")},
-        };
+        k.buttons = documentkind::buttonsWithRemarks(QStringLiteral("执行"));
         setPostedStates(k);
         k.newAsksOverUnsaved = DocumentKind::Asks::Always;
         // F8 deletes a line whenever the grid is open; after a save that

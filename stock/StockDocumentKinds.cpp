@@ -23,14 +23,7 @@ DocumentKind make(const char *objectName, const QString &caption, const QString 
         {Action::Print, 7, QStringLiteral("打印")},   {Action::Query, 8, QStringLiteral("查询")},
         {Action::Close, 9, QStringLiteral("退出")},
     };
-    const QList<Action> shown{Action::New,  Action::Edit,  Action::Remove, Action::Post,
-                              Action::Print, Action::Query, Action::Close};
-    k.enabled = {{
-        {Action::New, Action::Edit, Action::Remove, Action::Query, Action::Close}, // Idle
-        {Action::Save, Action::Abandon, Action::Query, Action::Close},             // Editing
-        shown,                                                                     // Saved
-        shown,                                                                     // Loaded
-    }};
+    k.enabled = documentkind::usualStates();
     k.newAsksOverUnsaved = DocumentKind::Asks::WhileEditing;
     k.newIsUnsaved = false;
     k.incompleteText = incompleteText();

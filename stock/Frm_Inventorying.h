@@ -7,7 +7,7 @@
 class QComboBox;
 class QLineEdit;
 
-// "库存盘点": the stocktaking window, the stock document editor with the
+// "库存盘点": the stocktaking window, the document editor with the
 // date, the reason and a remark in its header. Its lines, counted
 // differences of stock lots, come from the stocktaking lot picker through
 // the line dialog 盘点; it saves the document as a draft under an "In_"

@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-// "借出单": the loan window, the stock document editor with the customer,
+// "借出单": the loan window, the document editor with the customer,
 // handler, loan date and remark in its header. Its lines come from the lot
 // picker through the loan quantity dialog; it saves the loan as a draft
 // under an "lo_" number, loads, deletes and prints drafts, and posts the

@@ -7,7 +7,7 @@
 class QLineEdit;
 class QRadioButton;
 
-// "调出库单": the transfer-out window, the stock document editor with the
+// "调出库单": the transfer-out window, the document editor with the
 // receiving party, date, handler, invoice type and maker in its header and
 // the price mode beside it. Its lines come from the lot picker through the
 // transfer-out line dialog, priced at the window's tax rate; it saves the

@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-// "调入库单": the transfer-in window, the stock document editor with the
+// "调入库单": the transfer-in window, the document editor with the
 // sending party, invoice type, currency and extra cost in its header. Its
 // lines come from the modeless line dialog (opened by 新增 and by F9 in the
 // grid) or are typed, at the window's exchange rate; the save prices them

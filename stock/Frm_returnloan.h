@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-// "归还单": the loan-return window, the stock document editor with the loan
+// "归还单": the loan-return window, the document editor with the loan
 // number and its customer in the header. Its lines are the open lines of one
 // posted loan, taken through the loan picker; the user sets what goes back
 // on each. It saves the return as a draft under an "rl_" number, loads,

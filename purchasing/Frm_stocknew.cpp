@@ -1,17 +1,15 @@
 #include "Frm_stocknew.h"
 
-#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "Frm_addstocknew.h"
 #include "FiledOrders.h"
+#include "Frm_addstocknew.h"
 #include "Frm_lookup_picker.h"
 #include "Frm_orderselect.h"
 #include "Frm_p_stock.h"
 #include "Frm_stock_mark.h"
 #include "Frm_stock_select2.h"
 #include "Frm_supplier3.h"
-#include "GoodsReceiptDraft.h"
 #include "GoodsReceiptGrid.h"
 #include "GoodsReceiptPosting.h"
 #include "GoodsReceiptPrint.h"
@@ -19,15 +17,11 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberText.h"
-#include "OutcomeMessage.h"
-#include "Sql.h"
+#include "PurchaseDocumentKinds.h"
 #include "StringGrid.h"
 #include "Tdm.h"
-#include "report/ReportDesigner.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,15 +30,12 @@
 #include <QRegularExpressionValidator>
 
 using namespace goodsreceipt;
-using docwindow::makeButton;
 using docwindow::makeEdit;
-using docwindow::setButtons;
 using Quietly = docwindow::UnsavedChanges::Quiet;
 
 namespace {
 
 const QString kSystemInfo = docwindow::systemInfoTitle();
-const QString kNoLines = docwindow::noLinesText();
 
 } // namespace
 
@@ -54,27 +45,27 @@ Tstocknew::Tstocknew(QWidget *parent)
 }
 
 Tstocknew::Tstocknew(Database &db, QWidget *parent)
-    : DocumentWindow(db, parent)
+    : DocumentEditor(purchasedoc::goodsReceipt(), db, parent)
 {
-    setObjectName(QStringLiteral("stocknew"));
-    setWindowTitle(QStringLiteral("进货入库单"));
-    buildWindow();
-
+    buildFrame(gridSetup());
+    StringGrid1->installEventFilter(this);
+    StringGrid1->viewport()->setMouseTracking(true);
+    StringGrid1->viewport()->installEventFilter(this);
+    connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
+        StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_rate); });
+    });
     try {
         m_factors = PriceFactors::read(m_db);
     } catch (const DbError &e) {
         msgbox::error(this, e);
     }
-    setState(State::Idle);
+    start();
     showTotals();
 }
 
-void Tstocknew::buildWindow()
+void Tstocknew::addHeaderFields(QGridLayout *fields)
 {
-    QGroupBox *header = docwindow::makeHeaderBox(this);
-    auto *fields = new QGridLayout(header);
-    auto *numberLabel = new QLabel(QStringLiteral("单据编号     "), header);
-    bsSkinEdit1 = makeEdit(header, QStringLiteral("bsSkinEdit1"), numberLabel);
+    QWidget *header = fields->parentWidget();
     auto *supplierLabel = new QLabel(QStringLiteral("供应商  "), header);
     bsSkinEdit2 = makeEdit(header, QStringLiteral("bsSkinEdit2"), supplierLabel);
     auto *typeLabel = new QLabel(QStringLiteral("发票类型     "), header);
@@ -94,11 +85,10 @@ void Tstocknew::buildWindow()
     bsSkinEdit13 = makeEdit(header, QStringLiteral("bsSkinEdit13"));
     for (QLineEdit *hidden : {bsSkinEdit11, bsSkinEdit12, bsSkinEdit13})
         hidden->hide();
-    for (QLineEdit *readOnly : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit10, edt1, edt2})
+    for (QLineEdit *readOnly : {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit10, edt1, edt2})
         readOnly->setReadOnly(true);
     static const QRegularExpression costKeys(QStringLiteral("[0-9.]*"));
     bsSkinEdit5->setValidator(new QRegularExpressionValidator(costKeys, bsSkinEdit5));
-    docwindow::onDoubleClick(bsSkinEdit1, [this] { bsSkinEdit1DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit3, [this] { bsSkinEdit3DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit4, [this] { bsSkinEdit4DblClick(); });
@@ -106,8 +96,6 @@ void Tstocknew::buildWindow()
     m_changes.watch({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12, bsSkinEdit13,
                      edt1, edt2});
 
-    fields->addWidget(numberLabel, 0, 0);
-    fields->addWidget(bsSkinEdit1, 0, 1);
     fields->addWidget(supplierLabel, 0, 2);
     fields->addWidget(bsSkinEdit2, 0, 3, 1, 5);
     fields->addWidget(orderLabel, 0, 8);
@@ -123,22 +111,10 @@ void Tstocknew::buildWindow()
     fields->addWidget(edt2, 1, 8);
     fields->addWidget(costLabel, 1, 9);
     fields->addWidget(bsSkinEdit5, 1, 10);
+}
 
-    StringGrid1 = docwindow::makeLineGrid(gridSetup(), this);
-    StringGrid1->installEventFilter(this);
-    StringGrid1->viewport()->setMouseTracking(true);
-    StringGrid1->viewport()->installEventFilter(this);
-    m_changes.watch(StringGrid1);
-    connect(StringGrid1, &StringGrid::linesChanged, this, &Tstocknew::showTotals);
-    connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
-        StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_rate); });
-    });
-    connect(StringGrid1, &StringGrid::pickRequested, this, &Tstocknew::StringGrid1DblClick);
-
-    QLabel *hint = docwindow::makeHint(
-        QStringLiteral("操作说明：新增记录请按F9 ！ 删除明细记录请按F8  ！                      "), this);
-
-    auto *totals = new QHBoxLayout;
+void Tstocknew::addTotals(QHBoxLayout *totals)
+{
     const auto addTotal = [&](const QString &caption, const QString &name) {
         return docwindow::addTotal(totals, caption, name, QStringLiteral("000000000.0000"), this);
     };
@@ -146,31 +122,14 @@ void Tstocknew::buildWindow()
     TotalAmount = addTotal(QStringLiteral("总金额："), QStringLiteral("TotalAmount"));
     TotalInQuantity = addTotal(QStringLiteral("本次入库："), QStringLiteral("TotalInQuantity"));
     totals->addStretch();
-
-    Panel1 = docwindow::makeBusyPanel(this);
-
-    bsSkinButton1 = makeButton(this, 1, QStringLiteral("新增"), &Tstocknew::bsSkinButton1Click);
-    bsSkinButton2 = makeButton(this, 2, QStringLiteral("编缉"), &Tstocknew::bsSkinButton2Click);
-    bsSkinButton3 = makeButton(this, 3, QStringLiteral("删除"), &Tstocknew::bsSkinButton3Click);
-    bsSkinButton4 = makeButton(this, 4, QStringLiteral("保存"), &Tstocknew::bsSkinButton4Click);
-    bsSkinButton5 = makeButton(this, 5, QStringLiteral("放弃"), &Tstocknew::bsSkinButton5Click);
-    bsSkinButton6 = makeButton(this, 6, QStringLiteral("核价"), &Tstocknew::bsSkinButton6Click);
-    bsSkinButton7 = makeButton(this, 7, QStringLiteral("入库"), &Tstocknew::bsSkinButton7Click);
-    bsSkinButton8 = makeButton(this, 8, QStringLiteral("备注信息"), &Tstocknew::bsSkinButton8Click);
-    bsSkinButton9 = makeButton(this, 9, QStringLiteral("打印"), &Tstocknew::bsSkinButton9Click);
-    bsSkinButton10 = makeButton(this, 10, QStringLiteral("查询"), &Tstocknew::bsSkinButton10Click);
-    bsSkinButton11 = makeButton(this, 11, QStringLiteral("退出"), &Tstocknew::bsSkinButton11Click);
-    QHBoxLayout *buttons =
-        docwindow::buttonRow({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton5, bsSkinButton6,
-                              bsSkinButton7, bsSkinButton8, bsSkinButton9, bsSkinButton10, bsSkinButton11});
-    installDesigner();
-
-    docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
 }
 
-bool Tstocknew::holdsUnsavedChanges() const
+void Tstocknew::showTotals()
 {
-    return m_changes.any() || headerFromFields().isNew();
+    const Totals totals = totalsOf(StringGrid1->lines());
+    TotalQuantity->setText(totals.quantity);
+    TotalAmount->setText(totals.total);
+    TotalInQuantity->setText(totals.inquantity);
 }
 
 QString Tstocknew::exchangeRateText() const
@@ -194,110 +153,42 @@ void Tstocknew::writeLine(const QStringList &cells)
     m_lastDialogRow = row;
 }
 
-// ---- states ---------------------------------------------------------------
-
-void Tstocknew::setState(State state)
+QList<QWidget *> Tstocknew::editableFields() const
 {
-    m_state = state;
-    const bool editing = state == State::Editing;
-    switch (state) {
-    case State::Idle:
-        setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton6, bsSkinButton10, bsSkinButton11},
-                   {bsSkinButton4, bsSkinButton5, bsSkinButton7, bsSkinButton8, bsSkinButton9});
-        break;
-    case State::Editing:
-        setButtons({bsSkinButton4, bsSkinButton5, bsSkinButton6, bsSkinButton8, bsSkinButton10, bsSkinButton11},
-                   {bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9});
-        break;
-    case State::Saved:
-        setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton9, bsSkinButton10,
-                    bsSkinButton11},
-                   {bsSkinButton4, bsSkinButton5, bsSkinButton8});
-        bsSkinButton6->setEnabled(m_pricingAfterSave);
-        break;
-    case State::Loaded:
-        // A loaded draft is priced after 编缉; its remark may still change,
-        // and 入库 saves it first.
-        setButtons({bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton7, bsSkinButton8, bsSkinButton9,
-                    bsSkinButton10, bsSkinButton11},
-                   {bsSkinButton4, bsSkinButton5, bsSkinButton6});
-        break;
-    }
-    bsSkinEdit1->setEnabled(true);
-    docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5}, editing);
-    StringGrid1->setEnabled(state != State::Idle);
-    docwindow::setGridEditable(StringGrid1, editing);
-    StringGrid1->setPopupEnabled(editing);
-    StringGrid1->setF8Enabled(!lineKeysLocked());
+    return {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5};
 }
 
-void Tstocknew::clearDocument()
+QList<QLineEdit *> Tstocknew::clearedFields() const
 {
-    docwindow::clearDocument(StringGrid1, m_changes,
-                             {bsSkinEdit1, bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11,
-                              bsSkinEdit12, bsSkinEdit13, edt1, edt2});
+    return {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12, bsSkinEdit13, edt1, edt2};
 }
 
-void Tstocknew::showTotals()
+void Tstocknew::stateEntered(State state)
 {
-    const Totals totals = totalsOf(StringGrid1->lines());
-    TotalQuantity->setText(totals.quantity);
-    TotalAmount->setText(totals.total);
-    TotalInQuantity->setText(totals.inquantity);
+    if (state == State::Saved)
+        button(DocumentAction::Own)->setEnabled(m_pricingAfterSave);
 }
 
-// ---- buttons --------------------------------------------------------------
-
-void Tstocknew::bsSkinButton1Click()
+void Tstocknew::documentStarted()
 {
-    clearDocument();
     {
         Quietly quiet(m_changes);
         bsSkinEdit5->setText(QStringLiteral("0"));
-        bsSkinEdit1->setText(GoodsReceiptHeader::newDocumentText());
         bsSkinEdit3->setText(QStringLiteral("税票"));
         edt1->setText(QStringLiteral("17"));
         bsSkinEdit4->setText(QStringLiteral("人民币"));
         edt2->setText(QStringLiteral("1"));
-        m_rate = 1;
-        m_remark.clear();
     }
-    m_changes.forget();
+    m_rate = 1;
+    m_remark.clear();
     m_pricesNotSet = true;
-    setState(State::Editing);
     m_lastDialogRow = 0;
     openLineDialog(true);
 }
 
-void Tstocknew::bsSkinButton2Click()
+void Tstocknew::ownButtonClicked(int)
 {
-    setState(State::Editing);
-}
-
-void Tstocknew::bsSkinButton3Click()
-{
-    const auto remove = [this] { return GoodsReceiptDraft(m_db).remove(bsSkinEdit1->text()); };
-    if (!docwindow::removeDraft(this, StringGrid1, remove))
-        return;
-    clearDocument();
-    m_unsavedMark = false;
-    m_changes.forget();
-    setState(State::Idle);
-}
-
-void Tstocknew::bsSkinButton4Click()
-{
-    saveDraft(SaveStep::SaveButton);
-}
-
-void Tstocknew::bsSkinButton5Click()
-{
-    if (!docwindow::confirmAbandon(this))
-        return;
-    clearDocument();
-    m_unsavedMark = false;
-    m_changes.forget();
-    setState(State::Idle);
+    bsSkinButton6Click();
 }
 
 void Tstocknew::bsSkinButton6Click()
@@ -354,78 +245,23 @@ void Tstocknew::bsSkinButton6Click()
     });
 }
 
-void Tstocknew::bsSkinButton7Click()
-{
-    if (compactLines(StringGrid1->lines().keyTest()) == 0) {
-        msgbox::info(this, kSystemInfo, kNoLines);
-        return;
-    }
-    if (!msgbox::question(this, GoodsReceiptPosting::questionTitle(), GoodsReceiptPosting::questionText()))
-        return;
-    const docwindow::PostSteps steps{
-        .unsaved = holdsUnsavedChanges(),
-        .save = [this] { return saveDraft(SaveStep::BeforePosting); },
-        .post = [this] { return GoodsReceiptPosting(m_db).post(bsSkinEdit1->text()); },
-    };
-    if (!docwindow::postSaved(this, Panel1, steps))
-        return;
-    clearDocument();
-    m_unsavedMark = false;
-    m_changes.forget();
-    setState(State::Idle);
-}
-
-void Tstocknew::bsSkinButton8Click()
+bool Tstocknew::changeRemarks()
 {
     const std::optional<QString> remark = Tstock_mark::edit(m_remark, this);
-    if (remark && *remark != m_remark) {
-        m_remark = *remark;
-        m_changes.note();
-    }
+    if (!remark || *remark == m_remark)
+        return false;
+    m_remark = *remark;
+    return true;
 }
 
-void Tstocknew::bsSkinButton9Click()
+report::ReportData Tstocknew::readPrint()
 {
-    if (lineCount() == 0) {
-        msgbox::info(this, kSystemInfo, kNoLines);
-        return;
-    }
-    const std::optional<report::ReportData> data = docwindow::readForPrint(
-        this, [this] { return GoodsReceiptPrint::read(m_db, bsSkinEdit1->text()); }, GoodsReceiptDraft::missingText());
-    if (data)
-        GoodsReceiptPrint(*data).preview(this);
+    return GoodsReceiptPrint::read(m_db, bsSkinEdit1->text());
 }
 
-// F9 on 打印 opens the layout with the saved draft the window shows.
-void Tstocknew::installDesigner()
+void Tstocknew::previewPrint(int, const report::ReportData &data)
 {
-    report::installDesignerKey(bsSkinButton9, GoodsReceiptPrint::layoutPath(), [this] {
-        try {
-            return GoodsReceiptPrint::read(m_db, bsSkinEdit1->text());
-        } catch (const DbError &) {
-            return report::ReportData();
-        }
-    });
-}
-
-void Tstocknew::bsSkinButton10Click()
-{
-    dochistory::open(QStringLiteral("Tindex_stock"), this);
-}
-
-void Tstocknew::bsSkinButton11Click()
-{
-    close();
-}
-
-void Tstocknew::closeEvent(QCloseEvent *event)
-{
-    if (!docwindow::confirmClose(this, m_unsavedMark || m_changes.any())) {
-        event->ignore();
-        return;
-    }
-    m_unsavedMark = false;
-    event->accept();
+    GoodsReceiptPrint(data).preview(this);
 }
 
 // ---- save -----------------------------------------------------------------
@@ -447,107 +283,87 @@ GoodsReceiptHeader Tstocknew::headerFromFields() const
     return h;
 }
 
+GridLines::RowTest Tstocknew::completeLine() const
+{
+    return GridLines::filled(kSaveColumns);
+}
+
 bool Tstocknew::readLines(int count, QList<GoodsReceiptLine> &lines)
 {
     return docwindow::readLines(this, StringGrid1, count,
                                [&](int row) { lines << GoodsReceiptLine::fromGrid(StringGrid1->lines(), row); });
 }
 
-void Tstocknew::writeLines(const QList<GoodsReceiptLine> &lines)
+void Tstocknew::showReceiptLines(const QList<GoodsReceiptLine> &lines)
 {
     showLines(lines, [](const GoodsReceiptLine &line) { return shownCells(line); }, 101);
 }
 
-bool Tstocknew::saveDraft(SaveStep step)
+DocumentOutcome Tstocknew::readDocument(int count)
 {
-    const GoodsReceiptHeader header = headerFromFields();
-    QList<GoodsReceiptLine> lines;
-    DraftSaveResult result;
-    const docwindow::SaveSteps steps{
-        .ask = step == SaveStep::SaveButton,
-        .complete = GridLines::filled(kSaveColumns),
-        .read =
-            [&](int count) {
-                if (!readLines(count, lines))
-                    return DocumentOutcome::refusal({});
-                return GoodsReceiptDraft::refusal(header, lines);
-            },
-        .makeEditable =
-            [this] {
-                if (m_state != State::Editing)
-                    setState(State::Editing);
-            },
-        .questionTitle = GoodsReceiptDraft::questionTitle(),
-        .question = GoodsReceiptDraft::questionText(),
-        .icon = msgbox::Icon::Question,
-        .save =
-            [&] {
-                DraftSaveOptions options;
-                options.pricesSet = !m_pricesNotSet;
-                options.factors = m_factors;
-                options.userName = CurrentUserName;
-                try {
-                    result = GoodsReceiptDraft(m_db).save(header, lines, options);
-                } catch (const NotANumber &e) {
-                    msgbox::error(this, e.message());
-                    return DocumentOutcome::refusal({});
-                }
-                return result.outcome;
-            },
-        .saved =
-            [&] {
-                {
-                    Quietly quiet(m_changes);
-                    bsSkinEdit1->setText(result.stockno);
-                    writeLines(result.lines);
-                }
-                m_pricingAfterSave = result.newNumber;
-                m_unsavedMark = false;
-                m_changes.forget();
-                m_pricesNotSet = true;
-                setState(State::Saved);
-            },
-    };
-    return docwindow::saveLines(this, StringGrid1, m_changes, Panel1, steps);
+    m_lines.clear();
+    if (!readLines(count, m_lines))
+        return DocumentOutcome::refusal({});
+    return GoodsReceiptDraft::refusal(headerFromFields(), m_lines);
+}
+
+DocumentOutcome Tstocknew::storeDocument(QString *number)
+{
+    DraftSaveOptions options;
+    options.pricesSet = !m_pricesNotSet;
+    options.factors = m_factors;
+    options.userName = CurrentUserName;
+    try {
+        m_saved = GoodsReceiptDraft(m_db).save(headerFromFields(), m_lines, options);
+    } catch (const NotANumber &e) {
+        msgbox::error(this, e.message());
+        return DocumentOutcome::refusal({});
+    }
+    *number = m_saved.stockno;
+    return m_saved.outcome;
+}
+
+void Tstocknew::showSavedLines()
+{
+    showReceiptLines(m_saved.lines);
+    m_pricingAfterSave = m_saved.newNumber;
+    m_pricesNotSet = true;
+}
+
+DocumentOutcome Tstocknew::removeDraft(const QString &number)
+{
+    return GoodsReceiptDraft(m_db).remove(number);
+}
+
+DocumentOutcome Tstocknew::postDraft(const QString &number)
+{
+    return GoodsReceiptPosting(m_db).post(number);
 }
 
 // ---- pickers and grid -----------------------------------------------------
 
-void Tstocknew::bsSkinEdit1DblClick()
+bool Tstocknew::pickDraft()
 {
-    if (!docwindow::confirmLoadOver(this, m_changes.any()))
-        return;
     Tstock_select2 picker(m_db, this);
     modal::exec(picker);
-    // 退出 leaves the window as it was.
     if (!picker.hasPick())
-        return;
-    loadDraft(picker);
-}
-
-void Tstocknew::loadDraft(const Tstock_select2 &picker)
-{
+        return false;
     const DraftContent &draft = picker.pickedDraft();
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit1->setText(picker.GetPickedReceiptNo().trimmed());
-        bsSkinEdit2->setText(picker.GetPickedReceiptSupplier().trimmed());
-        bsSkinEdit3->setText(picker.GetPickedReceiptInvoiceType().trimmed());
-        bsSkinEdit4->setText(picker.GetPickedReceiptCurrency().trimmed());
-        bsSkinEdit5->setText(picker.GetPickedReceiptCost().trimmed());
-        bsSkinEdit11->setText(picker.GetPickedReceiptTelephone().trimmed());
-        bsSkinEdit12->setText(picker.GetPickedReceiptFax().trimmed());
-        bsSkinEdit13->setText(picker.GetPickedReceiptAddress().trimmed());
-        m_remark = draft.header.remark;
-        edt1->setText(draft.header.taxRate);
-        edt2->setText(draft.header.rate);
-        if (const std::optional<double> rate = numbertext::parse(draft.header.rate))
-            m_rate = *rate;
-        writeLines(draft.lines);
-    }
-    m_unsavedMark = false;
-    m_changes.forget();
-    setState(State::Loaded);
+    bsSkinEdit1->setText(picker.GetPickedReceiptNo().trimmed());
+    bsSkinEdit2->setText(picker.GetPickedReceiptSupplier().trimmed());
+    bsSkinEdit3->setText(picker.GetPickedReceiptInvoiceType().trimmed());
+    bsSkinEdit4->setText(picker.GetPickedReceiptCurrency().trimmed());
+    bsSkinEdit5->setText(picker.GetPickedReceiptCost().trimmed());
+    bsSkinEdit11->setText(picker.GetPickedReceiptTelephone().trimmed());
+    bsSkinEdit12->setText(picker.GetPickedReceiptFax().trimmed());
+    bsSkinEdit13->setText(picker.GetPickedReceiptAddress().trimmed());
+    m_remark = draft.header.remark;
+    edt1->setText(draft.header.taxRate);
+    edt2->setText(draft.header.rate);
+    if (const std::optional<double> rate = numbertext::parse(draft.header.rate))
+        m_rate = *rate;
+    showReceiptLines(draft.lines);
+    return true;
 }
 
 void Tstocknew::bsSkinEdit2DblClick()
@@ -616,7 +432,7 @@ void Tstocknew::bsSkinEdit10DblClick()
     });
 }
 
-void Tstocknew::StringGrid1DblClick(int col, int row)
+void Tstocknew::openLinePicker(int col, int row)
 {
     std::optional<QString> picked;
     switch (col) {
@@ -668,5 +484,5 @@ bool Tstocknew::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseMove)
         StringGrid1MouseMove();
-    return QWidget::eventFilter(watched, event);
+    return DocumentEditor::eventFilter(watched, event);
 }

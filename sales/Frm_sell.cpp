@@ -1,6 +1,5 @@
 #include "Frm_sell.h"
 
-#include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "Frm_client_select.h"
@@ -9,13 +8,11 @@
 #include "Frm_sell_mark.h"
 #include "Frm_sell_select2.h"
 #include "Frm_storagedetail2.h"
-#include "GridCells.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberText.h"
-#include "OutcomeMessage.h"
-#include "SellDraft.h"
+#include "SalesDocumentKinds.h"
 #include "SellGrid.h"
 #include "SellPosting.h"
 #include "SellPrint.h"
@@ -23,29 +20,14 @@
 #include "StringGrid.h"
 #include "Tdm.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QRadioButton>
 
 using namespace sell;
-using docwindow::makeButton;
 using docwindow::makeEdit;
-using docwindow::setButtons;
-using Quietly = docwindow::UnsavedChanges::Quiet;
-
-namespace {
-
-const QString kSystemInfo = docwindow::systemInfoTitle();
-const QString kNoLines = docwindow::noLinesText();
-
-} // namespace
 
 Tsell::Tsell(QWidget *parent)
     : Tsell(dm->Database1, parent)
@@ -53,67 +35,23 @@ Tsell::Tsell(QWidget *parent)
 }
 
 Tsell::Tsell(Database &db, QWidget *parent)
-    : DocumentWindow(db, parent)
+    : DocumentEditor(salesdoc::sell(), db, parent)
 {
-    setObjectName(QStringLiteral("sell"));
-    setWindowTitle(QStringLiteral("销售单"));
-    buildWindow();
-    {
-        Quietly quiet(m_changes);
-        bsSkinMaskEdit1->setText(sql::dateText(QDate::currentDate()));
-        bsSkinEdit3->setText(CurrentUserName);
-        bsSkinEdit13->setText(CurrentUserName);
-    }
-    setState(State::Idle);
-    applyPriceMode();
-}
-
-void Tsell::buildWindow()
-{
-    QGroupBox *header = docwindow::makeHeaderBox(this);
-    auto *fields = new QGridLayout(header);
-    buildHeader(fields);
-
-    StringGrid1 = docwindow::makeLineGrid(gridSetup(), this);
-    StringGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
-    m_changes.watch(StringGrid1);
-    connect(StringGrid1, &StringGrid::linesChanged, this, &Tsell::showTotals);
-    connect(StringGrid1, &StringGrid::cellSelected, this, &Tsell::StringGrid1SelectCell);
-    connect(StringGrid1, &StringGrid::pickRequested, this, &Tsell::StringGrid1DblClick);
+    buildFrame(gridSetup());
     connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
         StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_saleTaxRate, priceMode()); });
     });
-
-    QLabel *hint = docwindow::makeHint(QStringLiteral("操作说明：删除明细记录请按F8 ！             "), this);
-
-    auto *totals = new QHBoxLayout;
-    const auto addTotal = [&](const QString &caption, const QString &name) {
-        return docwindow::addTotal(totals, caption, name, QStringLiteral("000000000.0000000"), this);
-    };
-    bsSkinStdLabel9 = addTotal(QStringLiteral("总数量："), QStringLiteral("bsSkinStdLabel9"));
-    bsSkinStdLabel10 = addTotal(QStringLiteral("总金额："), QStringLiteral("bsSkinStdLabel10"));
-    RadioButton1 = new QRadioButton(QStringLiteral("含税价为准 "), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("不含税价为准"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     connect(RadioButton1, &QRadioButton::toggled, this, &Tsell::applyPriceMode);
-    totals->addStretch();
-    totals->addWidget(RadioButton1);
-    totals->addWidget(RadioButton2);
-
-    Panel1 = docwindow::makeBusyPanel(this);
-
-    QHBoxLayout *buttons = buildButtons();
-
-    docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
+    bsSkinMaskEdit1->setText(sql::dateText(QDate::currentDate()));
+    bsSkinEdit3->setText(CurrentUserName);
+    bsSkinEdit13->setText(CurrentUserName);
+    start();
+    applyPriceMode();
 }
 
-void Tsell::buildHeader(QGridLayout *fields)
+void Tsell::addHeaderFields(QGridLayout *fields)
 {
     QWidget *header = fields->parentWidget();
-    auto *numberLabel = new QLabel(QStringLiteral("单据编号"), header);
-    bsSkinEdit1 = makeEdit(header, QStringLiteral("bsSkinEdit1"), numberLabel);
     auto *customerLabel = new QLabel(QStringLiteral("客户名称"), header);
     bsSkinEdit2 = makeEdit(header, QStringLiteral("bsSkinEdit2"), customerLabel);
     auto *dateLabel = new QLabel(QStringLiteral("销售日期"), header);
@@ -136,9 +74,8 @@ void Tsell::buildHeader(QGridLayout *fields)
          {bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11})
         hidden->hide();
     // Filled by their pickers only.
-    for (QLineEdit *picked : {bsSkinEdit1, bsSkinEdit2, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13})
+    for (QLineEdit *picked : {bsSkinEdit2, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13})
         picked->setReadOnly(true);
-    docwindow::onDoubleClick(bsSkinEdit1, [this] { bsSkinEdit1DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit12, [this] { bsSkinEdit12DblClick(); });
     docwindow::onDoubleClick(bsSkinEdit3, [this] { bsSkinEdit3DblClick(); });
@@ -146,8 +83,6 @@ void Tsell::buildHeader(QGridLayout *fields)
     m_changes.watch({bsSkinEdit2, bsSkinMaskEdit1, bsSkinEdit12, bsSkinEdit3, bsSkinEdit13, bsSkinEdit4, bsSkinEdit6,
                      bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11});
 
-    fields->addWidget(numberLabel, 0, 0);
-    fields->addWidget(bsSkinEdit1, 0, 1);
     fields->addWidget(customerLabel, 0, 2);
     fields->addWidget(bsSkinEdit2, 0, 3, 1, 3);
     fields->addWidget(dateLabel, 0, 6);
@@ -160,85 +95,33 @@ void Tsell::buildHeader(QGridLayout *fields)
     fields->addWidget(bsSkinEdit13, 1, 5);
 }
 
-QHBoxLayout *Tsell::buildButtons()
+void Tsell::addTotals(QHBoxLayout *totals)
 {
-    bsSkinButton2 = makeButton(this, 2, QStringLiteral("新增"), &Tsell::bsSkinButton2Click);
-    bsSkinButton3 = makeButton(this, 3, QStringLiteral("编辑"), &Tsell::bsSkinButton3Click);
-    bsSkinButton6 = makeButton(this, 6, QStringLiteral("放弃"), &Tsell::bsSkinButton6Click);
-    bsSkinButton5 = makeButton(this, 5, QStringLiteral("保存"), &Tsell::bsSkinButton5Click);
-    bsSkinButton4 = makeButton(this, 4, QStringLiteral("删除"), &Tsell::bsSkinButton4Click);
-    bsSkinButton11 = makeButton(this, 11, QStringLiteral("执行"), &Tsell::bsSkinButton11Click);
-    bsSkinButton8 = makeButton(this, 8, QStringLiteral("打印"), &Tsell::bsSkinButton8Click);
-    bsSkinButton7 = makeButton(this, 7, QStringLiteral("备注信息"), &Tsell::bsSkinButton7Click);
-    bsSkinButton9 = makeButton(this, 9, QStringLiteral("查询"), &Tsell::bsSkinButton9Click);
-    bsSkinButton10 = makeButton(this, 10, QStringLiteral("退出"), &Tsell::bsSkinButton10Click);
+    const auto addTotal = [&](const QString &caption, const QString &name) {
+        return docwindow::addTotal(totals, caption, name, QStringLiteral("000000000.0000000"), this);
+    };
+    bsSkinStdLabel9 = addTotal(QStringLiteral("总数量："), QStringLiteral("bsSkinStdLabel9"));
+    bsSkinStdLabel10 = addTotal(QStringLiteral("总金额："), QStringLiteral("bsSkinStdLabel10"));
+    RadioButton1 = new QRadioButton(QStringLiteral("含税价为准 "), this);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("不含税价为准"), this);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    totals->addStretch();
+    totals->addWidget(RadioButton1);
+    totals->addWidget(RadioButton2);
+}
 
-    pm2 = new QMenu(this);
-    pm2->setObjectName(QStringLiteral("pm2"));
-    const QList<std::pair<const char *, QString>> items{{"N6", QStringLiteral("税票格式")},
-                                                        {"N7", QStringLiteral("普票格式")},
-                                                        {"N8", QStringLiteral("数量格式")}};
-    for (int i = 0; i < items.size(); ++i) {
-        QAction *action = pm2->addAction(items[i].second);
-        action->setObjectName(QLatin1String(items[i].first));
-        connect(action, &QAction::triggered, this, [this, i] { print(i); });
-    }
-    return docwindow::buttonRow({bsSkinButton2, bsSkinButton3, bsSkinButton6, bsSkinButton5, bsSkinButton4,
-                                 bsSkinButton11, bsSkinButton8, bsSkinButton7, bsSkinButton9, bsSkinButton10});
+void Tsell::showTotals()
+{
+    const Totals totals = totalsOf(StringGrid1->lines(), priceMode());
+    bsSkinStdLabel9->setText(totals.quantity);
+    bsSkinStdLabel10->setText(totals.amount);
 }
 
 PriceMode Tsell::priceMode() const
 {
     return RadioButton2->isChecked() ? PriceMode::NetLed : PriceMode::GrossLed;
-}
-
-bool Tsell::holdsUnsavedChanges() const
-{
-    return m_changes.any() || headerFromFields().isNew();
-}
-
-void Tsell::writeLine(const QStringList &cells)
-{
-    const int row = std::max(1, m_targetRow);
-    StringGrid1->writeLine(row, cells);
-    m_targetRow = row + 1;
-}
-
-// ---- states ---------------------------------------------------------------
-
-void Tsell::setState(State state)
-{
-    m_state = state;
-    const bool editing = state == State::Editing;
-    switch (state) {
-    case State::Idle:
-        setButtons({bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton9, bsSkinButton10},
-                   {bsSkinButton5, bsSkinButton6, bsSkinButton7, bsSkinButton8, bsSkinButton11});
-        break;
-    case State::Editing:
-        setButtons({bsSkinButton5, bsSkinButton6, bsSkinButton7, bsSkinButton9, bsSkinButton10},
-                   {bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton8, bsSkinButton11});
-        break;
-    case State::Saved:
-        setButtons({bsSkinButton11, bsSkinButton8, bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton9,
-                    bsSkinButton10},
-                   {bsSkinButton5, bsSkinButton6, bsSkinButton7});
-        break;
-    case State::Loaded:
-        // The remark of a loaded bill may still change; 执行 saves it first.
-        setButtons({bsSkinButton2, bsSkinButton11, bsSkinButton8, bsSkinButton3, bsSkinButton4, bsSkinButton7,
-                    bsSkinButton9, bsSkinButton10},
-                   {bsSkinButton5, bsSkinButton6});
-        break;
-    }
-    docwindow::setEnabled({bsSkinEdit2, bsSkinEdit3, bsSkinEdit13, bsSkinEdit12}, editing);
-    // The date stays open once a bill is shown; 执行 saves a changed one first.
-    bsSkinMaskEdit1->setEnabled(state != State::Idle);
-    StringGrid1->setEnabled(state != State::Idle);
-    docwindow::setGridEditable(StringGrid1, editing);
-    StringGrid1->setPopupEnabled(editing);
-    // Lines are deleted only while the bill is being edited.
-    StringGrid1->setF8Enabled(editing);
 }
 
 void Tsell::applyPriceMode()
@@ -251,160 +134,47 @@ void Tsell::applyPriceMode()
     showTotals();
 }
 
-void Tsell::clearDocument()
+QList<QWidget *> Tsell::editableFields() const
 {
-    docwindow::clearDocument(StringGrid1, m_changes,
-                             {bsSkinEdit1, bsSkinEdit2, bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9,
-                              bsSkinEdit10, bsSkinEdit11});
+    return {bsSkinEdit2, bsSkinEdit3, bsSkinEdit13, bsSkinEdit12};
 }
 
-void Tsell::showTotals()
+QList<QWidget *> Tsell::shownFields() const
 {
-    const Totals totals = totalsOf(StringGrid1->lines(), priceMode());
-    bsSkinStdLabel9->setText(totals.quantity);
-    bsSkinStdLabel10->setText(totals.amount);
+    // The date stays open once a bill is shown; 执行 saves a changed one first.
+    return {bsSkinMaskEdit1};
 }
 
-// ---- buttons --------------------------------------------------------------
-
-void Tsell::bsSkinButton2Click()
+QList<QLineEdit *> Tsell::clearedFields() const
 {
-    Panel1->hide();
-    clearDocument();
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit12->setText(QStringLiteral("税票"));
-        bsSkinEdit1->setText(SellHeader::newBillText());
-    }
-    m_saleTaxRate = 17;
-    m_saleRemark.clear();
-    m_targetRow = 1;
-    m_saved = false;
-    m_changes.forget();
-    setState(State::Editing);
+    return {bsSkinEdit2, bsSkinEdit4, bsSkinEdit6, bsSkinEdit7, bsSkinEdit8, bsSkinEdit9, bsSkinEdit10, bsSkinEdit11};
 }
 
-void Tsell::bsSkinButton3Click()
+void Tsell::documentStarted()
 {
-    setState(State::Editing);
+    docwindow::UnsavedChanges::Quiet quiet(m_changes);
+    bsSkinEdit12->setText(QStringLiteral("税票"));
 }
 
-void Tsell::bsSkinButton4Click()
+void Tsell::documentCleared(Cleared why)
 {
-    const auto remove = [this] { return SellDraft(m_db).remove(bsSkinEdit1->text()); };
-    if (!docwindow::removeDraft(this, StringGrid1, remove, msgbox::Icon::Information))
-        return;
-    clearDocument();
-    {
-        Quietly quiet(m_changes);
+    if (why == Cleared::Removed || why == Cleared::Abandoned)
         bsSkinEdit12->clear();
-    }
-    m_saved = true;
-    m_changes.forget();
-    setState(State::Idle);
+    if (why == Cleared::New || why == Cleared::Abandoned)
+        m_saleRemark.clear();
+    if (why == Cleared::New)
+        m_saleTaxRate = 17;
 }
 
-void Tsell::bsSkinButton5Click()
+bool Tsell::headerComplete() const
 {
-    saveDraft(SaveStep::SaveButton);
+    return !bsSkinEdit2->text().trimmed().isEmpty() && !bsSkinEdit3->text().trimmed().isEmpty();
 }
 
-void Tsell::bsSkinButton6Click()
+GridLines::RowTest Tsell::completeLine() const
 {
-    if (!docwindow::confirmAbandon(this, msgbox::Icon::Information))
-        return;
-    clearDocument();
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit12->clear();
-    }
-    m_saleRemark.clear();
-    m_saved = true;
-    m_changes.forget();
-    setState(State::Idle);
+    return sell::completeLine();
 }
-
-void Tsell::bsSkinButton7Click()
-{
-    const std::optional<QString> remark = Tsell_mark::edit(m_saleRemark, this);
-    if (remark && *remark != m_saleRemark) {
-        m_saleRemark = *remark;
-        m_changes.note();
-    }
-}
-
-void Tsell::bsSkinButton8Click()
-{
-    pm2->popup(bsSkinButton8->mapToGlobal(bsSkinButton8->rect().bottomLeft()));
-}
-
-bool Tsell::checkBeforePrintOrPost()
-{
-    if (bsSkinEdit2->text().trimmed().isEmpty() || bsSkinEdit3->text().trimmed().isEmpty()) {
-        msgbox::info(this, kSystemInfo, SellPosting::incompleteText());
-        return false;
-    }
-    if (!StringGrid1->lines().holdsLine(1)) {
-        msgbox::info(this, kSystemInfo, kNoLines);
-        return false;
-    }
-    return true;
-}
-
-void Tsell::print(int layout)
-{
-    if (!checkBeforePrintOrPost())
-        return;
-    const std::optional<report::ReportData> data = docwindow::readForPrint(
-        this, [this] { return SellPrint::read(m_db, bsSkinEdit1->text()); }, SellDraft::missingText());
-    if (data)
-        SellPrint(SellPrint::Layout(layout), *data).preview(this);
-}
-
-void Tsell::bsSkinButton9Click()
-{
-    dochistory::open(QStringLiteral("Tindex"), this);
-}
-
-void Tsell::bsSkinButton10Click()
-{
-    close();
-}
-
-void Tsell::closeEvent(QCloseEvent *event)
-{
-    if (!docwindow::confirmClose(this, !m_saved || m_changes.any(), msgbox::Icon::Information)) {
-        event->ignore();
-        return;
-    }
-    m_saved = false;
-    event->accept();
-}
-
-void Tsell::bsSkinButton11Click()
-{
-    compactLines(StringGrid1->lines().keyTest());
-    if (!checkBeforePrintOrPost())
-        return;
-    SellPosting posting(m_db);
-    const docwindow::PostSteps steps{
-        .unsaved = holdsUnsavedChanges(),
-        .save = [this] { return saveDraft(SaveStep::BeforePosting); },
-        .check = [&] { return posting.check(bsSkinEdit1->text()); },
-        .questionTitle = SellPosting::questionTitle(),
-        .question = SellPosting::questionText(),
-        .icon = msgbox::Icon::Information,
-        .post = [&] { return posting.post(bsSkinEdit1->text()); },
-    };
-    if (!docwindow::postSaved(this, Panel1, steps))
-        return;
-    clearDocument();
-    m_saved = true;
-    m_changes.forget();
-    setState(State::Idle);
-}
-
-// ---- save -----------------------------------------------------------------
 
 SellHeader Tsell::headerFromFields() const
 {
@@ -427,99 +197,91 @@ SellHeader Tsell::headerFromFields() const
     return h;
 }
 
-bool Tsell::readLines(int count, QList<SellLine> &lines)
+DocumentOutcome Tsell::readDocument(int count)
 {
-    return docwindow::readLines(this, StringGrid1, count,
-                               [&](int row) { lines << SellLine::fromCells(rowCells(StringGrid1->lines(), row)); });
+    m_lines.clear();
+    if (!docwindow::readLines(this, StringGrid1, count,
+                              [&](int row) { m_lines << SellLine::fromCells(rowCells(StringGrid1->lines(), row)); }))
+        return DocumentOutcome::refusal({});
+    return SellDraft::refusal(headerFromFields(), m_lines);
 }
 
-void Tsell::writeLines(const QList<SellLine> &lines, int minimumRows)
+DocumentOutcome Tsell::storeDocument(QString *number)
+{
+    m_saved = SellDraft(m_db).save(headerFromFields(), m_lines);
+    *number = m_saved.sellid;
+    return m_saved.outcome;
+}
+
+void Tsell::showSavedLines()
+{
+    showSellLines(m_saved.lines, 0);
+}
+
+void Tsell::showSellLines(const QList<SellLine> &lines, int minimumRows)
 {
     showLines(lines, [](const SellLine &line) { return shownCells(line); }, minimumRows);
 }
 
-bool Tsell::saveDraft(SaveStep step)
+DocumentOutcome Tsell::removeDraft(const QString &number)
 {
-    const SellHeader header = headerFromFields();
-    QList<SellLine> lines;
-    SellDraftSaveResult result;
-    const docwindow::SaveSteps steps{
-        .ask = step == SaveStep::SaveButton,
-        .complete = completeLine(),
-        .read =
-            [&](int count) {
-                if (!readLines(count, lines))
-                    return DocumentOutcome::refusal({});
-                return SellDraft::refusal(header, lines);
-            },
-        .makeEditable =
-            [this] {
-                if (m_state != State::Editing)
-                    setState(State::Editing);
-            },
-        .questionTitle = SellDraft::questionTitle(),
-        .question = SellDraft::question(),
-        .icon = msgbox::Icon::Information,
-        .save =
-            [&] {
-                result = SellDraft(m_db).save(header, lines);
-                return result.outcome;
-            },
-        .saved =
-            [&] {
-                {
-                    Quietly quiet(m_changes);
-                    bsSkinEdit1->setText(result.sellid);
-                    writeLines(result.lines, 0);
-                }
-                m_saved = true;
-                m_changes.forget();
-                setState(State::Saved);
-            },
-    };
-    return docwindow::saveLines(this, StringGrid1, m_changes, Panel1, steps);
+    return SellDraft(m_db).remove(number);
 }
 
-// ---- pickers and grid -----------------------------------------------------
-
-void Tsell::bsSkinEdit1DblClick()
+DocumentOutcome Tsell::checkPosting(const QString &number)
 {
-    if (!docwindow::confirmLoadOver(this, m_changes.any(), msgbox::Icon::Information))
-        return;
+    return SellPosting(m_db).check(number);
+}
+
+DocumentOutcome Tsell::postDraft(const QString &number)
+{
+    return SellPosting(m_db).post(number);
+}
+
+report::ReportData Tsell::readPrint()
+{
+    return SellPrint::read(m_db, bsSkinEdit1->text());
+}
+
+void Tsell::previewPrint(int item, const report::ReportData &data)
+{
+    SellPrint(SellPrint::Layout(item), data).preview(this);
+}
+
+bool Tsell::changeRemarks()
+{
+    const std::optional<QString> remark = Tsell_mark::edit(m_saleRemark, this);
+    if (!remark || *remark == m_saleRemark)
+        return false;
+    m_saleRemark = *remark;
+    return true;
+}
+
+bool Tsell::pickDraft()
+{
     Tsell_select2 picker(m_db, this);
     modal::exec(picker);
-    // 退出 leaves the window as it was.
     if (!picker.hasPick())
-        return;
-    loadDraft(picker);
-}
-
-void Tsell::loadDraft(const Tsell_select2 &picker)
-{
+        return false;
     const SellDraftContent &draft = picker.pickedDraft();
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit1->setText(picker.GetPickedSaleNo().trimmed());
-        bsSkinEdit2->setText(picker.GetPickedSaleCustomer().trimmed());
-        bsSkinMaskEdit1->setText(picker.GetPickedSaleDate().trimmed());
-        bsSkinEdit3->setText(picker.GetPickedSaleStaff().trimmed());
-        bsSkinEdit4->setText(picker.GetPickedSaleAddress().trimmed());
-        bsSkinEdit6->setText(picker.GetPickedSaleTelephone().trimmed());
-        bsSkinEdit7->setText(picker.GetPickedSaleTaxNo().trimmed());
-        bsSkinEdit8->setText(picker.GetPickedSaleBankNumber().trimmed());
-        bsSkinEdit9->setText(picker.GetPickedSaleBankName().trimmed());
-        bsSkinEdit10->setText(picker.GetPickedSaleRegion().trimmed());
-        bsSkinEdit11->setText(picker.GetPickedSaleIndustry().trimmed());
-        bsSkinEdit12->setText(draft.header.types.trimmed());
-        writeLines(draft.lines, 50);
-    }
+    bsSkinEdit1->setText(picker.GetPickedSaleNo().trimmed());
+    bsSkinEdit2->setText(picker.GetPickedSaleCustomer().trimmed());
+    bsSkinMaskEdit1->setText(picker.GetPickedSaleDate().trimmed());
+    bsSkinEdit3->setText(picker.GetPickedSaleStaff().trimmed());
+    bsSkinEdit4->setText(picker.GetPickedSaleAddress().trimmed());
+    bsSkinEdit6->setText(picker.GetPickedSaleTelephone().trimmed());
+    bsSkinEdit7->setText(picker.GetPickedSaleTaxNo().trimmed());
+    bsSkinEdit8->setText(picker.GetPickedSaleBankNumber().trimmed());
+    bsSkinEdit9->setText(picker.GetPickedSaleBankName().trimmed());
+    bsSkinEdit10->setText(picker.GetPickedSaleRegion().trimmed());
+    bsSkinEdit11->setText(picker.GetPickedSaleIndustry().trimmed());
+    bsSkinEdit12->setText(draft.header.types.trimmed());
+    showSellLines(draft.lines, 50);
     m_saleRemark = draft.header.remark;
     // The bill is shown, saved again and posted at the rate it was saved with.
     if (draft.rateRestored)
         m_saleTaxRate = draft.header.taxRate;
-    m_saved = true;
-    m_changes.forget();
-    setState(State::Loaded);
+    return true;
 }
 
 void Tsell::bsSkinEdit2DblClick()
@@ -563,18 +325,13 @@ void Tsell::bsSkinEdit12DblClick()
     m_saleTaxRate = *rate;
 }
 
-void Tsell::StringGrid1SelectCell(int col, int row)
-{
-    if (col == Model)
-        m_targetRow = row;
-}
-
-void Tsell::StringGrid1DblClick(int col, int row)
+void Tsell::openLinePicker(int col, int row)
 {
     if (col == Model) {
-        m_targetRow = row;
-        if (docwindow::confirmReplaceLine(this, *this))
-            openLookup();
+        if (docwindow::confirmReplaceLine(this, *this)) {
+            Tstoragedetail2 lookup(*this, m_db, this);
+            modal::exec(lookup);
+        }
         return;
     }
     std::optional<QString> picked;
@@ -586,10 +343,4 @@ void Tsell::StringGrid1DblClick(int col, int row)
     }
     if (picked)
         StringGrid1->setCell(col, row, picked->trimmed());
-}
-
-void Tsell::openLookup()
-{
-    Tstoragedetail2 lookup(*this, m_db, this);
-    modal::exec(lookup);
 }

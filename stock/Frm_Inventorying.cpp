@@ -1,6 +1,7 @@
 #include "Frm_Inventorying.h"
 
 #include "DocumentSteps.h"
+#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
 #include "Frm_Invtoryselect.h"
 #include "Frm_loanstoragedetail.h"
@@ -25,7 +26,7 @@ TInventorying::TInventorying(QWidget *parent)
 }
 
 TInventorying::TInventorying(Database &db, QWidget *parent)
-    : StockDocumentWindow(stockdoc::inventory(), db, parent)
+    : DocumentEditor(stockdoc::inventory(), db, parent)
 {
     buildFrame(gridSetup(), Quantity);
     // Only a lot pick names the stock a line counts.
@@ -116,7 +117,7 @@ void TInventorying::showInventoryLines(const QList<InventoryLine> &lines, int mi
     showLines(lines, [](const InventoryLine &line) { return lineToCells(line); }, minimumRows);
 }
 
-DocumentOutcome TInventorying::removeDocument(const QString &number)
+DocumentOutcome TInventorying::removeDraft(const QString &number)
 {
     return InventoryDraft(m_db).remove(number);
 }
@@ -127,14 +128,14 @@ DocumentOutcome TInventorying::checkPosting(const QString &)
     return {true, {}};
 }
 
-DocumentOutcome TInventorying::postDocument(const QString &number)
+DocumentOutcome TInventorying::postDraft(const QString &number)
 {
     return InventoryPosting(m_db).post(number);
 }
 
-const DraftTable &TInventorying::printedDraft() const
+report::ReportData TInventorying::readPrint()
 {
-    return inventoryrows::draftTable();
+    return StockDocumentPrint::read(m_db, inventoryrows::draftTable(), number());
 }
 
 bool TInventorying::pickDraft()

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "InventoryDraft.h"
-#include "StockDocumentWindow.h"
+#include "DocumentEditor.h"
+#include "StockDocumentKinds.h"
 
 class QComboBox;
 class QLineEdit;
 
-// "库存盘点": the stocktaking window, the stock document editor with the
+// "库存盘点": the stocktaking window, the document editor with the
 // date, the reason and a remark in its header. Its lines, counted
 // differences of stock lots, come from the stocktaking lot picker through
 // the line dialog 盘点; it saves the document as a draft under an "In_"
 // number, loads, deletes and prints drafts, and posts the saved draft with
 // 执行.
-class TInventorying : public StockDocumentWindow
+class TInventorying : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -30,10 +31,10 @@ protected:
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome removeDraft(const QString &number) override;
     DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDocument(const QString &number) override;
-    const DraftTable &printedDraft() const override;
+    DocumentOutcome postDraft(const QString &number) override;
+    report::ReportData readPrint() override;
     bool pickDraft() override;
     void openLinePicker(int col, int row) override;
 

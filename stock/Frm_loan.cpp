@@ -1,6 +1,7 @@
 #include "Frm_loan.h"
 
 #include "DocumentSteps.h"
+#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
 #include "Frm_client_select.h"
 #include "Frm_loan_select2.h"
@@ -27,7 +28,7 @@ Tloan::Tloan(QWidget *parent)
 }
 
 Tloan::Tloan(Database &db, QWidget *parent)
-    : StockDocumentWindow(stockdoc::loan(), db, parent)
+    : DocumentEditor(stockdoc::loan(), db, parent)
 {
     buildFrame(gridSetup(), Quantity);
     // The lot columns name the lot lent from; only a lot pick fills them.
@@ -115,7 +116,7 @@ void Tloan::showLoanLines(const QList<LoanLine> &lines, int minimumRows)
     showLines(lines, [](const LoanLine &line) { return line.toCells(); }, minimumRows);
 }
 
-DocumentOutcome Tloan::removeDocument(const QString &number)
+DocumentOutcome Tloan::removeDraft(const QString &number)
 {
     return LoanDraft(m_db).remove(number);
 }
@@ -125,14 +126,14 @@ DocumentOutcome Tloan::checkPosting(const QString &number)
     return LoanPosting(m_db).check(number);
 }
 
-DocumentOutcome Tloan::postDocument(const QString &number)
+DocumentOutcome Tloan::postDraft(const QString &number)
 {
     return LoanPosting(m_db).post(number);
 }
 
-const DraftTable &Tloan::printedDraft() const
+report::ReportData Tloan::readPrint()
 {
-    return loandraftrows::draftTable();
+    return StockDocumentPrint::read(m_db, loandraftrows::draftTable(), number());
 }
 
 bool Tloan::pickDraft()

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "LoanDraft.h"
-#include "StockDocumentWindow.h"
+#include "DocumentEditor.h"
+#include "StockDocumentKinds.h"
 
 class QLineEdit;
 
-// "借出单": the loan window, the stock document editor with the customer,
+// "借出单": the loan window, the document editor with the customer,
 // handler, loan date and remark in its header. Its lines come from the lot
 // picker through the loan quantity dialog; it saves the loan as a draft
 // under an "lo_" number, loads, deletes and prints drafts, and posts the
 // saved draft with 执行.
-class Tloan : public StockDocumentWindow
+class Tloan : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -29,10 +30,10 @@ protected:
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome removeDraft(const QString &number) override;
     DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDocument(const QString &number) override;
-    const DraftTable &printedDraft() const override;
+    DocumentOutcome postDraft(const QString &number) override;
+    report::ReportData readPrint() override;
     bool pickDraft() override;
     void openLinePicker(int col, int row) override;
 

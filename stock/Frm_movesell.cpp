@@ -1,6 +1,7 @@
 #include "Frm_movesell.h"
 
 #include "DocumentSteps.h"
+#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
 #include "Frm_client_select.h"
 #include "Frm_loanstoragedetail.h"
@@ -33,7 +34,7 @@ Tmovesell::Tmovesell(QWidget *parent)
 }
 
 Tmovesell::Tmovesell(Database &db, QWidget *parent)
-    : StockDocumentWindow(stockdoc::moveSell(), db, parent)
+    : DocumentEditor(stockdoc::moveSell(), db, parent)
 {
     buildFrame(gridSetup(), Quantity);
     // Only the lot pick fills model, brand, cost and stock document.
@@ -150,7 +151,7 @@ void Tmovesell::showTransferLines(const QList<TransferOutLine> &lines, int minim
     bsSkinStdLabel10->setText(numfmt::formatFixed(amount, 2));
 }
 
-DocumentOutcome Tmovesell::removeDocument(const QString &number)
+DocumentOutcome Tmovesell::removeDraft(const QString &number)
 {
     return TransferOutDraft(m_db).remove(number);
 }
@@ -160,14 +161,14 @@ DocumentOutcome Tmovesell::checkPosting(const QString &number)
     return TransferOutPosting(m_db).check(number);
 }
 
-DocumentOutcome Tmovesell::postDocument(const QString &number)
+DocumentOutcome Tmovesell::postDraft(const QString &number)
 {
     return TransferOutPosting(m_db).post(number);
 }
 
-const DraftTable &Tmovesell::printedDraft() const
+report::ReportData Tmovesell::readPrint()
 {
-    return transferoutrows::draftTable();
+    return StockDocumentPrint::read(m_db, transferoutrows::draftTable(), number());
 }
 
 bool Tmovesell::pickDraft()

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "StockDocumentWindow.h"
+#include "DocumentEditor.h"
+#include "StockDocumentKinds.h"
 #include "TransferOutDraft.h"
 
 class QLineEdit;
 class QRadioButton;
 
-// "调出库单": the transfer-out window, the stock document editor with the
+// "调出库单": the transfer-out window, the document editor with the
 // receiving party, date, handler, invoice type and maker in its header and
 // the price mode beside it. Its lines come from the lot picker through the
 // transfer-out line dialog, priced at the window's tax rate; it saves the
 // document as a draft under an "mv_" number, loads, deletes and prints
 // drafts, and posts the saved draft with 执行.
-class Tmovesell : public StockDocumentWindow
+class Tmovesell : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -36,10 +37,10 @@ protected:
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome removeDraft(const QString &number) override;
     DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDocument(const QString &number) override;
-    const DraftTable &printedDraft() const override;
+    DocumentOutcome postDraft(const QString &number) override;
+    report::ReportData readPrint() override;
     bool pickDraft() override;
     void openLinePicker(int col, int row) override;
 

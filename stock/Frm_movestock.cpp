@@ -1,6 +1,7 @@
 #include "Frm_movestock.h"
 
 #include "DocumentSteps.h"
+#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
 #include "Frm_lookup_picker.h"
 #include "Frm_moveaddstocknew.h"
@@ -43,7 +44,7 @@ Tmovestock::Tmovestock(QWidget *parent)
 }
 
 Tmovestock::Tmovestock(Database &db, QWidget *parent)
-    : StockDocumentWindow(stockdoc::moveStock(), db, parent)
+    : DocumentEditor(stockdoc::moveStock(), db, parent)
 {
     buildFrame(transferInGridSetup(), Quantity);
     // Priced by the save alone.
@@ -53,9 +54,6 @@ Tmovestock::Tmovestock(Database &db, QWidget *parent)
     connect(StringGrid1, &StringGrid::cellEdited, this, [this](int, int row) {
         StringGrid1->changeLines([&](GridLines &lines) { applyTyping(lines, row, m_rate); });
     });
-    connect(StringGrid1, &StringGrid::linesChanged, this, &Tmovestock::showTotals);
-    // After the frame's 新增 has cleared the window.
-    connect(bsSkinButton1, &QPushButton::clicked, this, &Tmovestock::startNewDocument);
     start();
     showTotals();
 }
@@ -152,11 +150,8 @@ TransferInHeader Tmovestock::headerFromFields() const
     return h;
 }
 
-void Tmovestock::startNewDocument()
+void Tmovestock::documentStarted()
 {
-    // 新增 was kept from replacing unsaved lines.
-    if (state() != State::Editing || !StockDocumentKind::isNew(number()) || m_changes.any())
-        return;
     {
         Quietly quiet(m_changes);
         bsSkinEdit3->setText(QStringLiteral("税票"));
@@ -190,7 +185,7 @@ bool Tmovestock::eventFilter(QObject *watched, QEvent *event)
         StringGrid1KeyF9();
         return true;
     }
-    return StockDocumentWindow::eventFilter(watched, event);
+    return DocumentEditor::eventFilter(watched, event);
 }
 
 DocumentOutcome Tmovestock::readDocument(int count)
@@ -230,12 +225,13 @@ void Tmovestock::showTransferLines(const QList<TransferInLine> &lines)
 
 void Tmovestock::showTotals()
 {
+    DocumentEditor::showTotals();
     const Totals totals = totalsOf(StringGrid1->lines());
     TotalAmount->setText(totals.total);
     TotalInQuantity->setText(totals.inquantity);
 }
 
-DocumentOutcome Tmovestock::removeDocument(const QString &number)
+DocumentOutcome Tmovestock::removeDraft(const QString &number)
 {
     return TransferInDraft(m_db).remove(number);
 }
@@ -245,14 +241,14 @@ DocumentOutcome Tmovestock::checkPosting(const QString &number)
     return TransferInPosting(m_db).check(number);
 }
 
-DocumentOutcome Tmovestock::postDocument(const QString &number)
+DocumentOutcome Tmovestock::postDraft(const QString &number)
 {
     return TransferInPosting(m_db).post(number);
 }
 
-const DraftTable &Tmovestock::printedDraft() const
+report::ReportData Tmovestock::readPrint()
 {
-    return transferinrows::draftTable();
+    return StockDocumentPrint::read(m_db, transferinrows::draftTable(), number());
 }
 
 bool Tmovestock::pickDraft()

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "StockDocumentWindow.h"
+#include "DocumentEditor.h"
+#include "StockDocumentKinds.h"
 #include "TransferInDraft.h"
 
 class QLineEdit;
 
-// "调入库单": the transfer-in window, the stock document editor with the
+// "调入库单": the transfer-in window, the document editor with the
 // sending party, invoice type, currency and extra cost in its header. Its
 // lines come from the modeless line dialog (opened by 新增 and by F9 in the
 // grid) or are typed, at the window's exchange rate; the save prices them
 // with the extra cost shared by amount and the company's sale factors and
 // keeps the draft under an "ms_" number; 入库 brings each line in as a lot.
-class Tmovestock : public StockDocumentWindow
+class Tmovestock : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -40,20 +41,20 @@ protected:
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome removeDraft(const QString &number) override;
     DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDocument(const QString &number) override;
-    const DraftTable &printedDraft() const override;
+    DocumentOutcome postDraft(const QString &number) override;
+    report::ReportData readPrint() override;
     bool pickDraft() override;
     void openLinePicker(int col, int row) override;
+    void documentStarted() override;
+    void showTotals() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TransferInHeader headerFromFields() const;
-    void startNewDocument();
     void openLineDialog();
     void showTransferLines(const QList<TransferInLine> &lines);
-    void showTotals();
 
     double m_rate = 1;
     double m_cost = 0;

@@ -1,6 +1,7 @@
 #include "Frm_returnloan.h"
 
 #include "DocumentSteps.h"
+#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
 #include "Frm_loan_select.h"
 #include "LoginGlobals.h"
@@ -22,7 +23,7 @@ Treturnloan::Treturnloan(QWidget *parent)
 }
 
 Treturnloan::Treturnloan(Database &db, QWidget *parent)
-    : StockDocumentWindow(stockdoc::returnLoan(), db, parent)
+    : DocumentEditor(stockdoc::returnLoan(), db, parent)
 {
     buildFrame(gridSetup(), Quantity);
     // What comes from the loan line is not typed over.
@@ -92,7 +93,7 @@ DocumentOutcome Treturnloan::storeDocument(QString *number)
     return saved.outcome;
 }
 
-DocumentOutcome Treturnloan::removeDocument(const QString &number)
+DocumentOutcome Treturnloan::removeDraft(const QString &number)
 {
     return ReturnLoanDraft(m_db).remove(number);
 }
@@ -102,14 +103,14 @@ DocumentOutcome Treturnloan::checkPosting(const QString &number)
     return ReturnLoanPosting(m_db).check(number);
 }
 
-DocumentOutcome Treturnloan::postDocument(const QString &number)
+DocumentOutcome Treturnloan::postDraft(const QString &number)
 {
     return ReturnLoanPosting(m_db).post(number);
 }
 
-const DraftTable &Treturnloan::printedDraft() const
+report::ReportData Treturnloan::readPrint()
 {
-    return returnloandraftrows::draftTable();
+    return StockDocumentPrint::read(m_db, returnloandraftrows::draftTable(), number());
 }
 
 void Treturnloan::showReturnLines(const QList<ReturnLoanLine> &lines, int minimumRows)

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "ReturnLoanDraft.h"
-#include "StockDocumentWindow.h"
+#include "DocumentEditor.h"
+#include "StockDocumentKinds.h"
 
 class QLineEdit;
 
-// "归还单": the loan-return window, the stock document editor with the loan
+// "归还单": the loan-return window, the document editor with the loan
 // number and its customer in the header. Its lines are the open lines of one
 // posted loan, taken through the loan picker; the user sets what goes back
 // on each. It saves the return as a draft under an "rl_" number, loads,
 // deletes and prints drafts, and posts the saved draft with 执行.
-class Treturnloan : public StockDocumentWindow
+class Treturnloan : public DocumentEditor
 {
     Q_OBJECT
 public:
@@ -27,10 +28,10 @@ protected:
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
-    DocumentOutcome removeDocument(const QString &number) override;
+    DocumentOutcome removeDraft(const QString &number) override;
     DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDocument(const QString &number) override;
-    const DraftTable &printedDraft() const override;
+    DocumentOutcome postDraft(const QString &number) override;
+    report::ReportData readPrint() override;
     bool pickDraft() override;
     void cellSelected(int col, int row) override;
 

@@ -5,7 +5,7 @@
 #include "DocumentSteps.h"
 #include "GridCells.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 InventoryDraft::InventoryDraft(Database &db)
     : m_db(db)
@@ -53,7 +53,7 @@ InventoryDraftSaveResult InventoryDraft::save(const InventoryHeader &header, con
                                       {QStringLiteral("remark3"), header.remark3.trimmed()}};
             result.lines << l;
         }
-        const QString number = StockDocumentKind::isNew(header.Inventoryid) ? QString() : header.Inventoryid.trimmed();
+        const QString number = stockdoc::inventory().isNew(header.Inventoryid) ? QString() : header.Inventoryid.trimmed();
         const DraftStore::Saved stored = DraftStore(m_db, inventoryrows::draftTable()).save(number, rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
@@ -116,7 +116,7 @@ QList<InventoryDraftSummary> InventoryDraft::find(const QString &text)
 
 DocumentOutcome InventoryDraft::remove(const QString &Inventoryid)
 {
-    const StockDocumentKind &kind = stockdoc::inventory();
+    const DocumentKind &kind = stockdoc::inventory();
     try {
         if (DraftStore(m_db, inventoryrows::draftTable()).remove(Inventoryid.trimmed()) == 0)
             return DocumentOutcome::refusal(kind.removeFailedText);

@@ -5,7 +5,7 @@
 #include "GridCells.h"
 #include "NumberFormat.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 LoanDraft::LoanDraft(Database &db)
     : m_db(db)
@@ -62,7 +62,7 @@ LoanDraftSaveResult LoanDraft::save(const LoanHeader &header, const QList<LoanLi
                                       {QStringLiteral("depot"), l.depot},
                                       {QStringLiteral("stid"), l.stid}};
         const DraftStore::Saved stored = DraftStore(m_db, loandraftrows::draftTable())
-                                             .save(StockDocumentKind::isNew(header.loanid) ? QString() : header.loanid,
+                                             .save(stockdoc::loan().isNew(header.loanid) ? QString() : header.loanid,
                                                    rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
@@ -128,7 +128,7 @@ QList<LoanDraftSummary> LoanDraft::find(const QString &text)
 
 DocumentOutcome LoanDraft::remove(const QString &loanid)
 {
-    const StockDocumentKind &kind = stockdoc::loan();
+    const DocumentKind &kind = stockdoc::loan();
     try {
         if (DraftStore(m_db, loandraftrows::draftTable()).remove(loanid) == 0)
             return DocumentOutcome::refusal(kind.removeFailedText);

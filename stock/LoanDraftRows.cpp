@@ -1,7 +1,7 @@
 #include "LoanDraftRows.h"
 
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 #include <QVariant>
 

@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "PostedLoans.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 ReturnLoanDraft::ReturnLoanDraft(Database &db)
     : m_db(db)
@@ -51,7 +51,7 @@ ReturnLoanSaveResult ReturnLoanDraft::save(const ReturnLoanHeader &header, const
                                       {QStringLiteral("stid"), l.stid},
                                       {QStringLiteral("alquantity"), l.alquantity},
                                       {QStringLiteral("loanmno"), l.loanmno}};
-        const QString number = StockDocumentKind::isNew(header.returnloanid) ? QString() : header.returnloanid;
+        const QString number = stockdoc::returnLoan().isNew(header.returnloanid) ? QString() : header.returnloanid;
         const DraftStore::Saved stored = DraftStore(m_db, returnloandraftrows::draftTable()).save(number, rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
@@ -121,7 +121,7 @@ QList<ReturnLoanSummary> ReturnLoanDraft::find(const QString &text)
 
 DocumentOutcome ReturnLoanDraft::remove(const QString &returnloanid)
 {
-    const StockDocumentKind &kind = stockdoc::returnLoan();
+    const DocumentKind &kind = stockdoc::returnLoan();
     try {
         if (DraftStore(m_db, returnloandraftrows::draftTable()).remove(returnloanid) == 0)
             return DocumentOutcome::refusal(kind.removeFailedText);

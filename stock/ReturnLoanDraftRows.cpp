@@ -1,6 +1,6 @@
 #include "ReturnLoanDraftRows.h"
 
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 #include <QVariant>
 

@@ -4,8 +4,7 @@
 #include "Database.h"
 #include "Sql.h"
 
-report::ReportData StockDocumentPrint::read(Database &db, const DraftTable &draft,
-                                            const QString &number)
+report::ReportData StockDocumentPrint::read(Database &db, const DraftTable &draft, const QString &number)
 {
     QSqlQuery q = sql::exec(db,
                             QStringLiteral("SELECT ") + draft.columns.join(QStringLiteral(", ")) + QStringLiteral(", ")
@@ -21,10 +20,4 @@ report::ReportData StockDocumentPrint::read(Database &db, const DraftTable &draf
     if (const std::optional<CompanyRow> company = CompanyRecord(db).read())
         data.values.insert(QStringLiteral("company"), company->name);
     return data;
-}
-
-StockDocumentPrint::StockDocumentPrint(const StockDocumentKind &kind, const report::ReportData &data)
-    : report::ReportDocument(kind.printLayout, data)
-{
-    setCaption(kind.printCaption);
 }

@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 #include <QSqlQuery>
 
@@ -67,7 +67,7 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
             rows << receivingrows::draftColumns(header, l, stotal, squantity);
         const DraftStore::Saved stored =
             DraftStore(m_db, transferinrows::draftTable())
-                .save(StockDocumentKind::isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
+                .save(stockdoc::moveStock().isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
             return result;
@@ -135,7 +135,7 @@ QList<TransferInDraftSummary> TransferInDraft::find(const QString &text)
 
 DocumentOutcome TransferInDraft::remove(const QString &stockno)
 {
-    const StockDocumentKind &kind = stockdoc::moveStock();
+    const DocumentKind &kind = stockdoc::moveStock();
     try {
         if (DraftStore(m_db, transferinrows::draftTable()).remove(stockno.trimmed()) == 0)
             return DocumentOutcome::refusal(kind.removeFailedText);

@@ -1,6 +1,6 @@
 #include "TransferInDraftRows.h"
 
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 namespace transferinrows {
 

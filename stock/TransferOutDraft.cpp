@@ -5,7 +5,7 @@
 #include "NumberFormat.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 TransferOutDraft::TransferOutDraft(Database &db)
     : m_db(db)
@@ -67,7 +67,7 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
             rows << salerows::draftColumns(header, l, dtotal, stotal, squantity);
         const DraftStore::Saved stored =
             DraftStore(m_db, transferoutrows::draftTable())
-                .save(StockDocumentKind::isNew(header.sellid) ? QString() : header.sellid.trimmed(), rows, today);
+                .save(stockdoc::moveSell().isNew(header.sellid) ? QString() : header.sellid.trimmed(), rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
             return result;
@@ -132,7 +132,7 @@ QList<TransferOutDraftSummary> TransferOutDraft::find(const QString &text)
 
 DocumentOutcome TransferOutDraft::remove(const QString &sellid)
 {
-    const StockDocumentKind &kind = stockdoc::moveSell();
+    const DocumentKind &kind = stockdoc::moveSell();
     try {
         if (DraftStore(m_db, transferoutrows::draftTable()).remove(sellid.trimmed()) == 0)
             return DocumentOutcome::refusal(kind.removeFailedText);

@@ -1,6 +1,6 @@
 #include "TransferOutDraftRows.h"
 
-#include "StockDocumentKind.h"
+#include "StockDocumentKinds.h"
 
 namespace transferoutrows {
 

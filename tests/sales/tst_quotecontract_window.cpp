@@ -57,7 +57,7 @@ void addStock(Database &db)
                                  "VALUES ('华东机电', '王五', '021-1', '021-2', '200000', '上海')"));
 }
 
-void openLookupAt(DocumentWindow &w, int row)
+void openLookupAt(DocumentEditor &w, int row)
 {
     StringGrid *grid = w.grid();
     doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, 1)).center());

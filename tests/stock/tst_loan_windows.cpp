@@ -118,7 +118,7 @@ void TestLoanWindows::loanFromLotPickerToPosting()
     const QString number = QStringLiteral("lo_") + kToday + QStringLiteral("001");
     QCOMPARE(text(&w, "bsSkinEdit1"), number);
     QCOMPARE(cells(w, 1, {loan::Price, loan::Remark}), QStringLiteral("2.50|demo"));
-    QCOMPARE(w.state(), StockDocumentWindow::State::Saved);
+    QCOMPARE(w.state(), DocumentEditor::State::Saved);
     QCOMPARE(child<QLabel>(&w, "bsSkinStdLabel7")->text(), QStringLiteral("3.00"));
 
     // The preview shows the saved draft.
@@ -138,7 +138,7 @@ void TestLoanWindows::loanFromLotPickerToPosting()
              QStringList{number + QStringLiteral("|demo|0")});
     QCOMPARE(w.lineCount(), 0);
     QCOMPARE(text(&w, "bsSkinEdit1"), QString());
-    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
+    QCOMPARE(w.state(), DocumentEditor::State::Idle);
 }
 
 void TestLoanWindows::loanDialogLimits_data()
@@ -230,7 +230,7 @@ void TestLoanWindows::returnFromLoanToPosting()
     QCOMPARE(lots(db), QStringList{QStringLiteral("ST_1|7|3|14")});
     QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT mno, alquantity FROM loantable2 ORDER BY mno")),
              (QStringList{QStringLiteral("1|3"), QStringLiteral("2|0")}));
-    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
+    QCOMPARE(w.state(), DocumentEditor::State::Idle);
 }
 
 void TestLoanWindows::unsavedWorkAsksFirst()

@@ -181,7 +181,7 @@ void TestStocktakingWindow::linesFromLotPickerToPosting()
              (QStringList{"6204|2", "6205|3"}));
     QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT Inventoryid, quantity FROM Inventorytable2 ORDER BY quantity")),
              (QStringList{number + "|-1", number + "|5"}));
-    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
+    QCOMPARE(w.state(), DocumentEditor::State::Idle);
     QCOMPARE(text(&w, "bsSkinEdit1"), QString());
 
     // 执行 on an empty document.
@@ -263,7 +263,7 @@ void TestStocktakingWindow::draftPickerLoadsIntoItsWindow()
         QCOMPARE(script.pending(), 0);
     }
     QCOMPARE(text(&other, "bsSkinEdit1"), QString());
-    QCOMPARE(other.state(), StockDocumentWindow::State::Idle);
+    QCOMPARE(other.state(), DocumentEditor::State::Idle);
 
     modal::Script script;
     script.then([](QDialog &picker) {
@@ -278,7 +278,7 @@ void TestStocktakingWindow::draftPickerLoadsIntoItsWindow()
     QCOMPARE(text(&other, "Edit2"), QStringLiteral("年终"));
     QCOMPARE(child<QComboBox>(&other, "ComboBox1")->currentText(), QString());
     QCOMPARE(cells(other, 1, {Model, Quantity, Depot}), QStringLiteral("6205|-2|一号库"));
-    QCOMPARE(other.state(), StockDocumentWindow::State::Loaded);
+    QCOMPARE(other.state(), DocumentEditor::State::Loaded);
     QCOMPARE(cells(saved, 2, {Model}), QString());
 }
 

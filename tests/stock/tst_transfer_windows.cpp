@@ -163,7 +163,7 @@ void TestTransferWindows::transferOutFromLotPickerToPosting()
              QStringList{number + QStringLiteral("|6|212|17%")});
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT quantity FROM storage")).toInt(), 2);
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moveselltable")).toInt(), 0);
-    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
+    QCOMPARE(w.state(), DocumentEditor::State::Idle);
 }
 
 void TestTransferWindows::transferOutDialog_data()
@@ -322,7 +322,7 @@ void TestTransferWindows::transferInFromLineDialogToPosting()
              (QStringList{QStringLiteral("6204|15"), QStringLiteral("6205|5")}));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM movestocktable2")).toInt(), 2);
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM movestocktable")).toInt(), 0);
-    QCOMPARE(w.state(), StockDocumentWindow::State::Idle);
+    QCOMPARE(w.state(), DocumentEditor::State::Idle);
 }
 
 QTEST_MAIN(TestTransferWindows)

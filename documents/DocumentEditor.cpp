@@ -1,0 +1,499 @@
+#include "DocumentEditor.h"
+
+#include "DocumentHistory.h"
+#include "DocumentSteps.h"
+#include "DocumentWindowParts.h"
+#include "MessageService.h"
+#include "NumberFormat.h"
+#include "StringGrid.h"
+#include "report/ReportDesigner.h"
+#include "report/ReportDocument.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
+
+using Quietly = docwindow::UnsavedChanges::Quiet;
+
+DocumentEditor::DocumentEditor(const DocumentKind &kind, Database &db, QWidget *parent)
+    : QWidget(parent, docwindow::windowFlags())
+    , m_db(db)
+    , m_kind(kind)
+{
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.caption);
+}
+
+QString DocumentEditor::number() const
+{
+    return bsSkinEdit1->text().trimmed();
+}
+
+bool DocumentEditor::holdsUnsavedChanges() const
+{
+    return m_changes.any() || m_kind.isNew(number());
+}
+
+QString DocumentEditor::cell(int col, int row) const
+{
+    return StringGrid1->cell(col, row);
+}
+
+int DocumentEditor::lineCount() const
+{
+    return docwindow::lineCount(StringGrid1);
+}
+
+bool DocumentEditor::holdsLine(int row) const
+{
+    return StringGrid1->lines().holdsLine(row);
+}
+
+void DocumentEditor::writeLine(const QStringList &cells)
+{
+    const int row = std::max(1, m_targetRow);
+    StringGrid1->writeLine(row, cells);
+    m_targetRow = row + 1;
+}
+
+int DocumentEditor::compactLines(const GridLines::RowTest &test)
+{
+    return docwindow::compactLines(StringGrid1, m_changes, test);
+}
+
+void DocumentEditor::showRows(const QList<QStringList> &rows, int minimumRows)
+{
+    Quietly quiet(m_changes);
+    const int count = int(rows.size());
+    StringGrid1->changeLines([&](GridLines &grid) {
+        grid.clearLines();
+        // Without a minimum the grid keeps the rows it has.
+        const int least = minimumRows > 0 ? minimumRows : grid.rowCount();
+        grid.setRowCount(std::max(least, count + 1));
+        for (int i = 0; i < count; ++i)
+            grid.writeRow(i + 1, rows[i]);
+    });
+}
+
+// ---- building -------------------------------------------------------------
+
+void DocumentEditor::buildFrame(const StringGrid::Setup &gridSetup, int quantityColumn)
+{
+    m_quantityColumn = quantityColumn;
+    QGroupBox *header = docwindow::makeHeaderBox(this);
+    if (!m_kind.headerBoxName.isEmpty())
+        header->setObjectName(m_kind.headerBoxName);
+    auto *fields = new QGridLayout(header);
+    auto *numberLabel = new QLabel(m_kind.numberCaption, header);
+    bsSkinEdit1 = docwindow::makeEdit(header, QStringLiteral("bsSkinEdit1"), numberLabel);
+    bsSkinEdit1->setReadOnly(true); // issued by the save, or brought by the draft picker
+    docwindow::onDoubleClick(bsSkinEdit1, [this] { loadDraft(); });
+    fields->addWidget(numberLabel, 0, 0);
+    fields->addWidget(bsSkinEdit1, 0, 1);
+    addHeaderFields(fields);
+
+    StringGrid1 = docwindow::makeLineGrid(gridSetup, this);
+    StringGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
+    m_changes.watch(StringGrid1);
+    connect(StringGrid1, &StringGrid::linesChanged, this, [this] { showTotals(); });
+    connect(StringGrid1, &StringGrid::cellSelected, this, [this](int col, int row) {
+        if (col == StringGrid1->lines().keyColumn())
+            m_targetRow = row;
+        cellSelected(col, row);
+    });
+    connect(StringGrid1, &StringGrid::pickRequested, this, [this](int col, int row) {
+        m_targetRow = row;
+        openLinePicker(col, row);
+    });
+
+    QLabel *hint = docwindow::makeHint(m_kind.hintText, this);
+    if (!m_kind.hintName.isEmpty())
+        hint->setObjectName(m_kind.hintName);
+    if (m_kind.hintText.isEmpty())
+        hint->hide();
+    auto *totals = new QHBoxLayout;
+    addTotals(totals);
+    Panel1 = docwindow::makeBusyPanel(this);
+    if (!m_kind.busyText.isEmpty())
+        Panel1->setText(m_kind.busyText);
+
+    auto *buttons = new QHBoxLayout;
+    addButtons(buttons);
+    docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
+}
+
+void DocumentEditor::addButtons(QHBoxLayout *row)
+{
+    using Step = void (DocumentEditor::*)();
+    const auto stepOf = [](DocumentAction action) -> Step {
+        switch (action) {
+        case DocumentAction::New: return &DocumentEditor::newDocument;
+        case DocumentAction::Edit: return &DocumentEditor::editDocument;
+        case DocumentAction::Remove: return &DocumentEditor::removeDocument;
+        case DocumentAction::Save: return &DocumentEditor::saveDocument;
+        case DocumentAction::Abandon: return &DocumentEditor::abandonDocument;
+        case DocumentAction::Post: return &DocumentEditor::postDocument;
+        case DocumentAction::Remarks: return &DocumentEditor::editRemarks;
+        case DocumentAction::Print: return &DocumentEditor::printOrChoose;
+        case DocumentAction::Query: return &DocumentEditor::openHistory;
+        case DocumentAction::Close: return &DocumentEditor::closeWindow;
+        case DocumentAction::Own: break;
+        }
+        return nullptr;
+    };
+    for (const DocumentButton &b : m_kind.buttons) {
+        QPushButton *button = nullptr;
+        if (b.action == DocumentAction::Own) {
+            const int number = b.number;
+            button = docwindow::makeButton(this, number, b.caption);
+            connect(button, &QPushButton::clicked, this, [this, number] { ownButtonClicked(number); });
+        } else {
+            button = docwindow::makeButton(this, b.number, b.caption, stepOf(b.action));
+        }
+        if (!b.shown)
+            button->hide();
+        m_buttons << std::pair{b.action, button};
+        row->addWidget(button);
+    }
+
+    QPushButton *print = button(DocumentAction::Print);
+    if (!print)
+        return;
+    if (!m_kind.printLayout.isEmpty())
+        report::installDesignerKey(print, m_kind.printLayout, [this] { return printSample(); });
+    if (m_kind.printMenu.isEmpty())
+        return;
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(QStringLiteral("pm2"));
+    for (int i = 0; i < m_kind.printMenu.size(); ++i) {
+        QAction *action = m_printMenu->addAction(m_kind.printMenu[i].caption);
+        action->setObjectName(m_kind.printMenu[i].objectName);
+        connect(action, &QAction::triggered, this, [this, i] { printDocument(i); });
+    }
+}
+
+QPushButton *DocumentEditor::button(DocumentAction action) const
+{
+    for (const auto &[a, button] : m_buttons)
+        if (a == action)
+            return button;
+    return nullptr;
+}
+
+void DocumentEditor::addTotals(QHBoxLayout *totals)
+{
+    if (m_quantityColumn >= 0)
+        totalLabel = docwindow::addTotal(totals, m_kind.totalCaption, QStringLiteral("bsSkinStdLabel7"),
+                                         QStringLiteral("000000000.00"), this);
+    totals->addStretch();
+}
+
+void DocumentEditor::showTotals()
+{
+    if (totalLabel)
+        totalLabel->setText(numfmt::formatFixed(StringGrid1->lines().columnSum(m_quantityColumn).total, 2));
+}
+
+void DocumentEditor::start()
+{
+    m_changes.forget();
+    setState(State::Idle);
+}
+
+// ---- states ---------------------------------------------------------------
+
+void DocumentEditor::setState(State state)
+{
+    m_state = state;
+    const bool editing = state == State::Editing;
+    for (const auto &[action, button] : m_buttons)
+        button->setEnabled(m_kind.enables(state, action));
+    for (QWidget *field : editableFields())
+        field->setEnabled(editing);
+    for (QWidget *field : shownFields())
+        field->setEnabled(state != State::Idle);
+    if (m_kind.numberClosedWhileEditing)
+        bsSkinEdit1->setEnabled(!editing);
+    StringGrid1->setEnabled(state != State::Idle);
+    docwindow::setGridEditable(StringGrid1, editing);
+    StringGrid1->setPopupEnabled(editing);
+    // A saved document's lines go only after 编辑.
+    using LineDeletion = DocumentKind::LineDeletion;
+    switch (m_kind.f8Deletes) {
+    case LineDeletion::WhileEditing: StringGrid1->setF8Enabled(editing); break;
+    case LineDeletion::WhileEditingOrLoaded: StringGrid1->setF8Enabled(editing || state == State::Loaded); break;
+    case LineDeletion::Always: StringGrid1->setF8Enabled(true); break;
+    case LineDeletion::Never: StringGrid1->setF8Enabled(false); break;
+    }
+    stateEntered(state);
+}
+
+void DocumentEditor::clearDocument(Cleared why)
+{
+    {
+        Quietly quiet(m_changes);
+        StringGrid1->changeLines([](GridLines &lines) { lines.clearLines(); });
+        bsSkinEdit1->clear();
+        for (QLineEdit *field : clearedFields())
+            field->clear();
+        documentCleared(why);
+    }
+    m_targetRow = 1;
+}
+
+// ---- buttons --------------------------------------------------------------
+
+void DocumentEditor::newDocument()
+{
+    using Asks = DocumentKind::Asks;
+    const Asks asks = m_kind.newAsksOverUnsaved;
+    if (asks != Asks::Never
+        && !docwindow::confirmLoadOver(this, (asks == Asks::Always || m_state == State::Editing) && m_changes.any(),
+                                       m_kind.icon))
+        return;
+    Panel1->hide();
+    clearDocument(Cleared::New);
+    {
+        Quietly quiet(m_changes);
+        bsSkinEdit1->setText(m_kind.newDocumentText);
+    }
+    if (m_kind.newIsUnsaved)
+        m_clean = false;
+    m_changes.forget();
+    setState(State::Editing);
+    documentStarted();
+}
+
+void DocumentEditor::editDocument()
+{
+    setState(State::Editing);
+}
+
+void DocumentEditor::removeDocument()
+{
+    const auto remove = [this] { return removeDraft(number()); };
+    if (!docwindow::removeDraft(this, StringGrid1, remove, m_kind.removeIcon.value_or(m_kind.icon),
+                                m_kind.removeQuestionTitle, m_kind.removeQuestion))
+        return;
+    clearDocument(Cleared::Removed);
+    m_clean = true;
+    m_changes.forget();
+    setState(State::Idle);
+}
+
+void DocumentEditor::saveDocument()
+{
+    saveDraft(SaveStep::SaveButton);
+}
+
+void DocumentEditor::abandonDocument()
+{
+    Panel1->hide();
+    if (m_kind.abandonAsks && !docwindow::confirmAbandon(this, m_kind.icon))
+        return;
+    clearDocument(Cleared::Abandoned);
+    m_clean = true;
+    m_changes.forget();
+    setState(State::Idle);
+}
+
+bool DocumentEditor::passes(DocumentKind::Check check)
+{
+    using Check = DocumentKind::Check;
+    if (check == Check::NumberOnly) {
+        if (!number().isEmpty())
+            return true;
+        msgbox::info(this, docwindow::systemInfoTitle(), m_kind.incompleteText);
+        return false;
+    }
+    if (check == Check::HeaderAndLines && !headerComplete()) {
+        msgbox::info(this, docwindow::systemInfoTitle(), m_kind.incompleteText);
+        return false;
+    }
+    if (!StringGrid1->lines().holdsLine(1)) {
+        msgbox::info(this, docwindow::systemInfoTitle(), docwindow::noLinesText());
+        return false;
+    }
+    return true;
+}
+
+void DocumentEditor::postDocument()
+{
+    compactLines(StringGrid1->lines().keyTest());
+    if (!passes(m_kind.postChecks))
+        return;
+    if (m_kind.postsOnlySaved && m_kind.isNew(number())) {
+        msgbox::info(this, docwindow::systemInfoTitle(), m_kind.missingText);
+        return;
+    }
+    const msgbox::Icon icon = m_kind.postIcon.value_or(m_kind.icon);
+    if (m_kind.postAsksFirst && !m_kind.postQuestion.isEmpty()
+        && !msgbox::question(this, m_kind.postQuestionTitle, m_kind.postQuestion, icon))
+        return;
+    const docwindow::PostSteps steps{
+        .unsaved = holdsUnsavedChanges(),
+        .save = [this] { return saveDraft(SaveStep::BeforePosting); },
+        .check = [this] { return checkPosting(number()); },
+        .questionTitle = m_kind.postQuestionTitle,
+        .question = m_kind.postAsksFirst ? QString() : m_kind.postQuestion,
+        .icon = icon,
+        .post = [this] { return postDraft(number()); },
+    };
+    if (!docwindow::postSaved(this, Panel1, steps))
+        return;
+    clearDocument(Cleared::Posted);
+    m_clean = true;
+    m_changes.forget();
+    setState(State::Idle);
+}
+
+DocumentOutcome DocumentEditor::checkPosting(const QString &)
+{
+    return {true, {}};
+}
+
+void DocumentEditor::editRemarks()
+{
+    if (changeRemarks())
+        m_changes.note();
+}
+
+void DocumentEditor::printOrChoose()
+{
+    if (m_printMenu) {
+        QPushButton *print = button(DocumentAction::Print);
+        m_printMenu->popup(print->mapToGlobal(print->rect().bottomLeft()));
+        return;
+    }
+    printDocument(0);
+}
+
+void DocumentEditor::printDocument(int item)
+{
+    if (!passes(m_kind.printChecks))
+        return;
+    const std::optional<report::ReportData> data =
+        docwindow::readForPrint(this, [this] { return readPrint(); }, m_kind.missingText);
+    if (data)
+        previewPrint(item, *data);
+}
+
+void DocumentEditor::previewPrint(int, const report::ReportData &data)
+{
+    report::ReportDocument print(m_kind.printLayout, data);
+    print.setCaption(m_kind.printCaption);
+    print.preview(this);
+}
+
+report::ReportData DocumentEditor::printSample()
+{
+    try {
+        return readPrint();
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+void DocumentEditor::openHistory()
+{
+    if (!m_kind.historyWindow.isEmpty())
+        dochistory::open(m_kind.historyWindow, this);
+}
+
+void DocumentEditor::closeWindow()
+{
+    close();
+}
+
+void DocumentEditor::closeEvent(QCloseEvent *event)
+{
+    if (!docwindow::confirmClose(this, !m_clean || m_changes.any(), m_kind.icon)) {
+        event->ignore();
+        return;
+    }
+    m_clean = false;
+    event->accept();
+}
+
+// ---- save and load --------------------------------------------------------
+
+bool DocumentEditor::saveDraft(SaveStep step)
+{
+    const docwindow::SaveSteps steps{
+        .ask = step == SaveStep::SaveButton,
+        .complete = completeLine(),
+        .read =
+            [this](int count) {
+                const DocumentOutcome refusal = readDocument(count);
+                // Lines that are all incomplete are refused as incomplete next,
+                // not as missing.
+                if (!refusal.ok && count == 0 && refusal.text == docwindow::noLinesText()
+                    && StringGrid1->lines().holdsLine(1))
+                    return DocumentOutcome{true, {}};
+                return refusal;
+            },
+        .makeEditable =
+            [this] {
+                if (m_state != State::Editing)
+                    setState(State::Editing);
+            },
+        .questionTitle = m_kind.saveQuestionTitle,
+        .question = m_kind.saveQuestion,
+        .icon = m_kind.icon,
+        .save =
+            [this] {
+                QString saved;
+                const DocumentOutcome outcome = storeDocument(&saved);
+                if (outcome.ok) {
+                    Quietly quiet(m_changes);
+                    bsSkinEdit1->setText(saved);
+                }
+                return outcome;
+            },
+        .saved =
+            [this] {
+                {
+                    Quietly quiet(m_changes);
+                    showSavedLines();
+                }
+                m_clean = true;
+                m_changes.forget();
+                setState(State::Saved);
+            },
+    };
+    return docwindow::saveLines(this, StringGrid1, m_changes, Panel1, steps);
+}
+
+void DocumentEditor::loadDraft()
+{
+    if (!docwindow::confirmLoadOver(this, m_changes.any(), m_kind.icon))
+        return;
+    bool loaded = false;
+    {
+        Quietly quiet(m_changes);
+        loaded = pickDraft();
+    }
+    // The picker's 退出 leaves the window as it was.
+    if (!loaded)
+        return;
+    m_targetRow = 1;
+    m_clean = true;
+    m_changes.forget();
+    setState(m_kind.loadedState);
+}
+
+void DocumentEditor::openLinePicker(int, int)
+{
+}
+
+void DocumentEditor::cellSelected(int, int)
+{
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "DocumentKind.h"
+#include "DocumentOutcome.h"
+#include "GridLines.h"
+#include "LineTarget.h"
+#include "StringGrid.h"
+#include "UnsavedChanges.h"
+#include "report/ReportData.h"
+
+#include <QList>
+#include <QWidget>
+
+class Database;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+// The document editor: the one window every numbered document is shown,
+// edited, saved, deleted, printed and posted in. It holds the number edit
+// "bsSkinEdit1", the line grid "StringGrid1" with its popup and F8, the busy
+// panel "Panel1", the record of unsaved changes and the buttons of the
+// kind's row, and runs the steps every document takes the same way: new,
+// edit, save through docwindow::saveLines, delete, abandon, post the saved
+// draft through docwindow::postSaved, print the saved draft (F9 designs the
+// layout), 查询, loading a picked draft and closing.
+//
+// A document window derives from it with its row of DocumentKind, adds its
+// header fields and grid, and implements the hooks: reading and storing the
+// document, checking and posting it, picking a draft.
+//
+// The window is always in one of four states; setState() alone switches
+// buttons (as the kind's row says), header fields, grid, popup and F8.
+class DocumentEditor : public QWidget, public LineTarget
+{
+    Q_OBJECT
+public:
+    using State = DocumentState;
+
+    State state() const { return m_state; }
+    const DocumentKind &kind() const { return m_kind; }
+    QString number() const;
+    // Lines or header changed since the document was last saved or loaded,
+    // or nothing saved at all: posting saves first.
+    bool holdsUnsavedChanges() const;
+    // Closing asks even without a change (set when the window opens, cleared
+    // by saving, loading, deleting, abandoning or posting).
+    bool unsavedMark() const { return !m_clean; }
+
+    StringGrid *grid() const { return StringGrid1; }
+    QString cell(int col, int row) const;
+    // The rows from row 1 down to the first without a key.
+    int lineCount() const;
+
+    // The line dialog's side: the row of the last model cell selected.
+    int targetRow() const override { return m_targetRow; }
+    bool holdsLine(int row) const override;
+    void writeLine(const QStringList &cells) override;
+
+    void newDocument();
+    void editDocument();
+    void removeDocument();
+    void saveDocument();
+    void abandonDocument();
+    void postDocument();
+    void editRemarks();
+    void printDocument(int item);
+    void openHistory();
+    void loadDraft(); // a double-click on the number
+
+protected:
+    DocumentEditor(const DocumentKind &kind, Database &db, QWidget *parent);
+
+    // Builds the window around the kind's grid: header box with the number
+    // edit (row 0, columns 0 and 1), then addHeaderFields; grid, hint,
+    // totals (addTotals), busy panel and the kind's buttons. With a
+    // quantity column the default totals show its sum.
+    void buildFrame(const StringGrid::Setup &gridSetup, int quantityColumn = -1);
+    // Starts the window in its first state; called once the kind's fields exist.
+    void start();
+
+    // ---- the document's part ----
+    virtual void addHeaderFields(QGridLayout *fields) = 0;
+    // The totals under the grid, and showing them as the lines change; by
+    // default the kind's total of the quantity column.
+    virtual void addTotals(QHBoxLayout *totals);
+    virtual void showTotals();
+    // Header fields open only while editing, open once a document is shown,
+    // and emptied with the document.
+    virtual QList<QWidget *> editableFields() const = 0;
+    virtual QList<QWidget *> shownFields() const { return {}; }
+    virtual QList<QLineEdit *> clearedFields() const = 0;
+    // The header fields printing and posting need are filled.
+    virtual bool headerComplete() const = 0;
+    // A line the save keeps as it is.
+    virtual GridLines::RowTest completeLine() const = 0;
+    // Reads lines 1 to count and checks them with the header; a refusal
+    // without text was shown already.
+    virtual DocumentOutcome readDocument(int count) = 0;
+    // Saves what readDocument read, under the number shown or a new one;
+    // *number is the number saved under.
+    virtual DocumentOutcome storeDocument(QString *number) = 0;
+    // Shows the lines as saved (quietly; nothing to show by default).
+    virtual void showSavedLines() {}
+    virtual DocumentOutcome removeDraft(const QString &number) = 0;
+    // The posting's checks on the saved draft; none by default.
+    virtual DocumentOutcome checkPosting(const QString &number);
+    virtual DocumentOutcome postDraft(const QString &number) = 0;
+    // The saved draft as printed; throws DbError.
+    virtual report::ReportData readPrint() = 0;
+    // Shows the print of item (of the kind's print menu) in the preview; by
+    // default on the kind's layout under its print caption.
+    virtual void previewPrint(int item, const report::ReportData &data);
+    // Runs the kind's draft picker and shows the draft picked (quietly);
+    // false when none was.
+    virtual bool pickDraft() = 0;
+    // The remark dialog, for a kind with 备注信息; true when the remarks changed.
+    virtual bool changeRemarks() { return false; }
+    // A new document was started (in the Editing state): defaults quietly.
+    virtual void documentStarted() {}
+    // The document was emptied, and why: what the window keeps of its own
+    // (remarks, rates) goes with it.
+    enum class Cleared { New, Removed, Abandoned, Posted };
+    virtual void documentCleared(Cleared) {}
+    // A button of the window's own was pressed.
+    virtual void ownButtonClicked(int) {}
+    // The frame has switched to state: what the window switches beyond it.
+    virtual void stateEntered(State) {}
+    // A double-click on an armed picker column while editing.
+    virtual void openLinePicker(int col, int row);
+    // A cell selected (after the frame has noted the target row).
+    virtual void cellSelected(int col, int row);
+
+    void setState(State state);
+    // Closes the gaps between the lines that pass the test; the lines kept.
+    int compactLines(const GridLines::RowTest &test);
+    // Shows saved or loaded lines in place of the grid's, without counting
+    // as a change: one row of cells per line, the grid holding minimumRows
+    // rows (or the rows it has, without a minimum) and an empty row after
+    // the lines.
+    template <class Line, class CellsOf>
+    void showLines(const QList<Line> &lines, CellsOf cellsOf, int minimumRows = 0)
+    {
+        QList<QStringList> rows;
+        for (const Line &line : lines)
+            rows << cellsOf(line);
+        showRows(rows, minimumRows);
+    }
+    void showRows(const QList<QStringList> &rows, int minimumRows);
+    void setTargetRow(int row) { m_targetRow = row; }
+    QPushButton *button(DocumentAction action) const;
+
+    Database &m_db;
+    docwindow::UnsavedChanges m_changes;
+    StringGrid *StringGrid1 = nullptr;
+    QLabel *Panel1 = nullptr;
+    QLineEdit *bsSkinEdit1 = nullptr; // 单据编号
+    QLabel *totalLabel = nullptr;     // the default total
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class SaveStep { SaveButton, BeforePosting };
+
+    void addButtons(QHBoxLayout *row);
+    bool saveDraft(SaveStep step);
+    bool passes(DocumentKind::Check check);
+    void clearDocument(Cleared why);
+    void printOrChoose();
+    void closeWindow();
+    report::ReportData printSample();
+
+    const DocumentKind &m_kind;
+    QList<std::pair<DocumentAction, QPushButton *>> m_buttons; // in row order
+    QMenu *m_printMenu = nullptr;
+    State m_state = State::Idle;
+    int m_quantityColumn = -1;
+    int m_targetRow = 1;
+    bool m_clean = false; // 退出 closes without asking
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "DraftStore.h"
+#include "MessageService.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The states of a document editor: nothing shown, being edited, just saved,
+// loaded from a draft.
+enum class DocumentState { Idle, Editing, Saved, Loaded };
+
+// What a button of the document editor does.
+// Own: a button of the document's own (核价), handed to the window.
+enum class DocumentAction { New, Edit, Remove, Save, Abandon, Post, Remarks, Print, Query, Close, Own };
+
+// One button of the row under the grid: its designer number
+// ("bsSkinButton<number>") and caption. A hidden button exists but is never
+// shown.
+struct DocumentButton {
+    DocumentAction action;
+    int number;
+    QString caption;
+    bool shown = true;
+};
+
+// An entry of the print button's menu; a document without them prints at
+// once.
+struct DocumentPrintItem {
+    QString objectName; // "N6"
+    QString caption;    // "税票格式"
+};
+
+// One document as the document editor needs to know it: its captions, its
+// buttons and which of them each state enables, the questions it asks, the
+// history 查询 opens and how it prints. Each subsystem keeps the rows of its
+// own documents; the stock documents' rows also name their draft and ledger
+// tables, which their draft and posting classes read.
+struct DocumentKind {
+    QString objectName;  // "loan"
+    QString caption;     // "借出单"
+    QString numberCaption = QStringLiteral("单据编号");
+    QString newDocumentText = QStringLiteral("新增单据"); // the number a new document shows
+    QString headerBoxName;                                // object name of the header box; empty: the default
+    QString hintText;    // the key help under the grid
+    QString hintName;    // its object name; empty: the default
+    QString busyText;    // the busy panel's text; empty: the default
+
+    // The buttons in row order, and the actions each state enables (indexed
+    // by DocumentState); every other button is disabled in that state.
+    QList<DocumentButton> buttons;
+    std::array<QList<DocumentAction>, 4> enabled;
+
+    // The icon of every question and notice of the frame's steps.
+    msgbox::Icon icon = msgbox::Icon::Question;
+    // When 新增 over unsaved edits asks first.
+    enum class Asks { Never, WhileEditing, Always };
+    Asks newAsksOverUnsaved = Asks::Never;
+    bool newIsUnsaved = true;             // a new document, even untouched, asks before closing
+    bool numberClosedWhileEditing = false; // the number edit is disabled while editing
+    DocumentState loadedState = DocumentState::Loaded; // the state a picked draft is shown in
+    QString incompleteText;               // 打印 or posting with the header not filled
+    QString saveQuestionTitle = QStringLiteral("提示");
+    QString saveQuestion;                 // empty: saved without a question
+    QString removeQuestionTitle = QStringLiteral("提示");
+    QString removeQuestion = QStringLiteral("确认要删除记录吗？");
+    std::optional<msgbox::Icon> removeIcon; // none: the kind's icon
+    bool abandonAsks = true;              // 放弃 asks before the document goes
+    // What 打印 and posting check first: the header fields and a line, a
+    // line only, or only that a number is shown.
+    enum class Check { HeaderAndLines, LinesOnly, NumberOnly };
+    Check printChecks = Check::HeaderAndLines;
+    Check postChecks = Check::HeaderAndLines;
+    // When F8 deletes a line of the (enabled) grid.
+    enum class LineDeletion { WhileEditing, WhileEditingOrLoaded, Always, Never };
+    LineDeletion f8Deletes = LineDeletion::WhileEditing;
+    QString postQuestionTitle = QStringLiteral("提示信息");
+    QString postQuestion;                 // empty: posted without a question
+    std::optional<msgbox::Icon> postIcon; // none: the kind's icon
+    bool postAsksFirst = false;           // the question comes before the save, not after the checks
+    bool postsOnlySaved = false;          // a new document is refused by posting (missingText)
+    QString missingText;                  // a draft no longer there (printing, posting only saved)
+    QString historyWindow = QStringLiteral("Tindex"); // what 查询 opens; empty: 查询 does nothing
+
+    QString printLayout;                  // the layout F9 on 打印 designs; empty: no designer
+    QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2"); empty: prints at once
+
+    // The stock documents' own: draft and ledger tables, print caption, the
+    // total under the grid and what 删除 reports.
+    DraftTable draft;
+    QString ledgerTable;
+    QString printCaption;
+    QString totalCaption;
+    QString removedText;
+    QString removeFailedText;
+
+    bool isNew(const QString &number) const;
+    bool enables(DocumentState state, DocumentAction action) const;
+};
+
+namespace documentkind {
+
+// 新增 编辑 删除 保存 放弃 <post> 备注信息 打印 查询 退出 as bsSkinButton1 to 10.
+QList<DocumentButton> buttonsWithRemarks(const QString &postCaption);
+
+// What the states of most documents enable: nothing shown, 新增 编辑 删除;
+// editing, 保存 放弃 备注信息; saved or loaded, 新增 编辑 删除, posting and
+// 打印; 查询 and 退出 always.
+std::array<QList<DocumentAction>, 4> usualStates();
+
+} // namespace documentkind

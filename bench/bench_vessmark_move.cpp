@@ -3,6 +3,8 @@
 // dBASE) with Vessmark's own transfer run, times the same move into
 // PostgreSQL with a CSV dump, COPY and CREATE INDEX, and with pgloader when
 // it is installed, and prints rows/s, the ratios and each move's peak memory.
+// With --sources it also moves the Paradox and dBASE tables those targets
+// received into SQLite, to measure reading desktop sources.
 //
 // Each move runs in a child process of its own, so that its peak memory is
 // its own and not the generator's.
@@ -137,16 +139,19 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The child: one transfer run of the table into the target alias.
-int moveWithVessmark(const QString &config, const QString &target)
+// The child: one transfer run of the table from the source alias into the
+// target alias; a desktop source holds the table as a file.
+int moveWithVessmark(const QString &config, const QString &source, const QString &target)
 {
     vess::TransferEngine engine(vess::EngineConfig::load(config));
     engine.ReadDefaultDriver();
-    engine.openSource(QStringLiteral("Source"), false);
+    engine.openSource(source, false);
     engine.openTarget(target);
     vess::SchemaLoader schema(engine);
     QStringList types;
-    if (!schema.load({tableName}, &types, {}))
+    // A folder of desktop tables holds the one table a desktop target received.
+    const QString table = engine.state().SourceDatabase->sqlDatabase() ? tableName : engine.state().SourceDatabase->tableNames().value(0);
+    if (!schema.load({table}, &types, {}))
         throw std::runtime_error("the table cannot be read");
     // dBASE tables hold no binary fields: the dBASE move goes without them.
     if (target == QLatin1String("dbase"))
@@ -253,7 +258,12 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user."), QStringLiteral("user")});
     parser.addOption({QStringLiteral("targets"), QStringLiteral("Vessmark's targets, of postgres, sqlite, paradox, dbase (postgres)."),
                       QStringLiteral("list"), QStringLiteral("postgres")});
+    parser.addOption({QStringLiteral("sources"),
+                      QStringLiteral("Desktop targets of this run (paradox, dbase) whose tables are then moved into SQLite."),
+                      QStringLiteral("list")});
     parser.addOption({QStringLiteral("child"), QStringLiteral("Internal: one move into the alias."), QStringLiteral("alias")});
+    parser.addOption({QStringLiteral("from"), QStringLiteral("Internal: the source alias of the move (Source)."), QStringLiteral("alias"),
+                      QStringLiteral("Source")});
     parser.addOption({QStringLiteral("measure"), QStringLiteral("Internal: runs the program given after the options and reports its peak memory.")});
     parser.process(app);
 
@@ -261,7 +271,7 @@ int main(int argc, char *argv[])
     const QString config = QDir(work).filePath(QStringLiteral("aliases.ini"));
     try {
         if (parser.isSet(QStringLiteral("child")))
-            return moveWithVessmark(config, parser.value(QStringLiteral("child")));
+            return moveWithVessmark(config, parser.value(QStringLiteral("from")), parser.value(QStringLiteral("child")));
         if (parser.isSet(QStringLiteral("measure")))
             return measureProgram(parser.positionalArguments());
     } catch (const std::exception &e) {
@@ -338,6 +348,14 @@ int main(int argc, char *argv[])
         out() << "Vessmark into " << target << " ..." << Qt::endl;
         results << runChild(QStringLiteral("vessmark → ") + target, QCoreApplication::applicationFilePath(),
                             {QStringLiteral("--work"), work, QStringLiteral("--child"), target});
+    }
+
+    // The desktop tables just written, read back as sources.
+    for (const QString &from : parser.value(QStringLiteral("sources")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QFile::remove(sqliteTarget);
+        out() << "Vessmark from " << from << " into sqlite ..." << Qt::endl;
+        results << runChild(from + QStringLiteral(" → vessmark → sqlite"), QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--work"), work, QStringLiteral("--from"), from, QStringLiteral("--child"), QStringLiteral("sqlite")});
     }
 
     // The engine's own loader: dump to CSV, COPY, then the index.

@@ -490,39 +490,164 @@ QVariant dbaseValue(const QString &path, int record, const DbfField &f, const QB
     }
 }
 
-// The records of a dBASE table, read from the file opened read-only.
-QList<QVariantList> readDbaseRecords(const QString &path)
+// The records of a dBASE table, read one at a time from the file opened
+// read-only.
+class DbaseRecords final : public desktop::RecordReader
 {
-    const DbfHeader header = checkDbaseHeader(path);
-    const LanguageDriver language = dbaseLanguage(header);
-    // The table and its memo file are read by our own code, opened read-only:
-    // libxbase64 opens both for writing, pads the memo file and trusts the
-    // field descriptors.
-    std::optional<DbaseMemoFile> memos;
-    if (hasMemoFile(header.version) || std::any_of(header.fields.cbegin(), header.fields.cend(), isMemoField)) {
-        const QString file = blobFileOf(path, header.version == 0xF5 ? "fpt" : "dbt");
-        memos.emplace(file.isEmpty() ? blobFileOf(path, header.version == 0xF5 ? "dbt" : "fpt") : file, header.version);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.headerLength))
-        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    QList<QVariantList> rows;
-    for (quint32 r = 0; r < header.records; ++r) {
-        const QByteArray record = file.read(header.recordLength);
-        if (record.size() != header.recordLength)
-            damaged(path, QStringLiteral("record %1 cannot be read").arg(r + 1));
-        if (record.at(0) == '*')
-            continue;
-        QVariantList row;
-        int at = 1;
-        for (const DbfField &f : header.fields) {
-            row << dbaseValue(path, int(r + 1), f, record.mid(at, f.length), language, memos);
-            at += f.length;
+public:
+    explicit DbaseRecords(const QString &path) : m_path(path), m_header(checkDbaseHeader(path)), m_language(dbaseLanguage(m_header))
+    {
+        // The table and its memo file are read by our own code, opened
+        // read-only: libxbase64 opens both for writing, pads the memo file
+        // and trusts the field descriptors.
+        if (hasMemoFile(m_header.version) || std::any_of(m_header.fields.cbegin(), m_header.fields.cend(), isMemoField)) {
+            const QString file = blobFileOf(path, m_header.version == 0xF5 ? "fpt" : "dbt");
+            m_memos.emplace(file.isEmpty() ? blobFileOf(path, m_header.version == 0xF5 ? "dbt" : "fpt") : file, m_header.version);
         }
-        rows << row;
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly) || !m_file.seek(m_header.headerLength))
+            throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), m_file.errorString()));
+        m_record.resize(m_header.recordLength);
     }
-    return rows;
-}
+
+    qint64 count() const override { return m_header.records; }
+
+    bool next(QVariantList *row) override
+    {
+        for (; m_next < m_header.records; ++m_next) {
+            if (m_file.read(m_record.data(), m_record.size()) != m_record.size())
+                damaged(m_path, QStringLiteral("record %1 cannot be read").arg(m_next + 1));
+            if (m_record.at(0) == '*')
+                continue;
+            row->resize(m_header.fields.size());
+            int at = 1;
+            for (qsizetype i = 0; i < m_header.fields.size(); ++i) {
+                const DbfField &f = m_header.fields.at(i);
+                (*row)[i] = dbaseValue(m_path, int(m_next + 1), f, m_record.mid(at, f.length), m_language, m_memos);
+                at += f.length;
+            }
+            ++m_next;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+    DbfHeader m_header;
+    LanguageDriver m_language;
+    std::optional<DbaseMemoFile> m_memos;
+    QFile m_file;
+    QByteArray m_record;
+    quint32 m_next = 0;
+};
+
+// The records of a Paradox table, each read through pxlib from the file
+// opened read-only; memos and pictures by our own reader of the .mb file.
+class ParadoxRecords final : public desktop::RecordReader
+{
+public:
+    ParadoxRecords(const QString &path, const TablePasswords &passwords) : m_path(path)
+    {
+        openParadox(m_doc, path, passwords);
+        m_language = paradoxLanguage(m_doc.get());
+        // pxlib trusts the offsets it finds in the .mb file.
+        m_blobs.emplace(blobFileOf(path, "mb"), tableKey(m_doc.get()));
+        m_fields = PX_get_fields(m_doc.get());
+        m_count = PX_get_num_fields(m_doc.get());
+        m_records = PX_get_num_records(m_doc.get());
+        m_record.resize(PX_get_recordsize(m_doc.get()));
+    }
+
+    qint64 count() const override { return m_records; }
+
+    bool next(QVariantList *row) override
+    {
+        if (m_next >= m_records)
+            return false;
+        const int r = m_next++;
+        if (!PX_get_record(m_doc.get(), r, m_record.data()))
+            damaged(m_path, QStringLiteral("record %1 cannot be read").arg(r + 1));
+        row->resize(m_count);
+        char *p = m_record.data();
+        for (int i = 0; i < m_count; ++i) {
+            const int len = m_fields[i].px_flen;
+            QVariant v;
+            switch (uchar(m_fields[i].px_ftype)) {
+            case drivers::px::Alpha:
+                if (qstrnlen(p, uint(len)) > 0)
+                    v = bytesToText(m_language, p, len);
+                break;
+            case drivers::px::Short:
+            case drivers::px::Long:
+            case drivers::px::AutoInc:
+                if (!isBlank(p, len))
+                    v = pxInteger(p, len);
+                break;
+            case drivers::px::Number:
+            case drivers::px::Money:
+                if (!isBlank(p, len))
+                    v = pxDouble(p);
+                break;
+            case drivers::px::Logical:
+                if (!isBlank(p, len))
+                    v = pxInteger(p, 1) != 0;
+                break;
+            case drivers::px::Date:
+                if (!isBlank(p, len)) {
+                    int y, m, d;
+                    PX_SdnToGregorian(long(pxInteger(p, len)) + 1721425, &y, &m, &d);
+                    v = QDate(y, m, d);
+                }
+                break;
+            case drivers::px::Time:
+                if (!isBlank(p, len))
+                    v = QTime::fromMSecsSinceStartOfDay(int(pxInteger(p, len)));
+                break;
+            case drivers::px::Timestamp:
+                if (!isBlank(p, len)) {
+                    const qint64 ms = qint64(pxDouble(p));
+                    int y, m, d;
+                    PX_SdnToGregorian(long(ms / 86400000) + 1721425, &y, &m, &d);
+                    v = QDateTime(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+                }
+                break;
+            case drivers::px::Bcd:
+                if (!isBlank(p, len)) {
+                    const auto text = pxBcd(p);
+                    if (!text)
+                        damaged(m_path, QStringLiteral("record %1 holds a damaged number").arg(r + 1));
+                    v = *text;
+                }
+                break;
+            case drivers::px::Bytes:
+                if (!isBlank(p, len))
+                    v = QByteArray(p, len);
+                break;
+            default: { // memo, binary and graphic fields
+                const int type = uchar(m_fields[i].px_ftype);
+                if (const auto bytes = m_blobs->value(p, len, type == drivers::px::Graphic))
+                    v = type == drivers::px::Memo ? QVariant(m_language.decodeLenient(*bytes)) : QVariant(*bytes);
+                break;
+            }
+            }
+            (*row)[i] = std::move(v);
+            p += len;
+        }
+        return true;
+    }
+
+private:
+    QString m_path;
+    PxDoc m_doc;
+    LanguageDriver m_language = LanguageDriver::defaultDriver();
+    std::optional<ParadoxBlobFile> m_blobs;
+    const pxfield_t *m_fields = nullptr;
+    int m_count = 0;
+    int m_records = 0;
+    int m_next = 0;
+    QByteArray m_record;
+};
 
 QString baseName(const QString &path)
 {
@@ -622,91 +747,20 @@ TableSchema readDbase(const QString &path)
     return s;
 }
 
-QList<QVariantList> readRecords(const QString &path, const TablePasswords &passwords)
+std::unique_ptr<RecordReader> openRecords(const QString &path, const TablePasswords &passwords)
 {
     if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
-        return readDbaseRecords(path);
+        return std::make_unique<DbaseRecords>(path);
+    return std::make_unique<ParadoxRecords>(path, passwords);
+}
 
+QList<QVariantList> readRecords(const QString &path, const TablePasswords &passwords)
+{
+    const std::unique_ptr<RecordReader> records = openRecords(path, passwords);
     QList<QVariantList> rows;
-    PxDoc doc;
-    openParadox(doc, path, passwords);
-    const LanguageDriver language = paradoxLanguage(doc.get());
-    // Our own reader of the .mb file: pxlib trusts the offsets it finds there.
-    ParadoxBlobFile blobs(blobFileOf(path, "mb"), tableKey(doc.get()));
-    const pxfield_t *fields = PX_get_fields(doc.get());
-    const int count = PX_get_num_fields(doc.get());
-    QByteArray record(PX_get_recordsize(doc.get()), '\0');
-    for (int r = 0; r < PX_get_num_records(doc.get()); ++r) {
-        if (!PX_get_record(doc.get(), r, record.data()))
-            damaged(path, QStringLiteral("record %1 cannot be read").arg(r + 1));
-        QVariantList row;
-        char *p = record.data();
-        for (int i = 0; i < count; ++i) {
-            const int len = fields[i].px_flen;
-            QVariant v;
-            switch (uchar(fields[i].px_ftype)) {
-            case drivers::px::Alpha:
-                if (qstrnlen(p, uint(len)) > 0)
-                    v = bytesToText(language, p, len);
-                break;
-            case drivers::px::Short:
-            case drivers::px::Long:
-            case drivers::px::AutoInc:
-                if (!isBlank(p, len))
-                    v = pxInteger(p, len);
-                break;
-            case drivers::px::Number:
-            case drivers::px::Money:
-                if (!isBlank(p, len))
-                    v = pxDouble(p);
-                break;
-            case drivers::px::Logical:
-                if (!isBlank(p, len))
-                    v = pxInteger(p, 1) != 0;
-                break;
-            case drivers::px::Date:
-                if (!isBlank(p, len)) {
-                    int y, m, d;
-                    PX_SdnToGregorian(long(pxInteger(p, len)) + 1721425, &y, &m, &d);
-                    v = QDate(y, m, d);
-                }
-                break;
-            case drivers::px::Time:
-                if (!isBlank(p, len))
-                    v = QTime::fromMSecsSinceStartOfDay(int(pxInteger(p, len)));
-                break;
-            case drivers::px::Timestamp:
-                if (!isBlank(p, len)) {
-                    const qint64 ms = qint64(pxDouble(p));
-                    int y, m, d;
-                    PX_SdnToGregorian(long(ms / 86400000) + 1721425, &y, &m, &d);
-                    v = QDateTime(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
-                }
-                break;
-            case drivers::px::Bcd:
-                if (!isBlank(p, len)) {
-                    const auto text = pxBcd(p);
-                    if (!text)
-                        damaged(path, QStringLiteral("record %1 holds a damaged number").arg(r + 1));
-                    v = *text;
-                }
-                break;
-            case drivers::px::Bytes:
-                if (!isBlank(p, len))
-                    v = QByteArray(p, len);
-                break;
-            default: { // memo, binary and graphic fields
-                const int type = uchar(fields[i].px_ftype);
-                if (const auto bytes = blobs.value(p, len, type == drivers::px::Graphic))
-                    v = type == drivers::px::Memo ? QVariant(language.decodeLenient(*bytes)) : QVariant(*bytes);
-                break;
-            }
-            }
-            row << v;
-            p += len;
-        }
+    QVariantList row;
+    while (records->next(&row))
         rows << row;
-    }
     return rows;
 }
 

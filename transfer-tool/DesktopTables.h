@@ -47,7 +47,24 @@ namespace desktop {
 
 TableSchema readParadox(const QString &path, const TablePasswords &passwords);
 TableSchema readDbase(const QString &path);
-// The records in field order, for tables of either kind.
+
+// The records of a table of either kind in field order, read forward one at
+// a time from the file held open read-only; what is read stays bounded by a
+// record, not the table. A damaged value throws EngineError naming the file,
+// record and field when its record is reached.
+class RecordReader
+{
+public:
+    virtual ~RecordReader() = default;
+    // The records the table's header counts (dBASE: deleted ones too).
+    virtual qint64 count() const = 0;
+    // The next record into row; false after the last.
+    virtual bool next(QVariantList *row) = 0;
+};
+// The header is checked here, before a library reads a record.
+std::unique_ptr<RecordReader> openRecords(const QString &path, const TablePasswords &passwords);
+
+// All the records at once, for tables of either kind.
 QList<QVariantList> readRecords(const QString &path, const TablePasswords &passwords);
 
 } // namespace desktop

@@ -238,8 +238,8 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     EngineDatabase &source = *engine.state().SourceDatabase;
     Database *db = source.sqlDatabase();
     if (!db) {
-        m_rows = desktop::readRecords(m.SrcProps.name, engine.passwords());
-        m_expected = m_rows.size();
+        m_desktop = desktop::openRecords(m.SrcProps.name, engine.passwords());
+        m_expected = m_desktop->count();
         return;
     }
     QStringList columns;
@@ -310,13 +310,8 @@ bool SourceRows::next(QVariantList *row)
 {
     if (m_statement)
         return nextSqlite(row);
-    if (!m_query) {
-        if (m_at >= m_rows.size())
-            return false;
-        // Each row is handed on once; its memory goes with it.
-        *row = std::move(m_rows[m_at++]);
-        return true;
-    }
+    if (m_desktop)
+        return m_desktop->next(row);
     if (!m_query->next()) {
         if (m_query->lastError().isValid())
             throw EngineError(sql::errorOf(*m_db, m_query->lastError()).text());

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class Database;
@@ -19,6 +20,7 @@ namespace vess {
 
 class TransferEngine;
 struct TTableMapping;
+namespace desktop { class RecordReader; }
 
 // A column of the target as values are converted for it.
 struct TargetColumn {
@@ -59,7 +61,7 @@ private:
 };
 
 // The rows of the source table in field order, read forward once: SQL tables
-// by a forward-only query, desktop tables through their library.
+// by a forward-only query, desktop tables a record at a time from the file.
 class SourceRows
 {
 public:
@@ -79,8 +81,7 @@ private:
     // A SQLite source is read on its own handle, without QSqlQuery.
     sqlite3 *m_sqlite = nullptr;
     sqlite3_stmt *m_statement = nullptr;
-    QList<QVariantList> m_rows;
-    qsizetype m_at = 0;
+    std::unique_ptr<desktop::RecordReader> m_desktop;
 };
 
 } // namespace vess

@@ -193,6 +193,8 @@ private slots:
     void sqliteSourceIsCopiedUnchanged();
     void damagedFilesAreRefusedByName_data();
     void damagedFilesAreRefusedByName();
+    void damageInALaterBatchMovesNothing_data();
+    void damageInALaterBatchMovesNothing();
 };
 
 void TestVessmarkSources::emptyValuesArriveAsNull_data()
@@ -391,6 +393,62 @@ void TestVessmarkSources::damagedFilesAreRefusedByName()
     QVERIFY2(refusal.contains(QDir::toNativeSeparators(dir.filePath(QFileInfo(file).completeBaseName()))), qPrintable(refusal));
     QVERIFY_THROWS_EXCEPTION(EngineError, desktop::readRecords(path, {}));
     QCOMPARE(hashes(dir.path()), before);
+}
+
+void TestVessmarkSources::damageInALaterBatchMovesNothing_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("file");
+    for (const char *engine : {"sqlite", "postgres"})
+        for (const char *file : {"PXLONG.DB", "DBLONG.DBF"})
+            QTest::addRow("%s, %s", engine, file) << QString::fromLatin1(engine) << QString::fromLatin1(file);
+}
+
+// Records are read as the move goes: the rows before a damaged record come
+// out one by one, and a damaged value in the last record, met after whole
+// batches went to the target, still refuses the table with nothing of it
+// kept in the target.
+void TestVessmarkSources::damageInALaterBatchMovesNothing()
+{
+    QFETCH(QString, file);
+    TESTDB_OPEN(to);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    constexpr int records = 25000;   // more than a batch of either engine
+    const bool paradox = file.endsWith(QLatin1String(".DB"));
+    auto writer = paradox ? DesktopTableWriter::createParadox(path, {{QStringLiteral("ID"), px::Long}, {QStringLiteral("AMOUNT"), px::Bcd, 32, 2}},
+                                                              LanguageDriver::defaultDriver())
+                          : DesktopTableWriter::createDbase(path, {{QStringLiteral("ID"), dbf::Numeric, 8}, {QStringLiteral("OK"), dbf::Logical}},
+                                                            LanguageDriver::defaultDriver());
+    for (int id = 1; id <= records; ++id)
+        writer->append({id, paradox ? QVariant(QStringLiteral("12.50")) : QVariant(true)});
+    writer->close();
+    if (paradox) {
+        // The last record's number (big-endian, sign bit set), then a BCD
+        // digit of 10 in its amount.
+        const QByteArray id("\x80\x00\x61\xA8", 4);
+        const qint64 at = fileBytes(path).indexOf(id);
+        QVERIFY(at > 0);
+        poke(path, at + 4 + 16, QByteArray(1, char(0xAA)));
+    } else {
+        poke(path, 32 + 2 * 32 + 1 + qint64(records - 1) * 10 + 9, "X");
+    }
+
+    const std::unique_ptr<desktop::RecordReader> reader = desktop::openRecords(path, {});
+    QCOMPARE(reader->count(), qint64(records));
+    QVariantList row;
+    for (int id = 1; id < records; ++id) {
+        QVERIFY(reader->next(&row));
+        QCOMPARE(row.value(0).toInt(), id);
+    }
+    QVERIFY_THROWS_EXCEPTION(EngineError, reader->next(&row));
+
+    DirectoryTransfer run(dir.path(), {file}, to);
+    const QString refusal = run.steps.filter(QStringLiteral("Move Data")).join(QLatin1Char('\n'));
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)) && refusal.contains(QStringLiteral("record %1").arg(records)),
+             qPrintable(refusal));
+    QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT COUNT(*) FROM ") + QFileInfo(file).completeBaseName()),
+             QStringList{"0"});
 }
 
 QTEST_MAIN(TestVessmarkSources)

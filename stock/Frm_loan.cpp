@@ -2,6 +2,7 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
+#include "DraftPrint.h"
 #include "Frm_loan_select2.h"
 #include "Frm_loanstoragedetail.h"
 #include "Frm_selectname.h"
@@ -11,7 +12,6 @@
 #include "ModalRunner.h"
 #include "PickedRecords.h"
 #include "Sql.h"
-#include "StockDocumentPrint.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -134,7 +134,7 @@ DocumentOutcome Tloan::postDraft(const QString &number)
 
 report::ReportData Tloan::readPrint()
 {
-    return StockDocumentPrint::read(m_db, loandraftrows::draftTable(), number());
+    return draftprint::read(m_db, loandraftrows::draftTable(), number());
 }
 
 bool Tloan::pickDraft()

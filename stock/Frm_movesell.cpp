@@ -2,6 +2,7 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
+#include "DraftPrint.h"
 #include "Frm_loanstoragedetail.h"
 #include "Frm_movesell_select.h"
 #include "Frm_selectname.h"
@@ -14,7 +15,6 @@
 #include "NumberText.h"
 #include "PickedRecords.h"
 #include "Sql.h"
-#include "StockDocumentPrint.h"
 #include "Tdm.h"
 #include "TransferOutGrid.h"
 #include "TransferOutPosting.h"
@@ -168,7 +168,7 @@ DocumentOutcome Tmovesell::postDraft(const QString &number)
 
 report::ReportData Tmovesell::readPrint()
 {
-    return StockDocumentPrint::read(m_db, transferoutrows::draftTable(), number());
+    return draftprint::read(m_db, transferoutrows::draftTable(), number());
 }
 
 bool Tmovesell::pickDraft()

@@ -2,6 +2,7 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
+#include "DraftPrint.h"
 #include "Frm_moveaddstocknew.h"
 #include "Frm_movestock_select.h"
 #include "MessageService.h"
@@ -9,7 +10,6 @@
 #include "NumberFormat.h"
 #include "NumberText.h"
 #include "PickedRecords.h"
-#include "StockDocumentPrint.h"
 #include "Tdm.h"
 #include "TransferInGrid.h"
 #include "TransferInPosting.h"
@@ -248,7 +248,7 @@ DocumentOutcome Tmovestock::postDraft(const QString &number)
 
 report::ReportData Tmovestock::readPrint()
 {
-    return StockDocumentPrint::read(m_db, transferinrows::draftTable(), number());
+    return draftprint::read(m_db, transferinrows::draftTable(), number());
 }
 
 bool Tmovestock::pickDraft()

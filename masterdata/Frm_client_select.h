@@ -1,21 +1,7 @@
 #pragma once
 
 #include "PartySelect.h"
-
-// A customer as the documents take it from the picker.
-struct PickedCustomer {
-    QString name;
-    QString address;    // street
-    QString contact;
-    QString telephone;
-    QString fax;
-    QString postcode;
-    QString bankName;
-    QString bankNumber;
-    QString taxNo;
-    QString region;
-    QString industry;
-};
+#include "PickedRecords.h"
 
 // "请双击选中客户": the customer picker of the documents and history queries.
 class Tclient_select : public TPartySelect

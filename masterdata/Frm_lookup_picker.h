@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickedRecords.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -125,12 +127,6 @@ public:
     static std::optional<QString> pick(Database &db, QWidget *parent = nullptr);
 };
 
-// An invoice type with its tax rate in percent, as text ("17").
-struct PickedInvoiceType {
-    QString type;
-    QString taxRate;
-};
-
 class TFtype : public TLookupPicker
 {
     Q_OBJECT
@@ -141,12 +137,6 @@ public:
     QString GetPickedTaxRate() const;
     static std::optional<PickedInvoiceType> pick(QWidget *parent = nullptr);
     static std::optional<PickedInvoiceType> pick(Database &db, QWidget *parent = nullptr);
-};
-
-// A currency with its exchange rate as stored, as text.
-struct PickedCurrency {
-    QString coin;
-    QString rate;
 };
 
 class Tcoin : public TLookupPicker

@@ -1,15 +1,7 @@
 #pragma once
 
 #include "PartySelect.h"
-
-// A supplier as the documents take it from the picker.
-struct PickedSupplier {
-    QString name;
-    QString address; // street
-    QString contact;
-    QString telephone;
-    QString fax;
-};
+#include "PickedRecords.h"
 
 // "请双击选中供应商": the supplier picker of the purchasing documents and
 // history queries.

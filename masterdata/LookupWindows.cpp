@@ -33,4 +33,10 @@ void registerLookupWindows()
     windows::registerPicker(QStringLiteral("TFclass"), [](Database &db, QWidget *parent) {
         return TFclass::pick(db, parent);
     });
+    windows::registerRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), [](Database &db, QWidget *parent) {
+        return TFtype::pick(db, parent);
+    });
+    windows::registerRecordPicker<PickedCurrency>(QStringLiteral("Tcoin"), [](Database &db, QWidget *parent) {
+        return Tcoin::pick(db, parent);
+    });
 }

@@ -20,4 +20,10 @@ void registerPartyWindows()
             return supplier->name;
         return std::nullopt;
     });
+    windows::registerRecordPicker<PickedCustomer>(QStringLiteral("Tclient_select"), [](Database &db, QWidget *parent) {
+        return Tclient_select::pick(db, parent);
+    });
+    windows::registerRecordPicker<PickedSupplier>(QStringLiteral("Tsupplier3"), [](Database &db, QWidget *parent) {
+        return Tsupplier3::pick(db, parent);
+    });
 }

@@ -6,16 +6,17 @@
 #include "Frm_inquire_select.h"
 #include "Frm_inquirestoragedetail.h"
 #include "Frm_selectname.h"
-#include "Frm_supplier3.h"
 #include "InquiryPrint.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
+#include "PickedRecords.h"
 #include "PurchaseDocumentKinds.h"
 #include "PurchaseFilings.h"
 #include "PurchaseGridPickers.h"
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -208,7 +209,7 @@ bool Tinquire::pickDraft()
 
 void Tinquire::bsSkinEdit2DblClick()
 {
-    const std::optional<PickedSupplier> picked = Tsupplier3::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedSupplier>(QStringLiteral("Tsupplier3"), m_db, this);
     if (!picked || picked->name.trimmed().isEmpty())
         return;
     bsSkinEdit4->setText(picked->contact.trimmed());

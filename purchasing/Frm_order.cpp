@@ -2,14 +2,13 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "Frm_lookup_picker.h"
 #include "Frm_order_mark.h"
 #include "Frm_order_select.h"
 #include "Frm_orderstoragedetail.h"
 #include "Frm_selectname.h"
-#include "Frm_supplier3.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
+#include "PickedRecords.h"
 #include "PurchaseDocumentKinds.h"
 #include "PurchaseFilings.h"
 #include "PurchaseGridPickers.h"
@@ -17,6 +16,7 @@
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -236,7 +236,7 @@ bool Torder::pickDraft()
 
 void Torder::bsSkinEdit2DblClick()
 {
-    const std::optional<PickedSupplier> picked = Tsupplier3::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedSupplier>(QStringLiteral("Tsupplier3"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit10->setText(picked->contact.trimmed());
@@ -247,14 +247,14 @@ void Torder::bsSkinEdit2DblClick()
 
 void Torder::bsSkinEdit3DblClick()
 {
-    if (const std::optional<PickedInvoiceType> picked = TFtype::pick(m_db, this))
+    if (const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this))
         bsSkinEdit3->setText(picked->type.trimmed());
 }
 
 void Torder::bsSkinEdit4DblClick()
 {
     // A currency picker left without a pick keeps currency and rate.
-    if (const std::optional<PickedCurrency> picked = Tcoin::pick(m_db, this)) {
+    if (const auto picked = windows::runRecordPicker<PickedCurrency>(QStringLiteral("Tcoin"), m_db, this)) {
         bsSkinEdit4->setText(picked->coin.trimmed());
         edt1->setText(picked->rate.trimmed());
     }

@@ -4,12 +4,10 @@
 #include "DocumentWindowParts.h"
 #include "FiledOrders.h"
 #include "Frm_addstocknew.h"
-#include "Frm_lookup_picker.h"
 #include "Frm_orderselect.h"
 #include "Frm_p_stock.h"
 #include "Frm_stock_mark.h"
 #include "Frm_stock_select2.h"
-#include "Frm_supplier3.h"
 #include "GoodsReceiptGrid.h"
 #include "GoodsReceiptPosting.h"
 #include "GoodsReceiptPrint.h"
@@ -17,9 +15,11 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberText.h"
+#include "PickedRecords.h"
 #include "PurchaseDocumentKinds.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -368,7 +368,7 @@ bool Tstocknew::pickDraft()
 
 void Tstocknew::bsSkinEdit2DblClick()
 {
-    const std::optional<PickedSupplier> picked = Tsupplier3::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedSupplier>(QStringLiteral("Tsupplier3"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit11->setText(picked->telephone.trimmed());
@@ -380,7 +380,7 @@ void Tstocknew::bsSkinEdit2DblClick()
 
 void Tstocknew::bsSkinEdit3DblClick()
 {
-    const std::optional<PickedInvoiceType> picked = TFtype::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit3->setText(picked->type.trimmed());
@@ -389,7 +389,7 @@ void Tstocknew::bsSkinEdit3DblClick()
 
 void Tstocknew::bsSkinEdit4DblClick()
 {
-    const std::optional<PickedCurrency> picked = Tcoin::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedCurrency>(QStringLiteral("Tcoin"), m_db, this);
     if (!picked)
         return;
     const std::optional<double> rate = numbertext::parse(picked->rate);
@@ -436,11 +436,11 @@ void Tstocknew::openLinePicker(int col, int row)
 {
     std::optional<QString> picked;
     switch (col) {
-    case Company: picked = Tcompany::pick(m_db, this); break;
-    case Depot: picked = Tdepot::pick(m_db, this); break;
-    case Unit: picked = TFunit::pick(m_db, this); break;
-    case Pack: picked = Tpack::pick(m_db, this); break;
-    case Class: picked = TFclass::pick(m_db, this); break;
+    case Company: picked = windows::runPicker(QStringLiteral("Tcompany"), m_db, this); break;
+    case Depot: picked = windows::runPicker(QStringLiteral("Tdepot"), m_db, this); break;
+    case Unit: picked = windows::runPicker(QStringLiteral("TFunit"), m_db, this); break;
+    case Pack: picked = windows::runPicker(QStringLiteral("Tpack"), m_db, this); break;
+    case Class: picked = windows::runPicker(QStringLiteral("TFclass"), m_db, this); break;
     default: break;
     }
     if (picked)

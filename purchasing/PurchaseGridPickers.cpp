@@ -1,6 +1,6 @@
 #include "PurchaseGridPickers.h"
 
-#include "Frm_lookup_picker.h"
+#include "WindowRegistry.h"
 
 namespace purchasegrid {
 
@@ -8,10 +8,10 @@ std::optional<QString> pickValue(Picker picker, Database &db, QWidget *parent)
 {
     std::optional<QString> picked;
     switch (picker) {
-    case Picker::Brand: picked = Tcompany::pick(db, parent); break;
-    case Picker::Pack: picked = Tpack::pick(db, parent); break;
-    case Picker::Unit: picked = TFunit::pick(db, parent); break;
-    case Picker::Class: picked = TFclass::pick(db, parent); break;
+    case Picker::Brand: picked = windows::runPicker(QStringLiteral("Tcompany"), db, parent); break;
+    case Picker::Pack: picked = windows::runPicker(QStringLiteral("Tpack"), db, parent); break;
+    case Picker::Unit: picked = windows::runPicker(QStringLiteral("TFunit"), db, parent); break;
+    case Picker::Class: picked = windows::runPicker(QStringLiteral("TFclass"), db, parent); break;
     case Picker::Lookup:
     case Picker::None: break;
     }

@@ -5,17 +5,17 @@
 #include "ContractPrint.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "Frm_client_select.h"
 #include "Frm_constoragedetail.h"
 #include "Frm_contract_mark.h"
 #include "Frm_contract_select.h"
-#include "Frm_lookup_picker.h"
 #include "ModalRunner.h"
+#include "PickedRecords.h"
 #include "QuoteGrid.h"
 #include "SalesDocumentKinds.h"
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -240,7 +240,7 @@ void Tcontract::bsSkinEdit2DblClick()
 {
     if (state() != State::Editing)
         return;
-    const std::optional<PickedCustomer> picked = Tclient_select::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedCustomer>(QStringLiteral("Tclient_select"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit2->setText(picked->name.trimmed());
@@ -257,7 +257,7 @@ void Tcontract::bsSkinEdit3DblClick()
 {
     if (state() != State::Editing)
         return;
-    if (const std::optional<PickedInvoiceType> picked = TFtype::pick(m_db, this))
+    if (const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this))
         bsSkinEdit3->setText(picked->type.trimmed());
 }
 
@@ -265,7 +265,7 @@ void Tcontract::bsSkinEdit4DblClick()
 {
     if (state() != State::Editing)
         return;
-    if (const std::optional<PickedCurrency> picked = Tcoin::pick(m_db, this))
+    if (const auto picked = windows::runRecordPicker<PickedCurrency>(QStringLiteral("Tcoin"), m_db, this))
         bsSkinEdit4->setText(picked->coin.trimmed());
 }
 
@@ -280,8 +280,8 @@ void Tcontract::openLinePicker(int col, int row)
     }
     std::optional<QString> picked;
     switch (col) {
-    case Company: picked = Tcompany::pick(m_db, this); break;
-    case Unit: picked = TFunit::pick(m_db, this); break;
+    case Company: picked = windows::runPicker(QStringLiteral("Tcompany"), m_db, this); break;
+    case Unit: picked = windows::runPicker(QStringLiteral("TFunit"), m_db, this); break;
     default: break;
     }
     // A picker left without a pick leaves the cell as it was.

@@ -2,14 +2,13 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "Frm_client_select.h"
-#include "Frm_lookup_picker.h"
 #include "Frm_quote_mark.h"
 #include "Frm_quote_select2.h"
 #include "Frm_quotestoragedetail.h"
 #include "Frm_selectname.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
+#include "PickedRecords.h"
 #include "QuoteFiling.h"
 #include "QuoteGrid.h"
 #include "QuotePrint.h"
@@ -17,6 +16,7 @@
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -210,7 +210,7 @@ void Tquote::bsSkinEdit2DblClick()
 {
     if (state() != State::Editing)
         return;
-    const std::optional<PickedCustomer> picked = Tclient_select::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedCustomer>(QStringLiteral("Tclient_select"), m_db, this);
     if (!picked || picked->name.trimmed().isEmpty())
         return;
     bsSkinEdit2->setText(picked->name.trimmed());
@@ -239,9 +239,9 @@ void Tquote::openLinePicker(int col, int row)
     }
     std::optional<QString> picked;
     switch (col) {
-    case Company: picked = Tcompany::pick(m_db, this); break;
-    case Unit: picked = TFunit::pick(m_db, this); break;
-    case Pack: picked = Tpack::pick(m_db, this); break;
+    case Company: picked = windows::runPicker(QStringLiteral("Tcompany"), m_db, this); break;
+    case Unit: picked = windows::runPicker(QStringLiteral("TFunit"), m_db, this); break;
+    case Pack: picked = windows::runPicker(QStringLiteral("Tpack"), m_db, this); break;
     default: break;
     }
     // A picker left without a pick leaves the cell as it was.

@@ -2,8 +2,6 @@
 
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
-#include "Frm_client_select.h"
-#include "Frm_lookup_picker.h"
 #include "Frm_selectname.h"
 #include "Frm_sell_mark.h"
 #include "Frm_sell_select2.h"
@@ -12,6 +10,7 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberText.h"
+#include "PickedRecords.h"
 #include "SalesDocumentKinds.h"
 #include "SellGrid.h"
 #include "SellPosting.h"
@@ -19,6 +18,7 @@
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -286,7 +286,7 @@ bool Tsell::pickDraft()
 
 void Tsell::bsSkinEdit2DblClick()
 {
-    const std::optional<PickedCustomer> picked = Tclient_select::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedCustomer>(QStringLiteral("Tclient_select"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit4->setText(picked->address.trimmed());
@@ -313,7 +313,7 @@ void Tsell::bsSkinEdit13DblClick()
 
 void Tsell::bsSkinEdit12DblClick()
 {
-    const std::optional<PickedInvoiceType> picked = TFtype::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this);
     if (!picked)
         return;
     const std::optional<double> rate = numbertext::parse(picked->taxRate);
@@ -336,9 +336,9 @@ void Tsell::openLinePicker(int col, int row)
     }
     std::optional<QString> picked;
     switch (col) {
-    case Depot: picked = Tdepot::pick(m_db, this); break;
-    case Unit: picked = TFunit::pick(m_db, this); break;
-    case Class: picked = TFclass::pick(m_db, this); break;
+    case Depot: picked = windows::runPicker(QStringLiteral("Tdepot"), m_db, this); break;
+    case Unit: picked = windows::runPicker(QStringLiteral("TFunit"), m_db, this); break;
+    case Class: picked = windows::runPicker(QStringLiteral("TFclass"), m_db, this); break;
     default: break;
     }
     if (picked)

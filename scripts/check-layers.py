@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Lists the #includes that break the folders' layering.
+"""Lists the #includes and library links that break the folders' layering.
 
 app -> masterdata, purchasing, sales, stock, finance -> documents -> shell
 -> platform; transfer-tool stands on platform alone. Beside each other, the
 subsystems use only the master data's GUI-free classes (party balances, the
 lookup tables), never its windows; what two subsystems share moves down.
-Tests and benchmarks may use anything. Exits 1 when an include breaks the
-rule.
+Tests and benchmarks may use anything. The libraries a folder's
+CMakeLists.txt links are held to the same rule (a subsystem may link the
+master data for its GUI-free classes). Exits 1 when an include or a link
+breaks the rule.
 """
 import pathlib
 import re
@@ -59,10 +61,31 @@ for folder in BELOW:
                 continue
             broken.append(where)
 
+# Libraries by the folder that declares them, then each folder's links.
+library_home = {}
+links = []
+for folder in BELOW:
+    cmake = ROOT / folder / 'CMakeLists.txt'
+    if not cmake.exists():
+        continue
+    text = cmake.read_text(encoding='utf-8')
+    for m in re.finditer(r'add_library\(\s*([\w-]+)', text):
+        library_home[m.group(1)] = folder
+    for m in re.finditer(r'target_link_libraries\(([^)]*)\)', text):
+        for name in m.group(1).split()[1:]:
+            links.append((folder, name))
+for folder, name in links:
+    home = library_home.get(name)
+    if home is None or home == folder or home in BELOW[folder]:
+        continue
+    if folder in SUBSYSTEMS and home == 'masterdata':
+        continue
+    broken.append(f'{folder}/CMakeLists.txt: links {name} ({home})')
+
 print('The master data\'s GUI-free classes used (allowed):')
 for line in earlier:
     print('  ' + line)
-print('Includes that break the layering:')
+print('Includes and links that break the layering:')
 for line in broken:
     print('  ' + line)
 if not broken:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -48,5 +49,38 @@ bool hasPicker(const QString &name);
 // The text picked; nothing when the user left without picking or no picker
 // has this name.
 std::optional<QString> runPicker(const QString &name, Database &db, QWidget *parent);
+
+// Pickers that hand back a record (a supplier with its address, an invoice
+// type with its rate), by name and by the record's type: a GUI-free struct of
+// the subsystem that owns the picker.
+template <class Record>
+using RecordPicker = std::function<std::optional<Record>(Database &db, QWidget *parent)>;
+
+namespace detail {
+template <class Record>
+QHash<QString, RecordPicker<Record>> &recordPickers()
+{
+    static QHash<QString, RecordPicker<Record>> map;
+    return map;
+}
+} // namespace detail
+
+template <class Record>
+void registerRecordPicker(const QString &name, RecordPicker<Record> picker)
+{
+    detail::recordPickers<Record>().insert(name, std::move(picker));
+}
+
+// The record picked; nothing when the user left without picking or no picker
+// of this name returns this record.
+template <class Record>
+std::optional<Record> runRecordPicker(const QString &name, Database &db, QWidget *parent)
+{
+    const auto it = detail::recordPickers<Record>().constFind(name);
+    if (it == detail::recordPickers<Record>().constEnd())
+        return std::nullopt;
+    const RecordPicker<Record> picker = *it;
+    return picker(db, parent);
+}
 
 } // namespace windows

@@ -1,8 +1,8 @@
 #include "Frm_Inventorying.h"
 
 #include "DocumentSteps.h"
-#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
+#include "DraftPrint.h"
 #include "Frm_Invtoryselect.h"
 #include "Frm_loanstoragedetail.h"
 #include "Frm_storageinv.h"
@@ -135,7 +135,7 @@ DocumentOutcome TInventorying::postDraft(const QString &number)
 
 report::ReportData TInventorying::readPrint()
 {
-    return StockDocumentPrint::read(m_db, inventoryrows::draftTable(), number());
+    return draftprint::read(m_db, inventoryrows::draftTable(), number());
 }
 
 bool TInventorying::pickDraft()

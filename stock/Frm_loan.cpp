@@ -1,9 +1,8 @@
 #include "Frm_loan.h"
 
 #include "DocumentSteps.h"
-#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
-#include "Frm_client_select.h"
+#include "DraftPrint.h"
 #include "Frm_loan_select2.h"
 #include "Frm_loanstoragedetail.h"
 #include "Frm_selectname.h"
@@ -11,8 +10,10 @@
 #include "LoanPosting.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
+#include "PickedRecords.h"
 #include "Sql.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -133,7 +134,7 @@ DocumentOutcome Tloan::postDraft(const QString &number)
 
 report::ReportData Tloan::readPrint()
 {
-    return StockDocumentPrint::read(m_db, loandraftrows::draftTable(), number());
+    return draftprint::read(m_db, loandraftrows::draftTable(), number());
 }
 
 bool Tloan::pickDraft()
@@ -153,7 +154,7 @@ bool Tloan::pickDraft()
 
 void Tloan::bsSkinEdit2DblClick()
 {
-    if (const std::optional<PickedCustomer> picked = Tclient_select::pick(m_db, this))
+    if (const auto picked = windows::runRecordPicker<PickedCustomer>(QStringLiteral("Tclient_select"), m_db, this))
         bsSkinEdit2->setText(picked->name.trimmed());
 }
 

@@ -1,11 +1,9 @@
 #include "Frm_movesell.h"
 
 #include "DocumentSteps.h"
-#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
-#include "Frm_client_select.h"
+#include "DraftPrint.h"
 #include "Frm_loanstoragedetail.h"
-#include "Frm_lookup_picker.h"
 #include "Frm_movesell_select.h"
 #include "Frm_selectname.h"
 #include "Frm_storagemovesell.h"
@@ -15,10 +13,12 @@
 #include "ModalRunner.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
+#include "PickedRecords.h"
 #include "Sql.h"
 #include "Tdm.h"
 #include "TransferOutGrid.h"
 #include "TransferOutPosting.h"
+#include "WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -168,7 +168,7 @@ DocumentOutcome Tmovesell::postDraft(const QString &number)
 
 report::ReportData Tmovesell::readPrint()
 {
-    return StockDocumentPrint::read(m_db, transferoutrows::draftTable(), number());
+    return draftprint::read(m_db, transferoutrows::draftTable(), number());
 }
 
 bool Tmovesell::pickDraft()
@@ -196,7 +196,7 @@ bool Tmovesell::pickDraft()
 
 void Tmovesell::bsSkinEdit2DblClick()
 {
-    const std::optional<PickedCustomer> picked = Tclient_select::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedCustomer>(QStringLiteral("Tclient_select"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit2->setText(picked->name.trimmed());
@@ -223,7 +223,7 @@ void Tmovesell::bsSkinEdit13DblClick()
 
 void Tmovesell::bsSkinEdit12DblClick()
 {
-    const std::optional<PickedInvoiceType> picked = TFtype::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this);
     if (!picked)
         return;
     // A rate that is no number keeps the one the lines are priced at.

@@ -1,19 +1,19 @@
 #include "Frm_movestock.h"
 
 #include "DocumentSteps.h"
-#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
-#include "Frm_lookup_picker.h"
+#include "DraftPrint.h"
 #include "Frm_moveaddstocknew.h"
 #include "Frm_movestock_select.h"
-#include "Frm_supplier3.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
+#include "PickedRecords.h"
 #include "Tdm.h"
 #include "TransferInGrid.h"
 #include "TransferInPosting.h"
+#include "WindowRegistry.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -248,7 +248,7 @@ DocumentOutcome Tmovestock::postDraft(const QString &number)
 
 report::ReportData Tmovestock::readPrint()
 {
-    return StockDocumentPrint::read(m_db, transferinrows::draftTable(), number());
+    return draftprint::read(m_db, transferinrows::draftTable(), number());
 }
 
 bool Tmovestock::pickDraft()
@@ -277,7 +277,7 @@ bool Tmovestock::pickDraft()
 
 void Tmovestock::bsSkinEdit2DblClick()
 {
-    const std::optional<PickedSupplier> picked = Tsupplier3::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedSupplier>(QStringLiteral("Tsupplier3"), m_db, this);
     if (!picked)
         return;
     bsSkinEdit11->setText(picked->telephone.trimmed());
@@ -290,7 +290,7 @@ void Tmovestock::bsSkinEdit2DblClick()
 void Tmovestock::bsSkinEdit3DblClick()
 {
     // The tax rate of the invoice type does not price a transfer in.
-    if (const std::optional<PickedInvoiceType> picked = TFtype::pick(m_db, this))
+    if (const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this))
         bsSkinEdit3->setText(picked->type.trimmed());
 }
 
@@ -298,7 +298,7 @@ void Tmovestock::bsSkinEdit4DblClick()
 {
     // A cancelled pick, or a rate that is no number or not above zero, keeps
     // the currency and the rate the lines are priced at.
-    const std::optional<PickedCurrency> picked = Tcoin::pick(m_db, this);
+    const auto picked = windows::runRecordPicker<PickedCurrency>(QStringLiteral("Tcoin"), m_db, this);
     if (!picked)
         return;
     const std::optional<double> rate = numbertext::parse(picked->rate.trimmed());
@@ -319,11 +319,11 @@ void Tmovestock::openLinePicker(int col, int row)
 {
     std::optional<QString> picked;
     switch (col) {
-    case Company: picked = Tcompany::pick(m_db, this); break;
-    case Depot: picked = Tdepot::pick(m_db, this); break;
-    case Unit: picked = TFunit::pick(m_db, this); break;
-    case Pack: picked = Tpack::pick(m_db, this); break;
-    case Class: picked = TFclass::pick(m_db, this); break;
+    case Company: picked = windows::runPicker(QStringLiteral("Tcompany"), m_db, this); break;
+    case Depot: picked = windows::runPicker(QStringLiteral("Tdepot"), m_db, this); break;
+    case Unit: picked = windows::runPicker(QStringLiteral("TFunit"), m_db, this); break;
+    case Pack: picked = windows::runPicker(QStringLiteral("Tpack"), m_db, this); break;
+    case Class: picked = windows::runPicker(QStringLiteral("TFclass"), m_db, this); break;
     default: break;
     }
     if (picked)

@@ -1,8 +1,8 @@
 #include "Frm_returnloan.h"
 
 #include "DocumentSteps.h"
-#include "StockDocumentPrint.h"
 #include "DocumentWindowParts.h"
+#include "DraftPrint.h"
 #include "Frm_loan_select.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
@@ -110,7 +110,7 @@ DocumentOutcome Treturnloan::postDraft(const QString &number)
 
 report::ReportData Treturnloan::readPrint()
 {
-    return StockDocumentPrint::read(m_db, returnloandraftrows::draftTable(), number());
+    return draftprint::read(m_db, returnloandraftrows::draftTable(), number());
 }
 
 void Treturnloan::showReturnLines(const QList<ReturnLoanLine> &lines, int minimumRows)

@@ -1,3 +1,4 @@
+#include "DocumentEditor.h"
 #include "Frm_main.h"
 #include "HistoryQuery.h"
 #include "HistoryQueryWindow.h"
@@ -30,7 +31,8 @@ using testui::press;
 // of what it opens: a history query only for a user holding its code, the
 // history launcher for everyone. The history and stock windows below the
 // subsystems open the master data's pickers and interchange table through
-// the registry: every filter that has a picker opens the right one.
+// the registry: every filter that has a picker opens the right one. The
+// document windows open them by name too, each header edit the right one.
 class TestDocumentQueries : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void queryOpensItsHistory();
     void historyFiltersOpenTheirPickers();
     void stockOnHandOpensPickersAndInterchange();
+    void documentHeadersOpenTheirPickers_data();
+    void documentHeadersOpenTheirPickers();
 
 private:
     // Runs the action under a script that records the class of each dialog
@@ -208,6 +212,52 @@ void TestDocumentQueries::stockOnHandOpensPickersAndInterchange()
     }
     QVERIFY(interchange);
     QCOMPARE(dialogsOpenedBy([&] { interchange->click(); }), QStringList{u"TChangeModel_Frm"_s});
+}
+
+void TestDocumentQueries::documentHeadersOpenTheirPickers_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("picker");
+    const auto row = [](const char *window, const char *edit, const char *picker) {
+        QTest::addRow("%s %s", window, edit) << QString::fromLatin1(window) << QString::fromLatin1(edit)
+                                             << QString::fromLatin1(picker);
+    };
+    row("Tinquire", "bsSkinEdit2", "Tsupplier3");
+    row("Torder", "bsSkinEdit2", "Tsupplier3");
+    row("Torder", "bsSkinEdit3", "TFtype");
+    row("Torder", "bsSkinEdit4", "Tcoin");
+    row("Tstocknew", "bsSkinEdit2", "Tsupplier3");
+    row("Tstocknew", "bsSkinEdit3", "TFtype");
+    row("Tstocknew", "bsSkinEdit4", "Tcoin");
+    row("Tquote", "bsSkinEdit2", "Tclient_select");
+    row("Tcontract", "bsSkinEdit2", "Tclient_select");
+    row("Tcontract", "bsSkinEdit3", "TFtype");
+    row("Tcontract", "bsSkinEdit4", "Tcoin");
+    row("Tsell", "bsSkinEdit2", "Tclient_select");
+    row("Tsell", "bsSkinEdit12", "TFtype");
+    row("Tloan", "bsSkinEdit2", "Tclient_select");
+    row("Tmovesell", "bsSkinEdit2", "Tclient_select");
+    row("Tmovesell", "bsSkinEdit12", "TFtype");
+    row("Tmovestock", "bsSkinEdit2", "Tsupplier3");
+    row("Tmovestock", "bsSkinEdit3", "TFtype");
+    row("Tmovestock", "bsSkinEdit4", "Tcoin");
+}
+
+void TestDocumentQueries::documentHeadersOpenTheirPickers()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, edit);
+    QFETCH(QString, picker);
+    std::unique_ptr<QWidget> created(windows::createWindow(window, m_start->mainWindow()));
+    auto *document = qobject_cast<DocumentEditor *>(created.get());
+    QVERIFY(document);
+    document->show();
+    dialogsOpenedBy([&] { document->newDocument(); });
+    QCOMPARE(document->state(), DocumentEditor::State::Editing);
+    auto *field = document->findChild<QLineEdit *>(edit);
+    QVERIFY(field);
+    QCOMPARE(dialogsOpenedBy([&] { testui::doubleClick(field); }), QStringList{picker});
 }
 
 QTEST_MAIN(TestDocumentQueries)

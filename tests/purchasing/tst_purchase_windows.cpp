@@ -3,8 +3,10 @@
 #include "Frm_stocknew.h"
 #include "GoodsReceiptLine.h"
 #include "LoginGlobals.h"
+#include "LookupWindows.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PartyWindows.h"
 #include "PurchaseDocsFixture.h"
 #include "PurchaseFilings.h"
 #include "PurchaseLineGrid.h"
@@ -112,6 +114,9 @@ void TestPurchaseWindows::initTestCase()
     CurrentUserName = QStringLiteral("张三");
     CurrentRights = QStringLiteral("I1I2W");
     registerPurchasingWindows();
+    // The document windows open master data's pickers by name.
+    registerLookupWindows();
+    registerPartyWindows();
     QVERIFY(windows::hasWindow(QStringLiteral("Tinquire")) && windows::hasWindow(QStringLiteral("Torder")));
 }
 

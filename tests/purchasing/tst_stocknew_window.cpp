@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 #include "Frm_addstocknew.h"
+#include "PartyWindows.h"
 #include "ReceivingLineSteps.h"
 #include "Frm_p_stock.h"
 #include "Frm_stocknew.h"
@@ -156,8 +157,9 @@ void TestStocknewWindow::initTestCase()
     // The print layouts are read from Report/ under the working directory.
     QVERIFY(testfiles::enterSourceTree());
     CurrentUserName = QStringLiteral("张三");
-    // The line dialog opens master data's pickers by name.
+    // The window and its line dialog open master data's pickers by name.
     registerLookupWindows();
+    registerPartyWindows();
 }
 
 void TestStocknewWindow::typingInALine_data()

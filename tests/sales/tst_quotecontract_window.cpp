@@ -3,8 +3,10 @@
 #include "Frm_quote.h"
 #include "ForcedFailure.h"
 #include "LoginGlobals.h"
+#include "LookupWindows.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PartyWindows.h"
 #include "QuoteContractFixture.h"
 #include "QuoteGrid.h"
 #include "SalesWindows.h"
@@ -96,6 +98,9 @@ void TestQuoteContractWindow::initTestCase()
     QVERIFY(testfiles::enterSourceTree());
     CurrentUserName = QStringLiteral("张三");
     registerSalesWindows();
+    // The document windows open master data's pickers by name.
+    registerLookupWindows();
+    registerPartyWindows();
     QVERIFY(windows::hasWindow(QStringLiteral("Tquote")));
     QVERIFY(windows::hasWindow(QStringLiteral("Tcontract")));
 }

@@ -2,8 +2,10 @@
 #include "Frm_storagedetail2.h"
 #include "Frm_storagesell.h"
 #include "LoginGlobals.h"
+#include "LookupWindows.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PartyWindows.h"
 #include "PdfText.h"
 #include "SalesWindows.h"
 #include "SellFixture.h"
@@ -114,6 +116,9 @@ void TestSellWindow::initTestCase()
     // The print layouts are read from Report/ under the working directory.
     QVERIFY(testfiles::enterSourceTree());
     CurrentUserName = QStringLiteral("张三");
+    // The document windows open master data's pickers by name.
+    registerLookupWindows();
+    registerPartyWindows();
 }
 
 void TestSellWindow::typingFollowsTheLeadingPrice_data()

@@ -1,7 +1,7 @@
 #include "LoanFixture.h"
 #include "ReturnLoanPosting.h"
 #include "Sql.h"
-#include "StockDocumentPrint.h"
+#include "DraftPrint.h"
 #include "LoanDraftRows.h"
 
 #include <QTest>
@@ -245,12 +245,12 @@ private Q_SLOTS:
         TESTDB_OPEN_SCHEMA(scratch, stockMovesCatalogue());
         sql::exec(db, QStringLiteral("INSERT INTO mycompany (name) VALUES ('泽尔莫拉轴承有限公司')"));
         const QString loanid = saveLoan(db, {loanLine(1), loanLine(2), loanLine(3)});
-        const report::ReportData data = StockDocumentPrint::read(db, loandraftrows::draftTable(), loanid);
+        const report::ReportData data = draftprint::read(db, loandraftrows::draftTable(), loanid);
         QCOMPARE(data.rows.size(), 3);
         for (const QVariantMap &row : data.rows)
             QCOMPARE(report::lookup(row, QStringLiteral("maxnum")).toInt(), 3);
         QCOMPARE(data.values.value(QStringLiteral("company")).toString(), QStringLiteral("泽尔莫拉轴承有限公司"));
-        QVERIFY(StockDocumentPrint::read(db, loandraftrows::draftTable(), QStringLiteral("lo_x")).rows.isEmpty());
+        QVERIFY(draftprint::read(db, loandraftrows::draftTable(), QStringLiteral("lo_x")).rows.isEmpty());
     }
 };
 

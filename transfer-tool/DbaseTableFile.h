@@ -7,12 +7,17 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace vess {
+
+class FileBlockWriter;
 
 // A new dBASE III table (.dbf, and a .dbt when it has memo fields), written
 // by our own code record by record. Each record is built in place, blank,
 // at the end of the pending block, and then kept or dropped; records and
-// memos go to their files in 64 kB blocks.
+// memos go to their files in 64 kB blocks, written on a thread of their own
+// while the next block is built.
 class DbaseTableFile
 {
 public:
@@ -42,14 +47,16 @@ public:
 private:
     void flush();
     void createMemoFile();
-    void writeMemoHeader();
+    QByteArray memoHeader() const;
     void flushMemos();
+    void writeAt(QFile &file, qint64 at, QByteArray bytes, const char *what);
 
     QString m_path;
     QList<DesktopField> m_fields;
     QList<int> m_offsets;
     LanguageDriver m_language;
     QFile m_file;
+    bool m_open = false;   // the files are written by the block writer's thread
     int m_headerLength = 0;
     int m_recordLength = 0;
     quint32 m_count = 0;
@@ -61,6 +68,8 @@ private:
     quint32 m_nextBlock = 1;
     quint32 m_memoFlushed = 1;   // the first block not yet in the file
     QByteArray m_memoPending;
+    // Declared last: it is done with the files before they close.
+    std::unique_ptr<FileBlockWriter> m_writer;
 };
 
 } // namespace vess

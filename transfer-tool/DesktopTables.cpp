@@ -21,6 +21,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -984,6 +989,105 @@ private:
 
 } // namespace
 
+// Blocks of bytes written into files at their places, in the order given,
+// on a thread of its own. The first write that fails stops the rest; its
+// error is told by the next call.
+class FileBlockWriter
+{
+public:
+    FileBlockWriter() : m_thread([this] { run(); }) {}
+    ~FileBlockWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // what: the failure's words, as in "records cannot be written".
+    void write(QFile &file, qint64 at, QByteArray bytes, const char *what)
+    {
+        std::unique_lock lock(m_mutex);
+        // A few blocks wait at most, so memory stays small.
+        m_changed.wait(lock, [&] { return m_jobs.size() < 8 || !m_failure.isEmpty(); });
+        throwFailure();
+        m_jobs.push_back(Job{&file, at, std::move(bytes), what});
+        m_changed.notify_all();
+    }
+
+    // Waits until every block is in its file.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return (m_jobs.empty() && !m_busy) || !m_failure.isEmpty(); });
+        throwFailure();
+    }
+
+private:
+    struct Job {
+        QFile *file;
+        qint64 at;
+        QByteArray bytes;
+        const char *what;
+    };
+
+    void throwFailure()
+    {
+        if (!m_failure.isEmpty())
+            throw EngineError(m_failure, EngineError::WriteFailed);
+    }
+
+    // A write the disk takes only in part is written on until it fails with
+    // its reason: a part taken silently would lose the rest.
+    static bool writeWhole(const Job &job)
+    {
+        if (!job.file->seek(job.at))
+            return false;
+        for (qint64 done = 0; done < job.bytes.size();) {
+            const qint64 n = job.file->write(job.bytes.constData() + done, job.bytes.size() - done);
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return job.file->flush() && job.file->error() == QFile::NoError;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return !m_jobs.empty() || m_stop; });
+            if (m_jobs.empty())
+                return;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            lock.unlock();
+            QString failure;
+            if (!writeWhole(job))
+                failure = QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(job.file->fileName()), QLatin1String(job.what),
+                                                           job.file->errorString());
+            lock.lock();
+            m_busy = false;
+            if (!failure.isEmpty() && m_failure.isEmpty()) {
+                m_failure = failure;
+                m_jobs.clear();
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    QString m_failure;
+    std::thread m_thread;   // last: started when the rest is ready
+};
+
 // The table is written by our own code: libxbase64 3.1 leaves the field
 // lengths out of the header it creates and then fails to append.
 DbaseTableFile::DbaseTableFile(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language)
@@ -1033,6 +1137,8 @@ DbaseTableFile::DbaseTableFile(const QString &path, const QList<DesktopField> &f
     m_file.write(header + descriptors + "\x0D\x1A");
     if (m_hasMemo)
         createMemoFile();
+    m_writer = std::make_unique<FileBlockWriter>();
+    m_open = true;
 }
 
 DbaseTableFile::~DbaseTableFile()
@@ -1046,7 +1152,7 @@ DbaseTableFile::~DbaseTableFile()
 
 char *DbaseTableFile::beginRecord()
 {
-    if (!m_file.isOpen())
+    if (!m_open)
         throw EngineError(QStringLiteral("%1 is closed").arg(QDir::toNativeSeparators(m_path)));
     m_recordStart = m_pending.size();
     m_pending.append(m_recordLength, ' ');
@@ -1068,33 +1174,35 @@ void DbaseTableFile::keepRecord()
 
 void DbaseTableFile::close()
 {
-    if (m_file.isOpen()) {
-        flush();
-        m_file.close();
-    }
-    if (m_memo.isOpen()) {
+    if (!m_open)
+        return;
+    flush();
+    if (m_hasMemo)
         flushMemos();
-        m_memo.close();
-    }
+    m_writer->finish();
+    m_open = false;
+    m_file.close();
+    m_memo.close();
+}
+
+void DbaseTableFile::writeAt(QFile &file, qint64 at, QByteArray bytes, const char *what)
+{
+    m_writer->write(file, at, std::move(bytes), what);
 }
 
 void DbaseTableFile::flush()
 {
     if (m_pendingCount == 0)
         return;
-    m_file.seek(qint64(m_headerLength) + qint64(m_count) * m_recordLength);
-    m_file.write(m_pending);
-    m_file.write("\x1A", 1);
+    const qint64 at = qint64(m_headerLength) + qint64(m_count) * m_recordLength;
+    m_pending += '\x1A';
     m_count += m_pendingCount;
-    char count[4];
-    qToLittleEndian<quint32>(m_count, count);
-    m_file.seek(4);
-    m_file.write(count, 4);
-    m_pending.clear();
+    QByteArray count(4, Qt::Uninitialized);
+    qToLittleEndian<quint32>(m_count, count.data());
     m_pendingCount = 0;
-    if (m_file.error() != QFile::NoError)
-        throw EngineError(QStringLiteral("%1: records cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()),
-                          EngineError::WriteFailed);
+    writeAt(m_file, at, std::exchange(m_pending, QByteArray()), "records cannot be written");
+    m_pending.reserve((1 << 16) + m_recordLength);
+    writeAt(m_file, 4, count, "records cannot be written");
 }
 
 namespace {
@@ -1112,15 +1220,14 @@ void DbaseTableFile::createMemoFile()
     if (!m_memo.open(QIODevice::ReadWrite))
         throw EngineError(QStringLiteral("%1 cannot be created: %2").arg(QDir::toNativeSeparators(m_memo.fileName()), m_memo.errorString()));
     m_nextBlock = 1;
-    writeMemoHeader();
+    m_memo.write(memoHeader());
 }
 
-void DbaseTableFile::writeMemoHeader()
+QByteArray DbaseTableFile::memoHeader() const
 {
     QByteArray header(memoBlock, '\0');
     qToLittleEndian<quint32>(m_nextBlock, header.data());
-    m_memo.seek(0);
-    m_memo.write(header);
+    return header;
 }
 
 // Memos are gathered in blocks too; the header names the next free block
@@ -1143,15 +1250,10 @@ quint32 DbaseTableFile::appendMemo(const char *bytes, qsizetype size, const QStr
 void DbaseTableFile::flushMemos()
 {
     if (!m_memoPending.isEmpty()) {
-        m_memo.seek(qint64(m_memoFlushed) * memoBlock);
-        m_memo.write(m_memoPending);
+        writeAt(m_memo, qint64(m_memoFlushed) * memoBlock, std::exchange(m_memoPending, QByteArray()), "a memo cannot be written");
         m_memoFlushed = m_nextBlock;
-        m_memoPending.clear();
     }
-    writeMemoHeader();
-    if (m_memo.error() != QFile::NoError)
-        throw EngineError(QStringLiteral("%1: a memo cannot be written: %2").arg(QDir::toNativeSeparators(m_memo.fileName()), m_memo.errorString()),
-                          EngineError::WriteFailed);
+    writeAt(m_memo, 0, memoHeader(), "a memo cannot be written");
 }
 
 std::unique_ptr<DesktopTableWriter> DesktopTableWriter::createParadox(const QString &path, const QList<DesktopField> &fields,

@@ -174,14 +174,8 @@ bool DbaseRowMove::moveAll(SourceRows &source, const RowConversion &conversion, 
             source.sqliteRow(&m_row.source);
             if (!convertRow(conversion, m_row, m_tally))
                 continue;
-            try {
-                m_fresh.append(m_row.values);
-                ++m_tally.result.movedRecords;
-            } catch (const EngineError &e) {
-                if (e.code() == EngineError::WriteFailed)
-                    throw;
-                m_refused.emplace_back(m_row, e.text());
-            }
+            if (const std::optional<QString> why = append(m_row))
+                m_refused.emplace_back(m_row, *why);
         }
         // Rows taken count towards batches as the converted path hands them on.
         if (++inBatch == conversion.batchRows) {

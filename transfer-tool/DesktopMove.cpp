@@ -24,15 +24,21 @@ StreamedDesktopMove::StreamedDesktopMove(const QString &path, const desktopfiles
 
 void StreamedDesktopMove::write(Rows batch)
 {
-    for (const PendingRow &row : batch) {
-        try {
-            m_fresh.append(row.values);
-            ++m_tally.result.movedRecords;
-        } catch (const EngineError &e) {
-            if (e.code() == EngineError::WriteFailed)
-                throw;
-            m_tally.problems.problem(row, e.text());
-        }
+    for (const PendingRow &row : batch)
+        if (const std::optional<QString> why = append(row))
+            m_tally.problems.problem(row, *why);
+}
+
+std::optional<QString> StreamedDesktopMove::append(const PendingRow &row)
+{
+    try {
+        m_fresh.append(row.values);
+        ++m_tally.result.movedRecords;
+        return std::nullopt;
+    } catch (const EngineError &e) {
+        if (e.code() == EngineError::WriteFailed)
+            throw;
+        return e.text();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "TableMoves.h"
 
+#include <optional>
+
 namespace vess {
 
 // An unkeyed desktop table takes the rows as they come: the rows it holds,
@@ -16,6 +18,10 @@ public:
     void finish() override;
 
 protected:
+    // Writes the row's values; the writer's refusal when it refuses them
+    // (the row is then not counted as moved).
+    std::optional<QString> append(const PendingRow &row);
+
     desktopfiles::TableRewrite m_fresh;
     MoveTally m_tally;
 };

@@ -86,33 +86,17 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
 // Reads the source forward once, converts each row for the target and hands
 // the rows on a batch at a time. A row with a value the target cannot take
 // goes to the problems with its reason; progress is told after each batch.
-void copyRows(SourceRows &source, const ValueConverter &converter, const QList<TargetColumn> &columns, TableMove &into,
-              MoveTally tally, int batchRows, const BatchProgress &progress)
+void copyRows(SourceRows &source, const RowConversion &conversion, TableMove &into, MoveTally tally, const BatchProgress &progress)
 {
     const qint64 expected = source.expectedRows();
     // One batch of rows, filled again for each batch so that their lists keep their memory.
-    std::vector<PendingRow> batch(static_cast<size_t>(batchRows));
+    std::vector<PendingRow> batch(static_cast<size_t>(conversion.batchRows));
     size_t filled = 0;
-    const QVariant blank;
     int read = 0;
     while (source.next(&batch[filled].source)) {
         PendingRow &row = batch[filled];
         row.rowNumber = ++read;
-        row.values.resize(columns.size());
-        bool taken = true;
-        for (qsizetype i = 0; i < columns.size() && taken; ++i) {
-            ValueConverter::Refusal refusal;
-            std::optional<QVariant> value = converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
-            if (!value) {
-                if (refusal.unencodable)
-                    ++tally.result.unencodableTexts;
-                tally.problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
-                taken = false;
-            } else {
-                row.values[i] = std::move(*value);
-            }
-        }
-        if (taken && ++filled == batch.size()) {
+        if (convertRow(conversion, row, tally) && ++filled == batch.size()) {
             into.write(Rows(batch.data(), filled));
             filled = 0;
             if (progress)
@@ -125,6 +109,25 @@ void copyRows(SourceRows &source, const ValueConverter &converter, const QList<T
 }
 
 } // namespace
+
+bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally)
+{
+    const QList<TargetColumn> &columns = conversion.columns;
+    static const QVariant blank;
+    row.values.resize(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        ValueConverter::Refusal refusal;
+        std::optional<QVariant> value = conversion.converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
+        if (!value) {
+            if (refusal.unencodable)
+                ++tally.result.unencodableTexts;
+            tally.problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
+            return false;
+        }
+        row.values[i] = std::move(*value);
+    }
+    return true;
+}
 
 MoveSummary summaryOf(const MoveResult &r)
 {
@@ -175,7 +178,9 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
                                                     ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
                                                     : sqlMove(s, m, target, tally);
         const ValueConverter converter(language, target.desktop(), target.kind == QLatin1String("SQLITE"));
-        copyRows(source, converter, target.columns, *into, tally, m_batchSize > 0 ? m_batchSize : batchRowsOf(target.kind), progress);
+        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : batchRowsOf(target.kind)};
+        if (!into->moveAll(source, conversion, progress))
+            copyRows(source, conversion, *into, tally, progress);
         into->finish();
     } catch (const DbError &e) {
         throw EngineError(e.text());

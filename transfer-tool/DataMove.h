@@ -39,7 +39,8 @@ using BatchProgress = std::function<void(qint64 rowsRead, qint64 rowsExpected)>;
 // mapping: the source is read forward once, each row converted for its
 // target column, and the rows go in batches by the target's own bulk path
 // (PostgreSQL: COPY; SQLite: multi-row INSERTs; other SQL targets: prepared
-// INSERTs; Paradox and dBASE: their libraries), on SQL targets inside one
+// INSERTs; Paradox: pxlib; dBASE: our writer, from a SQLite source value
+// by value into the records' bytes), on SQL targets inside one
 // transaction. A row the target cannot take is left out and written, with
 // its reason, to the problem table "problems" (a key the target holds
 // already: "keyviol"), never changed to fit.

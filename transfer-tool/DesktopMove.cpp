@@ -1,4 +1,4 @@
-#include "TableMoves.h"
+#include "DesktopMove.h"
 
 #include "DataMove.h"
 #include "DesktopTables.h"
@@ -9,46 +9,45 @@
 
 namespace vess {
 
-namespace {
-
-// An unkeyed table takes the rows as they come: the rows it holds, then the
-// new ones, streamed into the fresh copy.
-class StreamedDesktopMove final : public TableMove
+StreamedDesktopMove::StreamedDesktopMove(const QString &path, const desktopfiles::Layout &layout, const QList<QVariantList> &held,
+                                         const QString &tableName, MoveTally tally)
+    : m_fresh(path, layout), m_tally(tally)
 {
-public:
-    StreamedDesktopMove(const QString &path, const desktopfiles::Layout &layout, const QList<QVariantList> &held,
-                        const QString &tableName, MoveTally tally)
-        : m_fresh(path, layout), m_tally(tally)
-    {
-        for (const QVariantList &row : held) {
-            try {
-                m_fresh.append(row);
-            } catch (const EngineError &e) {
-                throw EngineError(QStringLiteral("%1: a row it holds cannot be written again: %2").arg(tableName, e.text()));
-            }
+    for (const QVariantList &row : held) {
+        try {
+            m_fresh.append(row);
+        } catch (const EngineError &e) {
+            throw EngineError(QStringLiteral("%1: a row it holds cannot be written again: %2").arg(tableName, e.text()));
         }
     }
+}
 
-    void write(Rows batch) override
-    {
-        for (const PendingRow &row : batch) {
-            try {
-                m_fresh.append(row.values);
-                ++m_tally.result.movedRecords;
-            } catch (const EngineError &e) {
-                if (e.code() == EngineError::WriteFailed)
-                    throw;
-                m_tally.problems.problem(row, e.text());
-            }
-        }
+void StreamedDesktopMove::write(Rows batch)
+{
+    for (const PendingRow &row : batch)
+        if (const std::optional<QString> why = append(row))
+            m_tally.problems.problem(row, *why);
+}
+
+std::optional<QString> StreamedDesktopMove::append(const PendingRow &row)
+{
+    try {
+        m_fresh.append(row.values);
+        ++m_tally.result.movedRecords;
+        return std::nullopt;
+    } catch (const EngineError &e) {
+        if (e.code() == EngineError::WriteFailed)
+            throw;
+        return e.text();
     }
+}
 
-    void finish() override { m_fresh.commit(); }
+void StreamedDesktopMove::finish()
+{
+    m_fresh.commit();
+}
 
-private:
-    desktopfiles::TableRewrite m_fresh;
-    MoveTally m_tally;
-};
+namespace {
 
 // A keyed Paradox table holds its rows in key order and each key once: the
 // rows are gathered, a key it holds goes to the key violations, and the
@@ -115,6 +114,8 @@ std::unique_ptr<TableMove> desktopMove(const QString &path, const desktopfiles::
     QList<QVariantList> held = desktop::readRecords(path, passwords);
     if (layout.primaryKeyFields > 0)
         return std::make_unique<KeyedDesktopMove>(path, layout, std::move(held), tableName, tally);
+    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        return dbaseRowMove(path, layout, held, tableName, tally);
     return std::make_unique<StreamedDesktopMove>(path, layout, held, tableName, tally);
 }
 

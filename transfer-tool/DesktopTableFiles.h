@@ -57,6 +57,7 @@ public:
     // Throws EngineError with the writer's message for a row it refuses;
     // the rows before it stay.
     void append(const QVariantList &row);
+    DesktopTableWriter &writer() { return *m_writer; }
     void commit();
 
 private:

@@ -12,6 +12,8 @@
 
 namespace vess {
 
+class DbaseTableFile;
+
 // A field of a desktop table to create: name, driver type code, size and
 // decimals (Paradox: the type codes of drivers::px; dBASE: of drivers::dbf).
 struct DesktopField {
@@ -32,6 +34,8 @@ public:
     // QDateTime, QByteArray; a null QVariant leaves the field blank.
     virtual void append(const QVariantList &values) = 0;
     virtual void close() = 0;
+    // A dBASE table's records, for a move that builds them byte by byte; null for Paradox.
+    virtual DbaseTableFile *dbaseFile() { return nullptr; }
 
     // password: Paradox only; empty for a table without one.
     static std::unique_ptr<DesktopTableWriter> createParadox(const QString &path, const QList<DesktopField> &fields,

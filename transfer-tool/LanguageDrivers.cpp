@@ -57,25 +57,33 @@ iconv_t converter(const char *to, const char *from)
 }
 
 // Converts the whole input or nothing: iconv without transliteration stops at
-// the first character the target cannot hold.
-std::optional<QByteArray> convert(const char *to, const char *from, const QByteArray &input)
+// the first character the target cannot hold. The output's memory is reused.
+bool convertInto(const char *to, const char *from, const char *input, size_t size, QByteArray *out)
 {
     iconv_t cd = converter(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
+        return false;
     // A conversion left half-way starts afresh.
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    QByteArray out(input.size() * 4 + 16, Qt::Uninitialized);
-    char *in = const_cast<char *>(input.constData());
-    size_t inLeft = size_t(input.size());
-    char *outPtr = out.data();
-    size_t outLeft = size_t(out.size());
+    out->resize(qsizetype(size) * 4 + 16);
+    char *in = const_cast<char *>(input);
+    size_t inLeft = size;
+    char *outPtr = out->data();
+    size_t outLeft = size_t(out->size());
     while (inLeft > 0)
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1))
-            return std::nullopt;
+            return false;
     if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
+        return false;
+    out->truncate(out->size() - qsizetype(outLeft));
+    return true;
+}
+
+std::optional<QByteArray> convert(const char *to, const char *from, const QByteArray &input)
+{
+    QByteArray out;
+    if (!convertInto(to, from, input.constData(), size_t(input.size()), &out))
         return std::nullopt;
-    out.truncate(out.size() - qsizetype(outLeft));
     return out;
 }
 
@@ -134,6 +142,11 @@ std::optional<QByteArray> LanguageDriver::encode(const QString &text) const
     if (isAscii(text))
         return text.toLatin1();
     return convert(m_codec.constData(), "UTF-8", text.toUtf8());
+}
+
+bool LanguageDriver::encodeUtf8(const char *utf8, qsizetype size, QByteArray *out) const
+{
+    return convertInto(m_codec.constData(), "UTF-8", utf8, size_t(size), out);
 }
 
 bool LanguageDriver::canEncode(const QString &text) const

@@ -31,6 +31,9 @@ public:
     // Display text to the character set; nothing when a character cannot be
     // stored in it (never a silent replacement).
     std::optional<QByteArray> encode(const QString &text) const;
+    // UTF-8 bytes to the character set into out, reusing its memory; false
+    // when a character cannot be stored or the bytes are not valid UTF-8.
+    bool encodeUtf8(const char *utf8, qsizetype size, QByteArray *out) const;
     // Whether encode() would succeed, without building the bytes.
     bool canEncode(const QString &text) const;
     // Stored bytes to display text; nothing when the bytes are not valid.

@@ -269,15 +269,28 @@ SourceRows::~SourceRows()
     sqlite3_finalize(m_statement);
 }
 
-// Each value as the SQLite driver would give it: whole numbers, doubles,
-// texts, bytes, or null.
 bool SourceRows::nextSqlite(QVariantList *row)
+{
+    if (!stepSqlite())
+        return false;
+    sqliteRow(row);
+    return true;
+}
+
+bool SourceRows::stepSqlite()
 {
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW)
         throw EngineError(sqliteError(m_sqlite).text());
+    return true;
+}
+
+// Each value as the SQLite driver would give it: whole numbers, doubles,
+// texts, bytes, or null.
+void SourceRows::sqliteRow(QVariantList *row) const
+{
     row->resize(m_fields);
     for (int i = 0; i < m_fields; ++i) {
         QVariant &v = (*row)[i];
@@ -303,7 +316,6 @@ bool SourceRows::nextSqlite(QVariantList *row)
             v = QVariant();
         }
     }
-    return true;
 }
 
 bool SourceRows::next(QVariantList *row)

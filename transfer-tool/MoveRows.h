@@ -53,6 +53,7 @@ public:
         bool unencodable = false;   // the character set cannot hold the text
     };
     std::optional<QVariant> convert(const QVariant &v, const TargetColumn &c, Refusal *refusal) const;
+    const LanguageDriver &language() const { return m_language; }
 
 private:
     const LanguageDriver &m_language;
@@ -70,6 +71,14 @@ public:
     bool next(QVariantList *row);
     // The rows the table held when the move began.
     qint64 expectedRows() const { return m_expected; }
+
+    // A SQLite source's own statement, for a move that reads each value
+    // straight from it; null for other sources. stepSqlite() goes to the
+    // next row (false after the last), sqliteRow() gives the row as next()
+    // would.
+    sqlite3_stmt *sqliteStatement() const { return m_statement; }
+    bool stepSqlite();
+    void sqliteRow(QVariantList *row) const;
 
 private:
     bool nextSqlite(QVariantList *row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataMove.h"
 #include "DbTransaction.h"
 #include "DesktopTableFiles.h"
 #include "MoveRows.h"
@@ -30,6 +31,18 @@ struct MoveTally {
 // A batch of rows on its way; the rows are reused for the next batch.
 using Rows = std::span<const PendingRow>;
 
+// How source rows become the target's: each value converted for its
+// column, and handed on batchRows at a time.
+struct RowConversion {
+    const ValueConverter &converter;
+    const QList<TargetColumn> &columns;
+    int batchRows;
+};
+
+// Converts row.source into row.values; false when a value cannot be taken,
+// the row then gone to the problems with its reason.
+bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally);
+
 // Writing converted rows into one kind of target. A move is chosen once per
 // table; it takes the rows a batch at a time.
 class TableMove
@@ -41,6 +54,10 @@ public:
     virtual void write(Rows batch) = 0;
     // Makes the rows written the table's; without it the table keeps what it held.
     virtual void finish() = 0;
+    // A move that reads the source on its own moves every row here, telling
+    // progress as write() would be given batches, and returns true; the
+    // others take the converted rows through write().
+    virtual bool moveAll(SourceRows &, const RowConversion &, const BatchProgress &) { return false; }
 };
 
 // SQL targets: each batch in a savepoint of the table's one transaction; a

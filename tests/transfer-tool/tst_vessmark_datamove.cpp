@@ -15,11 +15,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vess;
 
@@ -146,6 +148,8 @@ private slots:
     void desktopTablesMoveToSqlite_data();
     void desktopTablesMoveToSqlite();
     void desktopTargetCreateAppendAndKey();
+    void sqliteValuesIntoDbaseAsConverted_data();
+    void sqliteValuesIntoDbaseAsConverted();
     void indexDescriptorsByTarget();
     void linksAndSecondaryIndexesAreReportedNotSupported();
     void mastersMovedWaitsForCreatedMasters();
@@ -496,6 +500,148 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(run.schema.TableMappings.at(0).TgtIndexes.at(0).primary);
     QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
     QCOMPARE(desktop::readRecords(table, {}).size(), 6);
+}
+
+void TestVessmarkDataMove::sqliteValuesIntoDbaseAsConverted_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("GBK") << QStringLiteral("GBK");
+    QTest::newRow("UTF8") << QStringLiteral("UTF8");
+}
+
+// A SQLite source's values go into a dBASE table byte for byte as converted
+// values written by the table writer would, and every refusal is the same,
+// in the same order: each kind of value (SQLite keeps them as given) in each
+// kind of field, the rest of its row values the field takes.
+void TestVessmarkDataMove::sqliteValuesIntoDbaseAsConverted()
+{
+    QFETCH(QString, language);
+    const LanguageDriver charset = *LanguageDriver::load(language);
+    using namespace drivers::dbf;
+    const QList<DesktopField> fields = {{QStringLiteral("NAME"), Character, 8}, {QStringLiteral("NOTE"), Memo},
+                                        {QStringLiteral("SMALL"), Numeric, 4}, {QStringLiteral("MID"), Numeric, 9},
+                                        {QStringLiteral("BIG"), Numeric, 18}, {QStringLiteral("WIDE"), Numeric, 20},
+                                        {QStringLiteral("AMOUNT"), Numeric, 12, 2}, {QStringLiteral("PRICE"), Float, 20, 4},
+                                        {QStringLiteral("TINY"), Float, 6, 3}, {QStringLiteral("DAY"), Date},
+                                        {QStringLiteral("OK"), drivers::dbf::Logical}};
+    using L = qlonglong;
+    const QList<QVariantList> taken = {
+        {QStringLiteral("abc"), QStringLiteral("深沟"), QString(""), QVariant(), QStringLiteral("12345678")},
+        {QStringLiteral("长备注 ").repeated(40), QStringLiteral("x"), QString(""), QVariant(), QStringLiteral("a\\tb\\n").repeated(300)},
+        {L(0), L(-999), L(9999), L(12)},
+        {L(999999999), L(-5), QVariant()},
+        {L(123456789012345), L(-1)},
+        {L(9007199254740992), 2.5, -2.5, 0.5},
+        {12.5, 0.125, -0.125, L(1234), 0.005, -0.001, 1e8},
+        {3.14159, 1e-5, 0.00005, -0.0, 123456789.12345, L(-42)},
+        {1.5, -0.001, 9.9995, 99.99},
+        {QStringLiteral("2024-02-29"), QStringLiteral("1999-12-31 23:59:59"), QStringLiteral("0001-01-01")},
+        {L(1), L(0), L(-7)}};
+    const QVariantList anyValues = {
+        QVariant(), L(0), L(-1), L(32768), L(-32769), L(2147483648), L(9007199254740993), L(-123456789012), 0.125, -0.125, 2.5,
+        -0.0, 1e-300, 12345.675, 1e15, 1e20, std::numeric_limits<double>::infinity(), 0.1, 3.0, QString(""),
+        QStringLiteral("abc"), QStringLiteral("abcdefghi"), QStringLiteral("深沟"), gbkText, emoji, QStringLiteral("2024-02-29"),
+        QStringLiteral("2023-02-29"), QStringLiteral(" 2024-01-05"), QStringLiteral("2024-01-05 10:11:12"), QStringLiteral("0000-01-01"),
+        QStringLiteral("true"), QStringLiteral("0"), QStringLiteral("12.50"), QStringLiteral("1e3"),
+        QByteArray("\x01\x02", 2), QByteArray("")};
+    // Row r: field r % fields of any kind, the others taken.
+    QList<QVariantList> rows;
+    for (int r = 0; r < anyValues.size() * fields.size(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < fields.size(); ++c)
+            row << (c == r % fields.size() ? anyValues.at(r / fields.size()) : taken.at(c).at(r % taken.at(c).size()));
+        rows << row;
+    }
+
+    TESTDB_OPEN_SQLITE(source);
+    QStringList columns, marks;
+    for (const DesktopField &f : fields) {
+        columns << f.name + QStringLiteral(" BLOB");   // no affinity: each value stays as given
+        marks << QStringLiteral("?");
+    }
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE t (%1)").arg(columns.join(QStringLiteral(", "))));
+    for (const QVariantList &row : rows)
+        sql::exec(source.db(), QStringLiteral("INSERT INTO t VALUES (%1)").arg(marks.join(QStringLiteral(", "))), row);
+
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("t.dbf"));
+    DesktopTableWriter::createDbase(table, fields, charset)->close();
+    Run run;
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetDirectory(dir.path(), QStringLiteral("DBASE"));
+    run.engine.state().TargetLangDriver = charset;
+    QVERIFY(run.schema.load({QStringLiteral("t")}, nullptr, {}));
+    constexpr int batchRows = 7;
+    run.steps.dataMove().setBatchSize(batchRows);
+    run.steps.dataMove().setProblemDirectory(dir.filePath(QStringLiteral("problems")));
+    QDir().mkpath(dir.filePath(QStringLiteral("problems")));
+    run.steps.MoveTableData(0);
+    MoveResult moved = run.steps.lastMove();
+
+    // The same rows converted and written batch by batch, as the rows of any
+    // other source are.
+    const QString expectedTable = dir.filePath(QStringLiteral("expected/t.dbf"));
+    QDir().mkpath(QFileInfo(expectedTable).path());
+    const desktopfiles::Layout layout = desktopfiles::layoutOf(table);
+    const QList<TargetColumn> targets = targetColumns(*drivers::find(QStringLiteral("DBASE")), [&] {
+        QList<FieldDesc> descs;
+        for (const DesktopField &f : layout.fields)
+            descs << FieldDesc{int(descs.size()) + 1, f.name, f.type, f.size, f.decimals, f.size};
+        return descs;
+    }(), true);
+    const ValueConverter converter(charset, true, false);
+    // The values are checked in the run's character set and written in the table's.
+    auto writer = DesktopTableWriter::createDbase(expectedTable, fields, layout.language);
+    QStringList problems;
+    int movedRows = 0, unencodable = 0;
+    QList<std::pair<int, QVariantList>> batch;
+    const auto writeBatch = [&] {
+        for (const auto &[number, values] : std::as_const(batch)) {
+            try {
+                writer->append(values);
+                ++movedRows;
+            } catch (const EngineError &e) {
+                problems << QStringLiteral("Row %1: %2").arg(number).arg(e.text());
+            }
+        }
+        batch.clear();
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList values;
+        for (int c = 0; c < fields.size(); ++c) {
+            ValueConverter::Refusal refusal;
+            const std::optional<QVariant> v = converter.convert(rows.at(r).at(c), targets.at(c), &refusal);
+            if (!v) {
+                unencodable += refusal.unencodable ? 1 : 0;
+                problems << QStringLiteral("Row %1: %2: %3").arg(r + 1).arg(targets.at(c).name, refusal.why);
+                break;
+            }
+            values << *v;
+        }
+        if (values.size() == fields.size()) {
+            batch << std::make_pair(r + 1, values);
+            if (batch.size() == batchRows)
+                writeBatch();
+        }
+    }
+    writeBatch();
+    writer->close();
+
+    // The writer names the file it writes: the move's is a fresh copy beside the table.
+    static const QRegularExpression file(QStringLiteral("/\\S*/t\\.dbf"));
+    QCOMPARE(moved.problems.replaceInStrings(file, QStringLiteral("t.dbf")), problems.replaceInStrings(file, QStringLiteral("t.dbf")));
+    QCOMPARE(moved.movedRecords, movedRows);
+    QCOMPARE(moved.unencodableTexts, unencodable);
+    // Both ways are taken by many rows.
+    QVERIFY(movedRows > 150);
+    QVERIFY(problems.size() > 150);
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // Bytes 1-3 are the day the file was written.
+    QCOMPARE(bytes(table).mid(4), bytes(expectedTable).mid(4));
+    QCOMPARE(bytes(dir.filePath(QStringLiteral("t.dbt"))), bytes(dir.filePath(QStringLiteral("expected/t.dbt"))));
 }
 
 // What each target makes of an index before it is created.

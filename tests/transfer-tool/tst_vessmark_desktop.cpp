@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace vess;
 
 namespace {
@@ -121,6 +125,7 @@ private slots:
     void dbaseMemosAreWrittenAndReadBack();
     void largeTablesAreWrittenWhole_data();
     void largeTablesAreWrittenWhole();
+    void dbaseTableTheDiskCannotHoldFails();
     void damagedTablesAreRefusedByName_data();
     void damagedTablesAreRefusedByName();
 };
@@ -465,6 +470,38 @@ void TestVessmarkDesktop::largeTablesAreWrittenWhole()
         QCOMPARE(read.at(i).at(1).toString(), nameOf(i));
         QCOMPARE(read.at(i).at(2).toString(), noteOf(i));
     }
+}
+
+// A disk that takes only part of a block (here: the largest file size a
+// process may write) fails the table's writing with the reason; before, the
+// rest of the block was dropped and the table reported written.
+void TestVessmarkDesktop::dbaseTableTheDiskCannotHoldFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FULL.DBF"));
+    auto writer = DesktopTableWriter::createDbase(path, {{QStringLiteral("ID"), drivers::dbf::Numeric, 8},
+                                                         {QStringLiteral("NAME"), drivers::dbf::Character, 200},
+                                                         {QStringLiteral("NOTE"), drivers::dbf::Memo}},
+                                                  LanguageDriver::defaultDriver());
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before;
+    limit.rlim_cur = 1'000'000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString failure;
+    try {
+        for (int i = 0; i < 12000; ++i)
+            writer->append({i, QStringLiteral("轴承 %1").arg(i).repeated(10).left(90), memoOf(i % 300 + 1)});
+        writer->close();
+    } catch (const EngineError &e) {
+        if (e.code() == EngineError::WriteFailed)
+            failure = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    QVERIFY2(failure.contains(QStringLiteral("cannot be written")), qPrintable(failure));
+    QVERIFY(failure.contains(QStringLiteral("FULL.")));
 }
 
 QTEST_MAIN(TestVessmarkDesktop)

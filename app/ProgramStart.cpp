@@ -1,6 +1,5 @@
 #include "ProgramStart.h"
 
-#include "FailureCause.h"
 #include "Frm_flash.h"
 #include "Frm_login.h"
 #include "Frm_main.h"
@@ -51,7 +50,7 @@ void ProgramStart::run()
         if (isReadOnlyDatabase(m_dm->Database1))
             msgbox::info(nullptr, applicationTitle, readOnlyDatabaseText(), msgbox::Icon::Warning);
     } catch (const DbError &e) {
-        msgbox::error(nullptr, withFailureCause(e.text(), e));
+        msgbox::error(nullptr, e);
         startFailed = true;
     }
     // One failed connect is one wait: the windows made below read nothing

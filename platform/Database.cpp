@@ -44,6 +44,7 @@ bool Database::connect()
 {
     if (!QSqlDatabase::contains(m_name)) {
         m_lastError = QStringLiteral("Driver not loaded");
+        m_lastErrorCause = DbCause::NoDriver;
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -53,17 +54,19 @@ bool Database::connect()
         m_lastError = db.lastError().text();
         if (m_lastError.trimmed().isEmpty())
             m_lastError = QStringLiteral("Driver not loaded: ") + m_dialect->qtDriver();
+        m_lastErrorCause = DbCause::NoDriver;
         return false;
     }
     if (m_dialect->name() == QLatin1String("SQLITE")) {
         // An empty name would open a throwaway in-memory database.
         if (m_params.databaseName.trimmed().isEmpty()) {
             m_lastError = QStringLiteral("unable to open database file: no database file named");
+            m_lastErrorCause = DbCause::CannotOpen;
             return false;
         }
         if ((m_params.fileMustExist || m_params.readOnly) && !QFileInfo::exists(m_params.databaseName)) {
             m_lastError = QStringLiteral("数据库文件不存在: ") + QDir::toNativeSeparators(m_params.databaseName);
-            m_lastErrorCause = DbCause::Other;
+            m_lastErrorCause = DbCause::Refused;
             return false;
         }
         if (m_params.databaseName != QLatin1String(":memory:") && !m_params.readOnly)
@@ -71,7 +74,7 @@ bool Database::connect()
     }
     if (!db.open()) {
         m_lastError = db.lastError().text();
-        m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::Other : DbCause::Unreachable;
+        m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::CannotOpen : DbCause::Unreachable;
         return false;
     }
     if (!runHook(m_onOpened, db))

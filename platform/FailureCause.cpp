@@ -15,6 +15,11 @@ QString failureCauseText(DbCause cause)
         return QStringLiteral("原因：无法连接数据库服务器。");
     case DbCause::StatementTimeout:
         return QStringLiteral("原因：数据库操作用时太长，已被中止。");
+    case DbCause::CannotOpen:
+        return QStringLiteral("原因：无法打开数据库文件。");
+    case DbCause::NoDriver:
+        return QStringLiteral("原因：没有安装这种数据库的驱动程序。");
+    case DbCause::Refused:
     case DbCause::Other:
         break;
     }

@@ -50,7 +50,11 @@ void error(QWidget *parent, const QString &text)
 
 void error(QWidget *parent, const DbError &failure)
 {
-    error(parent, databaseFailureText(), failure);
+    // A refusal already speaks the user's language; a driver's text does not.
+    if (failure.cause() == DbCause::Refused)
+        error(parent, failure.text());
+    else
+        error(parent, databaseFailureText(), failure);
 }
 
 void error(QWidget *parent, const QString &text, const DbError &failure)

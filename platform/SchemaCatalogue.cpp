@@ -106,10 +106,11 @@ void refuseForeignDatabase(Database &db, const SchemaCatalogue &catalogue)
         anyOurs = true;
         for (const ColumnDef &column : table.columns)
             if (!columns.value(name).contains(column.name.toLower()))
-                throw DbError(notOursText(db, QStringLiteral("数据表“%1”缺少字段“%2”。").arg(table.name, column.name)));
+                throw DbError(notOursText(db, QStringLiteral("数据表“%1”缺少字段“%2”。").arg(table.name, column.name)),
+                              DbCause::Refused);
     }
     if (!anyOurs)
-        throw DbError(notOursText(db, QStringLiteral("其中没有本系统的数据表。")));
+        throw DbError(notOursText(db, QStringLiteral("其中没有本系统的数据表。")), DbCause::Refused);
 }
 
 QStringList missingSchemaStatements(Database &db, const SchemaCatalogue &catalogue)

@@ -23,6 +23,9 @@ enum class DbCause {
     ConnectionLost,    // the server went away
     Unreachable,       // the server could not be reached, or not within the connect limit
     StatementTimeout,  // the statement ran past its limit
+    CannotOpen,        // the database file could not be opened
+    NoDriver,          // the engine's driver is not installed
+    Refused,           // not a database the program may use; the text says why, in the user's words
 };
 
 // A database failure, carrying the driver's own text and, where the driver

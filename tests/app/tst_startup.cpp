@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSet>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,14 +104,16 @@ void TestStartup::failingConnectionIsShownAndStartGoesOn_data()
     QTest::addColumn<QByteArray>("aliases");
     QTest::addColumn<QByteArray>("config"); // DIR stands for the test's folder
     QTest::addColumn<QString>("shownText");
+    QTest::addColumn<bool>("pathShown"); // else the box holds no Latin word: the driver's text is behind 详情
     QTest::newRow("unreachable server")
         << QByteArray("[Pelodrin]\nDRIVER=POSTGRES\nSERVER NAME=/nonexistent-socket-dir\nDATABASE NAME=x\n")
-        << QByteArray() << QStringLiteral("原因：无法连接数据库服务器。");
+        << QByteArray() << QStringLiteral("原因：无法连接数据库服务器。") << false;
     QTest::newRow("database file cannot be created")
-        << QByteArray("[Pelodrin]\nDRIVER=SQLITE\nPATH=/proc/no/such/dir/pelodrin.db\n") << QByteArray() << QString();
+        << QByteArray("[Pelodrin]\nDRIVER=SQLITE\nPATH=/proc/no/such/dir/pelodrin.db\n") << QByteArray()
+        << QStringLiteral("原因：无法打开数据库文件。") << false;
     // A file named by hand that is not there is never created empty.
     QTest::newRow("config.ini names a missing file")
-        << QByteArray() << QByteArray("[ini]\nDATABASE NAME=DIR/missing.db\n") << QStringLiteral("数据库文件不存在");
+        << QByteArray() << QByteArray("[ini]\nDATABASE NAME=DIR/missing.db\n") << QStringLiteral("数据库文件不存在") << true;
 }
 
 void TestStartup::failingConnectionIsShownAndStartGoesOn()
@@ -118,6 +121,7 @@ void TestStartup::failingConnectionIsShownAndStartGoesOn()
     QFETCH(QByteArray, aliases);
     QFETCH(QByteArray, config);
     QFETCH(QString, shownText);
+    QFETCH(bool, pathShown);
     QTemporaryDir dir;
     if (!aliases.isEmpty())
         testfiles::write(dir.filePath(QStringLiteral("aliases.ini")), aliases);
@@ -133,6 +137,9 @@ void TestStartup::failingConnectionIsShownAndStartGoesOn()
     QCOMPARE(boxes.shown()[0].title, QStringLiteral("Zelmora轴承管理软件"));
     QVERIFY(!boxes.shown()[0].text.trimmed().isEmpty());
     QVERIFY2(boxes.shown()[0].text.contains(shownText), qPrintable(boxes.shown()[0].text));
+    if (!pathShown)
+        QVERIFY2(!boxes.shown()[0].text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))),
+                 qPrintable(boxes.shown()[0].text));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
     QVERIFY(!start.splashAlive());
     QVERIFY(start.loginWindow()->isVisible());

@@ -22,13 +22,6 @@ using namespace vess;
 
 namespace {
 
-QByteArray hashOf(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
-
 QList<DesktopField> everyParadoxType()
 {
     using namespace drivers::px;
@@ -139,7 +132,7 @@ void TestVessmarkDesktop::paradoxTableWithEveryFieldType()
                     QByteArray("\x01\x02", 2), QVariant(), QVariant(), QVariant(), QTime(12, 34, 56),
                     QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)), 1, QVariant(), QByteArray("abcd")});
     writer->close();
-    const QByteArray before = hashOf(path);
+    const QByteArray before = testfiles::sha256(path);
 
     const TableSchema s = desktop::readParadox(path, {});
     QCOMPARE(s.props.tableType, QStringLiteral("PARADOX"));
@@ -166,7 +159,7 @@ void TestVessmarkDesktop::paradoxTableWithEveryFieldType()
     QCOMPARE(r.at(12).toTime(), QTime(12, 34, 56));
     QCOMPARE(r.at(13).toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)));
     QCOMPARE(r.at(16).toByteArray(), QByteArray("abcd"));
-    QCOMPARE(hashOf(path), before); // read-only
+    QCOMPARE(testfiles::sha256(path), before); // read-only
 
     // A text the character set cannot hold is refused, not replaced.
     auto again = DesktopTableWriter::createParadox(dir.filePath(QStringLiteral("t.db")), {{QStringLiteral("A"), drivers::px::Alpha, 10}},
@@ -355,9 +348,9 @@ void TestVessmarkDesktop::paradoxBlobValuesOfEverySize()
     const QString path = dir.filePath(QStringLiteral("NOTES.db"));
     writeBlobTable(path, {});
     QCOMPARE(QFileInfo(mbOf(dir.path(), QStringLiteral("NOTES"))).size() % 4096, 0);
-    const QByteArray before = hashOf(mbOf(dir.path(), QStringLiteral("NOTES")));
+    const QByteArray before = testfiles::sha256(mbOf(dir.path(), QStringLiteral("NOTES")));
     checkBlobRows(desktop::readRecords(path, {}));
-    QCOMPARE(hashOf(mbOf(dir.path(), QStringLiteral("NOTES"))), before); // read-only
+    QCOMPARE(testfiles::sha256(mbOf(dir.path(), QStringLiteral("NOTES"))), before); // read-only
 }
 
 void TestVessmarkDesktop::damagedBlobFilesAreRefusedByName_data()
@@ -399,7 +392,7 @@ void TestVessmarkDesktop::damagedBlobFilesAreRefusedByName()
         QVERIFY2(e.text().contains(QDir::toNativeSeparators(mb)) || e.text().contains(QStringLiteral(".mb")), qPrintable(e.text()));
     }
     if (keep != 0)
-        QCOMPARE(hashOf(mb), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+        QCOMPARE(testfiles::sha256(mb), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 void TestVessmarkDesktop::dbaseMemosAreWrittenAndReadBack()

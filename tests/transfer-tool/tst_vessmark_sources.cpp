@@ -11,7 +11,6 @@
 #include "TransferReport.h"
 #include "TransferRun.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -42,7 +41,7 @@ QMap<QString, QByteArray> hashes(const QString &dir)
 {
     QMap<QString, QByteArray> out;
     for (const QString &name : QDir(dir).entryList(QDir::Files))
-        out.insert(name, QCryptographicHash::hash(fileBytes(QDir(dir).filePath(name)), QCryptographicHash::Sha256).toHex());
+        out.insert(name, testfiles::sha256(QDir(dir).filePath(name)));
     return out;
 }
 

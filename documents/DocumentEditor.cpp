@@ -467,7 +467,8 @@ bool DocumentEditor::saveDraft(SaveStep step)
     const DocumentOutcome refusal = readDocument(count);
     // Lines that are all incomplete are refused as incomplete next, not as
     // missing.
-    const bool allIncomplete = count == 0 && refusal.text == docwindow::noLinesText() && StringGrid1->lines().holdsLine(1);
+    const bool allIncomplete =
+        count == 0 && refusal.text == docwindow::noLinesText() && StringGrid1->lines().holdsLine(1);
     if (!refusal.ok && !allIncomplete) {
         showOutcome(this, refusal);
         return false;
@@ -544,5 +545,6 @@ void DocumentEditor::cellSelected(int, int)
 
 bool DocumentEditor::mayDropUnsaved(bool unsaved)
 {
-    return !unsaved || msgbox::question(this, QStringLiteral("确认"), QStringLiteral("你确认不保存记录吗？"), m_kind.icon);
+    return !unsaved
+           || msgbox::question(this, QStringLiteral("确认"), QStringLiteral("你确认不保存记录吗？"), m_kind.icon);
 }

@@ -27,7 +27,8 @@ QString goneFailedText()
 
 const StockDocumentTable &loanTable()
 {
-    static const StockDocumentTable t = make(QStringLiteral("loantable"), QStringLiteral("loanid"), QStringLiteral("lo_"));
+    static const StockDocumentTable t =
+        make(QStringLiteral("loantable"), QStringLiteral("loanid"), QStringLiteral("lo_"));
     return t;
 }
 

@@ -5,6 +5,8 @@
 #include "DocumentWindowParts.h"
 #include "MessageService.h"
 #include "NumberFormat.h"
+#include "OutcomeMessage.h"
+#include "Sql.h"
 #include "StringGrid.h"
 #include "report/ReportDesigner.h"
 #include "report/ReportDocument.h"
@@ -66,7 +68,11 @@ void DocumentEditor::writeLine(const QStringList &cells)
 
 int DocumentEditor::compactLines(const GridLines::RowTest &test)
 {
-    return docwindow::compactLines(StringGrid1, m_changes, test);
+    {
+        Quietly quiet(m_changes);
+        StringGrid1->changeLines([&](GridLines &lines) { lines.compact(test); });
+    }
+    return StringGrid1->lines().lineCount(test);
 }
 
 void DocumentEditor::showRows(const QList<QStringList> &rows, int minimumRows)
@@ -255,9 +261,7 @@ void DocumentEditor::newDocument()
 {
     using Asks = DocumentKind::Asks;
     const Asks asks = m_kind.newAsksOverUnsaved;
-    if (asks != Asks::Never
-        && !docwindow::confirmLoadOver(this, (asks == Asks::Always || m_state == State::Editing) && m_changes.any(),
-                                       m_kind.icon))
+    if (asks != Asks::Never && !mayDropUnsaved((asks == Asks::Always || m_state == State::Editing) && m_changes.any()))
         return;
     Panel1->hide();
     clearDocument(Cleared::New);
@@ -279,9 +283,16 @@ void DocumentEditor::editDocument()
 
 void DocumentEditor::removeDocument()
 {
-    const auto remove = [this] { return removeDraft(number()); };
-    if (!docwindow::removeDraft(this, StringGrid1, remove, m_kind.removeIcon.value_or(m_kind.icon),
-                                m_kind.removeQuestionTitle, m_kind.removeQuestion))
+    if (!StringGrid1->lines().holdsLine(1)) {
+        msgbox::info(this, docwindow::systemInfoTitle(), QStringLiteral("请保存后在删除! "));
+        return;
+    }
+    if (!msgbox::question(this, m_kind.removeQuestionTitle, m_kind.removeQuestion,
+                          m_kind.removeIcon.value_or(m_kind.icon)))
+        return;
+    const DocumentOutcome outcome = removeDraft(number());
+    showOutcome(this, outcome);
+    if (!outcome.ok)
         return;
     clearDocument(Cleared::Removed);
     m_clean = true;
@@ -297,7 +308,8 @@ void DocumentEditor::saveDocument()
 void DocumentEditor::abandonDocument()
 {
     Panel1->hide();
-    if (m_kind.abandonAsks && !docwindow::confirmAbandon(this, m_kind.icon))
+    if (m_kind.abandonAsks
+        && !msgbox::question(this, QStringLiteral("提示"), QStringLiteral("确认要放弃记录吗？"), m_kind.icon))
         return;
     clearDocument(Cleared::Abandoned);
     m_clean = true;
@@ -335,19 +347,30 @@ void DocumentEditor::postDocument()
         return;
     }
     const msgbox::Icon icon = m_kind.postIcon.value_or(m_kind.icon);
-    if (m_kind.postAsksFirst && !m_kind.postQuestion.isEmpty()
-        && !msgbox::question(this, m_kind.postQuestionTitle, m_kind.postQuestion, icon))
-        return;
-    const docwindow::PostSteps steps{
-        .unsaved = holdsUnsavedChanges(),
-        .save = [this] { return saveDraft(SaveStep::BeforePosting); },
-        .check = [this] { return checkPosting(number()); },
-        .questionTitle = m_kind.postQuestionTitle,
-        .question = m_kind.postAsksFirst ? QString() : m_kind.postQuestion,
-        .icon = icon,
-        .post = [this] { return postDraft(number()); },
+    const auto asked = [&] {
+        return m_kind.postQuestion.isEmpty()
+               || msgbox::question(this, m_kind.postQuestionTitle, m_kind.postQuestion, icon);
     };
-    if (!docwindow::postSaved(this, Panel1, steps))
+    if (m_kind.postAsksFirst && !asked())
+        return;
+    // Posting takes the saved draft, so what the window shows is saved first.
+    if (holdsUnsavedChanges() && !saveDraft(SaveStep::BeforePosting))
+        return;
+    // A posting the checks would refuse is refused before anyone is asked.
+    const DocumentOutcome refusal = checkPosting(number());
+    if (!refusal.ok) {
+        showOutcome(this, refusal);
+        return;
+    }
+    if (!m_kind.postAsksFirst && !asked())
+        return;
+    DocumentOutcome outcome;
+    {
+        docwindow::Busy busy(Panel1);
+        outcome = postDraft(number());
+    }
+    showOutcome(this, outcome);
+    if (!outcome.ok)
         return;
     clearDocument(Cleared::Posted);
     m_clean = true;
@@ -380,10 +403,19 @@ void DocumentEditor::printDocument(int item)
 {
     if (!passes(m_kind.printChecks))
         return;
-    const std::optional<report::ReportData> data =
-        docwindow::readForPrint(this, [this] { return readPrint(); }, m_kind.missingText);
-    if (data)
-        previewPrint(item, *data);
+    report::ReportData data;
+    try {
+        data = readPrint();
+    } catch (const DbError &e) {
+        msgbox::error(this, e);
+        return;
+    }
+    // Posted or deleted at another workstation since.
+    if (data.rows.isEmpty()) {
+        msgbox::info(this, docwindow::systemInfoTitle(), m_kind.missingText);
+        return;
+    }
+    previewPrint(item, data);
 }
 
 void DocumentEditor::previewPrint(int, const report::ReportData &data)
@@ -415,7 +447,7 @@ void DocumentEditor::closeWindow()
 
 void DocumentEditor::closeEvent(QCloseEvent *event)
 {
-    if (!docwindow::confirmClose(this, !m_clean || m_changes.any(), m_kind.icon)) {
+    if (!mayDropUnsaved(!m_clean || m_changes.any())) {
         event->ignore();
         return;
     }
@@ -427,54 +459,67 @@ void DocumentEditor::closeEvent(QCloseEvent *event)
 
 bool DocumentEditor::saveDraft(SaveStep step)
 {
-    const docwindow::SaveSteps steps{
-        .ask = step == SaveStep::SaveButton,
-        .complete = completeLine(),
-        .read =
-            [this](int count) {
-                const DocumentOutcome refusal = readDocument(count);
-                // Lines that are all incomplete are refused as incomplete next,
-                // not as missing.
-                if (!refusal.ok && count == 0 && refusal.text == docwindow::noLinesText()
-                    && StringGrid1->lines().holdsLine(1))
-                    return DocumentOutcome{true, {}};
-                return refusal;
-            },
-        .makeEditable =
-            [this] {
-                if (m_state != State::Editing)
-                    setState(State::Editing);
-            },
-        .questionTitle = m_kind.saveQuestionTitle,
-        .question = m_kind.saveQuestion,
-        .icon = m_kind.icon,
-        .save =
-            [this] {
-                QString saved;
-                const DocumentOutcome outcome = storeDocument(&saved);
-                if (outcome.ok) {
-                    Quietly quiet(m_changes);
-                    bsSkinEdit1->setText(saved);
-                }
-                return outcome;
-            },
-        .saved =
-            [this] {
-                {
-                    Quietly quiet(m_changes);
-                    showSavedLines();
-                }
-                m_clean = true;
-                m_changes.forget();
-                setState(State::Saved);
-            },
-    };
-    return docwindow::saveLines(this, StringGrid1, m_changes, Panel1, steps);
+    // The save before a posting neither asks nor reports.
+    const bool asks = step == SaveStep::SaveButton;
+    const GridLines::RowTest complete = completeLine();
+    StringGrid1->setFocus();
+    const int count = compactLines(complete);
+    const DocumentOutcome refusal = readDocument(count);
+    // Lines that are all incomplete are refused as incomplete next, not as
+    // missing.
+    const bool allIncomplete =
+        count == 0 && refusal.text == docwindow::noLinesText() && StringGrid1->lines().holdsLine(1);
+    if (!refusal.ok && !allIncomplete) {
+        showOutcome(this, refusal);
+        return false;
+    }
+    if (refuseDroppedLines(complete))
+        return false;
+    if (asks && !m_kind.saveQuestion.isEmpty()
+        && !msgbox::question(this, m_kind.saveQuestionTitle, m_kind.saveQuestion, m_kind.icon))
+        return false;
+    DocumentOutcome outcome;
+    {
+        docwindow::Busy busy(Panel1);
+        QString saved;
+        outcome = storeDocument(&saved);
+        if (outcome.ok) {
+            Quietly quiet(m_changes);
+            bsSkinEdit1->setText(saved);
+        }
+    }
+    if (!outcome.ok) {
+        showOutcome(this, outcome);
+        return false;
+    }
+    {
+        Quietly quiet(m_changes);
+        showSavedLines();
+    }
+    m_clean = true;
+    m_changes.forget();
+    setState(State::Saved);
+    if (asks)
+        showOutcome(this, outcome);
+    return true;
+}
+
+bool DocumentEditor::refuseDroppedLines(const GridLines::RowTest &complete)
+{
+    const QList<int> dropped = StringGrid1->lines().droppedRows(complete);
+    if (dropped.isEmpty())
+        return false;
+    msgbox::plain(this, QStringLiteral("请把信息填写完整,才能进行保存。"));
+    if (m_state != State::Editing)
+        setState(State::Editing);
+    StringGrid1->setFocus();
+    StringGrid1->setCurrentCell(StringGrid1->lines().keyColumn(), dropped.first());
+    return true;
 }
 
 void DocumentEditor::loadDraft()
 {
-    if (!docwindow::confirmLoadOver(this, m_changes.any(), m_kind.icon))
+    if (!mayDropUnsaved(m_changes.any()))
         return;
     bool loaded = false;
     {
@@ -496,4 +541,10 @@ void DocumentEditor::openLinePicker(int, int)
 
 void DocumentEditor::cellSelected(int, int)
 {
+}
+
+bool DocumentEditor::mayDropUnsaved(bool unsaved)
+{
+    return !unsaved
+           || msgbox::question(this, QStringLiteral("确认"), QStringLiteral("你确认不保存记录吗？"), m_kind.icon);
 }

@@ -24,9 +24,11 @@ class QPushButton;
 // "bsSkinEdit1", the line grid "StringGrid1" with its popup and F8, the busy
 // panel "Panel1", the record of unsaved changes and the buttons of the
 // kind's row, and runs the steps every document takes the same way: new,
-// edit, save through docwindow::saveLines, delete, abandon, post the saved
-// draft through docwindow::postSaved, print the saved draft (F9 designs the
-// layout), 查询, loading a picked draft and closing.
+// edit, save (gaps closed, lines read and checked, a line the save would
+// drop refused, the question, the save under the busy panel), delete,
+// abandon, post the saved draft (saved first, checked, asked, posted under
+// the busy panel), print the saved draft (F9 designs the layout), 查询,
+// loading a picked draft and closing. Each step shows its own boxes.
 //
 // A document window derives from it with its row of DocumentKind, adds its
 // header fields and grid, and implements the hooks: reading and storing the
@@ -46,9 +48,6 @@ public:
     // Lines or header changed since the document was last saved or loaded,
     // or nothing saved at all: posting saves first.
     bool holdsUnsavedChanges() const;
-    // Closing asks even without a change (set when the window opens, cleared
-    // by saving, loading, deleting, abandoning or posting).
-    bool unsavedMark() const { return !m_clean; }
 
     StringGrid *grid() const { return StringGrid1; }
     QString cell(int col, int row) const;
@@ -150,7 +149,9 @@ protected:
         showRows(rows, minimumRows);
     }
     void showRows(const QList<QStringList> &rows, int minimumRows);
-    void setTargetRow(int row) { m_targetRow = row; }
+    // Work not saved goes only after "你确认不保存记录吗？" (closing, 新增
+    // and loading over it ask so). True when it may go.
+    bool mayDropUnsaved(bool unsaved);
     QPushButton *button(DocumentAction action) const;
 
     Database &m_db;
@@ -166,7 +167,12 @@ private:
     enum class SaveStep { SaveButton, BeforePosting };
 
     void addButtons(QHBoxLayout *row);
+    // The save of 保存, and the quiet one before a posting. True when saved.
     bool saveDraft(SaveStep step);
+    // A line the save would leave out is refused, never dropped: the user
+    // is told, the grid opens and the first such line's model cell is made
+    // current. True when refused.
+    bool refuseDroppedLines(const GridLines::RowTest &complete);
     bool passes(DocumentKind::Check check);
     void clearDocument(Cleared why);
     void printOrChoose();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DraftStore.h"
 #include "MessageService.h"
 
 #include <QList>
@@ -37,8 +36,8 @@ struct DocumentPrintItem {
 // One document as the document editor needs to know it: its captions, its
 // buttons and which of them each state enables, the questions it asks, the
 // history 查询 opens and how it prints. Each subsystem keeps the rows of its
-// own documents; the stock documents' rows also name their draft and ledger
-// tables, which their draft and posting classes read.
+// own documents; what the GUI-free classes of a document need stays with
+// them.
 struct DocumentKind {
     QString objectName;  // "loan"
     QString caption;     // "借出单"
@@ -88,14 +87,10 @@ struct DocumentKind {
     QString printLayout;                  // the layout F9 on 打印 designs; empty: no designer
     QList<DocumentPrintItem> printMenu;   // 打印 opens this menu ("pm2"); empty: prints at once
 
-    // The stock documents' own: draft and ledger tables, print caption, the
-    // total under the grid and what 删除 reports.
-    DraftTable draft;
-    QString ledgerTable;
+    // The print preview's caption, and the caption of the default total
+    // under the grid.
     QString printCaption;
     QString totalCaption;
-    QString removedText;
-    QString removeFailedText;
 
     bool isNew(const QString &number) const;
     bool enables(DocumentState state, DocumentAction action) const;

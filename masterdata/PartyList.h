@@ -34,12 +34,9 @@ public:
     int filledRows() const;
 
     int pendingAdditions() const { return m_pending; }
-    int selectedRow() const { return m_selectedRow; }
     // The trimmed cells of the party last selected by its name.
     const PartyRow &snapshot() const { return m_snapshot; }
-    bool isLoaded() const { return m_loaded; }
     bool isEditing() const { return m_editing; }
-    bool isSettled() const { return m_settled; }
 
     // The buttons of the window.
     void searchClick(); // 确定 (customers) or 查询 (suppliers)

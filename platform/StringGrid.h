@@ -96,13 +96,8 @@ public:
     void setCurrentCell(int col, int row);
     int currentColumn() const;
     int currentRow() const;
-    // The key text remembered at the last selection of a key cell.
-    QString modelText() const { return m_modelText; }
-    int armedColumn() const { return m_armedColumn; }
-    int armedRow() const { return m_armedRow; }
 
     QMenu *popupMenu() const { return m_popup; }
-    QAction *popupAction(Command command) const { return m_actions.value(command); }
     // Runs a popup command on the current row, questions included.
     void runCommand(Command command);
 

@@ -34,21 +34,4 @@ void UnsavedChanges::note()
         m_changed = true;
 }
 
-int compactLines(StringGrid *grid, UnsavedChanges &changes, const GridLines::RowTest &test)
-{
-    {
-        UnsavedChanges::Quiet quiet(changes);
-        grid->changeLines([&](GridLines &lines) { lines.compact(test); });
-    }
-    return grid->lines().lineCount(test);
-}
-
-void clearDocument(StringGrid *grid, UnsavedChanges &changes, std::initializer_list<QLineEdit *> edits)
-{
-    UnsavedChanges::Quiet quiet(changes);
-    grid->changeLines([](GridLines &lines) { lines.clearLines(); });
-    for (QLineEdit *edit : edits)
-        edit->clear();
-}
-
 } // namespace docwindow

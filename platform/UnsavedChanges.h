@@ -1,7 +1,5 @@
 #pragma once
 
-#include "GridLines.h"
-
 #include <QObject>
 
 #include <initializer_list>
@@ -45,12 +43,5 @@ private:
     int m_quiet = 0;
     bool m_changed = false;
 };
-
-// Closes the gaps between the lines quietly: the lines and their order stay
-// what the user made. Returns the number of lines from row 1 that pass.
-int compactLines(StringGrid *grid, UnsavedChanges &changes, const GridLines::RowTest &test);
-
-// Empties the lines and these edits quietly.
-void clearDocument(StringGrid *grid, UnsavedChanges &changes, std::initializer_list<QLineEdit *> edits);
 
 } // namespace docwindow

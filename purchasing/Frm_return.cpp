@@ -215,7 +215,7 @@ bool TFreturn::pickDraft()
 
 void TFreturn::bsSkinEdit2DblClick()
 {
-    if (state() != State::Editing || !docwindow::confirmLoadOver(this, m_changes.any()))
+    if (state() != State::Editing || !mayDropUnsaved(m_changes.any()))
         return;
     Tstock_select picker(m_db, CurrentUserName, this);
     modal::exec(picker);

@@ -404,7 +404,7 @@ void Tstocknew::bsSkinEdit4DblClick()
 
 void Tstocknew::bsSkinEdit10DblClick()
 {
-    if (!docwindow::confirmLoadOver(this, m_changes.any()))
+    if (!mayDropUnsaved(m_changes.any()))
         return;
     Torderselect picker(m_db, this);
     modal::exec(picker);

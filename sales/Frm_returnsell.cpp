@@ -257,7 +257,7 @@ bool Treturnsell::pickDraft()
 
 void Treturnsell::bsSkinEdit2DblClick()
 {
-    if (!docwindow::confirmLoadOver(this, m_changes.any() && StringGrid1->lines().holdsLine(1)))
+    if (!mayDropUnsaved(m_changes.any() && StringGrid1->lines().holdsLine(1)))
         return;
     Tsell_select picker(m_db, this);
     modal::exec(picker);

@@ -6,7 +6,7 @@
 #include "OutcomeMessage.h"
 #include "PickList.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "NumberFormat.h"
 #include "OutcomeMessage.h"
 #include "PickList.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "DocumentSteps.h"
 #include "GridCells.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 InventoryDraft::InventoryDraft(Database &db)
     : m_db(db)
@@ -53,7 +53,7 @@ InventoryDraftSaveResult InventoryDraft::save(const InventoryHeader &header, con
                                       {QStringLiteral("remark3"), header.remark3.trimmed()}};
             result.lines << l;
         }
-        const QString number = stockdoc::inventory().isNew(header.Inventoryid) ? QString() : header.Inventoryid.trimmed();
+        const QString number = stockdoc::isNew(header.Inventoryid) ? QString() : header.Inventoryid.trimmed();
         const DraftStore::Saved stored = DraftStore(m_db, inventoryrows::draftTable()).save(number, rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
@@ -116,12 +116,12 @@ QList<InventoryDraftSummary> InventoryDraft::find(const QString &text)
 
 DocumentOutcome InventoryDraft::remove(const QString &Inventoryid)
 {
-    const DocumentKind &kind = stockdoc::inventory();
+    const StockDocumentTable &table = stockdoc::inventoryTable();
     try {
         if (DraftStore(m_db, inventoryrows::draftTable()).remove(Inventoryid.trimmed()) == 0)
-            return DocumentOutcome::refusal(kind.removeFailedText);
-        return DocumentOutcome::success(kind.removedText);
+            return DocumentOutcome::refusal(table.removeFailedText);
+        return DocumentOutcome::success(table.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e.text());
+        return DocumentOutcome::failure(table.removeFailedText, e.text());
     }
 }

@@ -1,7 +1,7 @@
 #include "InventoryDraftRows.h"
 
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 #include <QVariant>
 
@@ -10,7 +10,7 @@ namespace inventoryrows {
 const DraftTable &draftTable()
 {
     static const DraftTable table = [] {
-        DraftTable t = stockdoc::inventory().draft;
+        DraftTable t = stockdoc::inventoryTable().draft;
         for (const char *c : {"mno", "Inventoryid", "Inventime", "model", "company", "quantity", "depot", "class",
                               "pack", "unit", "remark1", "remark2", "remark3"})
             t.columns << QLatin1String(c);

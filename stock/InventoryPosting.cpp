@@ -7,7 +7,7 @@
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDemand.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 #include "StockLots.h"
 #include "StockTotals.h"
 
@@ -80,7 +80,7 @@ InventoryPosting::InventoryPosting(Database &db)
 
 DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
 {
-    if (stockdoc::inventory().isNew(Inventoryid))
+    if (stockdoc::isNew(Inventoryid))
         return DocumentOutcome::refusal(docwindow::noLinesText());
     Step step = Step::TakingDraft;
     try {

@@ -5,7 +5,7 @@
 #include "GridCells.h"
 #include "NumberFormat.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 LoanDraft::LoanDraft(Database &db)
     : m_db(db)
@@ -62,7 +62,7 @@ LoanDraftSaveResult LoanDraft::save(const LoanHeader &header, const QList<LoanLi
                                       {QStringLiteral("depot"), l.depot},
                                       {QStringLiteral("stid"), l.stid}};
         const DraftStore::Saved stored = DraftStore(m_db, loandraftrows::draftTable())
-                                             .save(stockdoc::loan().isNew(header.loanid) ? QString() : header.loanid,
+                                             .save(stockdoc::isNew(header.loanid) ? QString() : header.loanid,
                                                    rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
@@ -128,12 +128,12 @@ QList<LoanDraftSummary> LoanDraft::find(const QString &text)
 
 DocumentOutcome LoanDraft::remove(const QString &loanid)
 {
-    const DocumentKind &kind = stockdoc::loan();
+    const StockDocumentTable &table = stockdoc::loanTable();
     try {
         if (DraftStore(m_db, loandraftrows::draftTable()).remove(loanid) == 0)
-            return DocumentOutcome::refusal(kind.removeFailedText);
-        return DocumentOutcome::success(kind.removedText);
+            return DocumentOutcome::refusal(table.removeFailedText);
+        return DocumentOutcome::success(table.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e);
+        return DocumentOutcome::failure(table.removeFailedText, e);
     }
 }

@@ -1,7 +1,7 @@
 #include "LoanDraftRows.h"
 
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 #include <QVariant>
 
@@ -10,7 +10,7 @@ namespace loandraftrows {
 const DraftTable &draftTable()
 {
     static const DraftTable table = [] {
-        DraftTable t = stockdoc::loan().draft;
+        DraftTable t = stockdoc::loanTable().draft;
         t.columns = QStringList{QStringLiteral("mno"),      QStringLiteral("loanid"),   QStringLiteral("client"),
                                 QStringLiteral("taskman"),  QStringLiteral("loantime"), QStringLiteral("model"),
                                 QStringLiteral("company"),  QStringLiteral("price"),    QStringLiteral("quantity"),

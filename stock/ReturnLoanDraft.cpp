@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "PostedLoans.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 ReturnLoanDraft::ReturnLoanDraft(Database &db)
     : m_db(db)
@@ -51,7 +51,7 @@ ReturnLoanSaveResult ReturnLoanDraft::save(const ReturnLoanHeader &header, const
                                       {QStringLiteral("stid"), l.stid},
                                       {QStringLiteral("alquantity"), l.alquantity},
                                       {QStringLiteral("loanmno"), l.loanmno}};
-        const QString number = stockdoc::returnLoan().isNew(header.returnloanid) ? QString() : header.returnloanid;
+        const QString number = stockdoc::isNew(header.returnloanid) ? QString() : header.returnloanid;
         const DraftStore::Saved stored = DraftStore(m_db, returnloandraftrows::draftTable()).save(number, rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
@@ -121,12 +121,12 @@ QList<ReturnLoanSummary> ReturnLoanDraft::find(const QString &text)
 
 DocumentOutcome ReturnLoanDraft::remove(const QString &returnloanid)
 {
-    const DocumentKind &kind = stockdoc::returnLoan();
+    const StockDocumentTable &table = stockdoc::returnLoanTable();
     try {
         if (DraftStore(m_db, returnloandraftrows::draftTable()).remove(returnloanid) == 0)
-            return DocumentOutcome::refusal(kind.removeFailedText);
-        return DocumentOutcome::success(kind.removedText);
+            return DocumentOutcome::refusal(table.removeFailedText);
+        return DocumentOutcome::success(table.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e);
+        return DocumentOutcome::failure(table.removeFailedText, e);
     }
 }

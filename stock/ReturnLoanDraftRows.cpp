@@ -1,6 +1,6 @@
 #include "ReturnLoanDraftRows.h"
 
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 #include <QVariant>
 
@@ -9,7 +9,7 @@ namespace returnloandraftrows {
 const DraftTable &draftTable()
 {
     static const DraftTable table = [] {
-        DraftTable t = stockdoc::returnLoan().draft;
+        DraftTable t = stockdoc::returnLoanTable().draft;
         t.columns = QStringList{QStringLiteral("mno"),      QStringLiteral("returnloanid"), QStringLiteral("loanid"),
                                 QStringLiteral("client"),   QStringLiteral("model"),        QStringLiteral("company"),
                                 QStringLiteral("quantity"), QStringLiteral("remark"),       QStringLiteral("rltime"),

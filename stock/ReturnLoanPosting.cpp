@@ -4,7 +4,7 @@
 #include "ReturnLoanDraftRows.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 #include "StockLots.h"
 #include "StockTotals.h"
 #include "TransactionRunner.h"

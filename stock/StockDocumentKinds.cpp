@@ -6,12 +6,12 @@ namespace stockdoc {
 
 namespace {
 
-DocumentKind make(const char *objectName, const QString &caption, const QString &table, const QString &number,
-                  const QString &prefix, const QString &question, const QString &layout)
+DocumentKind make(const char *objectName, const QString &caption, const QString &question, const QString &layout)
 {
     DocumentKind k;
     k.objectName = QLatin1String(objectName);
     k.caption = caption;
+    k.newDocumentText = newDocumentText();
     k.headerBoxName = QStringLiteral("RzGroupBox1");
     k.hintText = QStringLiteral("操作说明：删除明细记录请按F8 !               ");
     k.hintName = QStringLiteral("Label1");
@@ -29,13 +29,9 @@ DocumentKind make(const char *objectName, const QString &caption, const QString 
     k.incompleteText = incompleteText();
     k.saveQuestion = saveQuestion();
     k.missingText = notFoundText();
-    k.draft = {table, number, QStringLiteral("mno"), number, number, prefix, {}};
-    k.ledgerTable = table + QLatin1Char('2');
     k.postQuestion = question;
     k.printLayout = layout;
     k.printCaption = caption;
-    k.removedText = QStringLiteral("删除功成! ");
-    k.removeFailedText = QStringLiteral("删除失败! ");
     return k;
 }
 
@@ -44,9 +40,8 @@ DocumentKind make(const char *objectName, const QString &caption, const QString 
 const DocumentKind &loan()
 {
     static const DocumentKind k = [] {
-        DocumentKind k = make("loan", QStringLiteral("借出单"), QStringLiteral("loantable"), QStringLiteral("loanid"),
-                              QStringLiteral("lo_"), QStringLiteral("确认要借出吗？"),
-                              QStringLiteral("Report/Loan.json"));
+        DocumentKind k =
+            make("loan", QStringLiteral("借出单"), QStringLiteral("确认要借出吗？"), QStringLiteral("Report/Loan.json"));
         k.totalCaption = QStringLiteral("借出数量合计： ");
         return k;
     }();
@@ -56,14 +51,10 @@ const DocumentKind &loan()
 const DocumentKind &returnLoan()
 {
     static const DocumentKind k = [] {
-        DocumentKind k = make("returnloan", QStringLiteral("归还单"), QStringLiteral("returnloan"),
-                              QStringLiteral("returnloanid"), QStringLiteral("rl_"),
-                              QStringLiteral("确认要归还吗？"), QStringLiteral("Report/Returnloan.json"));
-        // Its ledger is returnloan2, as the name rule gives.
+        DocumentKind k = make("returnloan", QStringLiteral("归还单"), QStringLiteral("确认要归还吗？"),
+                              QStringLiteral("Report/Returnloan.json"));
         k.buttons[1].caption = QStringLiteral("编缉");
         k.totalCaption = QStringLiteral("归还数量合计：");
-        k.removedText = QStringLiteral("操作成功! ");
-        k.removeFailedText = QStringLiteral("删除失败,没有存在应该记录! ");
         return k;
     }();
     return k;
@@ -72,14 +63,10 @@ const DocumentKind &returnLoan()
 const DocumentKind &moveSell()
 {
     static const DocumentKind k = [] {
-        DocumentKind k = make("movesell", QStringLiteral("调出库单"), QStringLiteral("moveselltable"),
-                              QStringLiteral("movesellid"), QStringLiteral("mv_"),
-                              QStringLiteral("确认要调货出库吗？"), QStringLiteral("Report/Movesell.json"));
-        k.draft.numberColumn = QStringLiteral("sellid");
+        DocumentKind k = make("movesell", QStringLiteral("调出库单"), QStringLiteral("确认要调货出库吗？"),
+                              QStringLiteral("Report/Movesell.json"));
         k.historyWindow.clear();
         k.totalCaption = QStringLiteral("总数量：");
-        k.removedText = QStringLiteral("执行操作成功,该记录已不存在! ");
-        k.removeFailedText = QStringLiteral("执行删除操作失败,没有存在应该记录! ");
         return k;
     }();
     return k;
@@ -88,14 +75,11 @@ const DocumentKind &moveSell()
 const DocumentKind &moveStock()
 {
     static const DocumentKind k = [] {
-        DocumentKind k = make("movestock", QStringLiteral("调入库单"), QStringLiteral("movestocktable"),
-                              QStringLiteral("movestockid"), QStringLiteral("ms_"),
-                              QStringLiteral("确认要调货入库吗？"), QStringLiteral("Report/Movestock.json"));
+        DocumentKind k = make("movestock", QStringLiteral("调入库单"), QStringLiteral("确认要调货入库吗？"),
+                              QStringLiteral("Report/Movestock.json"));
         k.buttons[5].caption = QStringLiteral("入库");
         k.buttons[1].caption = QStringLiteral("编缉");
         k.totalCaption = QStringLiteral("总数量：");
-        k.removedText = QStringLiteral("删除成功! ");
-        k.draft.numberColumn = QStringLiteral("stockno");
         k.historyWindow.clear();
         k.buttons[7].shown = false;
         return k;
@@ -107,22 +91,14 @@ const DocumentKind &inventory()
 {
     static const DocumentKind k = [] {
         // Posted without a question, saved without one.
-        DocumentKind k = make("Inventorying", QStringLiteral("库存盘点"), QStringLiteral("Inventorytable"),
-                              QStringLiteral("Inventoryid"), QStringLiteral("In_"), {},
-                              QStringLiteral("Report/Inventory.json"));
+        DocumentKind k =
+            make("Inventorying", QStringLiteral("库存盘点"), {}, QStringLiteral("Report/Inventory.json"));
         k.totalCaption = QStringLiteral("总数量：      ");
-        k.removedText = QStringLiteral("执行操作成功,该记录已不存在! ");
-        k.removeFailedText = QStringLiteral("执行删除操作失败,没有存在应该记录! ");
         k.saveQuestion.clear();
         k.historyWindow = QStringLiteral("Tindex_inventory");
         return k;
     }();
     return k;
-}
-
-DocumentOutcome quantityRefusal()
-{
-    return {false, quantityText(), QStringLiteral("提示"), true};
 }
 
 } // namespace stockdoc

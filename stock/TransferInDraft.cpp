@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 #include <QSqlQuery>
 
@@ -67,7 +67,7 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
             rows << receivingrows::draftColumns(header, l, stotal, squantity);
         const DraftStore::Saved stored =
             DraftStore(m_db, transferinrows::draftTable())
-                .save(stockdoc::moveStock().isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
+                .save(stockdoc::isNew(header.stockno) ? QString() : header.stockno.trimmed(), rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
             return result;
@@ -135,12 +135,12 @@ QList<TransferInDraftSummary> TransferInDraft::find(const QString &text)
 
 DocumentOutcome TransferInDraft::remove(const QString &stockno)
 {
-    const DocumentKind &kind = stockdoc::moveStock();
+    const StockDocumentTable &table = stockdoc::moveStockTable();
     try {
         if (DraftStore(m_db, transferinrows::draftTable()).remove(stockno.trimmed()) == 0)
-            return DocumentOutcome::refusal(kind.removeFailedText);
-        return DocumentOutcome::success(kind.removedText);
+            return DocumentOutcome::refusal(table.removeFailedText);
+        return DocumentOutcome::success(table.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e);
+        return DocumentOutcome::failure(table.removeFailedText, e);
     }
 }

@@ -1,13 +1,13 @@
 #include "TransferInDraftRows.h"
 
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 namespace transferinrows {
 
 const DraftTable &draftTable()
 {
     static const DraftTable table = [] {
-        DraftTable t = stockdoc::moveStock().draft;
+        DraftTable t = stockdoc::moveStockTable().draft;
         t.columns << receivingrows::columns();
         return t;
     }();

@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "DraftStore.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 #include "StockLots.h"
 #include "StockTotals.h"
 #include "TransactionRunner.h"

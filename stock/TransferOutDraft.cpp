@@ -5,7 +5,7 @@
 #include "NumberFormat.h"
 #include "RowInsert.h"
 #include "Sql.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 TransferOutDraft::TransferOutDraft(Database &db)
     : m_db(db)
@@ -67,7 +67,7 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
             rows << salerows::draftColumns(header, l, dtotal, stotal, squantity);
         const DraftStore::Saved stored =
             DraftStore(m_db, transferoutrows::draftTable())
-                .save(stockdoc::moveSell().isNew(header.sellid) ? QString() : header.sellid.trimmed(), rows, today);
+                .save(stockdoc::isNew(header.sellid) ? QString() : header.sellid.trimmed(), rows, today);
         if (!stored.found) {
             result.outcome = DocumentOutcome::refusal(stockdoc::notFoundText());
             return result;
@@ -132,12 +132,12 @@ QList<TransferOutDraftSummary> TransferOutDraft::find(const QString &text)
 
 DocumentOutcome TransferOutDraft::remove(const QString &sellid)
 {
-    const DocumentKind &kind = stockdoc::moveSell();
+    const StockDocumentTable &table = stockdoc::moveSellTable();
     try {
         if (DraftStore(m_db, transferoutrows::draftTable()).remove(sellid.trimmed()) == 0)
-            return DocumentOutcome::refusal(kind.removeFailedText);
-        return DocumentOutcome::success(kind.removedText);
+            return DocumentOutcome::refusal(table.removeFailedText);
+        return DocumentOutcome::success(table.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(kind.removeFailedText, e);
+        return DocumentOutcome::failure(table.removeFailedText, e);
     }
 }

@@ -1,13 +1,13 @@
 #include "TransferOutDraftRows.h"
 
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 
 namespace transferoutrows {
 
 const DraftTable &draftTable()
 {
     static const DraftTable table = [] {
-        DraftTable t = stockdoc::moveSell().draft;
+        DraftTable t = stockdoc::moveSellTable().draft;
         t.columns << salerows::columns() << QStringLiteral("dtotal") << QStringLiteral("stotal")
                   << QStringLiteral("squantity");
         return t;

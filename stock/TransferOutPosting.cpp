@@ -5,7 +5,7 @@
 #include "NumberFormat.h"
 #include "Sql.h"
 #include "StockDemand.h"
-#include "StockDocumentKinds.h"
+#include "StockDocumentTables.h"
 #include "StockLots.h"
 #include "StockTotals.h"
 #include "TransactionRunner.h"

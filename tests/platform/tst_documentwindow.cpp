@@ -2,7 +2,6 @@
 #include "DocumentWindowParts.h"
 #include "LineTarget.h"
 #include "MessageService.h"
-#include "StringGrid.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,10 +18,6 @@ private Q_SLOTS:
     void enterMovesAlongThePathOnly_data();
     void enterMovesAlongThePathOnly();
     void valueLabelIsNamedByItsValue();
-    void removeDraftRefusesAsksAndReports_data();
-    void removeDraftRefusesAsksAndReports();
-    void postingTakesOnlyWhatWasSaved_data();
-    void postingTakesOnlyWhatWasSaved();
     void lineGoesOverAHeldRowOnlyWhenAllowed_data();
     void lineGoesOverAHeldRowOnlyWhenAllowed();
 };
@@ -89,89 +84,6 @@ void TestDocumentWindow::valueLabelIsNamedByItsValue()
     const auto labels = QAccessible::queryAccessibleInterface(value)->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->object(), caption);
-}
-
-void TestDocumentWindow::removeDraftRefusesAsksAndReports_data()
-{
-    QTest::addColumn<bool>("holdsLine");
-    QTest::addColumn<bool>("yes");
-    QTest::addColumn<bool>("removes");
-    QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<bool>("removed");
-    const QString ask = QStringLiteral("确认要删除记录吗？");
-    QTest::newRow("no lines") << false << true << true << QStringList{QStringLiteral("请保存后在删除! ")} << false;
-    QTest::newRow("answered no") << true << false << true << QStringList{ask} << false;
-    QTest::newRow("deleted") << true << true << true << QStringList{ask, QStringLiteral("删除成功")} << true;
-    QTest::newRow("delete failed") << true << true << false << QStringList{ask, QStringLiteral("删除失败")} << false;
-}
-
-void TestDocumentWindow::removeDraftRefusesAsksAndReports()
-{
-    QFETCH(bool, holdsLine);
-    QFETCH(bool, yes);
-    QFETCH(bool, removes);
-    QFETCH(QStringList, texts);
-    QFETCH(bool, removed);
-    msgbox::ScriptedResponder boxes;
-    boxes.answer(yes);
-    StringGrid::Setup setup;
-    setup.titles = QStringList{QStringLiteral("序号"), QStringLiteral("型号")};
-    StringGrid grid(setup);
-    if (holdsLine)
-        grid.setCell(1, 1, QStringLiteral("6204"));
-    int calls = 0;
-    const bool result = docwindow::removeDraft(nullptr, &grid, [&] {
-        ++calls;
-        return removes ? DocumentOutcome::success(QStringLiteral("删除成功"))
-                       : DocumentOutcome::refusal(QStringLiteral("删除失败"));
-    });
-    QCOMPARE(result, removed);
-    QCOMPARE(boxes.texts(), texts);
-    // Only an answered Yes deletes.
-    QCOMPARE(calls, holdsLine && yes ? 1 : 0);
-}
-
-void TestDocumentWindow::postingTakesOnlyWhatWasSaved_data()
-{
-    QTest::addColumn<bool>("unsaved");
-    QTest::addColumn<bool>("saves");
-    QTest::addColumn<bool>("confirms");
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<bool>("posted");
-    QTest::newRow("saved before") << false << false << true << QStringList{"confirm", "post"} << true;
-    QTest::newRow("saved first") << true << true << true << QStringList{"save", "confirm", "post"} << true;
-    QTest::newRow("save refused") << true << false << true << QStringList{"save"} << false;
-    QTest::newRow("not confirmed") << true << true << false << QStringList{"save", "confirm"} << false;
-}
-
-void TestDocumentWindow::postingTakesOnlyWhatWasSaved()
-{
-    QFETCH(bool, unsaved);
-    QFETCH(bool, saves);
-    QFETCH(bool, confirms);
-    QFETCH(QStringList, steps);
-    QFETCH(bool, posted);
-    msgbox::ScriptedResponder boxes;
-    QWidget window;
-    QLabel *busy = docwindow::makeBusyPanel(&window);
-    QStringList done;
-    bool busyWhilePosting = false;
-    const docwindow::PostSteps postSteps{
-        .unsaved = unsaved,
-        .save = [&] { done << "save"; return saves; },
-        .confirm = [&] { done << "confirm"; return confirms; },
-        .post =
-            [&] {
-                done << "post";
-                busyWhilePosting = !busy->isHidden();
-                return DocumentOutcome::success(QStringLiteral("执行操作成功! "));
-            },
-    };
-    QCOMPARE(docwindow::postSaved(&window, busy, postSteps), posted);
-    QCOMPARE(done, steps);
-    QCOMPARE(busyWhilePosting, posted);
-    QVERIFY(busy->isHidden());
-    QCOMPARE(boxes.texts(), posted ? QStringList{QStringLiteral("执行操作成功! ")} : QStringList{});
 }
 
 void TestDocumentWindow::lineGoesOverAHeldRowOnlyWhenAllowed_data()

@@ -1,0 +1,184 @@
+#include "Database.h"
+#include "DocumentEditor.h"
+#include "MessageService.h"
+#include "StringGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const DocumentKind &testKind()
+{
+    static const DocumentKind k = [] {
+        DocumentKind k;
+        k.objectName = QStringLiteral("testdoc");
+        k.caption = QStringLiteral("测试单");
+        k.buttons = documentkind::buttonsWithRemarks(QStringLiteral("执行"));
+        k.enabled = documentkind::usualStates();
+        return k;
+    }();
+    return k;
+}
+
+// The editor with a model column and no header fields; its document part is
+// what each test gives it, and each hook it runs is written down.
+class TestEditor : public DocumentEditor
+{
+public:
+    explicit TestEditor(Database &db)
+        : DocumentEditor(testKind(), db, nullptr)
+    {
+        StringGrid::Setup setup;
+        setup.titles = QStringList{QStringLiteral("序号"), QStringLiteral("型号")};
+        buildFrame(setup);
+        start();
+    }
+
+    QLabel *busyPanel() const { return Panel1; }
+
+    QStringList done;
+    // The document was emptied after the draft was deleted, or posted.
+    bool removed = false;
+    bool posted = false;
+    std::function<DocumentOutcome()> remove;
+    std::function<DocumentOutcome()> store;
+    std::function<DocumentOutcome()> check;
+    std::function<DocumentOutcome()> post;
+
+protected:
+    void addHeaderFields(QGridLayout *) override {}
+    QList<QWidget *> editableFields() const override { return {}; }
+    QList<QLineEdit *> clearedFields() const override { return {}; }
+    bool headerComplete() const override { return true; }
+    GridLines::RowTest completeLine() const override { return StringGrid1->lines().keyTest(); }
+    DocumentOutcome readDocument(int) override { return {true, {}}; }
+    DocumentOutcome storeDocument(QString *number) override
+    {
+        *number = QStringLiteral("te_20260101001");
+        return run("save", store);
+    }
+    DocumentOutcome removeDraft(const QString &) override { return run("remove", remove); }
+    DocumentOutcome checkPosting(const QString &) override { return run("confirm", check); }
+    DocumentOutcome postDraft(const QString &) override { return run("post", post); }
+    report::ReportData readPrint() override { return {}; }
+    void documentCleared(Cleared why) override
+    {
+        removed = removed || why == Cleared::Removed;
+        posted = posted || why == Cleared::Posted;
+    }
+    bool pickDraft() override
+    {
+        bsSkinEdit1->setText(QStringLiteral("te_20260101001"));
+        StringGrid1->setCell(1, 1, QStringLiteral("6204"));
+        return true;
+    }
+
+private:
+    DocumentOutcome run(const char *step, const std::function<DocumentOutcome()> &hook)
+    {
+        done << QLatin1String(step);
+        return hook ? hook() : DocumentOutcome{true, {}};
+    }
+};
+
+} // namespace
+
+// The steps the one document editor takes for every document: deleting a
+// saved draft, and posting only what was saved.
+class TestDocumentEditor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void removeDraftRefusesAsksAndReports_data();
+    void removeDraftRefusesAsksAndReports();
+    void postingTakesOnlyWhatWasSaved_data();
+    void postingTakesOnlyWhatWasSaved();
+
+private:
+    Database m_db{QStringLiteral("editor")};
+};
+
+void TestDocumentEditor::removeDraftRefusesAsksAndReports_data()
+{
+    QTest::addColumn<bool>("holdsLine");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("removes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("removed");
+    const QString ask = QStringLiteral("确认要删除记录吗？");
+    QTest::newRow("no lines") << false << true << true << QStringList{QStringLiteral("请保存后在删除! ")} << false;
+    QTest::newRow("answered no") << true << false << true << QStringList{ask} << false;
+    QTest::newRow("deleted") << true << true << true << QStringList{ask, QStringLiteral("删除成功")} << true;
+    QTest::newRow("delete failed") << true << true << false << QStringList{ask, QStringLiteral("删除失败")} << false;
+}
+
+void TestDocumentEditor::removeDraftRefusesAsksAndReports()
+{
+    QFETCH(bool, holdsLine);
+    QFETCH(bool, yes);
+    QFETCH(bool, removes);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, removed);
+    TestEditor w(m_db);
+    if (holdsLine)
+        w.loadDraft();
+    msgbox::ScriptedResponder boxes;
+    boxes.answer(yes);
+    w.remove = [&] {
+        return removes ? DocumentOutcome::success(QStringLiteral("删除成功"))
+                       : DocumentOutcome::refusal(QStringLiteral("删除失败"));
+    };
+    w.removeDocument();
+    QCOMPARE(w.removed, removed);
+    QCOMPARE(boxes.texts(), texts);
+    // Only an answered Yes deletes.
+    QCOMPARE(w.done.count(QStringLiteral("remove")), holdsLine && yes ? 1 : 0);
+}
+
+void TestDocumentEditor::postingTakesOnlyWhatWasSaved_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<bool>("saves");
+    QTest::addColumn<bool>("confirms");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("posted");
+    QTest::newRow("saved before") << false << false << true << QStringList{"confirm", "post"} << true;
+    QTest::newRow("saved first") << true << true << true << QStringList{"save", "confirm", "post"} << true;
+    QTest::newRow("save refused") << true << false << true << QStringList{"save"} << false;
+    QTest::newRow("not confirmed") << true << true << false << QStringList{"save", "confirm"} << false;
+}
+
+void TestDocumentEditor::postingTakesOnlyWhatWasSaved()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(bool, saves);
+    QFETCH(bool, confirms);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, posted);
+    TestEditor w(m_db);
+    w.loadDraft();
+    if (unsaved)
+        w.grid()->setCell(1, 1, QStringLiteral("6205"));
+    msgbox::ScriptedResponder boxes;
+    bool busyWhilePosting = false;
+    // A refusal without text was shown by the hook already.
+    w.store = [&] { return DocumentOutcome{saves, {}}; };
+    w.check = [&] { return DocumentOutcome{confirms, {}}; };
+    w.post = [&] {
+        busyWhilePosting = !w.busyPanel()->isHidden();
+        return DocumentOutcome::success(QStringLiteral("执行操作成功! "));
+    };
+    w.postDocument();
+    QCOMPARE(w.done, steps);
+    QCOMPARE(w.posted, posted);
+    QCOMPARE(busyWhilePosting, posted);
+    QVERIFY(w.busyPanel()->isHidden());
+    QCOMPARE(boxes.texts(), posted ? QStringList{QStringLiteral("执行操作成功! ")} : QStringList{});
+}
+
+QTEST_MAIN(TestDocumentEditor)
+#include "tst_document_editor.moc"

@@ -1,25 +1,43 @@
 #pragma once
 
+#include "SpreadsheetValue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// A workbook of one sheet written as .xlsx. Cells are given as text and land
-// as a spreadsheet program takes typed text (SpreadsheetValue): numbers and
-// dates as such, the rest as text. Rows are
-// collected first; saveAs writes the whole file under a temporary name beside
-// the target and only then puts it in place of an old file, so a failed save
-// leaves the old file as it was.
+// A workbook of one sheet written as .xlsx. Cells are given as text; each
+// column writes its cells alike (SpreadsheetColumn): in a number or date
+// column what reads as a number or a date lands as one, the rest as text; a
+// column without a kind and every title row are text. Rows are collected
+// first; saveAs writes the whole file under a temporary name beside the
+// target and only then puts it in place of an old file, so a failed save
+// leaves the old file as it was. The file gets the old file's permissions,
+// or those the umask leaves for a new one.
 class XlsxWorkbook
 {
 public:
     // Row r, column c (both from 0) of the sheet.
-    void addRow(const QStringList &cells) { m_rows.append(cells); }
+    void addRow(const QStringList &cells)
+    {
+        m_rows.append(cells);
+        m_titleRow.append(false);
+    }
+    // A row of titles: text whatever the columns hold.
+    void addTitles(const QStringList &titles)
+    {
+        m_rows.append(titles);
+        m_titleRow.append(true);
+    }
+    void setColumns(const QList<SpreadsheetColumn> &columns) { m_columns = columns; }
     const QList<QStringList> &rows() const { return m_rows; }
+    const QList<SpreadsheetColumn> &columns() const { return m_columns; }
 
     // False with the cause in *error ("原因：…", for the user).
     bool saveAs(const QString &path, QString *error = nullptr) const;
 
 private:
     QList<QStringList> m_rows;
+    QList<bool> m_titleRow;
+    QList<SpreadsheetColumn> m_columns;
 };

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void printGoesThroughAnEmptiedTable_data();
     void printGoesThroughAnEmptiedTable();
     void exportWritesTheRankingAsXlsx();
+    void exportTypesEachColumnByTheStatement_data() { testdb::addEngineRows(); }
+    void exportTypesEachColumnByTheStatement();
 };
 
 namespace {
@@ -421,6 +423,43 @@ void TestRankings::exportWritesTheRankingAsXlsx()
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY(boxes.texts().first().startsWith(workbookfile::failedText()));
     QVERIFY(!QFile::exists(file));
+}
+
+// A model that looks like a number stays text beside the other models;
+// quantities, amounts and ranks are numbers, on either engine.
+void TestRankings::exportTypesEachColumnByTheStatement()
+{
+    TESTDB_OPEN_SCHEMA(scratch, financeCatalogue());
+    fillLedger(db);
+    exec(db,
+         "INSERT INTO selltable2 (sellid, selltime, client, model, company, class, taskman, calling, addressing, "
+         "quantity, sumtotal, selltotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {"SE5", "2024-01-10", "A客户", "32021", "瓦轴", "圆锥", "张三", "机械", "华东", 7, 70.0, 7.0});
+    msgbox::ScriptedResponder boxes;
+    modal::Script script;
+    RankingWindow w(db, setupOf(QStringLiteral("Tsell_model")));
+    type(&w, "bsSkinMaskEdit1", QStringLiteral("2024-01-01"));
+    type(&w, "bsSkinMaskEdit2", QStringLiteral("2024-01-31"));
+    press(&w, "bsSkinButton1");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("型号.xlsx"));
+    script.then([&file](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(file);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    press(&w, "bsSkinButton4");
+    QCOMPARE(boxes.texts(), QStringList{workbookfile::exportedText()});
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+                                 "print(' '.join(str(r[0].value) + ':' + ''.join(c.data_type for c in r) "
+                                 "for r in ws.iter_rows()))"),
+                  file});
+    QVERIFY(python.waitForFinished());
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+             QStringLiteral("型号规格:ssssss 6305:ssnnnn 6204:ssnnnn 32021:ssnnnn 6204:ssnnnn"));
 }
 
 QTEST_MAIN(TestRankings)

@@ -174,9 +174,10 @@ double serialOf(const QDateTime &when)
     return double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-void sheet(Bytes &out, const QList<QVariantList> &rows, const QList<bool> &titleRow,
-           const QList<SpreadsheetColumn> &columnKinds)
+void sheet(Bytes &out, const SheetRows<QVariantList> &sheetRows)
 {
+    const QList<QVariantList> &rows = sheetRows.rows();
+    const QList<SpreadsheetColumn> &columnKinds = sheetRows.columns();
     out.record(0x0809, bof(0x0010));
     int columns = 0;
     for (const QVariantList &row : rows)
@@ -196,7 +197,7 @@ void sheet(Bytes &out, const QList<QVariantList> &rows, const QList<bool> &title
             const QVariant &cell = row.at(c);
             if (!cell.isValid() || cell.isNull())
                 continue;
-            const SpreadsheetColumn kind = titleRow.value(r) ? SpreadsheetColumn::Text
+            const SpreadsheetColumn kind = sheetRows.isTitleRow(r) ? SpreadsheetColumn::Text
                                            : c < columnKinds.size() ? columnKinds.at(c)
                                            : isNumber(cell)         ? SpreadsheetColumn::Number
                                                                     : SpreadsheetColumn::Text;
@@ -246,8 +247,7 @@ void sheet(Bytes &out, const QList<QVariantList> &rows, const QList<bool> &title
     out.record(0x000A, Bytes());
 }
 
-QByteArray workbookStream(const QList<QVariantList> &rows, const QList<bool> &titleRow,
-                          const QList<SpreadsheetColumn> &columnKinds)
+QByteArray workbookStream(const SheetRows<QVariantList> &sheetRows)
 {
     const QString sheetName = QStringLiteral("Sheet1");
     Bytes out;
@@ -264,7 +264,7 @@ QByteArray workbookStream(const QList<QVariantList> &rows, const QList<bool> &ti
     out.record(0x000A, Bytes());
     const quint32 sheetAt = quint32(out.size());
     qToLittleEndian(sheetAt, out.data().data() + boundSheetAt + 4);
-    sheet(out, rows, titleRow, columnKinds);
+    sheet(out, sheetRows);
     return out.data();
 }
 
@@ -360,14 +360,14 @@ QByteArray compoundFile(QByteArray stream)
 
 QByteArray XlsWorkbook::toBytes(QString *error) const
 {
-    if (m_rows.size() > maxRows) {
+    if (rows().size() > maxRows) {
         if (error)
             *error = QStringLiteral("原因：xls 工作表最多只能有 %1 行，这个列表有 %2 行。")
                          .arg(maxRows)
-                         .arg(m_rows.size());
+                         .arg(rows().size());
         return {};
     }
-    for (const QVariantList &row : m_rows) {
+    for (const QVariantList &row : rows()) {
         if (row.size() > maxColumns) {
             if (error)
                 *error = QStringLiteral("原因：xls 工作表最多只能有 %1 列，这个列表有 %2 列。")
@@ -376,7 +376,7 @@ QByteArray XlsWorkbook::toBytes(QString *error) const
             return {};
         }
     }
-    return compoundFile(workbookStream(m_rows, m_titleRow, m_columns));
+    return compoundFile(workbookStream(*this));
 }
 
 bool XlsWorkbook::saveAs(const QString &path, QString *error) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpreadsheetValue.h"
+#include "SheetRows.h"
 
 #include <QList>
 #include <QString>
@@ -16,27 +16,12 @@
 // invalid or empty cell is left blank. saveAs writes under a temporary name
 // and only then replaces the target, so a failed save leaves an old file as
 // it was.
-class XlsWorkbook
+class XlsWorkbook : public SheetRows<QVariantList>
 {
 public:
     // The limits of the format.
     static constexpr int maxRows = 65536;
     static constexpr int maxColumns = 256;
-
-    void addRow(const QVariantList &cells)
-    {
-        m_rows.append(cells);
-        m_titleRow.append(false);
-    }
-    // A row of titles: text whatever the columns hold.
-    void addTitles(const QVariantList &titles)
-    {
-        m_rows.append(titles);
-        m_titleRow.append(true);
-    }
-    void setColumns(const QList<SpreadsheetColumn> &columns) { m_columns = columns; }
-    const QList<QVariantList> &rows() const { return m_rows; }
-    const QList<SpreadsheetColumn> &columns() const { return m_columns; }
 
     // False with the cause in *error ("原因：…", for the user).
     bool saveAs(const QString &path, QString *error = nullptr) const;
@@ -44,9 +29,4 @@ public:
     // The bytes of the file; empty with the cause in *error when the rows
     // do not fit the format.
     QByteArray toBytes(QString *error = nullptr) const;
-
-private:
-    QList<QVariantList> m_rows;
-    QList<bool> m_titleRow;
-    QList<SpreadsheetColumn> m_columns;
 };

@@ -103,11 +103,11 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
     NumberFormats formats(workbook);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_error written = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (int r = 0; r < m_rows.size() && written == LXW_NO_ERROR; ++r) {
-        const QStringList &cells = m_rows.at(r);
+    for (int r = 0; r < rows().size() && written == LXW_NO_ERROR; ++r) {
+        const QStringList &cells = rows().at(r);
         for (int c = 0; c < cells.size() && written == LXW_NO_ERROR; ++c) {
             const SpreadsheetColumn column =
-                m_titleRow.at(r) ? SpreadsheetColumn::Text : m_columns.value(c, SpreadsheetColumn::Text);
+                isTitleRow(r) ? SpreadsheetColumn::Text : columns().value(c, SpreadsheetColumn::Text);
             written = writeCell(sheet, lxw_row_t(r), lxw_col_t(c), cells.at(c), column, formats);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpreadsheetValue.h"
+#include "SheetRows.h"
 
 #include <QList>
 #include <QString>
@@ -14,30 +14,9 @@
 // target and only then puts it in place of an old file, so a failed save
 // leaves the old file as it was. The file gets the old file's permissions,
 // or those the umask leaves for a new one.
-class XlsxWorkbook
+class XlsxWorkbook : public SheetRows<QStringList>
 {
 public:
-    // Row r, column c (both from 0) of the sheet.
-    void addRow(const QStringList &cells)
-    {
-        m_rows.append(cells);
-        m_titleRow.append(false);
-    }
-    // A row of titles: text whatever the columns hold.
-    void addTitles(const QStringList &titles)
-    {
-        m_rows.append(titles);
-        m_titleRow.append(true);
-    }
-    void setColumns(const QList<SpreadsheetColumn> &columns) { m_columns = columns; }
-    const QList<QStringList> &rows() const { return m_rows; }
-    const QList<SpreadsheetColumn> &columns() const { return m_columns; }
-
     // False with the cause in *error ("原因：…", for the user).
     bool saveAs(const QString &path, QString *error = nullptr) const;
-
-private:
-    QList<QStringList> m_rows;
-    QList<bool> m_titleRow;
-    QList<SpreadsheetColumn> m_columns;
 };

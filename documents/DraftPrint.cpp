@@ -20,12 +20,14 @@ report::ReportData read(Database &db, const QString &table, const QString &numbe
     if (data.rows.isEmpty())
         return data;
     data.values = data.rows.first();
-    if (const std::optional<CompanyRow> company = CompanyRecord(db).read()) {
-        data.values.insert(QStringLiteral("company"), company->name);
-        data.values.insert(QStringLiteral("companyTelephone"), company->telephone);
-        data.values.insert(QStringLiteral("companyAddress"), company->address);
-        data.values.insert(QStringLiteral("companyFax"), company->fax);
-    }
+    // The lines carry their brand as "company": the own company's values
+    // always replace it, blank without an own-company record, so a heading
+    // never shows a line's brand.
+    const CompanyRow company = CompanyRecord(db).read().value_or(CompanyRow{});
+    data.values.insert(QStringLiteral("company"), company.name);
+    data.values.insert(QStringLiteral("companyTelephone"), company.telephone);
+    data.values.insert(QStringLiteral("companyAddress"), company.address);
+    data.values.insert(QStringLiteral("companyFax"), company.fax);
     return data;
 }
 

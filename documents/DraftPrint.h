@@ -11,8 +11,9 @@ class Database;
 // The print data of a saved draft, never the grid: the draft's rows of one
 // number in line order, each with the line count as maxnum; the values hold
 // the first row (the header) and the own company's name (company),
-// companyTelephone, companyAddress and companyFax. No rows when the draft is
-// gone. Throws DbError.
+// companyTelephone, companyAddress and companyFax, blank without an
+// own-company record (never a line's brand). No rows when the draft is gone.
+// Throws DbError.
 namespace draftprint {
 
 report::ReportData read(Database &db, const QString &table, const QString &numberColumn, const QStringList &columns,

@@ -8,6 +8,7 @@
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 #include "WindowRegistry.h"
 
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,11 +50,8 @@ ReceivingLineDialog::ReceivingLineDialog(LineTarget &target, Database &db, QWidg
         grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         m_fields << edit;
     }
-    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    static const QRegularExpression decimal(QStringLiteral("[0-9.]*"));
-    field(Quantity)->setValidator(new QRegularExpressionValidator(digits, this));
-    field(InQuantity)->setValidator(new QRegularExpressionValidator(digits, this));
-    field(Price)->setValidator(new QRegularExpressionValidator(decimal, this));
+    for (const auto &[edit, kind] : numberFields())
+        typednumber::filterKeys(edit, kind);
     field(Amount)->setReadOnly(true);
     field(Taskman)->setText(CurrentUserName);
     field(StockTime)->setText(gridcells::dateText(QDate::currentDate()));
@@ -81,6 +78,13 @@ ReceivingLineDialog::ReceivingLineDialog(LineTarget &target, Database &db, QWidg
     layout->addWidget(group);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(520, 300)));
+}
+
+QList<std::pair<QLineEdit *, typednumber::Kind>> ReceivingLineDialog::numberFields() const
+{
+    return {{field(Quantity), typednumber::Kind::Whole},
+            {field(InQuantity), typednumber::Kind::Whole},
+            {field(Price), typednumber::Kind::Decimal}};
 }
 
 QLineEdit *ReceivingLineDialog::field(int number) const
@@ -132,6 +136,8 @@ void ReceivingLineDialog::priceTyped()
 
 void ReceivingLineDialog::bsSkinButton1Click()
 {
+    if (!typednumber::check(this, numberFields()))
+        return;
     ReceivingLineEntry e = entry();
     const QString refusal = e.refusal();
     if (!refusal.isEmpty()) {

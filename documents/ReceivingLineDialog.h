@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TypedNumber.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMap>
@@ -37,6 +39,8 @@ public:
     void bsSkinButton2Click(); // 退出
 
 private:
+    // The typed quantities and the price, each with its kind of number.
+    QList<std::pair<QLineEdit *, typednumber::Kind>> numberFields() const;
     ReceivingLineEntry entry() const;
     void showEntry(const ReceivingLineEntry &entry);
     void quantityTyped();

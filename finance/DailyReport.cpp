@@ -4,6 +4,9 @@
 #include "NumberFormat.h"
 #include "Sql.h"
 
+#include <QSqlField>
+#include <QSqlRecord>
+
 #include <algorithm>
 
 namespace {
@@ -125,7 +128,13 @@ DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
                                 .arg(selected.join(QStringLiteral(", ")), s.journal, s.dateColumn, s.numberColumn),
                             {sql::dateText(from), sql::dateText(to.addDays(1))});
     DailyReportResult result;
+    const QSqlRecord record = q.record();
+    QList<QList<QVariant>> values(s.columns.size());
     while (q.next()) {
+        for (int i = 0; i < s.columns.size(); ++i) {
+            if (!s.columns.at(i).column.isEmpty())
+                values[i] << q.value(s.columns.at(i).column);
+        }
         QStringList cells;
         for (const DailyReportColumn &c : s.columns) {
             if (!c.column.isEmpty()) {
@@ -139,6 +148,12 @@ DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
         }
         result.rows << cells;
         result.total += q.value(s.moneyColumn).toDouble();
+    }
+    for (int i = 0; i < s.columns.size(); ++i) {
+        const QString &column = s.columns.at(i).column;
+        result.columns << (column.isEmpty() ? SpreadsheetColumn::Number
+                                            : spreadsheetcolumn::ofStatement(record.field(column).metaType(),
+                                                                             values.at(i)));
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpreadsheetValue.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -39,6 +41,7 @@ struct DailyReportSetup {
 
 struct DailyReportResult {
     QList<QStringList> rows; // the texts of the list columns, 序号 not included
+    QList<SpreadsheetColumn> columns; // what each list column holds, for an export
     double total = 0;
 };
 

@@ -120,6 +120,7 @@ void DailyReportWindow::bsSkinButton1Click()
     }
     // Every row of the range is listed, however many.
     m_rows = result.rows;
+    m_columns = result.columns;
     const QList<QStringList> rows = numberedRows();
     StringGrid1->changeLines([&](GridLines &lines) {
         lines.setRowCount(std::max(100, int(rows.size()) + 1));
@@ -152,7 +153,8 @@ void DailyReportWindow::exportWorkbook()
     if (file.isEmpty())
         return;
     XlsxWorkbook workbook;
-    workbook.addRow(m_setup.titles());
+    workbook.setColumns(QList<SpreadsheetColumn>{SpreadsheetColumn::Number} + m_columns);
+    workbook.addTitles(m_setup.titles());
     for (const QStringList &row : numberedRows())
         workbook.addRow(row);
     QString error;

@@ -41,6 +41,7 @@ private:
     Database &m_db;
     const DailyReportSetup &m_setup;
     QList<QStringList> m_rows;
+    QList<SpreadsheetColumn> m_columns;
 
     QLineEdit *bsSkinMaskEdit1 = nullptr;
     QLineEdit *bsSkinMaskEdit2 = nullptr;

@@ -5,6 +5,7 @@
 #include "NumberFormat.h"
 #include "Sql.h"
 
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ RankingQuery::RankingQuery(Database &db, const RankingSetup &setup)
 {
 }
 
-QList<QVariantMap> RankingQuery::read(const QDate &from, const QDate &to) const
+QList<QVariantMap> RankingQuery::read(const QDate &from, const QDate &to, ColumnTypes *types) const
 {
     QVariantList values;
     if (m_setup.dated)
@@ -35,6 +36,8 @@ QList<QVariantMap> RankingQuery::read(const QDate &from, const QDate &to) const
     QSqlQuery q = sql::exec(m_db, m_setup.sql, values);
     QList<QVariantMap> rows;
     const QSqlRecord record = q.record();
+    for (int i = 0; types && i < record.count(); ++i)
+        types->insert(record.fieldName(i).toLower(), record.field(i).metaType());
     while (q.next()) {
         QVariantMap row;
         for (int i = 0; i < record.count(); ++i)
@@ -63,7 +66,7 @@ QString RankingQuery::cellText(const QVariant &value)
 }
 
 Ranking RankingQuery::rank(const RankingSetup &setup, const QList<QVariantMap> &result, std::optional<int> limit,
-                           int days)
+                           int days, const ColumnTypes &types)
 {
     const qsizetype shown = limit ? std::clamp<qsizetype>(*limit, 0, result.size()) : result.size();
     Ranking ranking;
@@ -94,6 +97,24 @@ Ranking RankingQuery::rank(const RankingSetup &setup, const QList<QVariantMap> &
             sums[t] += row.value(setup.totals.at(t).field).toDouble();
         ranking.rows << row;
         ranking.cells << cells;
+    }
+    for (const RankingColumn &c : setup.columns) {
+        switch (c.fill) {
+        case RankingColumn::Fill::Field: {
+            QList<QVariant> values;
+            for (const QVariantMap &row : std::as_const(ranking.rows))
+                values << row.value(c.field);
+            ranking.columns << spreadsheetcolumn::ofStatement(types.value(c.field), values);
+            break;
+        }
+        case RankingColumn::Fill::Rank:
+        case RankingColumn::Fill::Frequency:
+            ranking.columns << SpreadsheetColumn::Number;
+            break;
+        case RankingColumn::Fill::Empty:
+            ranking.columns << SpreadsheetColumn::Text;
+            break;
+        }
     }
     for (int t = 0; t < setup.totals.size(); ++t) {
         ranking.totals << (setup.totals.at(t).whole ? QString::number(qint64(std::llround(sums.at(t))))

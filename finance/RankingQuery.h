@@ -1,8 +1,10 @@
 #pragma once
 
 #include "RankingSetup.h"
+#include "SpreadsheetValue.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,12 +15,17 @@ class Database;
 
 // What a ranking shows: the ranked rows (the query's fields by lower-case
 // name, with the rank as "mno" and, where there is one, the frequency as
-// "fre"), their grid cells and the texts of the total boxes.
+// "fre"), their grid cells, the texts of the total boxes and what each grid
+// column holds for an export.
 struct Ranking {
     QList<QVariantMap> rows;
     QList<QStringList> cells;
     QStringList totals;
+    QList<SpreadsheetColumn> columns;
 };
+
+// The types of a query's columns by lower-case name.
+using ColumnTypes = QHash<QString, QMetaType>;
 
 // The top-N box: no limit when empty; a text that is no whole number is
 // refused with the reason.
@@ -39,14 +46,15 @@ public:
 
     static QString noRowsText() { return QStringLiteral("没有找到相应的记录! "); }
 
-    // The grouped rows in rank order; throws DbError.
-    QList<QVariantMap> read(const QDate &from, const QDate &to) const;
+    // The grouped rows in rank order, and the types of the statement's
+    // columns when asked; throws DbError.
+    QList<QVariantMap> read(const QDate &from, const QDate &to, ColumnTypes *types = nullptr) const;
 
     // The first `limit` rows of a result (all without a limit, none for 0 or
     // less), ranked from 1, with their cells and totals. `days` spreads the
     // frequency of a frequency ranking.
     static Ranking rank(const RankingSetup &setup, const QList<QVariantMap> &result, std::optional<int> limit,
-                        int days = 1);
+                        int days = 1, const ColumnTypes &types = {});
 
     // Days the frequency is spread over: to minus from, at least one.
     static int dayCount(const QDate &from, const QDate &to);

@@ -159,14 +159,15 @@ void RankingWindow::bsSkinButton1Click()
         return;
     }
     QList<QVariantMap> result;
+    ColumnTypes types;
     try {
-        result = RankingQuery(m_db, m_setup).read(from, to);
+        result = RankingQuery(m_db, m_setup).read(from, to, &types);
     } catch (const DbError &e) {
         msgbox::error(this, e);
         return;
     }
     // Nothing of an earlier ranking stays beside the new range.
-    m_ranking = RankingQuery::rank(m_setup, result, top.limit, RankingQuery::dayCount(from, to));
+    m_ranking = RankingQuery::rank(m_setup, result, top.limit, RankingQuery::dayCount(from, to), types);
     showRows(m_ranking.cells);
     const QList<QLineEdit *> boxes{bsSkinEdit2, bsSkinEdit3};
     for (int t = 0; t < m_ranking.totals.size() && t < boxes.size(); ++t)
@@ -201,7 +202,7 @@ void RankingWindow::exportClick()
         return;
     TOLEExcel excel(this);
     excel.Connect();
-    excel.ExportGrid(*StringGrid1);
+    excel.ExportGrid(*StringGrid1, m_ranking.columns);
     const QString file = workbookfile::choose(this, QStringLiteral("导出EXCEL"));
     if (file.isEmpty())
         return;

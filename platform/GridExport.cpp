@@ -3,9 +3,11 @@
 #include "FileDialogDates.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PagedQueryModel.h"
 
 #include <QAbstractItemModel>
 #include <QFileDialog>
+#include <QSqlField>
 
 namespace gridexport {
 
@@ -43,13 +45,25 @@ XlsWorkbook workbookOf(const QAbstractItemModel &model, const QList<int> &column
     QVariantList titles;
     for (const int c : std::as_const(written))
         titles.append(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-    workbook.addRow(titles);
+    workbook.addTitles(titles);
+    QList<QVariantList> byColumn(written.size());
     for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList cells;
-        for (const int c : std::as_const(written))
-            cells.append(model.data(model.index(r, c), Qt::EditRole));
+        for (int i = 0; i < written.size(); ++i) {
+            cells.append(model.data(model.index(r, written.at(i)), Qt::EditRole));
+            byColumn[i].append(cells.last());
+        }
         workbook.addRow(cells);
     }
+    // A list read from a statement types each column by the statement's
+    // column; any other model by its column's values.
+    const auto *query = qobject_cast<const PagedQueryModel *>(&model);
+    QList<SpreadsheetColumn> kinds;
+    for (int i = 0; i < written.size(); ++i) {
+        const QMetaType type = query ? query->record().field(written.at(i)).metaType() : QMetaType();
+        kinds << spreadsheetcolumn::ofStatement(type, byColumn.at(i));
+    }
+    workbook.setColumns(kinds);
     return workbook;
 }
 

@@ -16,9 +16,11 @@ namespace gridexport {
 // case ("list" -> "list.xls"; "report.XLS" and "abcxls" stay as they are).
 QString xlsFileName(const QString &chosen);
 
-// The column titles in the first row, then every row of the model; number
-// values stay numbers. columns: the model columns written, in order (empty:
-// all of them).
+// The column titles in the first row, then every row of the model, each
+// column typed as a whole: a list read from a statement by the statement's
+// column types, any other model by its column's values (see
+// spreadsheetcolumn::ofStatement). columns: the model columns written, in
+// order (empty: all of them).
 XlsWorkbook workbookOf(const QAbstractItemModel &model, const QList<int> &columns = {});
 
 enum class Announce { Success, Nothing };

@@ -115,3 +115,111 @@ SpreadsheetValue SpreadsheetValue::read(const QString &text)
     value.text = text;
     return value;
 }
+
+SpreadsheetValue SpreadsheetValue::read(const QString &text, SpreadsheetColumn column)
+{
+    SpreadsheetValue value = read(text);
+    const bool fits = value.kind == Kind::Empty
+                      || (column == SpreadsheetColumn::Number && value.kind == Kind::Number)
+                      || (column == SpreadsheetColumn::Date && (value.kind == Kind::Date || value.kind == Kind::DateTime));
+    if (fits)
+        return value;
+    value = {};
+    value.kind = Kind::Text;
+    value.text = text;
+    return value;
+}
+
+namespace {
+
+bool isNumberType(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateType(int type)
+{
+    return type == QMetaType::QDate || type == QMetaType::QDateTime;
+}
+
+} // namespace
+
+SpreadsheetValue SpreadsheetValue::read(const QVariant &value, SpreadsheetColumn column)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const int type = value.typeId();
+    if (isNumberType(type) && column == SpreadsheetColumn::Number) {
+        SpreadsheetValue v;
+        v.kind = Kind::Number;
+        v.number = value.toDouble();
+        return v;
+    }
+    if (isDateType(type) && column == SpreadsheetColumn::Date) {
+        SpreadsheetValue v;
+        v.kind = type == QMetaType::QDate ? Kind::Date : Kind::DateTime;
+        v.when = type == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+        v.format = type == QMetaType::QDate ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("yyyy-mm-dd hh:mm:ss");
+        if (v.when.date().year() >= 1900)
+            return v;
+    }
+    QString text;
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        text = QString::number(value.toDouble(), 'g', 15);
+    else if (type == QMetaType::QDate)
+        text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    else if (type == QMetaType::QDateTime)
+        text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    else
+        text = value.toString();
+    return read(text, column);
+}
+
+namespace spreadsheetcolumn {
+
+SpreadsheetColumn ofStatement(QMetaType type, const QList<QVariant> &values)
+{
+    const int id = type.id();
+    if (isNumberType(id))
+        return SpreadsheetColumn::Number;
+    if (isDateType(id))
+        return SpreadsheetColumn::Date;
+    bool filled = false;
+    bool numbers = true;
+    bool dates = true;
+    for (const QVariant &v : values) {
+        if (!v.isValid() || v.isNull() || v.toString().isEmpty())
+            continue;
+        filled = true;
+        const int own = v.typeId();
+        numbers = numbers && isNumberType(own);
+        const SpreadsheetValue::Kind kind = SpreadsheetValue::read(v.toString()).kind;
+        dates = dates
+                && (isDateType(own)
+                    || (own == QMetaType::QString
+                        && (kind == SpreadsheetValue::Kind::Date || kind == SpreadsheetValue::Kind::DateTime)));
+    }
+    if (!filled)
+        return SpreadsheetColumn::Text;
+    if (dates)
+        return SpreadsheetColumn::Date;
+    if (numbers && id != QMetaType::QString)
+        return SpreadsheetColumn::Number;
+    return SpreadsheetColumn::Text;
+}
+
+} // namespace spreadsheetcolumn

@@ -1,6 +1,8 @@
 #include "StringGrid.h"
 
+#include "ConversionText.h"
 #include "MessageService.h"
+#include "TypedNumber.h"
 
 #include <QAbstractTableModel>
 #include <QClipboard>
@@ -14,6 +16,8 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <optional>
 
 // The table seen through Qt's model interface: model row i is table row
 // i + 1; row 0 of the table is the horizontal header.
@@ -199,6 +203,17 @@ private:
 };
 
 namespace {
+
+std::optional<typednumber::Kind> numberKind(GridLines::Filter filter)
+{
+    switch (filter) {
+    case GridLines::Filter::None: return std::nullopt;
+    case GridLines::Filter::Digits: return typednumber::Kind::Whole;
+    case GridLines::Filter::Decimal: return typednumber::Kind::Decimal;
+    case GridLines::Filter::SignedDecimal: return typednumber::Kind::SignedDecimal;
+    }
+    return std::nullopt;
+}
 
 QString commandCaption(StringGrid::Command command)
 {
@@ -571,7 +586,15 @@ void StringGrid::pressF8()
 void StringGrid::editorTyped(int col, int row, const QString &text)
 {
     // What gets past the key filter (a paste, a drop, an input method) is
-    // screened here; the editor then shows the cell as it still is.
+    // screened here; the editor then shows the cell as it still is. A text
+    // that can no longer be a number ("1.2.") is refused with its cause, so
+    // the row's arithmetic never works from a part of it.
+    const std::optional<typednumber::Kind> kind = numberKind(lines().filter(col));
+    if (kind && lines().accepts(col, text) && !typednumber::canBecomeNumber(text, *kind)) {
+        refreshEditor();
+        msgbox::error(this, conversion::boxText(typednumber::cause(text, *kind)));
+        return;
+    }
     if (!m_model->setText(col, row, text)) {
         refreshEditor();
         showRefusal(col, row);

@@ -20,6 +20,11 @@ constexpr int miniStreamCutoff = 4096;
 constexpr int maxRecordData = 8224;
 constexpr int maxLabelChars = (maxRecordData - 9) / 2;
 constexpr int cellXf = 15;
+// Cell formats of the dates, each with its number format.
+constexpr int dateXf = 16;
+constexpr int dateTimeXf = 17;
+constexpr quint16 dateFormat = 164;
+constexpr quint16 dateTimeFormat = 165;
 
 class Bytes
 {
@@ -121,16 +126,27 @@ void globals(Bytes &out)
         shortString(b, QStringLiteral("Arial"));
         out.record(0x0031, b);
     }
-    // Fifteen style formats and the one cell format every cell uses.
-    for (int i = 0; i <= cellXf; ++i) {
+    for (const auto &[index, code] : {std::pair{dateFormat, QStringLiteral("yyyy-mm-dd")},
+                                      std::pair{dateTimeFormat, QStringLiteral("yyyy-mm-dd hh:mm:ss")}}) {
+        Bytes b; // FORMAT
+        b.u16(index);
+        b.u16(quint16(code.size()));
+        b.u8(0x01);
+        b.utf16(code);
+        out.record(0x041E, b);
+    }
+    // Fifteen style formats, the cell format of text and numbers, then those
+    // of the dates.
+    for (int i = 0; i <= dateTimeXf; ++i) {
         const bool style = i < cellXf;
+        const quint16 numberFormat = i == dateXf ? dateFormat : i == dateTimeXf ? dateTimeFormat : 0;
         Bytes b;
         b.u16(0);                                 // font
-        b.u16(0);                                 // General
+        b.u16(numberFormat);
         b.u16(style ? 0xFFF5 : 0x0001);           // style / cell, parent 0
         b.u16(0x0020);                            // bottom aligned
         b.u16(0);                                 // rotation, indent
-        b.u16(style ? 0xF400 : 0x0000);           // used attributes
+        b.u16(style ? 0xF400 : numberFormat ? 0x0400 : 0x0000); // used attributes
         b.u32(0);
         b.u32(0);
         b.u16(0x20C0);
@@ -145,8 +161,23 @@ void globals(Bytes &out)
     }
 }
 
-void sheet(Bytes &out, const QList<QVariantList> &rows)
+bool isNumber(const QVariant &cell)
 {
+    const int type = cell.typeId();
+    return type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
+           || type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Float;
+}
+
+// Days since the sheet's day 0, 1899-12-30, the time as the fraction.
+double serialOf(const QDateTime &when)
+{
+    return double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void sheet(Bytes &out, const SheetRows<QVariantList> &sheetRows)
+{
+    const QList<QVariantList> &rows = sheetRows.rows();
+    const QList<SpreadsheetColumn> &columnKinds = sheetRows.columns();
     out.record(0x0809, bof(0x0010));
     int columns = 0;
     for (const QVariantList &row : rows)
@@ -166,22 +197,35 @@ void sheet(Bytes &out, const QList<QVariantList> &rows)
             const QVariant &cell = row.at(c);
             if (!cell.isValid() || cell.isNull())
                 continue;
+            const SpreadsheetColumn kind = sheetRows.isTitleRow(r) ? SpreadsheetColumn::Text
+                                           : c < columnKinds.size() ? columnKinds.at(c)
+                                           : isNumber(cell)         ? SpreadsheetColumn::Number
+                                                                    : SpreadsheetColumn::Text;
+            const SpreadsheetValue value = SpreadsheetValue::read(cell, kind);
             Bytes b;
             b.u16(quint16(r));
             b.u16(quint16(c));
-            b.u16(cellXf);
-            const int type = cell.typeId();
-            const bool number = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
-                                || type == QMetaType::ULongLong || type == QMetaType::Double
-                                || type == QMetaType::Float;
-            if (number) {
-                b.f64(cell.toDouble());
+            switch (value.kind) {
+            case SpreadsheetValue::Kind::Empty:
+                continue;
+            case SpreadsheetValue::Kind::Number:
+                b.u16(cellXf);
+                b.f64(value.number);
                 out.record(0x0203, b);
                 continue;
+            case SpreadsheetValue::Kind::Date:
+            case SpreadsheetValue::Kind::DateTime:
+                b.u16(value.kind == SpreadsheetValue::Kind::Date ? dateXf : dateTimeXf);
+                b.f64(serialOf(value.when));
+                out.record(0x0203, b);
+                continue;
+            case SpreadsheetValue::Kind::Text:
+                break;
             }
-            const QString text = cell.toString().left(maxLabelChars);
+            const QString text = value.text.left(maxLabelChars);
             if (text.isEmpty())
                 continue;
+            b.u16(cellXf);
             b.u16(quint16(text.size()));
             b.u8(0x01);
             b.utf16(text);
@@ -203,7 +247,7 @@ void sheet(Bytes &out, const QList<QVariantList> &rows)
     out.record(0x000A, Bytes());
 }
 
-QByteArray workbookStream(const QList<QVariantList> &rows)
+QByteArray workbookStream(const SheetRows<QVariantList> &sheetRows)
 {
     const QString sheetName = QStringLiteral("Sheet1");
     Bytes out;
@@ -220,7 +264,7 @@ QByteArray workbookStream(const QList<QVariantList> &rows)
     out.record(0x000A, Bytes());
     const quint32 sheetAt = quint32(out.size());
     qToLittleEndian(sheetAt, out.data().data() + boundSheetAt + 4);
-    sheet(out, rows);
+    sheet(out, sheetRows);
     return out.data();
 }
 
@@ -316,14 +360,14 @@ QByteArray compoundFile(QByteArray stream)
 
 QByteArray XlsWorkbook::toBytes(QString *error) const
 {
-    if (m_rows.size() > maxRows) {
+    if (rows().size() > maxRows) {
         if (error)
             *error = QStringLiteral("原因：xls 工作表最多只能有 %1 行，这个列表有 %2 行。")
                          .arg(maxRows)
-                         .arg(m_rows.size());
+                         .arg(rows().size());
         return {};
     }
-    for (const QVariantList &row : m_rows) {
+    for (const QVariantList &row : rows()) {
         if (row.size() > maxColumns) {
             if (error)
                 *error = QStringLiteral("原因：xls 工作表最多只能有 %1 列，这个列表有 %2 列。")
@@ -332,7 +376,7 @@ QByteArray XlsWorkbook::toBytes(QString *error) const
             return {};
         }
     }
-    return compoundFile(workbookStream(m_rows));
+    return compoundFile(workbookStream(*this));
 }
 
 bool XlsWorkbook::saveAs(const QString &path, QString *error) const

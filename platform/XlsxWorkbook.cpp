@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool fail(QString *error, const QString &text)
@@ -46,10 +48,11 @@ private:
     QHash<QString, lxw_format *> m_formats;
 };
 
-// The cell as a spreadsheet program would take its text when typed in.
-lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QString &text, NumberFormats &formats)
+// The cell as its column takes its text.
+lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QString &text, SpreadsheetColumn column,
+                    NumberFormats &formats)
 {
-    const SpreadsheetValue value = SpreadsheetValue::read(text);
+    const SpreadsheetValue value = SpreadsheetValue::read(text, column);
     lxw_format *format = formats.of(value.format);
     switch (value.kind) {
     case SpreadsheetValue::Kind::Empty:
@@ -67,6 +70,18 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QS
         break;
     }
     return worksheet_write_string(sheet, row, col, value.text.toUtf8().constData(), nullptr);
+}
+
+// What a file written in place of the target gets: the old file's mode, or
+// for a new file what the umask leaves of rw-rw-rw-, as open() would give.
+mode_t permissionsFor(const QByteArray &target)
+{
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0)
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
@@ -88,16 +103,22 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
     NumberFormats formats(workbook);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_error written = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (int r = 0; r < m_rows.size() && written == LXW_NO_ERROR; ++r) {
-        const QStringList &cells = m_rows.at(r);
-        for (int c = 0; c < cells.size() && written == LXW_NO_ERROR; ++c)
-            written = writeCell(sheet, lxw_row_t(r), lxw_col_t(c), cells.at(c), formats);
+    for (int r = 0; r < rows().size() && written == LXW_NO_ERROR; ++r) {
+        const QStringList &cells = rows().at(r);
+        for (int c = 0; c < cells.size() && written == LXW_NO_ERROR; ++c) {
+            const SpreadsheetColumn column =
+                isTitleRow(r) ? SpreadsheetColumn::Text : columns().value(c, SpreadsheetColumn::Text);
+            written = writeCell(sheet, lxw_row_t(r), lxw_col_t(c), cells.at(c), column, formats);
+        }
     }
     const lxw_error closed = workbook_close(workbook);
     if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         qWarning("%s: %s", qPrintable(path), lxw_strerror(written != LXW_NO_ERROR ? written : closed));
         return fail(error, notWritten);
     }
+    // The temporary file is private to us; the workbook is not.
+    if (::chmod(partName.constData(), permissionsFor(QFile::encodeName(target.absoluteFilePath()))) != 0)
+        return fail(error, notWritten);
     // rename() replaces the old file in one step.
     if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(error, QStringLiteral("原因：不能替换文件“%1”。").arg(QDir::toNativeSeparators(path)));

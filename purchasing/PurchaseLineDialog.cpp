@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, LineTarget &target, const PickedBatch &batch,
@@ -42,7 +41,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, LineTarget &target, c
     for (const Field &field : setup.fields) {
         auto *label = new QLabel(field.caption, group);
         QLineEdit *edit = docwindow::makeEdit(group, field.objectName, label);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(field.keys), edit));
+        typednumber::filterKeys(edit, field.kind);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1);
         m_edits << edit;
@@ -77,6 +76,11 @@ void PurchaseLineDialog::bsSkinButton1Click()
             return;
         }
     }
+    QList<std::pair<QLineEdit *, typednumber::Kind>> numbers;
+    for (int i = 0; i < m_edits.size(); ++i)
+        numbers.append({m_edits[i], m_setup.fields[i].kind});
+    if (!typednumber::check(this, numbers))
+        return;
     const std::optional<QStringList> cells = lineCells(typed);
     if (cells)
         docwindow::writeLineAndClose(this, m_target, *cells, QStringLiteral("执行成功! "));
@@ -95,7 +99,7 @@ Tstorageinquire::Tstorageinquire(LineTarget &target, const PickedBatch &batch, c
                           .caption = QStringLiteral("询价"),
                           .group = QStringLiteral("询价数量"),
                           .brandCaption = QStringLiteral("品牌："),
-                          .fields = {{QStringLiteral("询价数量："), QStringLiteral("bsSkinEdit1"), QStringLiteral("[0-9]*")}},
+                          .fields = {{QStringLiteral("询价数量："), QStringLiteral("bsSkinEdit1"), typednumber::Kind::Whole}},
                           .emptyText = QStringLiteral("询价数量不能为空! ")},
                          target, batch, totals, parent)
 {
@@ -120,8 +124,8 @@ Tstorageorder::Tstorageorder(LineTarget &target, const PickedBatch &batch, const
                           .caption = QStringLiteral("订货"),
                           .group = QStringLiteral("订货价格与数量"),
                           .brandCaption = QStringLiteral("品牌：  "),
-                          .fields = {{QStringLiteral("数量："), QStringLiteral("bsSkinEdit1"), QStringLiteral("[0-9]*")},
-                                     {QStringLiteral("价格："), QStringLiteral("bsSkinEdit2"), QStringLiteral("[0-9.]*")}},
+                          .fields = {{QStringLiteral("数量："), QStringLiteral("bsSkinEdit1"), typednumber::Kind::Whole},
+                                     {QStringLiteral("价格："), QStringLiteral("bsSkinEdit2"), typednumber::Kind::Decimal}},
                           .emptyText = QStringLiteral("数量和销售价格不能为空! ")},
                          target, batch, totals, parent)
 {

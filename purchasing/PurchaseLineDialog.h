@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StockBatchLookup.h"
+#include "TypedNumber.h"
 
 #include <QDialog>
 #include <QList>
@@ -28,7 +29,7 @@ protected:
     struct Field {
         QString caption;
         QString objectName;
-        QString keys; // what may be typed, as a pattern
+        typednumber::Kind kind; // the number it holds
     };
     struct Setup {
         QString objectName;

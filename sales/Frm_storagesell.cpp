@@ -6,6 +6,7 @@
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 #include "SellLineEntry.h"
 
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,18 +40,18 @@ Tstoragesell::Tstoragesell(LineTarget &target, const PickedBatch &batch, const B
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row++, 1);
     };
-    const auto typed = [&](const QString &caption, const char *name, const QString &keys) {
+    const auto typed = [&](const QString &caption, const char *name, typednumber::Kind kind) {
         auto *label = new QLabel(caption, group);
         QLineEdit *edit = docwindow::makeEdit(group, QLatin1String(name), label);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(keys), edit));
+        typednumber::filterKeys(edit, kind);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1);
         return edit;
     };
     shown(QStringLiteral("型号：  "), "lbl2", batch.model);
     shown(QStringLiteral("品牌：  "), "lbl4", batch.company);
-    bsSkinEdit1 = typed(QStringLiteral("销售数量："), "bsSkinEdit1", QStringLiteral("[0-9]*"));
-    bsSkinEdit2 = typed(QStringLiteral("销售价格："), "bsSkinEdit2", QStringLiteral("[0-9.]*"));
+    bsSkinEdit1 = typed(QStringLiteral("销售数量："), "bsSkinEdit1", typednumber::Kind::Whole);
+    bsSkinEdit2 = typed(QStringLiteral("销售价格："), "bsSkinEdit2", typednumber::Kind::Decimal);
     shown(QStringLiteral("库存总数：       "), "bsSkinStdLabel4", totals.stockText());
     shown(QStringLiteral("进货平均价：        "), "bsSkinStdLabel6", totals.averageCostText());
     auto *note1 = new QLabel(QStringLiteral("备注：销售数量不能大于库存总数 量，      "), group);
@@ -79,6 +79,8 @@ Tstoragesell::Tstoragesell(LineTarget &target, const PickedBatch &batch, const B
 
 void Tstoragesell::bsSkinButton1Click()
 {
+    if (!typednumber::check(this, {{bsSkinEdit1, typednumber::Kind::Whole}, {bsSkinEdit2, typednumber::Kind::Decimal}}))
+        return;
     const SellLineEntry entry{bsSkinEdit1->text(), bsSkinEdit2->text()};
     SellLineCheck check;
     try {

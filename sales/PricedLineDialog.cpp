@@ -6,6 +6,7 @@
 #include "LineTarget.h"
 #include "MessageService.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 PricedLineDialog::PricedLineDialog(const Setup &setup, LineTarget &target, const PickedBatch &batch,
@@ -36,19 +36,18 @@ PricedLineDialog::PricedLineDialog(const Setup &setup, LineTarget &target, const
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row++, 1);
     };
-    const auto typed = [&](const QString &caption, const char *name, const QString &keys) {
+    const auto typed = [&](const QString &caption, const char *name, typednumber::Kind kind) {
         auto *label = new QLabel(caption, group);
         QLineEdit *edit = docwindow::makeEdit(group, QLatin1String(name), label);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(keys), edit));
+        typednumber::filterKeys(edit, kind);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1);
         return edit;
     };
     shown(QStringLiteral("型号：  "), "lbl2", batch.model);
     shown(QStringLiteral("品牌：  "), "lbl4", batch.company);
-    bsSkinEdit1 = typed(setup.quantityCaption, "bsSkinEdit1", QStringLiteral("[0-9]*"));
-    // One point at most, so what passes is a number.
-    bsSkinEdit2 = typed(setup.priceCaption, "bsSkinEdit2", QStringLiteral("[0-9]*\\.?[0-9]*"));
+    bsSkinEdit1 = typed(setup.quantityCaption, "bsSkinEdit1", typednumber::Kind::Whole);
+    bsSkinEdit2 = typed(setup.priceCaption, "bsSkinEdit2", typednumber::Kind::Decimal);
     shown(QStringLiteral("库存总数：       "), "bsSkinStdLabel4", setup.showTotals ? totals.stockText() : QString());
     shown(QStringLiteral("进货平均价：        "), "bsSkinStdLabel6",
           setup.showTotals ? totals.averageCostText() : QString());
@@ -77,6 +76,8 @@ void PricedLineDialog::bsSkinButton1Click()
         msgbox::info(this, docwindow::systemInfoTitle(), m_setup.emptyText);
         return;
     }
+    if (!typednumber::check(this, {{bsSkinEdit1, typednumber::Kind::Whole}, {bsSkinEdit2, typednumber::Kind::Decimal}}))
+        return;
     bool wholeNumber = false;
     const int quantity = quantityText.toInt(&wholeNumber);
     const std::optional<double> price = numbertext::parse(priceText);

@@ -9,7 +9,8 @@ class Database;
 // the print's values hold the header of the draft (its first row: sellid,
 // selltime, client, address, telephone, noth, banknumber, bankname, qrate,
 // remark1, remark2, dtotal, stotal, squantity) and the own company's name
-// (company), companyTelephone and companyAddress.
+// (company), companyTelephone and companyAddress, blank without an
+// own-company record.
 class SellPrint : public report::ReportDocument
 {
 public:

@@ -18,18 +18,22 @@ void TOLEExcel::Connect()
     m_sheet.emplace();
 }
 
-void TOLEExcel::ExportGrid(const QTableWidget &grid)
+void TOLEExcel::ExportGrid(const QTableWidget &grid, const QList<SpreadsheetColumn> &columns)
 {
     if (!m_sheet)
         return;
     m_sheet.emplace();
+    m_sheet->setColumns(columns);
     for (int r = 0; r < grid.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < grid.columnCount(); ++c) {
             const QTableWidgetItem *item = grid.item(r, c);
             cells << (item ? item->text() : QString());
         }
-        m_sheet->addRow(cells);
+        if (r == 0)
+            m_sheet->addTitles(cells);
+        else
+            m_sheet->addRow(cells);
     }
 }
 

@@ -13,8 +13,8 @@ class QTableWidget;
 // Copies a string grid into a new worksheet and saves it as an .xlsx
 // workbook. Connect starts a new workbook (no outside program is needed, so
 // it always succeeds); ExportGrid and SaveAs do nothing until then. Grid
-// cell (c, r) goes into sheet cell (r + 1, c + 1), read as the spreadsheet
-// reads typed text (numbers as numbers).
+// cell (c, r) goes into sheet cell (r + 1, c + 1); row 0 holds the titles,
+// the other rows are written as their columns hold them.
 class TOLEExcel : public QObject
 {
     Q_OBJECT
@@ -35,8 +35,9 @@ public:
 
     void Connect();
     bool connected() const { return m_sheet.has_value(); }
-    // Every row and column of the grid, its header row included.
-    void ExportGrid(const QTableWidget &grid);
+    // Every row and column of the grid, its header row (row 0) included;
+    // columns: what each grid column holds (a column without one is text).
+    void ExportGrid(const QTableWidget &grid, const QList<SpreadsheetColumn> &columns);
     // False with the cause in *error when the file cannot be written, and
     // when not connected.
     bool SaveAs(const QString &fileName, QString *error = nullptr);

@@ -4,13 +4,13 @@
 #include "DocumentWindowParts.h"
 #include "LineTarget.h"
 #include "MessageService.h"
+#include "TypedNumber.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 Tstorageinv::Tstorageinv(LineTarget &target, const PickedBatch &lot, const BatchTotals &totals, QWidget *parent)
@@ -24,7 +24,7 @@ Tstorageinv::Tstorageinv(LineTarget &target, const PickedBatch &lot, const Batch
     auto *grid = new QGridLayout;
     auto *quantityLabel = new QLabel(QStringLiteral("盘盈数量："), this);
     bsSkinEdit1 = docwindow::makeEdit(this, QStringLiteral("bsSkinEdit1"), quantityLabel);
-    bsSkinEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), bsSkinEdit1));
+    typednumber::filterKeys(bsSkinEdit1, typednumber::Kind::SignedDecimal);
     grid->addWidget(quantityLabel, 0, 0);
     grid->addWidget(bsSkinEdit1, 0, 1);
     auto *stockLabel = new QLabel(QStringLiteral("库存总数：       "), this);
@@ -55,6 +55,8 @@ void Tstorageinv::bsSkinButton1Click()
         msgbox::info(this, docwindow::systemInfoTitle(), inventoryentry::emptyText());
         return;
     }
+    if (!typednumber::check(this, {{bsSkinEdit1, typednumber::Kind::SignedDecimal}}))
+        return;
     docwindow::writeLineAndClose(this, m_target, inventoryentry::lineCells(m_lot, bsSkinEdit1->text()),
                                  inventoryentry::doneText());
 }

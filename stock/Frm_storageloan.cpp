@@ -6,6 +6,7 @@
 #include "LoanLine.h"
 #include "MessageService.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 Tstorageloan::Tstorageloan(LineTarget &target, const PickedBatch &lot, QWidget *parent)
@@ -33,10 +33,10 @@ Tstorageloan::Tstorageloan(LineTarget &target, const PickedBatch &lot, QWidget *
         grid->addWidget(label, row, 0);
         grid->addWidget(docwindow::makeValue(label, group, QLatin1String(name), text), row++, 1);
     };
-    const auto typed = [&](const QString &caption, const char *name, const QString &keys) {
+    const auto typed = [&](const QString &caption, const char *name, typednumber::Kind kind) {
         auto *label = new QLabel(caption, group);
         QLineEdit *edit = docwindow::makeEdit(group, QLatin1String(name), label);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(keys), edit));
+        typednumber::filterKeys(edit, kind);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1);
         return edit;
@@ -47,8 +47,8 @@ Tstorageloan::Tstorageloan(LineTarget &target, const PickedBatch &lot, QWidget *
     shown(QStringLiteral("进货平均价："), "bsSkinStdLabel6", lot.inprice);
     shown(QStringLiteral("已借出数量："), "bsSkinStdLabel8", lot.loanquantity);
     shown(QStringLiteral("库房名称："), "bsSkinStdLabel10", lot.depot);
-    bsSkinEdit1 = typed(QStringLiteral("数量："), "bsSkinEdit1", QStringLiteral("[0-9]*"));
-    bsSkinEdit2 = typed(QStringLiteral("价格："), "bsSkinEdit2", QStringLiteral("[0-9.]*"));
+    bsSkinEdit1 = typed(QStringLiteral("数量："), "bsSkinEdit1", typednumber::Kind::Whole);
+    bsSkinEdit2 = typed(QStringLiteral("价格："), "bsSkinEdit2", typednumber::Kind::Decimal);
 
     QPushButton *ok = docwindow::makeButton(this, 1, QStringLiteral("确定"), &Tstorageloan::bsSkinButton1Click);
     ok->setAutoDefault(true); // Enter on the focused button confirms
@@ -67,6 +67,8 @@ Tstorageloan::Tstorageloan(LineTarget &target, const PickedBatch &lot, QWidget *
 
 void Tstorageloan::bsSkinButton1Click()
 {
+    if (!typednumber::check(this, {{bsSkinEdit1, typednumber::Kind::Whole}, {bsSkinEdit2, typednumber::Kind::Decimal}}))
+        return;
     QString refusal;
     try {
         refusal = loanentry::refusal(bsSkinEdit1->text(), bsSkinEdit2->text(), m_lot.quantity);

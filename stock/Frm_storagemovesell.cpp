@@ -6,6 +6,7 @@
 #include "MessageService.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 Tstoragemovesell::Tstoragemovesell(LineTarget &target, const PickedBatch &lot, const BatchTotals &totals,
@@ -35,16 +35,16 @@ Tstoragemovesell::Tstoragemovesell(LineTarget &target, const PickedBatch &lot, c
         grid->addWidget(label, row, 0);
         grid->addWidget(docwindow::makeValue(label, group, QLatin1String(name), text), row++, 1);
     };
-    const auto typed = [&](const QString &caption, const char *name, const QString &keys) {
+    const auto typed = [&](const QString &caption, const char *name, typednumber::Kind kind) {
         auto *label = new QLabel(caption, group);
         QLineEdit *edit = docwindow::makeEdit(group, QLatin1String(name), label);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(keys), edit));
+        typednumber::filterKeys(edit, kind);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row++, 1);
         return edit;
     };
-    bsSkinEdit1 = typed(QStringLiteral("调出数量："), "bsSkinEdit1", QStringLiteral("[0-9]*"));
-    bsSkinEdit2 = typed(QStringLiteral("调出价格："), "bsSkinEdit2", QStringLiteral("[0-9.]*"));
+    bsSkinEdit1 = typed(QStringLiteral("调出数量："), "bsSkinEdit1", typednumber::Kind::Whole);
+    bsSkinEdit2 = typed(QStringLiteral("调出价格："), "bsSkinEdit2", typednumber::Kind::Decimal);
     shown(QStringLiteral("库存总数："), "bsSkinStdLabel4", numfmt::formatGeneral(totals.stock));
     shown(QStringLiteral("进货平均价："), "bsSkinStdLabel6", numfmt::formatGeneral(totals.averageCost));
     auto *hint = new QLabel(QStringLiteral("备注：调出数量不能大于库存总数 量，      "), group);
@@ -68,6 +68,8 @@ Tstoragemovesell::Tstoragemovesell(LineTarget &target, const PickedBatch &lot, c
 
 void Tstoragemovesell::bsSkinButton1Click()
 {
+    if (!typednumber::check(this, {{bsSkinEdit1, typednumber::Kind::Whole}, {bsSkinEdit2, typednumber::Kind::Decimal}}))
+        return;
     TransferOutLine line;
     try {
         const QString refusal = moveoutentry::refusal(bsSkinEdit1->text(), bsSkinEdit2->text(), m_stock);

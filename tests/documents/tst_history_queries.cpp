@@ -400,7 +400,8 @@ private slots:
         }
 
         // Export of the stocktakings: the shown columns with their titles,
-        // numbers as numbers; a cancelled dialog writes and says nothing.
+        // numbers as numbers, the day as a date cell (3: days since
+        // 1899-12-30); a cancelled dialog writes and says nothing.
         HistoryQueryWindow window(*historymembers::byName(u"Tindex_inventory"_s), db);
         window.search();
         QTemporaryDir dir;
@@ -408,12 +409,12 @@ private slots:
         script.then(saveAs(dir.filePath(u"盘点"_s)));
         window.exportList();
         QCOMPARE(boxes.texts(), QStringList{u"导出成功! "_s});
-        const QString day = sql::dateText(today);
+        const QString day = QString::number(QDate(1899, 12, 30).daysTo(today)) + u".0"_s;
         QCOMPARE(xlstext::rows(dir.filePath(u"盘点.xls"_s)),
                  (QStringList{u"1:型号规格\t1:品牌\t1:盘点数量\t1:库房名称\t1:盘点时间\t1:盘点单号"_s,
-                              u"1:6204\t1:NSK\t2:-3.0\t1:O'Neil 轴承\t1:%1\t1:In_1"_s.arg(day),
-                              u"1:6205\t1:NSK\t2:2.0\t1:O'Neil 轴承\t1:%1\t1:In_1"_s.arg(day),
-                              u"1:6206\t1:NSK\t2:9.0\t1:甲公司\t1:%1\t1:In_1"_s.arg(day)}));
+                              u"1:6204\t1:NSK\t2:-3.0\t1:O'Neil 轴承\t3:%1\t1:In_1"_s.arg(day),
+                              u"1:6205\t1:NSK\t2:2.0\t1:O'Neil 轴承\t3:%1\t1:In_1"_s.arg(day),
+                              u"1:6206\t1:NSK\t2:9.0\t1:甲公司\t3:%1\t1:In_1"_s.arg(day)}));
         boxes.clear();
         script.then([](QDialog &dialog) {
             dialog.reject();

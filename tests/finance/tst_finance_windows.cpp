@@ -196,10 +196,10 @@ void TestFinanceWindows::dailyReportsExportAndPrint()
                                  "''.join(c.data_type for c in ws[121]), ws['H121'].value)"),
                   file});
     QVERIFY(python.waitForFinished());
-    // Numbers as numbers (the model 6204 too, as the sheet takes it when
-    // typed), the sale's day as a date, the rest as text.
+    // Each column as the statement types it: numbers as numbers, the model
+    // 6204 as text like every model, the sale's day as a date.
     QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
-             QStringLiteral("121 序号 销售单号 SE_120 nsnsnnnnssd 117"));
+             QStringLiteral("121 序号 销售单号 SE_120 nsssnnnnssd 117"));
 
     // Over an existing file only after Yes; No leaves it as it was.
     const QByteArray before = [&] {

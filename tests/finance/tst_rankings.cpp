@@ -10,6 +10,7 @@
 #include "TestWidgets.h"
 #include "WindowRegistry.h"
 #include "WorkbookFile.h"
+#include "XlsxText.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void printGoesThroughAnEmptiedTable_data();
     void printGoesThroughAnEmptiedTable();
     void exportWritesTheRankingAsXlsx();
+    void exportTypesEachColumnByTheStatement_data() { testdb::addEngineRows(); }
+    void exportTypesEachColumnByTheStatement();
 };
 
 namespace {
@@ -374,27 +377,36 @@ void TestRankings::printGoesThroughAnEmptiedTable()
     QVERIFY(rows(db, "SELECT * FROM tasksum").isEmpty());
 }
 
+namespace {
+
+// Ranks January in the window and exports it into the file; the texts of
+// the boxes shown.
+QStringList rankJanuaryAndExport(RankingWindow &w, const QString &file)
+{
+    msgbox::ScriptedResponder boxes;
+    modal::Script script;
+    type(&w, "bsSkinMaskEdit1", QStringLiteral("2024-01-01"));
+    type(&w, "bsSkinMaskEdit2", QStringLiteral("2024-01-31"));
+    press(&w, "bsSkinButton1");
+    script.then([&file](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(file);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    press(&w, "bsSkinButton4");
+    return boxes.texts();
+}
+
+} // namespace
+
 void TestRankings::exportWritesTheRankingAsXlsx()
 {
     TESTDB_OPEN_SQLITE_SCHEMA(scratch, financeCatalogue());
     fillLedger(db);
-    msgbox::ScriptedResponder boxes;
-    modal::Script script;
     RankingWindow w(db, setupOf(QStringLiteral("Tclient_sum")));
-    type(&w, "bsSkinMaskEdit1", QStringLiteral("2024-01-01"));
-    type(&w, "bsSkinMaskEdit2", QStringLiteral("2024-01-31"));
-    press(&w, "bsSkinButton1");
-
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("排行.xlsx"));
-    const auto chooseFile = [&file](QDialog &dialog) {
-        static_cast<QFileDialog &>(dialog).selectFile(file);
-        dialog.accept();
-        return int(QDialog::Accepted);
-    };
-    script.then(chooseFile);
-    press(&w, "bsSkinButton4");
-    QCOMPARE(boxes.texts(), QStringList{workbookfile::exportedText()});
+    QCOMPARE(rankJanuaryAndExport(w, file), QStringList{workbookfile::exportedText()});
     QProcess python;
     // Debian's python, with python3-openpyxl.
     python.start(QStringLiteral("/usr/bin/python3"),
@@ -415,12 +427,38 @@ void TestRankings::exportWritesTheRankingAsXlsx()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     file = notAFolder + QStringLiteral("/排行.xlsx");
-    boxes.clear();
-    script.then(chooseFile);
-    press(&w, "bsSkinButton4");
-    QCOMPARE(boxes.texts().size(), 1);
-    QVERIFY(boxes.texts().first().startsWith(workbookfile::failedText()));
+    const QStringList failed = rankJanuaryAndExport(w, file);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed.first().startsWith(workbookfile::failedText()));
     QVERIFY(!QFile::exists(file));
+}
+
+// A model that looks like a number stays text beside the other models;
+// quantities, amounts and ranks are numbers, on either engine.
+void TestRankings::exportTypesEachColumnByTheStatement()
+{
+    TESTDB_OPEN_SCHEMA(scratch, financeCatalogue());
+    fillLedger(db);
+    exec(db,
+         "INSERT INTO selltable2 (sellid, selltime, client, model, company, class, taskman, calling, addressing, "
+         "quantity, sumtotal, selltotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {"SE5", "2024-01-10", "A客户", "32021", "瓦轴", "圆锥", "张三", "机械", "华东", 7, 70.0, 7.0});
+    RankingWindow w(db, setupOf(QStringLiteral("Tsell_model")));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("型号.xlsx"));
+    QCOMPARE(rankJanuaryAndExport(w, file), QStringList{workbookfile::exportedText()});
+    // Each row as its model and the kinds of its cells.
+    QStringList kinds;
+    for (const QString &row : xlsxtext::rows(file)) {
+        const QStringList cells = row.split(QLatin1Char('\t'));
+        QString types;
+        for (const QString &cell : cells)
+            types += cell.left(1);
+        kinds << cells.value(0).section(QLatin1Char(':'), 1).trimmed() + QLatin1Char(':') + types;
+    }
+    QCOMPARE(kinds, (QStringList{QStringLiteral("型号规格:ssssss"), QStringLiteral("6305:ssnnnn"),
+                                 QStringLiteral("6204:ssnnnn"), QStringLiteral("32021:ssnnnn"),
+                                 QStringLiteral("6204:ssnnnn")}));
 }
 
 QTEST_MAIN(TestRankings)

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void keyFilters();
     void everyWayIntoACellPassesTheFilter_data();
     void everyWayIntoACellPassesTheFilter();
+    void typingThatCanBeNoNumberIsRefused_data();
+    void typingThatCanBeNoNumberIsRefused();
     void enterMovesRightAndWrapsWithNewRow_data();
     void enterMovesRightAndWrapsWithNewRow();
     void downArrowAppendsRow();
@@ -198,6 +200,50 @@ void TestStringGrid::everyWayIntoACellPassesTheFilter()
     QCOMPARE(grid->cell(col, 1), cell);
     if (auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget()))
         QCOMPARE(editor->text(), cell); // the editor never shows what the cell refused
+}
+
+void TestStringGrid::typingThatCanBeNoNumberIsRefused_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("box"); // empty: none
+
+    const QString bad = QStringLiteral("输入的数据有误! \n原因：“%1”不是有效的数字。");
+    QTest::newRow("a second point in a price") << 4 << "1.2.3" << "1.2" << bad.arg("1.2.");
+    QTest::newRow("a price begun with its point") << 4 << ".25" << ".25" << "";
+    QTest::newRow("a price ending in its point") << 4 << "3." << "3." << "";
+    QTest::newRow("a minus behind the digits") << 5 << "-12-" << "-12" << bad.arg("-12-");
+    QTest::newRow("a second point in a signed cell") << 5 << "-.5." << "-.5" << bad.arg("-.5.");
+    QTest::newRow("a signed cell begun") << 5 << "-" << "-" << "";
+}
+
+// The row's arithmetic follows each key, so a key that leaves no number
+// ("1.2.") is refused where it is typed, with its cause: the cell keeps
+// the number it held and nothing is worked out from the refused text.
+void TestStringGrid::typingThatCanBeNoNumberIsRefused()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, box);
+
+    StringGrid::Setup setup = inquiryLike();
+    setup.keyFilters.insert(5, KeyFilter::SignedDecimal);
+    auto grid = makeGrid(setup);
+    msgbox::ScriptedResponder boxes;
+    QStringList seen;
+    connect(grid.get(), &StringGrid::cellEdited, grid.get(),
+            [&](int c, int r) { seen << grid->cell(c, r); });
+    grid->setFocus();
+    grid->setCurrentCell(col, 1);
+    // The box takes the keys that follow while it is up.
+    typeKeys(*grid, box.isEmpty() ? typed : typed.chopped(typed.size() - cell.size() - 1));
+    QCOMPARE(grid->cell(col, 1), cell);
+    QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});
+    QVERIFY2(!seen.contains(cell + typed.at(cell.size())), qPrintable(seen.join(QLatin1Char(' '))));
+    if (auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget()))
+        QCOMPARE(editor->text(), cell);
 }
 
 void TestStringGrid::enterMovesRightAndWrapsWithNewRow_data()

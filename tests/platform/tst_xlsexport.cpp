@@ -1,7 +1,10 @@
 #include "GridExport.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
+#include "PagedQueryModel.h"
+#include "Sql.h"
 #include "SpreadsheetValue.h"
+#include "TestDatabase.h"
 #include "XlsText.h"
 #include "XlsWorkbook.h"
 #include "XlsxText.h"
@@ -12,6 +15,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,34 +175,111 @@ private slots:
         QCOMPARE(got, taken);
     }
 
-    // The written sheet read back by another program: amounts, quantities
-    // and ranks are numbers that can be summed, codes stay text.
+    // The written sheet read back by another program: each column alike,
+    // amounts, quantities and ranks numbers that can be summed, every model
+    // and code text however it looks, dates dates; a cell that is not what
+    // its column holds stays text.
     void xlsxCellsReadBackWithOpenpyxl()
     {
         if (!xlsxtext::readerAvailable())
             QSKIP("python3-openpyxl is not installed");
         XlsxWorkbook workbook;
-        workbook.addRow({QStringLiteral("总排名"), QStringLiteral("型号"), QStringLiteral("销售总额"),
-                         QStringLiteral("单号"), QStringLiteral("日期")});
-        workbook.addRow({QStringLiteral("1"), QStringLiteral("6204"), QStringLiteral("1,234.50"),
+        using Column = SpreadsheetColumn;
+        workbook.setColumns({Column::Number, Column::Text, Column::Number, Column::Text, Column::Date});
+        workbook.addTitles({QStringLiteral("总排名"), QStringLiteral("型号"), QStringLiteral("销售总额"),
+                            QStringLiteral("单号"), QStringLiteral("2026-01-05")});
+        workbook.addRow({QStringLiteral("1"), QStringLiteral("6205-ZZ"), QStringLiteral("1,234.50"),
                          QStringLiteral("SE_20260101001"), QStringLiteral("2026-01-05")});
-        workbook.addRow({QStringLiteral("2"), QStringLiteral("007"), QStringLiteral("-3"), QString(),
+        workbook.addRow({QStringLiteral("2"), QStringLiteral("32021"), QStringLiteral("-3"), QStringLiteral("1001"),
                          QStringLiteral("2026-13-45")});
+        workbook.addRow({QStringLiteral("3"), QStringLiteral("007"), QStringLiteral("未结"), QString(),
+                         QStringLiteral("2026-02-01 08:30:15")});
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("排行.xlsx"));
         QString error;
         QVERIFY2(workbook.saveAs(path, &error), qPrintable(error));
         QCOMPARE(xlsxtext::rows(path),
-                 (QStringList{QStringLiteral("s:总排名\ts:型号\ts:销售总额\ts:单号\ts:日期"),
-                              QStringLiteral("n:1\tn:6204\tn:1234.5|#,##0.00\ts:SE_20260101001\t"
+                 (QStringList{QStringLiteral("s:总排名\ts:型号\ts:销售总额\ts:单号\ts:2026-01-05"),
+                              QStringLiteral("n:1\ts:6205-ZZ\tn:1234.5|#,##0.00\ts:SE_20260101001\t"
                                              "d:2026-01-05 00:00:00|yyyy-mm-dd"),
-                              QStringLiteral("n:2\ts:007\tn:-3\t\ts:2026-13-45")}));
+                              QStringLiteral("n:2\ts:32021\tn:-3\ts:1001\ts:2026-13-45"),
+                              QStringLiteral("n:3\ts:007\ts:未结\t\td:2026-02-01 08:30:15|yyyy-mm-dd hh:mm:ss")}));
 
         // A folder that cannot be written: the cause in Chinese, nothing left behind.
         const QString blocked = dir.filePath(QStringLiteral("missing/排行.xlsx"));
         QVERIFY(!workbook.saveAs(blocked, &error));
         QVERIFY2(error.startsWith(QStringLiteral("原因：")), qPrintable(error));
         QVERIFY(!QFile::exists(blocked));
+    }
+
+    // An export lands as any file the user writes: a new one with what the
+    // umask leaves of rw-rw-rw-, one written over keeps its mode; .xls and
+    // .xlsx alike.
+    void exportsHonourTheUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("022") << 0022;
+        QTest::newRow("002 (a shared folder)") << 0002;
+        QTest::newRow("077") << 0077;
+    }
+    void exportsHonourTheUmask()
+    {
+        QFETCH(int, mask);
+        const mode_t before = ::umask(mode_t(mask));
+        const auto modeOf = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QTemporaryDir dir;
+        XlsxWorkbook xlsx;
+        xlsx.addRow({QStringLiteral("6204")});
+        XlsWorkbook xls;
+        xls.addRow({QStringLiteral("6204")});
+        const QString xlsxPath = dir.filePath(QStringLiteral("a.xlsx"));
+        const QString xlsPath = dir.filePath(QStringLiteral("a.xls"));
+        QString error;
+        const bool written = xlsx.saveAs(xlsxPath, &error) && xls.saveAs(xlsPath, &error);
+        const int newXlsx = modeOf(xlsxPath);
+        const int newXls = modeOf(xlsPath);
+        ::chmod(QFile::encodeName(xlsxPath).constData(), 0640);
+        const bool again = xlsx.saveAs(xlsxPath, &error);
+        const int keptXlsx = modeOf(xlsxPath);
+        ::umask(before);
+        QVERIFY2(written && again, qPrintable(error));
+        QCOMPARE(newXlsx, 0666 & ~mask);
+        QCOMPARE(newXls, 0666 & ~mask);
+        QCOMPARE(keptXlsx, 0640);
+    }
+
+    // A list read from a statement writes each column as the statement
+    // types it, on either engine: models stay text however they look,
+    // quantities and prices are numbers, days and times date cells (SQLite
+    // hands its dates over as text).
+    void xlsColumnsFollowTheStatement_data() { testdb::addEngineRows(); }
+    void xlsColumnsFollowTheStatement()
+    {
+        TESTDB_OPEN(scratch);
+        Database &db = scratch.db();
+        const bool sqlite = scratch.engine() == QLatin1String("sqlite");
+        sql::exec(db, QStringLiteral("CREATE TABLE exportlist (id INTEGER, model VARCHAR(30), quantity INTEGER, "
+                                     "price %1, day DATE, stamp TIMESTAMP)")
+                          .arg(sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION")));
+        sql::exec(db, QStringLiteral("INSERT INTO exportlist VALUES (1, '6205-ZZ', 2, 3.5, '2026-01-05', "
+                                     "'2026-01-05 12:00:00'), (2, '32021', 10, 12, '2026-01-06', NULL)"));
+        PagedQueryModel model(db);
+        model.setStatement(QStringLiteral("SELECT model, quantity, price, day, stamp FROM exportlist ORDER BY id"));
+        model.setTitles({QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("日期"),
+                         QStringLiteral("时间")});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.xls"));
+        QString error;
+        QVERIFY2(gridexport::workbookOf(model).saveAs(path, &error), qPrintable(error));
+        const auto day = [](int d) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 1, d))); };
+        // Type 1 is text, 2 a number, 3 a date, 0 an empty cell.
+        QCOMPARE(xlstext::rows(path),
+                 (QStringList{QStringLiteral("1:型号\t1:数量\t1:单价\t1:日期\t1:时间"),
+                              QStringLiteral("1:6205-ZZ\t2:2.0\t2:3.5\t3:%1.0\t3:%1.5").arg(day(5)),
+                              QStringLiteral("1:32021\t2:10.0\t2:12.0\t3:%1.0\t0:").arg(day(6))}));
     }
 
     // Over seven megabytes the compound file needs more FAT sectors than its

@@ -1,12 +1,16 @@
 #include "DbTransaction.h"
 #include "OutcomeMessage.h"
+#include "PdfText.h"
 #include "RowsRead.h"
 #include "SellDraft.h"
 #include "SellFixture.h"
 #include "SellPosting.h"
+#include "SellPrint.h"
 #include "StockBatchLookup.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sellfixture;
@@ -17,6 +21,7 @@ class TestSellBill : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(testfiles::enterSourceTree()); }
     void draftColumnOrderIsFixed_data() { testdb::addEngineRows(); }
     void draftColumnOrderIsFixed();
     void saveRefusals_data();
@@ -25,6 +30,8 @@ private Q_SLOTS:
     void saveNumbersTheDayAndLoadRestores();
     void saveAgainReplacesTheLines_data() { testdb::addEngineRows(); }
     void saveAgainReplacesTheLines();
+    void printHeadingIsTheOwnCompanyOnly_data() { testdb::addEngineRows(); }
+    void printHeadingIsTheOwnCompanyOnly();
     void pickerListsEachBillOnce_data() { testdb::addEngineRows(); }
     void pickerListsEachBillOnce();
     void lookupTotals_data() { testdb::addEngineRows(); }
@@ -192,6 +199,38 @@ void TestSellBill::saveAgainReplacesTheLines()
     QVERIFY(!gone.outcome.ok);
     QCOMPARE(gone.outcome.text, QStringLiteral("对不起该单据不存在或已销售，请核对! "));
     QCOMPARE(snapshot(db), before);
+}
+
+void TestSellBill::printHeadingIsTheOwnCompanyOnly()
+{
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
+    SellLine branded = line(2);
+    branded.company = QStringLiteral("瓦轴");
+    const QString number = saveBill(db, {branded});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sell.pdf"));
+
+    // No own-company record: the heading stays blank, the brand stays in its line.
+    report::ReportData data = SellPrint::read(db, number);
+    QCOMPARE(report::lookup(data.rows.value(0), QStringLiteral("company")).toString(), QStringLiteral("瓦轴"));
+    for (const char *name : {"company", "companyTelephone", "companyAddress", "companyFax"})
+        QVERIFY2(report::lookup(data.values, QLatin1String(name)).toString().isEmpty(), name);
+    QString error;
+    QVERIFY2(SellPrint(SellPrint::Layout::TaxInvoice, data).printToPdf(pdf, &error), qPrintable(error));
+    QStringList printed = pdftext::pages(pdf, &error);
+    QVERIFY2(printed.size() == 1, qPrintable(error));
+    const QString heading = printed[0].trimmed().section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(heading, QStringLiteral("销售单"));
+    QCOMPARE(printed[0].count(QStringLiteral("瓦轴")), 1);
+
+    sql::exec(db, QStringLiteral("INSERT INTO mycompany (name, telephone) VALUES ('泽尔莫拉轴承有限公司', '0411-1')"));
+    data = SellPrint::read(db, number);
+    QCOMPARE(report::lookup(data.values, QStringLiteral("company")).toString(), QStringLiteral("泽尔莫拉轴承有限公司"));
+    QCOMPARE(report::lookup(data.values, QStringLiteral("companyTelephone")).toString(), QStringLiteral("0411-1"));
+    QVERIFY2(SellPrint(SellPrint::Layout::TaxInvoice, data).printToPdf(pdf, &error), qPrintable(error));
+    printed = pdftext::pages(pdf, &error);
+    QVERIFY2(printed.size() == 1, qPrintable(error));
+    QCOMPARE(printed[0].trimmed().section(QLatin1Char('\n'), 0, 0), QStringLiteral("泽尔莫拉轴承有限公司"));
 }
 
 void TestSellBill::pickerListsEachBillOnce()

@@ -1,0 +1,127 @@
+#include "Frm_addstocknew.h"
+#include "Frm_storagecon.h"
+#include "Frm_storageinv.h"
+#include "Frm_storageloan.h"
+#include "Frm_storagemovesell.h"
+#include "Frm_storagequote.h"
+#include "Frm_storagesell.h"
+#include "LineTarget.h"
+#include "LoginGlobals.h"
+#include "MessageService.h"
+#include "PurchaseLineDialog.h"
+#include "TestDatabase.h"
+#include "TestWidgets.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class RecordingTarget : public LineTarget
+{
+public:
+    int targetRow() const override { return 1; }
+    bool holdsLine(int) const override { return false; }
+    void writeLine(const QStringList &cells) override { written << cells; }
+    QList<QStringList> written;
+};
+
+using DialogMaker = std::function<std::unique_ptr<QDialog>(LineTarget &, Database &)>;
+
+PickedBatch lot()
+{
+    PickedBatch b;
+    b.stockid = QStringLiteral("ST_1");
+    b.model = QStringLiteral("6205-ZZ");
+    b.company = QStringLiteral("瓦轴");
+    b.depot = QStringLiteral("一号库");
+    b.quantity = QStringLiteral("50");
+    b.inprice = QStringLiteral("1");
+    b.stid = QStringLiteral("1");
+    return b;
+}
+
+const BatchTotals kTotals{50, 1};
+
+template <typename Dialog>
+DialogMaker fromLot()
+{
+    return [](LineTarget &target, Database &) { return std::make_unique<Dialog>(target, lot(), kTotals, nullptr); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DialogMaker)
+
+// Every line dialog takes what is typed as it stands and refuses a text that
+// is no number with the conversion message; no line is written from it.
+class TestLineDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { CurrentRights = QStringLiteral("W"); }
+    void aTypedTextThatIsNoNumberIsRefused_data();
+    void aTypedTextThatIsNoNumberIsRefused();
+};
+
+void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused_data()
+{
+    QTest::addColumn<DialogMaker>("make");
+    QTest::addColumn<QString>("quantityField");
+    QTest::addColumn<QString>("numberField");
+    QTest::addColumn<QString>("typed");
+
+    const DialogMaker loan = [](LineTarget &target, Database &) {
+        return std::make_unique<Tstorageloan>(target, lot(), nullptr);
+    };
+    const DialogMaker receiving = [](LineTarget &target, Database &db) {
+        return std::make_unique<Taddstocknew>(target, db, nullptr);
+    };
+    QTest::newRow("quotation") << fromLot<Tstoragequote>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
+    QTest::newRow("contract") << fromLot<Tstoragecon>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
+    QTest::newRow("sales bill") << fromLot<Tstoragesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
+    QTest::newRow("purchase order") << fromLot<Tstorageorder>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
+    QTest::newRow("loan") << loan << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
+    QTest::newRow("transfer out") << fromLot<Tstoragemovesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
+    QTest::newRow("goods received") << receiving << "bsSkinEdit3" << "bsSkinEdit4" << "1.2.3";
+    QTest::newRow("stocktaking") << fromLot<Tstorageinv>() << "" << "bsSkinEdit1" << "-1-2";
+}
+
+void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused()
+{
+    QFETCH(DialogMaker, make);
+    QFETCH(QString, quantityField);
+    QFETCH(QString, numberField);
+    QFETCH(QString, typed);
+
+    testdb::Scratch scratch(QStringLiteral("sqlite"));
+    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
+    RecordingTarget target;
+    const std::unique_ptr<QDialog> dialog = make(target, scratch.db());
+    dialog->show();
+    const auto field = [&](const QString &name) { return dialog->findChild<QLineEdit *>(name); };
+    QLineEdit *number = field(numberField);
+    QVERIFY(number);
+    if (!quantityField.isEmpty()) {
+        QVERIFY(field(quantityField));
+        QTest::keyClicks(field(quantityField), QStringLiteral("2"));
+    }
+    if (QLineEdit *model = field(QStringLiteral("bsSkinEdit1")); model && quantityField == QLatin1String("bsSkinEdit3"))
+        model->setText(QStringLiteral("6205-ZZ"));
+    QTest::keyClicks(number, typed);
+    QCOMPARE(number->text(), typed); // as typed, no key dropped
+
+    msgbox::ScriptedResponder boxes;
+    testui::press(dialog.get(), "bsSkinButton1");
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("输入的数据有误! \n原因：“%1”不是有效的数字。").arg(typed)});
+    QVERIFY(target.written.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(number->text(), typed);
+}
+
+QTEST_MAIN(TestLineDialogs)
+#include "tst_line_dialogs.moc"

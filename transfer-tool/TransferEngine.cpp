@@ -81,11 +81,10 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     // A WAL file in a folder that cannot be written has no place for its
     // shared memory: read it as it stands where no writer can exist.
     params.immutable = sqlite && params.readOnly && noWriterCanExist(params.databaseName);
-    // A source is read a whole table to a statement: the alias's statement
-    // limit is meant for postings and would cut a large table's read. Its
-    // connect and lock limits hold.
-    if (purpose == OpenFor::Reading)
-        params.limits.statementSeconds = 0;
+    // Every statement of ours is a move's: a whole table's read, an index
+    // built over all its rows. The alias's statement limit is meant for
+    // postings and would cut a large table's; its connect and lock limits hold.
+    params.limits.statementSeconds = 0;
     static QAtomicInt counter;
     auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
     db->configure(params);

@@ -121,8 +121,8 @@ void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved_data()
 }
 
 // A PostgreSQL source whose alias limits a statement to 1 s, and a table
-// whose read takes longer: every row arrives; the source's connection keeps
-// the alias's lock limit.
+// whose read takes longer: every row arrives; the move's connections keep
+// the aliases' lock limit.
 void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved()
 {
     TESTDB_OPEN(to);
@@ -137,17 +137,18 @@ void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved()
     sql::exec(db, QStringLiteral("CREATE VIEW slowgoods AS SELECT slow(id) AS id, name FROM goods"));
 
     QTemporaryDir dir;
-    AliasDef source = aliasOn(QStringLiteral("Source"), from);
-    source.setParam(QLatin1String(connection::statementTimeoutKey), QStringLiteral("1"));
-    source.setParam(QLatin1String(connection::lockTimeoutKey), QStringLiteral("2"));
-    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")), {source, aliasOn(QStringLiteral("Target"), to)});
+    QList<AliasDef> limited = {aliasOn(QStringLiteral("Source"), from), aliasOn(QStringLiteral("Target"), to)};
+    for (AliasDef &alias : limited) {
+        alias.setParam(QLatin1String(connection::statementTimeoutKey), QStringLiteral("1"));
+        alias.setParam(QLatin1String(connection::lockTimeoutKey), QStringLiteral("2"));
+    }
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")), limited);
 
     // The alias's limit cuts this read anywhere else.
-    Database limited(QStringLiteral("limited"));
-    AliasRegistry registry = AliasRegistry::load(aliases);
-    limited.configure(connection::resolve(registry, QStringLiteral("Source")));
-    QVERIFY2(limited.connect(), qPrintable(limited.lastError()));
-    QVERIFY_THROWS_EXCEPTION(DbError, sql::scalar(limited, QStringLiteral("SELECT sum(id) FROM slowgoods")));
+    Database posting(QStringLiteral("posting"));
+    posting.configure(connection::resolve(AliasRegistry::load(aliases), QStringLiteral("Source")));
+    QVERIFY2(posting.connect(), qPrintable(posting.lastError()));
+    QVERIFY_THROWS_EXCEPTION(DbError, sql::scalar(posting, QStringLiteral("SELECT sum(id) FROM slowgoods")));
 
     const TransferResult moved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path(), {QStringLiteral("slowgoods")});
     QVERIFY2(moved.failure.isEmpty(), qPrintable(moved.failure));
@@ -155,11 +156,17 @@ void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved()
     QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT id, name FROM slowgoods ORDER BY id"), {}, QStringLiteral("NULL")),
              QStringList({"1|轴承", "2|Kugellager", "3|NULL", "4|x"}));
 
-    TransferEngine reader(EngineConfig::load(aliases));
-    reader.openSource(QStringLiteral("Source"), false);
-    Database &read = *reader.state().SourceDatabase->sqlDatabase();
-    QCOMPARE(sql::scalar(read, QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("2s"));
-    QCOMPARE(sql::scalar(read, QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+    // Both connections of a move: no statement limit, the lock limit kept.
+    TransferEngine mover(EngineConfig::load(aliases));
+    mover.openSource(QStringLiteral("Source"), false);
+    mover.openTarget(QStringLiteral("Target"));
+    for (EngineDatabase *side : {mover.state().SourceDatabase.get(), mover.state().TargetDatabase.get()}) {
+        Database &session = *side->sqlDatabase();
+        if (session.dialect().name() != QLatin1String("POSTGRES"))
+            continue;
+        QCOMPARE(sql::scalar(session, QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("2s"));
+        QCOMPARE(sql::scalar(session, QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+    }
 }
 
 void TestVessmarkReading::upperCaseNamesAreReadAsSpelled_data()

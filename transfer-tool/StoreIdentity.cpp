@@ -115,6 +115,16 @@ QString StoreIdentity::ofConnection(Database &db)
     return {};
 }
 
+StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
+{
+    Database *sql = db.sqlDatabase();
+    if (!sql)
+        return ofDirectory(db.directory());
+    if (sql->dialect().name() == QLatin1String("SQLITE"))
+        return ofPath(Kind::File, sql->params().databaseName);
+    return {};
+}
+
 bool StoreIdentity::oneStore(EngineDatabase &source, EngineDatabase &target)
 {
     Database *from = source.sqlDatabase();
@@ -123,7 +133,7 @@ bool StoreIdentity::oneStore(EngineDatabase &source, EngineDatabase &target)
         const QString id = ofConnection(*from);
         return !id.isEmpty() && id == ofConnection(*to);
     }
-    return !from && !to && ofDirectory(source.directory()).sameAs(ofDirectory(target.directory()));
+    return ofOpen(source).sameAs(ofOpen(target));
 }
 
 bool StoreIdentity::sameAs(const StoreIdentity &other) const

@@ -19,6 +19,8 @@ public:
     // database on a server; nothing for an alias that names no store.
     static StoreIdentity ofAlias(const AliasDef &alias);
     static StoreIdentity ofDirectory(const QString &path);
+    // An open database's file or directory; nothing for a server.
+    static StoreIdentity ofOpen(EngineDatabase &db);
 
     // True when both name the same store: files and directories by device
     // and inode where both exist, else by their cleaned absolute paths with

@@ -180,11 +180,16 @@ void TransferEngine::openTarget(const QString &aliasName)
         passThru = sharedAutocommit;
         changed = true;
     }
-    std::unique_ptr<EngineDatabase> db = m_opener(alias, OpenFor::Writing);
     // Writing into the database being read would empty it before it is
-    // read: the servers say who they are, whatever the aliases spell.
+    // read. A file or directory tells before it is opened for writing (a
+    // SQLite file would change its journal); the servers say who they are,
+    // whatever the aliases spell.
+    const auto sameStore = [] { return EngineError(text(5300), EngineError::SameStore); };
+    if (m_state.SourceDatabase && StoreIdentity::ofOpen(*m_state.SourceDatabase).sameAs(StoreIdentity::ofAlias(alias)))
+        throw sameStore();
+    std::unique_ptr<EngineDatabase> db = m_opener(alias, OpenFor::Writing);
     if (m_state.SourceDatabase && StoreIdentity::oneStore(*m_state.SourceDatabase, *db))
-        throw EngineError(text(5300), EngineError::SameStore);
+        throw sameStore();
     db->setPassThruMode(passThru);
     m_state.TargetDriver = driver;
     m_state.TargetAlias = aliasName;

@@ -5,11 +5,11 @@
 #include "EngineError.h"
 #include "MessageService.h"
 #include "Sql.h"
+#include "SqliteHandle.h"
 #include "StoreIdentity.h"
 #include "VessmarkTexts.h"
 
 #include <QAtomicInt>
-#include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -42,13 +42,6 @@ bool noWriterCanExist(const QString &path)
         return true;
     struct stat st {};
     return ::stat(dir.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-// A SQLite file's refusal names the file.
-EngineError fileError(const QString &path, const QString &why)
-{
-    const QString name = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return EngineError(why.contains(QDir::toNativeSeparators(path)) ? why : QStringLiteral("%1: %2").arg(name, why));
 }
 
 } // namespace
@@ -90,7 +83,7 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     db->configure(params);
     if (!db->connect()) {
         if (sqlite)
-            throw fileError(params.databaseName, db->lastError());
+            throw EngineError(namingFile(params.databaseName, db->lastError()));
         // A server that wants a login the credential store does not give
         // gets it from the user, once; an embedded database has none.
         if (!login)
@@ -110,7 +103,7 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
         try {
             sql::scalar(*db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         } catch (const DbError &e) {
-            throw fileError(params.databaseName, e.text());
+            throw EngineError(namingFile(params.databaseName, e.text()));
         }
     }
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));

@@ -113,6 +113,8 @@ private slots:
     void aNewFileSpelledLikeTheSourceIsAnotherStore();
     void walFileInAFolderItsReaderCannotWrite_data();
     void walFileInAFolderItsReaderCannotWrite();
+    void damagedSqliteSourceIsRefusedByName_data();
+    void damagedSqliteSourceIsRefusedByName();
 };
 
 void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved_data()
@@ -354,6 +356,41 @@ void TestVessmarkReading::walFileInAFolderItsReaderCannotWrite()
     }
     QCOMPARE(QDir(sourceDir.path()).entryList(QDir::Files), left);
     QCOMPARE(hashes(sourceDir.path()), before);
+}
+
+void TestVessmarkReading::damagedSqliteSourceIsRefusedByName_data()
+{
+    testdb::addEngineRows();
+}
+
+// A SQLite source whose header and schema are sound and a page of whose
+// table is not: the table's move is refused by the file's name.
+void TestVessmarkReading::damagedSqliteSourceIsRefusedByName()
+{
+    TESTDB_OPEN(to);
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("pelodrin.db"));
+    {
+        const std::unique_ptr<Database> db = sqliteFile(sourcePath);
+        QVERIFY(db);
+        sql::exec(*db, QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name text)"));
+        sql::exec(*db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                      "INSERT INTO goods SELECT i, printf('%.200d', i) FROM n"));
+    }
+    QFile file(sourcePath);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 100 * 4096);
+    QVERIFY(file.seek(40 * 4096));
+    QCOMPARE(file.write(QByteArray(4096, char(0xEE))), qint64(4096));
+    file.close();
+    const QMap<QString, QByteArray> before = hashes(dir.path());
+
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {fileAlias(QStringLiteral("Source"), sourcePath), aliasOn(QStringLiteral("Target"), to)});
+    const TransferResult moved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
+    const QString refusal = moved.failure + failedSteps(moved).join(QLatin1Char('\n'));
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(sourcePath)), qPrintable(refusal));
+    QCOMPARE(hashes(dir.path()).value(QStringLiteral("pelodrin.db")), before.value(QStringLiteral("pelodrin.db")));
 }
 
 QTEST_MAIN(TestVessmarkReading)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
 Database::Database(const QString &connectionName)
     : m_name(connectionName)
@@ -35,8 +36,15 @@ void Database::configure(const ConnectionParams &params)
     if (!params.password.isEmpty())
         db.setPassword(params.password);
     QString options = m_dialect->connectOptions(params.limits);
-    if (params.readOnly && m_dialect->name() == QLatin1String("SQLITE"))
+    if (params.readOnly && m_dialect->name() == QLatin1String("SQLITE")) {
         options = QStringLiteral("QSQLITE_OPEN_READONLY");
+        if (params.immutable) {
+            // SQLite's URI form: the path with '?', '#' and '%' escaped.
+            const QByteArray path = QUrl::toPercentEncoding(QFileInfo(params.databaseName).absoluteFilePath(), "/");
+            db.setDatabaseName(QStringLiteral("file:%1?mode=ro&immutable=1").arg(QString::fromLatin1(path)));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        }
+    }
     db.setConnectOptions(options);
 }
 

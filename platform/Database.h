@@ -26,6 +26,9 @@ struct ConnectionParams {
     // SQLite: a file only read (a backup's source): opened read-only, so
     // not a byte of it changes, its journal mode included.
     bool readOnly = false;
+    // SQLite, with readOnly: read the file as it stands, without the shared
+    // memory of its WAL (SQLite's "immutable"); only where no writer can exist.
+    bool immutable = false;
 };
 
 // One named database connection with its dialect. A query that finds the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL server for the test suite.
-#   pg-test-server.sh start DIR   initdb into DIR and start, Unix socket in DIR only
+#   pg-test-server.sh start DIR   initdb into DIR and start: Unix socket in DIR, TCP on 127.0.0.1 (the port of
+#                                 PELODRIN_TEST_PGPORT) for tests that reach the server by address
 #   pg-test-server.sh stop DIR    stop it
 # initdb refuses to run as root, so root runs the server as "nobody".
 set -euo pipefail
@@ -21,7 +22,7 @@ start)
   as_owner "$bin/initdb" -D "$dir/data" -U pelodrin --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+    -o "-k $dir -p $port -c listen_addresses='127.0.0.1' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   ;;
 stop)

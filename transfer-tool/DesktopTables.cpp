@@ -558,7 +558,7 @@ public:
         openParadox(m_doc, path, passwords);
         m_language = paradoxLanguage(m_doc.get());
         // pxlib trusts the offsets it finds in the .mb file.
-        m_blobs.emplace(blobFileOf(path, "mb"), tableKey(m_doc.get()));
+        m_blobs.emplace(blobFileOf(path, "mb"), tableKey(m_doc.get()), path);
         m_fields = PX_get_fields(m_doc.get());
         m_count = PX_get_num_fields(m_doc.get());
         m_records = PX_get_num_records(m_doc.get());

@@ -245,10 +245,10 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     QStringList columns;
     for (const FieldDesc &f : m.SrcFields)
         columns << quoted(f.name);
+    m_db = db;
     try {
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name));
-        m_db = db;
         if ((m_sqlite = sqliteHandle(*db))) {
             const QByteArray utf8 = select.toUtf8();
             if (sqlite3_prepare_v2(m_sqlite, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)
@@ -260,8 +260,15 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         if (!m_query->exec(select))
             throw sql::errorOf(*db, m_query->lastError());
     } catch (const DbError &e) {
-        throw EngineError(e.text());
+        throw failure(e.text());
     }
+}
+
+EngineError SourceRows::failure(const QString &why) const
+{
+    // A damaged SQLite file is refused by its name.
+    const bool sqlite = m_db && m_db->dialect().name() == QLatin1String("SQLITE");
+    return EngineError(sqlite ? namingFile(m_db->params().databaseName, why) : why);
 }
 
 SourceRows::~SourceRows()
@@ -283,7 +290,7 @@ bool SourceRows::stepSqlite()
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW)
-        throw EngineError(sqliteError(m_sqlite).text());
+        throw failure(sqliteError(m_sqlite).text());
     return true;
 }
 

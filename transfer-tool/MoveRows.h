@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Drivers.h"
+#include "EngineError.h"
 #include "LanguageDrivers.h"
 #include "TableSchema.h"
 
@@ -82,6 +83,7 @@ public:
 
 private:
     bool nextSqlite(QVariantList *row);
+    EngineError failure(const QString &why) const;
 
     int m_fields = 0;
     qint64 m_expected = 0;

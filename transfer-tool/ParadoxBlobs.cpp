@@ -3,6 +3,7 @@
 #include "EngineError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 // The chunk ciphers of pxlib; its header does not declare them.
@@ -28,8 +29,8 @@ quint32 le32(const char *p)
 
 } // namespace
 
-ParadoxBlobFile::ParadoxBlobFile(const QString &blobPath, quint32 encryption)
-    : m_path(blobPath), m_encryption(encryption)
+ParadoxBlobFile::ParadoxBlobFile(const QString &blobPath, quint32 encryption, const QString &tablePath)
+    : m_path(blobPath), m_tablePath(tablePath), m_encryption(encryption)
 {
     if (!m_path.isEmpty()) {
         m_file.setFileName(m_path);
@@ -81,8 +82,14 @@ std::optional<QByteArray> ParadoxBlobFile::value(const char *field, int length, 
         return std::nullopt;
     if (size <= leader)  // small values stay in the record
         return QByteArray(field + skip, int(valueSize));
-    if (m_path.isEmpty())
-        damaged(QStringLiteral("the table's .mb file is missing"));
+    if (m_path.isEmpty()) {
+        // The .mb file as it would be named beside the table.
+        const QFileInfo table(m_tablePath);
+        const QString mb = table.completeBaseName() + (table.suffix() == table.suffix().toLower() ? QStringLiteral(".mb") : QStringLiteral(".MB"));
+        throw EngineError(QStringLiteral("%1: its file %2 is missing")
+                              .arg(QDir::toNativeSeparators(table.absoluteFilePath()), QDir::toNativeSeparators(table.absoluteDir().filePath(mb))),
+                          EngineError::Malformed);
+    }
     const qint64 offset = place & 0xFFFFFF00u;
     const int index = int(place & 0xFF);
     if (offset == 0)

@@ -15,8 +15,9 @@ class ParadoxBlobFile
 {
 public:
     // blobPath may be empty when the table has no .mb file; encryption is
-    // the table header's key (0 for a table without password).
-    ParadoxBlobFile(const QString &blobPath, quint32 encryption);
+    // the table header's key (0 for a table without password); tablePath
+    // names the table when its .mb file is missing.
+    ParadoxBlobFile(const QString &blobPath, quint32 encryption, const QString &tablePath = {});
 
     // The value of one field: the field's bytes in the record. Nothing for a
     // blank field. Throws EngineError (Malformed) naming the .mb file.
@@ -27,6 +28,7 @@ private:
     [[noreturn]] void damaged(const QString &why) const;
 
     QString m_path;
+    QString m_tablePath;
     QFile m_file;
     quint32 m_encryption;
 };

@@ -108,10 +108,16 @@ private:
     bool isSqlite() const { return m_db->dialect().name() == QLatin1String("SQLITE"); }
     bool isPostgres() const { return m_db->dialect().name() == QLatin1String("POSTGRES"); }
 
+    // PostgreSQL keeps a name as it was created: as spelled when it was
+    // quoted, folded to lower case when not. The catalogue's spelling wins.
     QString storedName(const QString &name)
     {
-        // Unquoted names fold to lower case on PostgreSQL.
-        return isPostgres() ? name.toLower() : name;
+        if (!isPostgres() || name == name.toLower())
+            return name;
+        const bool spelled = sql::scalar(*m_db, QStringLiteral(
+            "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relname = ?"), {name}).toInt() > 0;
+        return spelled ? name : name.toLower();
     }
 
     QList<RawColumn> columns(const QString &table)
@@ -385,7 +391,8 @@ private:
     TableSchema read(const QString &name)
     {
         TableSchema s;
-        s.props.name = name;
+        // The rows are read by this name, quoted as the database spells it.
+        s.props.name = storedName(name);
         s.props.tableType = m_driver;
         s.props.langDriver = m_langDriver;
         const QList<RawColumn> raw = columns(name);

@@ -2,6 +2,8 @@
 
 #include "Database.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -23,6 +25,13 @@ DbError sqliteError(sqlite3 *db)
 {
     const QString code = QString::number(sqlite3_extended_errcode(db));
     return DbError(QString::fromUtf8(sqlite3_errmsg(db)), sql::causeOf(QStringLiteral("SQLITE"), code), code);
+}
+
+QString namingFile(const QString &path, const QString &why)
+{
+    if (why.contains(QDir::toNativeSeparators(path)))
+        return why;
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), why);
 }
 
 } // namespace vess

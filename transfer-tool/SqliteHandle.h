@@ -16,4 +16,8 @@ sqlite3 *sqliteHandle(Database &db);
 // errors: its message, the extended result code as the native code.
 DbError sqliteError(sqlite3 *db);
 
+// A SQLite file's refusal as the user reads it: the file named first,
+// unless the text names it already.
+QString namingFile(const QString &path, const QString &why);
+
 } // namespace vess

@@ -2,7 +2,10 @@
 
 #include "Aliases.h"
 #include "ConnectionSettings.h"
+#include "Database.h"
 #include "Drivers.h"
+#include "EngineDatabase.h"
+#include "Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +90,52 @@ StoreIdentity StoreIdentity::ofAlias(const AliasDef &alias)
     return id;
 }
 
+QString StoreIdentity::ofConnection(Database &db)
+{
+    const QString engine = db.dialect().name();
+    const auto answer = [&](const QString &select) {
+        const QString id = sql::scalar(db, select).toString();
+        return id.isEmpty() ? QString() : engine + QLatin1Char('|') + id;
+    };
+    try {
+        if (engine == QLatin1String("POSTGRES"))
+            return answer(QStringLiteral("SELECT s.system_identifier::text || '|' || d.oid::text FROM pg_control_system() s, "
+                                         "pg_database d WHERE d.datname = current_database()"));
+        if (engine == QLatin1String("SQLSERVER"))
+            return answer(QStringLiteral("SELECT CONVERT(varchar(36), service_broker_guid) FROM sys.databases WHERE database_id = DB_ID()"));
+        if (engine == QLatin1String("SQLITE")) {
+            QSqlQuery q = sql::exec(db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"));
+            const StoreIdentity file = q.next() ? ofPath(Kind::File, q.value(0).toString()) : StoreIdentity();
+            return file.m_exists ? QStringLiteral("SQLITE|%1|%2").arg(file.m_device).arg(file.m_inode) : QString();
+        }
+    } catch (const DbError &) {
+        // A server that does not tell (a user without the right to ask) is
+        // judged by its alias alone.
+    }
+    return {};
+}
+
+StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
+{
+    Database *sql = db.sqlDatabase();
+    if (!sql)
+        return ofDirectory(db.directory());
+    if (sql->dialect().name() == QLatin1String("SQLITE"))
+        return ofPath(Kind::File, sql->params().databaseName);
+    return {};
+}
+
+bool StoreIdentity::oneStore(EngineDatabase &source, EngineDatabase &target)
+{
+    Database *from = source.sqlDatabase();
+    Database *to = target.sqlDatabase();
+    if (from && to) {
+        const QString id = ofConnection(*from);
+        return !id.isEmpty() && id == ofConnection(*to);
+    }
+    return ofOpen(source).sameAs(ofOpen(target));
+}
+
 bool StoreIdentity::sameAs(const StoreIdentity &other) const
 {
     if (m_kind == Kind::None || m_kind != other.m_kind)
@@ -95,6 +144,9 @@ bool StoreIdentity::sameAs(const StoreIdentity &other) const
         return m_key == other.m_key;
     if (m_exists && other.m_exists)
         return m_device == other.m_device && m_inode == other.m_inode;
+    // A database file still to be made is a new store, whatever its spelling.
+    if (m_kind == Kind::File && m_exists != other.m_exists)
+        return false;
     return m_key.compare(other.m_key, Qt::CaseInsensitive) == 0;
 }
 

@@ -3,8 +3,11 @@
 #include <QString>
 
 struct AliasDef;
+class Database;
 
 namespace vess {
+
+class EngineDatabase;
 
 // Where an alias or a directory keeps its tables. Two aliases may spell one
 // store differently (a relative and an absolute path, a link, "localhost"
@@ -16,11 +19,23 @@ public:
     // database on a server; nothing for an alias that names no store.
     static StoreIdentity ofAlias(const AliasDef &alias);
     static StoreIdentity ofDirectory(const QString &path);
+    // An open database's file or directory; nothing for a server.
+    static StoreIdentity ofOpen(EngineDatabase &db);
 
     // True when both name the same store: files and directories by device
     // and inode where both exist, else by their cleaned absolute paths with
-    // letter case ignored; servers by host, port and database.
+    // letter case ignored (a file that is not there yet is never one that
+    // is); servers by host, port and database.
     bool sameAs(const StoreIdentity &other) const;
+
+    // Who an open connection says its database is, however the alias spells
+    // the way there: PostgreSQL's system identifier with the database's oid,
+    // SQL Server's database GUID, a SQLite file's device and inode. Empty
+    // when the engine does not tell.
+    static QString ofConnection(Database &db);
+    // True when the two open databases are one: SQL databases by what their
+    // connections say, directories by device and inode.
+    static bool oneStore(EngineDatabase &source, EngineDatabase &target);
 
 private:
     enum class Kind { None, File, Directory, Server };

@@ -5,9 +5,15 @@
 #include "EngineError.h"
 #include "MessageService.h"
 #include "Sql.h"
+#include "SqliteHandle.h"
+#include "StoreIdentity.h"
 #include "VessmarkTexts.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace vess {
 
@@ -19,6 +25,23 @@ const QString sharedAutocommit = QStringLiteral("SHARED AUTOCOMMIT");
 void warn(QWidget *parent, const QString &message)
 {
     msgbox::info(parent, text(txt::Title), message, msgbox::Icon::Warning);
+}
+
+// No one can change a file in a folder no one may write to, or on a file
+// system mounted read-only; without a journal beside it the file holds
+// every committed row, so it can be read as it stands.
+bool noWriterCanExist(const QString &path)
+{
+    const QFileInfo file(path);
+    for (const char *journal : {"-wal", "-journal"})
+        if (QFileInfo::exists(file.absoluteFilePath() + QLatin1String(journal)))
+            return false;
+    const QByteArray dir = QFile::encodeName(file.absolutePath());
+    struct statvfs fs {};
+    if (::statvfs(dir.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return true;
+    struct stat st {};
+    return ::stat(dir.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace
@@ -47,13 +70,23 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     if (params.driver != QLatin1String("SQLITE") && params.driver != QLatin1String("POSTGRES"))
         params.driver = QStringLiteral("ODBC");
     params.readOnly = purpose == OpenFor::Reading;
+    const bool sqlite = params.driver == QLatin1String("SQLITE");
+    // A WAL file in a folder that cannot be written has no place for its
+    // shared memory: read it as it stands where no writer can exist.
+    params.immutable = sqlite && params.readOnly && noWriterCanExist(params.databaseName);
+    // Every statement of ours is a move's: a whole table's read, an index
+    // built over all its rows. The alias's statement limit is meant for
+    // postings and would cut a large table's; its connect and lock limits hold.
+    params.limits.statementSeconds = 0;
     static QAtomicInt counter;
     auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
     db->configure(params);
     if (!db->connect()) {
+        if (sqlite)
+            throw EngineError(namingFile(params.databaseName, db->lastError()));
         // A server that wants a login the credential store does not give
         // gets it from the user, once; an embedded database has none.
-        if (!login || params.driver == QLatin1String("SQLITE"))
+        if (!login)
             throw EngineError(db->lastError());
         const std::optional<DatabaseLogin> typed = login(alias.name, params.userName);
         if (!typed)
@@ -63,6 +96,15 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
         db->configure(params);
         if (!db->connect())
             throw EngineError(db->lastError());
+    }
+    if (sqlite) {
+        // SQLite reads the file at the first statement: a file that is no
+        // database, or one it cannot read, is refused now, by its name.
+        try {
+            sql::scalar(*db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (const DbError &e) {
+            throw EngineError(namingFile(params.databaseName, e.text()));
+        }
     }
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
 }
@@ -131,7 +173,16 @@ void TransferEngine::openTarget(const QString &aliasName)
         passThru = sharedAutocommit;
         changed = true;
     }
+    // Writing into the database being read would empty it before it is
+    // read. A file or directory tells before it is opened for writing (a
+    // SQLite file would change its journal); the servers say who they are,
+    // whatever the aliases spell.
+    const auto sameStore = [] { return EngineError(text(5300), EngineError::SameStore); };
+    if (m_state.SourceDatabase && StoreIdentity::ofOpen(*m_state.SourceDatabase).sameAs(StoreIdentity::ofAlias(alias)))
+        throw sameStore();
     std::unique_ptr<EngineDatabase> db = m_opener(alias, OpenFor::Writing);
+    if (m_state.SourceDatabase && StoreIdentity::oneStore(*m_state.SourceDatabase, *db))
+        throw sameStore();
     db->setPassThruMode(passThru);
     m_state.TargetDriver = driver;
     m_state.TargetAlias = aliasName;
@@ -170,7 +221,10 @@ bool TransferEngine::OpenTargetDatabase(const QString &alias, QWidget *parent)
         m_state.TargetLangDriver.reset();
         m_state.PassThruChanged = false;
         m_state.SavedPassThruMode.clear();
-        warn(parent, e.text());
+        if (e.code() == EngineError::SameStore)
+            msgbox::plain(parent, e.text());
+        else
+            warn(parent, e.text());
         return false;
     }
 }

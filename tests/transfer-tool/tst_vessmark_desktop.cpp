@@ -389,7 +389,9 @@ void TestVessmarkDesktop::damagedBlobFilesAreRefusedByName()
         desktop::readRecords(path, {});
         QFAIL("a damaged blob file was read");
     } catch (const EngineError &e) {
-        QVERIFY2(e.text().contains(QDir::toNativeSeparators(mb)) || e.text().contains(QStringLiteral(".mb")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(mb)), qPrintable(e.text()));
+        // A missing .mb file is told with the table it belongs to.
+        QVERIFY2(keep != 0 || e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
     }
     if (keep != 0)
         QCOMPARE(testfiles::sha256(mb), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());

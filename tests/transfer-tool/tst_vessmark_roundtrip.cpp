@@ -174,8 +174,12 @@ void TestVessmarkRoundTrip::backupAndRestoreKeepPelodrinsDatabase()
 
     QTemporaryDir dir;
     const QString restoredPath = dir.filePath(QStringLiteral("restored.db"));
+    // A statement limit far below the default, as a dealer might set for
+    // postings: the backup and the restore are not cut by it.
+    AliasDef backupAlias = aliasOn(QStringLiteral("Backup"), backup);
+    backupAlias.setParam(QStringLiteral("STATEMENT TIMEOUT"), QStringLiteral("1"));
     const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
-                                         {aliasOn(QStringLiteral("Pelodrin"), original), aliasOn(QStringLiteral("Backup"), backup),
+                                         {aliasOn(QStringLiteral("Pelodrin"), original), backupAlias,
                                           fileAlias(QStringLiteral("Restored"), restoredPath)});
     const TransferResult saved = transferAll(aliases, QStringLiteral("Pelodrin"), QStringLiteral("Backup"), dir.path());
     QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));

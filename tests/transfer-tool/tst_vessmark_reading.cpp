@@ -1,0 +1,397 @@
+#include "AliasTransfer.h"
+#include "ConnectionSettings.h"
+#include "MessageService.h"
+#include "PythonReader.h"
+#include "Sql.h"
+#include "StoreIdentity.h"
+#include "TestFiles.h"
+#include "VessmarkTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vess;
+using namespace vesstest;
+
+// How a source is reached and read: a statement limit meant for postings,
+// one database under two spellings, names PostgreSQL keeps in upper case,
+// a WAL file in a folder its reader cannot write.
+namespace {
+
+#define REQUIRE_READY(scratch)                                                                     \
+    if (!(scratch).ready()) {                                                                      \
+        if (testdb::postgresRequired())                                                            \
+            QFAIL(qPrintable((scratch).problem()));                                                \
+        QSKIP(qPrintable((scratch).problem()));                                                    \
+    }
+
+QStringList sqliteRows(const QString &path, const QString &select)
+{
+    const QString script = QStringLiteral("import sqlite3, sys\n"
+                                          "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                          "for r in c.execute(\"%1\"): print('|'.join('NULL' if v is None else str(v) for v in r))\n")
+                               .arg(select);
+    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python could not read ") + path);
+    rows.removeAll(QString());
+    return rows;
+}
+
+// A SQLite file of our own, made as Pelodrin makes its database (WAL mode).
+std::unique_ptr<Database> sqliteFile(const QString &path)
+{
+    static int made = 0;
+    auto db = std::make_unique<Database>(QStringLiteral("made-%1").arg(++made));
+    ConnectionParams p;
+    p.driver = QStringLiteral("SQLITE");
+    p.databaseName = path;
+    db->configure(p);
+    return db->connect() ? std::move(db) : nullptr;
+}
+
+QMap<QString, QByteArray> hashes(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(dir).entryList(QDir::Files))
+        out.insert(name, testfiles::sha256(QDir(dir).filePath(name)));
+    return out;
+}
+
+// A whole transfer run by a user who cannot write the source's folder: in
+// a child process, as "nobody" when the test runs as root (root writes
+// anywhere). Answers the run's failure, else its failed steps.
+QString transferAsReader(const QString &aliases, const QString &from, const QString &to, const QString &problems)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (geteuid() == 0) {
+            const passwd *nobody = getpwnam("nobody");
+            if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                _exit(2);
+        }
+        const TransferResult r = transferAll(aliases, from, to, problems);
+        const QByteArray out = (r.failure.isEmpty() ? failedSteps(r).join(QLatin1Char('\n')) : r.failure).toUtf8();
+        const bool written = write(channel[1], out.constData(), size_t(out.size())) == out.size();
+        _exit(written ? 0 : 3);
+    }
+    ::close(channel[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the reader's process ended with %1").arg(status);
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+class TestVessmarkReading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aReadLongerThanTheStatementLimitIsMoved_data();
+    void aReadLongerThanTheStatementLimitIsMoved();
+    void upperCaseNamesAreReadAsSpelled_data();
+    void upperCaseNamesAreReadAsSpelled();
+    void oneDatabaseUnderAnotherSpellingIsRefused_data();
+    void oneDatabaseUnderAnotherSpellingIsRefused();
+    void aNewFileSpelledLikeTheSourceIsAnotherStore();
+    void walFileInAFolderItsReaderCannotWrite_data();
+    void walFileInAFolderItsReaderCannotWrite();
+    void damagedSqliteSourceIsRefusedByName_data();
+    void damagedSqliteSourceIsRefusedByName();
+};
+
+void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved_data()
+{
+    testdb::addEngineRows();
+}
+
+// A PostgreSQL source whose alias limits a statement to 1 s, and a table
+// whose read takes longer: every row arrives; the move's connections keep
+// the aliases' lock limit.
+void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved()
+{
+    TESTDB_OPEN(to);
+    testdb::Scratch from(QStringLiteral("postgres"));
+    REQUIRE_READY(from);
+    Database &db = from.db();
+    sql::exec(db, QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name text)"));
+    sql::exec(db, QStringLiteral("INSERT INTO goods VALUES (1, '轴承'), (2, 'Kugellager'), (3, NULL), (4, 'x')"));
+    // 0.4 s a row: 1.6 s for the whole read.
+    sql::exec(db, QStringLiteral("CREATE FUNCTION slow(n integer) RETURNS integer LANGUAGE sql VOLATILE "
+                                 "AS 'SELECT pg_sleep(0.4); SELECT n'"));
+    sql::exec(db, QStringLiteral("CREATE VIEW slowgoods AS SELECT slow(id) AS id, name FROM goods"));
+
+    QTemporaryDir dir;
+    QList<AliasDef> limited = {aliasOn(QStringLiteral("Source"), from), aliasOn(QStringLiteral("Target"), to)};
+    for (AliasDef &alias : limited) {
+        alias.setParam(QLatin1String(connection::statementTimeoutKey), QStringLiteral("1"));
+        alias.setParam(QLatin1String(connection::lockTimeoutKey), QStringLiteral("2"));
+    }
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")), limited);
+
+    // The alias's limit cuts this read anywhere else.
+    Database posting(QStringLiteral("posting"));
+    posting.configure(connection::resolve(AliasRegistry::load(aliases), QStringLiteral("Source")));
+    QVERIFY2(posting.connect(), qPrintable(posting.lastError()));
+    QVERIFY_THROWS_EXCEPTION(DbError, sql::scalar(posting, QStringLiteral("SELECT sum(id) FROM slowgoods")));
+
+    const TransferResult moved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path(), {QStringLiteral("slowgoods")});
+    QVERIFY2(moved.failure.isEmpty(), qPrintable(moved.failure));
+    QVERIFY2(failedSteps(moved).isEmpty(), qPrintable(failedSteps(moved).join(QLatin1Char('\n'))));
+    QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT id, name FROM slowgoods ORDER BY id"), {}, QStringLiteral("NULL")),
+             QStringList({"1|轴承", "2|Kugellager", "3|NULL", "4|x"}));
+
+    // Both connections of a move: no statement limit, the lock limit kept.
+    TransferEngine mover(EngineConfig::load(aliases));
+    mover.openSource(QStringLiteral("Source"), false);
+    mover.openTarget(QStringLiteral("Target"));
+    for (EngineDatabase *side : {mover.state().SourceDatabase.get(), mover.state().TargetDatabase.get()}) {
+        Database &session = *side->sqlDatabase();
+        if (session.dialect().name() != QLatin1String("POSTGRES"))
+            continue;
+        QCOMPARE(sql::scalar(session, QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("2s"));
+        QCOMPARE(sql::scalar(session, QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+    }
+}
+
+void TestVessmarkReading::upperCaseNamesAreReadAsSpelled_data()
+{
+    testdb::addEngineRows();
+}
+
+// PostgreSQL tables, columns and indexes created with upper-case letters
+// (quoted), one referring to the other: all of them arrive.
+void TestVessmarkReading::upperCaseNamesAreReadAsSpelled()
+{
+    TESTDB_OPEN(to);
+    testdb::Scratch from(QStringLiteral("postgres"));
+    REQUIRE_READY(from);
+    Database &db = from.db();
+    sql::exec(db, QStringLiteral("CREATE TABLE \"SellTable\" (\"SellId\" integer NOT NULL UNIQUE, \"Client\" varchar(20))"));
+    sql::exec(db, QStringLiteral("CREATE INDEX \"SellTable_Client\" ON \"SellTable\" (\"Client\")"));
+    sql::exec(db, QStringLiteral("CREATE TABLE \"SellLine\" (\"LineId\" integer PRIMARY KEY, "
+                                 "\"SellId\" integer REFERENCES \"SellTable\" (\"SellId\"), qty integer)"));
+    sql::exec(db, QStringLiteral("INSERT INTO \"SellTable\" VALUES (1, '华东机电'), (2, 'Müller')"));
+    sql::exec(db, QStringLiteral("INSERT INTO \"SellLine\" VALUES (10, 1, 4), (11, 1, 6), (12, 2, 1)"));
+
+    QTemporaryDir dir;
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {aliasOn(QStringLiteral("Source"), from), aliasOn(QStringLiteral("Target"), to)});
+    const TransferResult moved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
+    QVERIFY2(moved.failure.isEmpty(), qPrintable(moved.failure));
+    QVERIFY2(failedSteps(moved).isEmpty(), qPrintable(failedSteps(moved).join(QLatin1Char('\n'))));
+    QCOMPARE(moved.mappings.size(), 2);
+    // The target writes the names unquoted, as every name of ours is.
+    QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT SellId, Client FROM SellTable ORDER BY SellId")),
+             QStringList({"1|华东机电", "2|Müller"}));
+    QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT l.LineId, l.SellId, l.qty FROM SellLine l "
+                                                      "JOIN SellTable s ON s.SellId = l.SellId ORDER BY l.LineId")),
+             QStringList({"10|1|4", "11|1|6", "12|2|1"}));
+    const QString indexes = to.engine() == QLatin1String("sqlite")
+                                ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%' ORDER BY 1")
+                                : QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema() "
+                                                 "AND indexname NOT LIKE '%pkey' ORDER BY 1");
+    QVERIFY2(testdb::rowTexts(to.db(), indexes).contains(QStringLiteral("selltable_client")),
+             qPrintable(testdb::rowTexts(to.db(), indexes).join(QLatin1Char(','))));
+}
+
+void TestVessmarkReading::oneDatabaseUnderAnotherSpellingIsRefused_data()
+{
+    testdb::addEngineRows();
+}
+
+// The source's own database under another name (PostgreSQL: an address of
+// the machine the aliases alone cannot tell from the socket; SQLite: the
+// file through a link) is refused with 5300 before a table is touched;
+// another database of the same server or folder is not.
+void TestVessmarkReading::oneDatabaseUnderAnotherSpellingIsRefused()
+{
+    TESTDB_OPEN(source);
+    testdb::Scratch other(engine);
+    QVERIFY2(other.ready(), qPrintable(other.problem()));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name varchar(20))"));
+    sql::exec(source.db(), QStringLiteral("INSERT INTO goods VALUES (1, '轴承'), (2, 'x')"));
+    QTemporaryDir dir;
+    AliasDef spelled = aliasOn(QStringLiteral("Spelled"), source);
+    if (source.engine() == QLatin1String("sqlite")) {
+        const QString link = dir.filePath(QStringLiteral("linked.db"));
+        QVERIFY(QFile::link(source.params().databaseName, link));
+        spelled = fileAlias(QStringLiteral("Spelled"), link);
+    } else {
+        // 127.1 is 127.0.0.1 to the resolver; the test server listens there.
+        const int port = source.params().port > 0 ? source.params().port : qEnvironmentVariableIntValue("PELODRIN_TEST_PGPORT");
+        spelled.setParam(QStringLiteral("SERVER NAME"), QStringLiteral("127.1"));
+        spelled.setParam(QStringLiteral("PORT"), QString::number(port));
+        QVERIFY(!StoreIdentity::ofAlias(aliasOn(QStringLiteral("Source"), source)).sameAs(StoreIdentity::ofAlias(spelled)));
+    }
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {aliasOn(QStringLiteral("Source"), source), spelled, aliasOn(QStringLiteral("Other"), other)});
+
+    const TransferResult refused = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Spelled"), dir.path());
+    QCOMPARE(refused.failure, text(5300));
+    QVERIFY(refused.rows.isEmpty());
+    QCOMPARE(testdb::rowTexts(source.db(), QStringLiteral("SELECT id, name FROM goods ORDER BY id")), QStringList({"1|轴承", "2|x"}));
+
+    // The wizard's open: a plain box, no target left open.
+    {
+        msgbox::ScriptedResponder boxes;
+        TransferEngine engine(EngineConfig::load(aliases));
+        QVERIFY(engine.OpenSourceDatabase(QStringLiteral("Source"), false));
+        QVERIFY(!engine.OpenTargetDatabase(QStringLiteral("Spelled")));
+        QCOMPARE(boxes.texts(), QStringList{text(5300)});
+        QVERIFY(!engine.state().TargetDatabase);
+        QVERIFY(engine.OpenTargetDatabase(QStringLiteral("Other")));
+    }
+
+    const TransferResult copied = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Other"), dir.path());
+    QVERIFY2(copied.failure.isEmpty(), qPrintable(copied.failure));
+    QVERIFY2(failedSteps(copied).isEmpty(), qPrintable(failedSteps(copied).join(QLatin1Char('\n'))));
+    QCOMPARE(testdb::rowTexts(other.db(), QStringLiteral("SELECT id, name FROM goods ORDER BY id")), QStringList({"1|轴承", "2|x"}));
+}
+
+// A SQLite target that does not exist yet is a new file, whatever the
+// letter case of its name next to the source's.
+void TestVessmarkReading::aNewFileSpelledLikeTheSourceIsAnotherStore()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("pelodrin.db"));
+    const QString targetPath = dir.filePath(QStringLiteral("Pelodrin.db"));
+    {
+        const std::unique_ptr<Database> db = sqliteFile(sourcePath);
+        QVERIFY(db);
+        sql::exec(*db, QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name text)"));
+        sql::exec(*db, QStringLiteral("INSERT INTO goods VALUES (1, '轴承')"));
+    }
+    const AliasDef source = fileAlias(QStringLiteral("Source"), sourcePath);
+    const AliasDef target = fileAlias(QStringLiteral("Target"), targetPath);
+    QVERIFY(!StoreIdentity::ofAlias(source).sameAs(StoreIdentity::ofAlias(target)));
+    QVERIFY(StoreIdentity::ofAlias(source).sameAs(StoreIdentity::ofAlias(fileAlias(QStringLiteral("Again"), dir.path() + QStringLiteral("/./pelodrin.db")))));
+
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")), {source, target});
+    const TransferResult copied = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
+    QVERIFY2(copied.failure.isEmpty(), qPrintable(copied.failure));
+    QVERIFY2(failedSteps(copied).isEmpty(), qPrintable(failedSteps(copied).join(QLatin1Char('\n'))));
+    QCOMPARE(sqliteRows(targetPath, QStringLiteral("SELECT id, name FROM goods")), QStringList{"1|轴承"});
+    QCOMPARE(sqliteRows(sourcePath, QStringLiteral("SELECT id, name FROM goods")), QStringList{"1|轴承"});
+}
+
+void TestVessmarkReading::walFileInAFolderItsReaderCannotWrite_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("beside");   // a file left beside the database
+    QTest::addColumn<bool>("database");    // false: the file is text, no database
+    QTest::addColumn<bool>("read");
+    for (const char *engine : {"sqlite", "postgres"}) {
+        QTest::addRow("%s, WAL file closed", engine) << QString::fromLatin1(engine) << QString() << true << true;
+        QTest::addRow("%s, WAL file with its log", engine) << QString::fromLatin1(engine) << QStringLiteral("-wal") << true << false;
+        QTest::addRow("%s, no database", engine) << QString::fromLatin1(engine) << QString() << false << false;
+    }
+}
+
+// Pelodrin's database (WAL mode) in a folder no one may write, read by a
+// user who cannot write there: read as it stands, every row arrives, the
+// folder stays as it was. Where it cannot be read, the refusal names the
+// file.
+void TestVessmarkReading::walFileInAFolderItsReaderCannotWrite()
+{
+    QFETCH(QString, beside);
+    QFETCH(bool, database);
+    QFETCH(bool, read);
+    TESTDB_OPEN(to);
+    QTemporaryDir sourceDir, targetDir;
+    const QString sourcePath = sourceDir.filePath(QStringLiteral("pelodrin.db"));
+    if (database) {
+        const std::unique_ptr<Database> db = sqliteFile(sourcePath);
+        QVERIFY(db);
+        QCOMPARE(sql::scalar(*db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        sql::exec(*db, QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name text)"));
+        sql::exec(*db, QStringLiteral("INSERT INTO goods VALUES (1, '轴承'), (2, NULL)"));
+    } else {
+        testfiles::write(sourcePath, QByteArray("id;name\n1;轴承\n").repeated(100));
+    }
+    if (!beside.isEmpty())
+        testfiles::write(sourcePath + beside, {});
+    const QStringList left = QDir(sourceDir.path()).entryList(QDir::Files);
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions enterable = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    for (const QString &name : left)
+        QVERIFY(QFile::setPermissions(sourceDir.filePath(name), readable | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(sourceDir.path(), readable | enterable));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(sourceDir.path(), readable | enterable | QFileDevice::WriteOwner); });
+    QVERIFY(QFile::setPermissions(targetDir.path(), readable | enterable | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    const QMap<QString, QByteArray> before = hashes(sourceDir.path());
+
+    const QString targetPath = targetDir.filePath(QStringLiteral("restored.db"));
+    const AliasDef target = to.engine() == QLatin1String("sqlite") ? fileAlias(QStringLiteral("Target"), targetPath)
+                                                                   : aliasOn(QStringLiteral("Target"), to);
+    const QString aliases = writeAliases(targetDir.filePath(QStringLiteral("aliases.ini")), {fileAlias(QStringLiteral("Source"), sourcePath), target});
+    QVERIFY(QFile::setPermissions(aliases, readable | QFileDevice::WriteOwner));
+
+    const QString outcome = transferAsReader(aliases, QStringLiteral("Source"), QStringLiteral("Target"), targetDir.path());
+    if (read) {
+        QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
+        const QStringList rows = to.engine() == QLatin1String("sqlite")
+                                     ? sqliteRows(targetPath, QStringLiteral("SELECT id, name FROM goods ORDER BY id"))
+                                     : testdb::rowTexts(to.db(), QStringLiteral("SELECT id, name FROM goods ORDER BY id"), {}, QStringLiteral("NULL"));
+        QCOMPARE(rows, QStringList({"1|轴承", "2|NULL"}));
+    } else {
+        QVERIFY2(outcome.contains(QDir::toNativeSeparators(sourcePath)), qPrintable(outcome));
+    }
+    QCOMPARE(QDir(sourceDir.path()).entryList(QDir::Files), left);
+    QCOMPARE(hashes(sourceDir.path()), before);
+}
+
+void TestVessmarkReading::damagedSqliteSourceIsRefusedByName_data()
+{
+    testdb::addEngineRows();
+}
+
+// A SQLite source whose header and schema are sound and a page of whose
+// table is not: the table's move is refused by the file's name.
+void TestVessmarkReading::damagedSqliteSourceIsRefusedByName()
+{
+    TESTDB_OPEN(to);
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("pelodrin.db"));
+    {
+        const std::unique_ptr<Database> db = sqliteFile(sourcePath);
+        QVERIFY(db);
+        sql::exec(*db, QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name text)"));
+        sql::exec(*db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                      "INSERT INTO goods SELECT i, printf('%.200d', i) FROM n"));
+    }
+    QFile file(sourcePath);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 100 * 4096);
+    QVERIFY(file.seek(40 * 4096));
+    QCOMPARE(file.write(QByteArray(4096, char(0xEE))), qint64(4096));
+    file.close();
+    const QMap<QString, QByteArray> before = hashes(dir.path());
+
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {fileAlias(QStringLiteral("Source"), sourcePath), aliasOn(QStringLiteral("Target"), to)});
+    const TransferResult moved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
+    const QString refusal = moved.failure + failedSteps(moved).join(QLatin1Char('\n'));
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(sourcePath)), qPrintable(refusal));
+    QCOMPARE(hashes(dir.path()).value(QStringLiteral("pelodrin.db")), before.value(QStringLiteral("pelodrin.db")));
+}
+
+QTEST_MAIN(TestVessmarkReading)
+#include "tst_vessmark_reading.moc"

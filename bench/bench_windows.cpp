@@ -57,6 +57,8 @@ struct Opened {
 struct WindowAction {
     QString name;
     std::function<Opened(Database &)> open;
+    // The window lists its rows as it opens (no click): timed from its opening.
+    bool listsOnOpening = false;
 };
 
 // The time of the first paint of a widget after arm(), the paint included.
@@ -108,8 +110,28 @@ void spinUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A window that lists its rows as it opens, from its opening until they are
+// painted.
+Seen openAndWatch(Database &db, const WindowAction &action)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Opened o = action.open(db);
+    PaintWatch rowsPainted(o.list->viewport(), clock);
+    rowsPainted.arm();
+    o.window->show();
+    spinUntil([&] { return rowsPainted.painted() >= 0; });
+    Seen seen;
+    seen.longestGap = -1; // nothing returned before the paint
+    seen.painted = rowsPainted.painted();
+    seen.rows = o.rows ? o.rows() : o.list->model()->rowCount();
+    return seen;
+}
+
 Seen clickAndWatch(Database &db, const WindowAction &action)
 {
+    if (action.listsOnOpening)
+        return openAndWatch(db, action);
     Opened o = action.open(db);
     QElapsedTimer clock;
     clock.start();
@@ -235,6 +257,18 @@ QList<WindowAction> actions(const QString &busiest)
              auto *w = new Tsell_select(db);
              return opened(w, [w] { w->bsSkinButton2Click(); });
          }},
+        {QStringLiteral("Tsell_client (receipt picker), opening"),
+         [](Database &db) {
+             auto *w = new Tsell_client(db);
+             return opened(w, {}, [w] { return qint64(w->documents().rowCount()); });
+         },
+         true},
+        {QStringLiteral("Tfin_client (payment picker), opening"),
+         [](Database &db) {
+             auto *w = new Tfin_client(db);
+             return opened(w, {}, [w] { return qint64(w->documents().rowCount()); });
+         },
+         true},
         {QStringLiteral("Tloan_select (return-loan picker), 查询"),
          [](Database &db) {
              auto *w = new Tloan_select(db);

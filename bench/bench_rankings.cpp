@@ -35,16 +35,18 @@ double timed(const std::function<void()> &run)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The query alone, every value of every row read.
+// The query alone, every value of every row read as a plain client reads
+// it: the record once, the values by index.
 qsizetype bareSql(Database &db, const RankingSetup &setup, const QDate &from, const QDate &to)
 {
     QVariantList values;
     if (setup.dated)
         values = {sql::dateText(from), sql::dateText(to.addDays(1))};
     QSqlQuery q = sql::exec(db, setup.sql, values);
+    const int columns = q.record().count();
     qsizetype rows = 0;
     while (q.next()) {
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < columns; ++i)
             q.value(i);
         ++rows;
     }
@@ -62,9 +64,8 @@ int main(int argc, char *argv[])
     bencharguments::addConnectionOptions(parser);
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Timed runs of each ranking."), QStringLiteral("n"),
                       QStringLiteral("7")});
-    parser.addOption({QStringLiteral("rankings"), QStringLiteral("Class names, comma-separated."), QStringLiteral("list"),
-                      QStringLiteral("Tclient_sum,Tmodelsum,Tmodel_cl,Tmodel_fre,Tclient_balance,Tstock_sum,"
-                                     "Tstoragedetail_company")});
+    parser.addOption({QStringLiteral("rankings"), QStringLiteral("Class names, comma-separated (default: every ranking)."),
+                      QStringLiteral("list")});
     parser.process(app);
 
     const QList<ConnectionParams> targets = bencharguments::databases(parser);
@@ -84,7 +85,12 @@ int main(int argc, char *argv[])
         try {
             Database db(QStringLiteral("bench-rankings"));
             bencharguments::open(db, target);
-            for (const QString &name : parser.value(QStringLiteral("rankings")).split(QLatin1Char(','))) {
+            QStringList names = parser.value(QStringLiteral("rankings")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (names.isEmpty()) {
+                for (const RankingSetup &s : RankingSetup::all())
+                    names << s.className;
+            }
+            for (const QString &name : std::as_const(names)) {
                 const RankingSetup *setup = RankingSetup::find(name.trimmed());
                 if (!setup) {
                     out() << QStringLiteral("no ranking ") << name << Qt::endl;

@@ -11,6 +11,7 @@
 #include "PickList.h"
 #include "Sql.h"
 #include "Tdm.h"
+#include "TotalsRunner.h"
 #include "WindowRegistry.h"
 
 #include <QDateEdit>
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
-#include <QTimer>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -77,6 +77,7 @@ HistoryQueryWindow::HistoryQueryWindow(const HistoryMember &member, Database &db
     , m_db(db)
     , m_query(db, member)
     , m_model(new HistoryListModel(member, db, this))
+    , m_totals(new TotalsRunner(db, this))
 {
     setObjectName(member.name);
     setWindowTitle(member.caption);
@@ -116,6 +117,7 @@ HistoryQueryWindow::HistoryQueryWindow(const HistoryMember &member, Database &db
     searchGrid->addWidget(m_to, dateRow, 3);
     searchGrid->addWidget(m_searchButton, dateRow, 5);
     connect(m_searchButton, &QPushButton::clicked, this, &HistoryQueryWindow::search);
+    connect(m_totals, &TotalsRunner::shown, this, &HistoryQueryWindow::totalsShown);
 
     const auto total = [&](const QString &caption, const QString &name, const QString &start, int column) {
         auto *label = new QLabel(caption, searchBox);
@@ -215,7 +217,7 @@ void HistoryQueryWindow::search()
     const QDate from = m_from->date();
     const QDate to = m_to->date();
     const PagedStatement listing = m_query.listing(texts, from, to);
-    ++m_searches;
+    m_totals->cancel();
     if (!picklist::read(this, m_busy, [&] { m_model->setStatement(listing); }))
         return;
     QList<std::pair<QString, QString>> shown;
@@ -229,24 +231,24 @@ void HistoryQueryWindow::search()
     }
     m_found = true;
     m_list->setCurrentIndex(m_model->index(0, columns.indexOf(m_member.columns.first().column)));
-    // The totals cover the whole range: they follow once the list shows.
-    m_totalsPending = true;
-    QTimer::singleShot(0, this, [this, texts, from, to, search = m_searches] {
-        if (search == m_searches)
-            showTotals(texts, from, to);
-    });
+    // The totals cover the whole range: they follow the list, summed on a
+    // connection of their own.
+    const HistoryMember &member = m_member;
+    m_totals->start<HistoryTotals>(
+        [&member, texts, from, to](Database &own) { return HistoryQuery(own, member).totals(texts, from, to); },
+        [this](const HistoryTotals &totals) { showTotals(totals); });
 }
 
-void HistoryQueryWindow::showTotals(const QStringList &texts, const QDate &from, const QDate &to)
+bool HistoryQueryWindow::totalsPending() const
 {
-    m_totalsPending = false;
-    HistoryTotals totals;
-    if (!picklist::read(this, nullptr, [&] { totals = m_query.totals(texts, from, to); }))
-        return;
+    return m_totals->pending();
+}
+
+void HistoryQueryWindow::showTotals(const HistoryTotals &totals)
+{
     m_quantityTotal->setText(m_query.quantityText(totals.quantity));
     if (m_amountTotal)
         m_amountTotal->setText(m_query.amountText(totals.amount));
-    emit totalsShown();
 }
 
 void HistoryQueryWindow::showDetails(int row)

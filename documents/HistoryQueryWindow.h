@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class PagedQueryModel;
 class QTableView;
+class TotalsRunner;
 
 // A history query over one document ledger, configured by its member: the
 // filters, the date range (a year back to today), the lines in date order
@@ -25,7 +26,7 @@ public:
     QTableView *list() const { return m_list; }
     PagedQueryModel *rows() const { return m_model; }
     // The totals of the last search are still to come.
-    bool totalsPending() const { return m_totalsPending; }
+    bool totalsPending() const;
     QLineEdit *filter(int index) const { return m_filters.value(index); }
     QDateEdit *fromDate() const { return m_from; }
     QDateEdit *toDate() const { return m_to; }
@@ -43,7 +44,7 @@ signals:
 
 private:
     void showDetails(int row);
-    void showTotals(const QStringList &texts, const QDate &from, const QDate &to);
+    void showTotals(const HistoryTotals &totals);
     void pick(int filterIndex);
 
     const HistoryMember &m_member;
@@ -59,8 +60,7 @@ private:
     QLabel *m_busy = nullptr;
     QTableView *m_list = nullptr;
     PagedQueryModel *m_model = nullptr;
-    int m_searches = 0;
-    bool m_totalsPending = false;
+    TotalsRunner *m_totals = nullptr;
     QList<QLineEdit *> m_details;
     bool m_found = false; // the last search listed lines
 };

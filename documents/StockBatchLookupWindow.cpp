@@ -11,6 +11,7 @@
 #include "PickList.h"
 #include "Rights.h"
 #include "Sql.h"
+#include "TotalsRunner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,6 +84,7 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
     , m_target(target)
     , m_lookup(db, member.scope)
     , m_model(new LotListModel(db, this))
+    , m_listedTotals(new TotalsRunner(db, this))
 {
     setObjectName(member.objectName);
     setWindowTitle(QStringLiteral("库存明细"));
@@ -176,7 +178,9 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
 
 void StockBatchLookupWindow::bsSkinButton2Click()
 {
-    const StockBatchLookup::Listing listing = m_lookup.listing(bsSkinEdit1->text());
+    const QString text = bsSkinEdit1->text();
+    const StockBatchLookup::Listing listing = m_lookup.listing(text);
+    m_listedTotals->cancel();
     if (!picklist::read(this, Panel1, [&] { m_model->setStatement(listing.select, listing.values); }))
         return;
     const QSqlRecord columns = m_model->record();
@@ -193,8 +197,13 @@ void StockBatchLookupWindow::bsSkinButton2Click()
     }
     const bool found = m_model->rowCount() > 0;
     DBGridEh1->setEnabled(found || m_member.emptyResultKeepsList);
-    if (found && m_member.searchFillsTotals)
-        showListedTotals(bsSkinEdit1->text());
+    if (found && m_member.searchFillsTotals) {
+        // Summed on a connection of their own, after the list shows.
+        const StockBatchLookup::Scope scope = m_member.scope;
+        m_listedTotals->start<BatchTotals>(
+            [scope, text](Database &own) { return StockBatchLookup(own, scope).listedTotals(text); },
+            [this](const BatchTotals &listed) { showListedTotals(listed); });
+    }
     if (!found) {
         bsSkinStdLabel9->setText(QStringLiteral("0"));
         bsSkinStdLabel11->setText(QStringLiteral("0"));
@@ -242,16 +251,16 @@ void StockBatchLookupWindow::DBGridEh1DblClick()
         m_member.openLineDialog(m_target, m_batch, m_totals, this);
 }
 
-void StockBatchLookupWindow::showListedTotals(const QString &text)
+bool StockBatchLookupWindow::totalsPending() const
 {
-    try {
-        const BatchTotals listed = m_lookup.listedTotals(text);
-        const bool any = listed.stock > 0;
-        bsSkinStdLabel9->setText(any ? numfmt::formatGeneral(listed.stock) : QStringLiteral("0"));
-        bsSkinStdLabel11->setText(any ? numfmt::formatGeneral(listed.averageCost) : QStringLiteral("0"));
-    } catch (const DbError &e) {
-        msgbox::error(this, e);
-    }
+    return m_listedTotals->pending();
+}
+
+void StockBatchLookupWindow::showListedTotals(const BatchTotals &listed)
+{
+    const bool any = listed.stock > 0;
+    bsSkinStdLabel9->setText(any ? numfmt::formatGeneral(listed.stock) : QStringLiteral("0"));
+    bsSkinStdLabel11->setText(any ? numfmt::formatGeneral(listed.averageCost) : QStringLiteral("0"));
 }
 
 void StockBatchLookupWindow::bsSkinButton5Click()

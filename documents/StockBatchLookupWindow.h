@@ -14,6 +14,7 @@ class QModelIndex;
 class QPushButton;
 class PagedQueryModel;
 class QTableView;
+class TotalsRunner;
 
 // What sets one document's stock-batch look-up apart from the others.
 struct StockLookupMember {
@@ -54,6 +55,8 @@ public:
     const PickedBatch &pickedBatch() const { return m_batch; }
     const BatchTotals &batchTotals() const { return m_totals; }
     QTableView *list() const { return DBGridEh1; }
+    // The listed lots' totals of the last search are still to come.
+    bool totalsPending() const;
 
     void bsSkinButton2Click(); // 确认: search
     void DBGridEh1DblClick();  // pick
@@ -64,7 +67,7 @@ public:
 
 private:
     void showDetails(const QModelIndex &current);
-    void showListedTotals(const QString &text);
+    void showListedTotals(const BatchTotals &listed);
 
     StockLookupMember m_member;
     LineTarget &m_target;
@@ -72,6 +75,7 @@ private:
     PickedBatch m_batch;
     BatchTotals m_totals;
     PagedQueryModel *m_model;
+    TotalsRunner *m_listedTotals;
 
     QLineEdit *bsSkinEdit1;  // 型号查询
     QPushButton *bsSkinButton6; // 型号对照

@@ -13,6 +13,7 @@
 #include "Sql.h"
 #include "StockBatchLookup.h"
 #include "Tdm.h"
+#include "TotalsRunner.h"
 #include "WindowRegistry.h"
 #include "report/ReportData.h"
 #include "report/ReportDocument.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTableWidget>
@@ -67,6 +67,7 @@ StockOnHandWindow::StockOnHandWindow(Kind kind, Database &db, QWidget *parent)
     , m_db(db)
     , m_stock(db)
     , m_model(new LotModel(db, this))
+    , m_totals(new TotalsRunner(db, this))
 {
     const bool local = kind == Kind::Local;
     setObjectName(local ? QStringLiteral("Tlocalstoragedetail") : QStringLiteral("Tstoragedetail_inquire"));
@@ -230,7 +231,7 @@ void StockOnHandWindow::search()
         setEnabled(false);
     const StockOnHandFilter filter{modelEdit()->text(), brandEdit()->text(), depotEdit()->text()};
     const PagedStatement listing = m_stock.listing(filter);
-    ++m_searches;
+    m_totals->cancel();
     const bool read = picklist::read(this, m_busy, [&] { m_model->setStatement(listing); });
     setEnabled(true);
     if (!read)
@@ -256,12 +257,6 @@ void StockOnHandWindow::search()
                                                    {QStringLiteral("stocktime"), QStringLiteral("进货时间")}};
     listcolumns::showOnly(m_list, m_model, listed);
     const QSqlRecord columns = m_model->record();
-    const auto setValue = [this](const QString &caption, const QString &text) {
-        for (const auto &[name, widget] : std::as_const(m_values)) {
-            if (name == caption)
-                static_cast<QLabel *>(widget)->setText(text);
-        }
-    };
     if (m_model->rowCount() == 0) {
         m_list->setEnabled(false);
         if (local) {
@@ -277,24 +272,39 @@ void StockOnHandWindow::search()
     m_list->setCurrentIndex(m_model->index(0, columns.indexOf(QStringLiteral("model"))));
     if (!local)
         return;
-    // The totals cover every listed lot: they follow once the list shows.
-    m_totalsPending = true;
-    QTimer::singleShot(0, this, [this, filter, setValue, search = m_searches] {
-        if (search != m_searches)
-            return;
-        m_totalsPending = false;
-        StockOnHandTotals totals;
-        if (!picklist::read(this, nullptr, [&] { totals = m_stock.totals(filter); }))
-            return;
-        if (totals.quantity > 0) {
-            setValue(QStringLiteral("库存总数："), numfmt::formatGeneral(totals.quantity));
-            setValue(QStringLiteral("平均进价："), numfmt::formatGeneral(totals.averageCost()));
-            setValue(QStringLiteral("总金额："), numfmt::formatGeneral(totals.value));
-        } else {
-            setValue(QStringLiteral("库存总数："), QStringLiteral("0"));
-            setValue(QStringLiteral("平均进价："), QStringLiteral("0"));
-        }
-    });
+    // The totals cover every listed lot: they follow the list, summed on a
+    // connection of their own.
+    m_totals->start<StockOnHandTotals>([filter](Database &own) { return StockOnHand(own).totals(filter); },
+                                       [this](const StockOnHandTotals &totals) { showTotals(totals); });
+}
+
+bool StockOnHandWindow::totalsPending() const
+{
+    return m_totals->pending();
+}
+
+void StockOnHandWindow::setValue(const QString &caption, const QString &text)
+{
+    for (const auto &[name, widget] : std::as_const(m_values)) {
+        if (name != caption)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            label->setText(text);
+        else
+            static_cast<QLineEdit *>(widget)->setText(text);
+    }
+}
+
+void StockOnHandWindow::showTotals(const StockOnHandTotals &totals)
+{
+    if (totals.quantity > 0) {
+        setValue(QStringLiteral("库存总数："), numfmt::formatGeneral(totals.quantity));
+        setValue(QStringLiteral("平均进价："), numfmt::formatGeneral(totals.averageCost()));
+        setValue(QStringLiteral("总金额："), numfmt::formatGeneral(totals.value));
+    } else {
+        setValue(QStringLiteral("库存总数："), QStringLiteral("0"));
+        setValue(QStringLiteral("平均进价："), QStringLiteral("0"));
+    }
 }
 
 void StockOnHandWindow::showCurrent(int row)
@@ -302,33 +312,23 @@ void StockOnHandWindow::showCurrent(int row)
     if (row < 0)
         return;
     const QSqlRecord lot = m_model->record(row);
-    const auto set = [this](const QString &caption, const QString &text) {
-        for (const auto &[name, widget] : std::as_const(m_values)) {
-            if (name != caption)
-                continue;
-            if (auto *label = qobject_cast<QLabel *>(widget))
-                label->setText(text);
-            else
-                static_cast<QLineEdit *>(widget)->setText(text);
-        }
-    };
     if (m_kind == Kind::Total) {
-        set(QStringLiteral("数量 ："), listcolumns::cellText(lot.value(QStringLiteral("quantity"))));
-        set(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));
-        set(QStringLiteral("批发价："), listcolumns::cellText(lot.value(QStringLiteral("job"))));
-        set(QStringLiteral("零售价："), listcolumns::cellText(lot.value(QStringLiteral("retail"))));
+        setValue(QStringLiteral("数量 ："), listcolumns::cellText(lot.value(QStringLiteral("quantity"))));
+        setValue(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));
+        setValue(QStringLiteral("批发价："), listcolumns::cellText(lot.value(QStringLiteral("job"))));
+        setValue(QStringLiteral("零售价："), listcolumns::cellText(lot.value(QStringLiteral("retail"))));
         return;
     }
     m_model_ = lot.value(QStringLiteral("model")).toString();
     m_brand = lot.value(QStringLiteral("company")).toString();
     LocalSellHistory::remember(m_model_, m_brand);
-    set(QStringLiteral("型号规格："), listcolumns::cellText(lot.value(QStringLiteral("model"))));
-    set(QStringLiteral("品牌 ："), listcolumns::cellText(lot.value(QStringLiteral("company"))));
-    set(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));
-    set(QStringLiteral("批发价："), listcolumns::cellText(lot.value(QStringLiteral("job"))));
-    set(QStringLiteral("零售价 ："), listcolumns::cellText(lot.value(QStringLiteral("retail"))));
-    set(QStringLiteral("当前数量 ："), listcolumns::cellText(lot.value(QStringLiteral("quantity"))));
-    set(QStringLiteral("成本价："),
+    setValue(QStringLiteral("型号规格："), listcolumns::cellText(lot.value(QStringLiteral("model"))));
+    setValue(QStringLiteral("品牌 ："), listcolumns::cellText(lot.value(QStringLiteral("company"))));
+    setValue(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));
+    setValue(QStringLiteral("批发价："), listcolumns::cellText(lot.value(QStringLiteral("job"))));
+    setValue(QStringLiteral("零售价 ："), listcolumns::cellText(lot.value(QStringLiteral("retail"))));
+    setValue(QStringLiteral("当前数量 ："), listcolumns::cellText(lot.value(QStringLiteral("quantity"))));
+    setValue(QStringLiteral("成本价："),
         StockBatchLookup::costText(lot.value(QStringLiteral("pricecost")).toDouble(), CurrentRights));
 }
 

@@ -11,6 +11,7 @@ class QPushButton;
 class PagedQueryModel;
 class QTableView;
 class QTableWidget;
+class TotalsRunner;
 
 // The stock look-ups by model, brand and warehouse: "（总）现货资源查询" with
 // the prices of the current lot and the way to the stock alarm, and
@@ -31,7 +32,7 @@ public:
     QTableView *list() const { return m_list; }
     PagedQueryModel *rows() const { return m_model; }
     // The totals of the last search are still to come.
-    bool totalsPending() const { return m_totalsPending; }
+    bool totalsPending() const;
     // The label values by caption ("库存总数：", "数量 ：", "成本价：" ...).
     QString value(const QString &caption) const;
     // The model and brand of the current lot, for the sales history.
@@ -46,6 +47,8 @@ public:
 
 private:
     void showCurrent(int row);
+    void setValue(const QString &caption, const QString &text);
+    void showTotals(const StockOnHandTotals &totals);
     void pickInto(QLineEdit *edit, bool warehouse);
     QLabel *addValue(const QString &caption, const QString &start);
 
@@ -55,8 +58,7 @@ private:
     QList<QLineEdit *> m_edits;
     QTableView *m_list = nullptr;
     PagedQueryModel *m_model = nullptr;
-    int m_searches = 0;
-    bool m_totalsPending = false;
+    TotalsRunner *m_totals = nullptr;
     QLabel *m_busy = nullptr;
     QPushButton *m_exportButton = nullptr;
     QList<std::pair<QString, QWidget *>> m_values; // caption, label or edit

@@ -157,3 +157,13 @@ DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
     }
     return result;
 }
+
+double DailyReport::total(const QDate &from, const QDate &to) const
+{
+    const DailyReportSetup &s = m_setup;
+    return sql::scalar(m_db,
+                       QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 >= ? AND %3 < ?")
+                           .arg(s.moneyColumn, s.journal, s.dateColumn),
+                       {sql::dateText(from), sql::dateText(to.addDays(1))})
+        .toDouble();
+}

@@ -57,6 +57,8 @@ public:
     static QString remainingDebtTitle() { return QStringLiteral("用户欠款"); }
 
     DailyReportResult read(const QDate &from, const QDate &to) const;
+    // The sum of the money column over the rows read() lists.
+    double total(const QDate &from, const QDate &to) const;
 
 private:
     Database &m_db;

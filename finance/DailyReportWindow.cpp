@@ -10,6 +10,7 @@
 #include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
+#include "TotalsRunner.h"
 #include "WorkbookFile.h"
 #include "XlsxWorkbook.h"
 
@@ -30,6 +31,7 @@ DailyReportWindow::DailyReportWindow(Database &db, const DailyReportSetup &setup
     : QWidget(parent, docwindow::windowFlags())
     , m_db(db)
     , m_setup(setup)
+    , m_total(new TotalsRunner(db, this))
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
@@ -91,8 +93,14 @@ QString DailyReportWindow::overwriteText(const QString &file)
     return workbookfile::overwriteText(file);
 }
 
+bool DailyReportWindow::totalPending() const
+{
+    return m_total->pending();
+}
+
 void DailyReportWindow::clearList()
 {
+    m_total->cancel();
     m_rows.clear();
     StringGrid1->changeLines([](GridLines &lines) { lines.clearLines(); });
 }
@@ -127,8 +135,12 @@ void DailyReportWindow::bsSkinButton1Click()
         for (int i = 0; i < rows.size(); ++i)
             lines.writeRow(i + 1, QStringList{QString()} + rows.at(i).mid(1));
     });
-    bsSkinEdit1->setText(numfmt::formatFixed(result.total, 2));
     bsSkinButton2->setEnabled(true);
+    // The total covers the whole range: it follows the list, summed on a
+    // connection of its own.
+    const DailyReportSetup &setup = m_setup;
+    m_total->start<double>([&setup, from, to](Database &own) { return DailyReport(own, setup).total(from, to); },
+                           [this](const double &total) { bsSkinEdit1->setText(numfmt::formatFixed(total, 2)); });
 }
 
 QList<QStringList> DailyReportWindow::numberedRows() const

@@ -9,6 +9,7 @@ class Database;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
+class TotalsRunner;
 
 // The frame of the three daily reports: a date range, 查询 listing every
 // journal row of it with the total, and the export (sales and goods
@@ -20,6 +21,8 @@ public:
     StringGrid *grid() const { return StringGrid1; }
     QString cell(int col, int row) const;
     int listedRows() const { return int(m_rows.size()); }
+    // The total of the last 查询 is still to come.
+    bool totalPending() const;
 
     void bsSkinButton1Click(); // 查询
     void bsSkinButton2Click(); // export or print
@@ -42,6 +45,7 @@ private:
     const DailyReportSetup &m_setup;
     QList<QStringList> m_rows;
     QList<SpreadsheetColumn> m_columns;
+    TotalsRunner *m_total = nullptr;
 
     QLineEdit *bsSkinMaskEdit1 = nullptr;
     QLineEdit *bsSkinMaskEdit2 = nullptr;

@@ -34,14 +34,20 @@ QList<QVariantMap> RankingQuery::read(const QDate &from, const QDate &to, Column
     if (m_setup.dated)
         values = {sql::dateText(from), sql::dateText(to.addDays(1))};
     QSqlQuery q = sql::exec(m_db, m_setup.sql, values);
-    QList<QVariantMap> rows;
+    // The names once from one record, the values by index: a value read by
+    // name asks the driver for the whole record again.
+    QStringList names;
     const QSqlRecord record = q.record();
-    for (int i = 0; types && i < record.count(); ++i)
-        types->insert(record.fieldName(i).toLower(), record.field(i).metaType());
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i).toLower();
+        if (types)
+            types->insert(names.last(), record.field(i).metaType());
+    }
+    QList<QVariantMap> rows;
     while (q.next()) {
         QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i).toLower(), q.value(record.fieldName(i)));
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names.at(i), q.value(i));
         rows << row;
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "TestWidgets.h"
 
 #include "StringGrid.h"
+#include "TotalsRunner.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,11 +12,21 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace testui {
 
 void press(QObject *window, const char *button)
 {
     child<QPushButton>(window, button)->click();
+}
+
+bool waitForTotals(QObject *window)
+{
+    const QList<TotalsRunner *> runners = window->findChildren<TotalsRunner *>();
+    return QTest::qWaitFor([&runners] {
+        return std::none_of(runners.begin(), runners.end(), [](const TotalsRunner *r) { return r->pending(); });
+    });
 }
 
 bool enabled(QObject *window, const char *button)

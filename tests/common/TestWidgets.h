@@ -32,6 +32,10 @@ T *child(QObject *window, const char *name)
 void press(QObject *window, const char *button);
 bool enabled(QObject *window, const char *button);
 
+// Runs the event loop until the totals the window's searches started are
+// shown (at most a few seconds); false when some are still to come.
+bool waitForTotals(QObject *window);
+
 // The text of a line edit, and typing over it.
 void type(QObject *window, const char *edit, const QString &text);
 QString text(QObject *window, const char *edit);

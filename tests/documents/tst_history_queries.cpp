@@ -326,6 +326,21 @@ private slots:
         QTRY_VERIFY(!window.totalsPending());
         QCOMPARE(window.quantityTotal(), u"5"_s);
         QCOMPARE(window.amountTotal(), u"62.5"_s);
+        // A newer search drops the totals of the one before: they are never
+        // shown, only the newest are, once its rows are listed.
+        QStringList totalsShown;
+        connect(window.findChild<QLineEdit *>(u"quantityTotal"_s), &QLineEdit::textChanged, this,
+                [&totalsShown](const QString &text) { totalsShown << text; });
+        window.filter(0)->setText(u"SE"_s);
+        window.search();
+        window.filter(0)->setText(u"RS"_s);
+        window.search();
+        QCOMPARE(window.rows()->rowCount(), 1);
+        QTRY_VERIFY(!window.totalsPending());
+        QCOMPARE(totalsShown, QStringList{u"-2"_s});
+        window.filter(0)->clear();
+        window.search();
+        QTRY_VERIFY(!window.totalsPending());
         const int quantity = window.rows()->record().indexOf(u"quantity"_s);
         const int srid = window.rows()->record().indexOf(u"srid"_s);
         QStringList lines;

@@ -173,6 +173,7 @@ void TestFinanceWindows::dailyReportsExportAndPrint()
     press(&sales, "bsSkinButton1");
     QCOMPARE(sales.listedRows(), 120);
     QCOMPARE(sales.cell(1, 120), QStringLiteral("SE_120"));
+    QVERIFY(testui::waitForTotals(&sales));
     QCOMPARE(text(&sales, "bsSkinEdit1"), QStringLiteral("14040.00"));
 
     QTemporaryDir dir;
@@ -223,6 +224,7 @@ void TestFinanceWindows::dailyReportsExportAndPrint()
     Tsellpaydate receipts(db);
     press(&receipts, "bsSkinButton1");
     QCOMPARE(receipts.cell(5, 1), QStringLiteral("20"));
+    QVERIFY(testui::waitForTotals(&receipts));
     QCOMPARE(text(&receipts, "bsSkinEdit1"), QStringLiteral("30.00"));
     int pages = 0;
     script.then(testui::readPreview(nullptr, &pages));

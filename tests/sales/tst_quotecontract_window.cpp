@@ -135,6 +135,7 @@ void TestQuoteContractWindow::quotationFromLookupToFiling()
     script.then([&](QDialog &lookup) {
         caption = child<QPushButton>(&lookup, "bsSkinButton1")->text();
         press(&lookup, "bsSkinButton2");
+        testui::waitForTotals(&lookup);
         listed << child<QLabel>(&lookup, "bsSkinStdLabel9")->text() << child<QLabel>(&lookup, "bsSkinStdLabel11")->text();
         pickLot(lookup, 0);
         pickLot(lookup, 2);

@@ -62,7 +62,7 @@ auto takeFirstLot(QString *totals = nullptr)
     return [=](QDialog &picker) {
         testui::type(&picker, "bsSkinEdit1", QString());
         press(&picker, "bsSkinButton2");
-        if (totals)
+        if (totals && testui::waitForTotals(&picker))
             *totals = child<QLabel>(&picker, "bsSkinStdLabel9")->text();
         pickLot(picker, 0);
         press(&picker, "bsSkinButton4");

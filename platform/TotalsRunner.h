@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Computes a window's totals off the GUI thread, on a connection of its own
+// opened with the parameters and time limits of the window's database, so
+// that the list is painted and the window answers while a sum over a whole
+// range runs. Only the newest request counts: a new start() or cancel()
+// drops the result of an earlier one and interrupts its statement. A failure
+// of the newest request is shown in the error box over the owner.
+class TotalsRunner : public QObject
+{
+    Q_OBJECT
+public:
+    TotalsRunner(Database &source, QWidget *owner);
+    ~TotalsRunner() override;
+
+    // compute runs on the runner's thread and connection; show runs on this
+    // object's thread with its result, unless a newer request came first.
+    template <class T>
+    void start(std::function<T(Database &)> compute, std::function<void(const T &)> show)
+    {
+        auto result = std::make_shared<T>();
+        startJob([compute = std::move(compute), result](Database &db) { *result = compute(db); },
+                 [show = std::move(show), result] { show(*result); });
+    }
+
+    // Drops the request still running, if any.
+    void cancel();
+    // A request is running whose result is still to be shown.
+    bool pending() const { return m_pending; }
+
+signals:
+    // The newest request's result was shown.
+    void shown();
+
+private:
+    class Worker;
+
+    void startJob(std::function<void(Database &)> compute, std::function<void()> show);
+    void finish(quint64 request, const std::shared_ptr<DbError> &failure);
+
+    ConnectionParams m_params;
+    QWidget *m_owner;
+    std::unique_ptr<Worker> m_worker;
+    quint64 m_request = 0;
+    std::function<void()> m_show;
+    bool m_pending = false;
+};

@@ -3,8 +3,19 @@
 #include "Sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+
+#include <sys/stat.h>
+
+namespace {
+
+// What an answer may take beyond the server's own statement limit: the
+// server's cancel report and the way back.
+constexpr int answerGraceSeconds = 5;
+
+} // namespace
 
 Database::Database(const QString &connectionName)
     : m_name(connectionName)
@@ -77,25 +88,28 @@ bool Database::connect()
         m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::CannotOpen : DbCause::Unreachable;
         return false;
     }
-    if (!runHook(m_onOpened, db))
+    m_watch.reset();
+    rememberOpenedFile();
+    ServerWait wait(*this);
+    if (!runHook(m_onOpened))
         return false;
     m_dialect->configureConnection(db);
     for (const QString &statement : m_dialect->limitStatements(m_params.limits)) {
         QSqlQuery q(db);
         if (!q.exec(statement)) {
             m_lastError = q.lastError().text();
-            m_lastErrorCause = DbCause::Other;
-            db.close();
+            m_lastErrorCause = serverSilent() ? DbCause::NoResponse : DbCause::Other;
+            closeConnection();
             return false;
         }
     }
     m_lastError.clear();
     m_lastErrorCause = DbCause::Other;
     m_inTransaction = false;
-    return runHook(m_onConnected, db);
+    return runHook(m_onConnected);
 }
 
-bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db)
+bool Database::runHook(const std::function<void(Database &)> &hook)
 {
     if (!hook)
         return true;
@@ -104,7 +118,7 @@ bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase
     } catch (const DbError &e) {
         m_lastError = e.text();
         m_lastErrorCause = e.cause();
-        db.close();
+        closeConnection();
         return false;
     }
     return true;
@@ -112,12 +126,82 @@ bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase
 
 void Database::disconnect()
 {
+    closeConnection();
+    m_inTransaction = false;
+}
+
+void Database::closeConnection()
+{
+    m_watch.forgetSocket();
+    m_openedFile = {};
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
             db.close();
     }
-    m_inTransaction = false;
+}
+
+int Database::socket() const
+{
+    return isConnected() ? m_dialect->socketOf(QSqlDatabase::database(m_name, false)) : -1;
+}
+
+std::chrono::milliseconds Database::responseLimit() const
+{
+    if (m_dialect->name() != QLatin1String("POSTGRES") || m_params.limits.statementSeconds <= 0)
+        return std::chrono::milliseconds(0);
+    return std::chrono::seconds(m_params.limits.statementSeconds + answerGraceSeconds);
+}
+
+bool Database::beginWait()
+{
+    const std::chrono::milliseconds limit = responseLimit();
+    if (limit.count() == 0)
+        return false;
+    ++m_waits;
+    m_watch.arm(socket(), limit);
+    return true;
+}
+
+void Database::endWait()
+{
+    if (--m_waits > 0) {
+        m_watch.arm(socket(), responseLimit());
+        return;
+    }
+    m_watch.disarm();
+    if (m_watch.fired() && isConnected()) {
+        m_lastError = QStringLiteral("the server did not answer within %1 s; the connection was closed")
+                          .arg(responseLimit().count() / 1000);
+        m_lastErrorCause = DbCause::NoResponse;
+        closeConnection();
+    }
+}
+
+void Database::rememberOpenedFile()
+{
+    m_openedFile = {};
+    if (m_dialect->name() != QLatin1String("SQLITE") || m_params.databaseName == QLatin1String(":memory:"))
+        return;
+    struct stat st;
+    if (::stat(QFile::encodeName(m_params.databaseName).constData(), &st) != 0)
+        return;
+    m_openedFile = {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+void Database::refuseReplacedFile() const
+{
+    if (!m_openedFile.known)
+        return;
+    // A file deleted or copied over while open: writes would land in the
+    // old file, which nobody sees again.
+    struct stat st;
+    if (::stat(QFile::encodeName(m_params.databaseName).constData(), &st) == 0
+        && quint64(st.st_dev) == m_openedFile.device && quint64(st.st_ino) == m_openedFile.inode)
+        return;
+    throw DbError(QStringLiteral("the database file %1 was deleted or replaced after it was opened")
+                      .arg(QDir::toNativeSeparators(m_params.databaseName)),
+                  DbCause::FileReplaced);
 }
 
 bool Database::isConnected() const
@@ -127,8 +211,13 @@ bool Database::isConnected() const
 
 QSqlDatabase Database::handle()
 {
-    if (!isConnected() && (m_reconnectHolds > 0 || !connect()))
-        throw DbError(m_lastError, m_lastErrorCause);
+    if (!isConnected()) {
+        // A new connection would run the rest of a lost transaction on its own.
+        if (m_inTransaction || m_reconnectHolds > 0 || !connect())
+            throw DbError(m_lastError, m_lastErrorCause);
+    } else if (!m_inTransaction) {
+        refuseReplacedFile();
+    }
     return QSqlDatabase::database(m_name, false);
 }
 

@@ -24,11 +24,25 @@ DbCause causeOf(const QString &engine, const QString &nativeCode)
         if (!numeric)
             return DbCause::Other;
         switch (primary) {
-        case 5:  // SQLITE_BUSY
-        case 6:  // SQLITE_LOCKED
+        case 3: // SQLITE_PERM
+            return DbCause::Permission;
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
             return DbCause::Busy;
-        case 8:  // SQLITE_READONLY
+        case 7: // SQLITE_NOMEM
+            return DbCause::OutOfMemory;
+        case 8: // SQLITE_READONLY
             return DbCause::ReadOnly;
+        case 10: // SQLITE_IOERR
+            return DbCause::IoError;
+        case 11: // SQLITE_CORRUPT
+            return DbCause::Corrupt;
+        case 13: // SQLITE_FULL
+            return DbCause::DiskFull;
+        case 14: // SQLITE_CANTOPEN
+            return DbCause::CannotOpen;
+        case 26: // SQLITE_NOTADB
+            return DbCause::NotADatabase;
         default:
             return DbCause::Other;
         }
@@ -44,6 +58,14 @@ DbCause causeOf(const QString &engine, const QString &nativeCode)
             return DbCause::StatementTimeout;
         if (code == QLatin1String("25006"))
             return DbCause::ReadOnly;
+        if (code == QLatin1String("53100"))
+            return DbCause::DiskFull;
+        if (code == QLatin1String("53200"))
+            return DbCause::OutOfMemory;
+        if (code == QLatin1String("58030"))
+            return DbCause::IoError;
+        if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
+            return DbCause::Corrupt;
         if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
             || code == QLatin1String("57P03"))
             return DbCause::ConnectionLost;
@@ -71,7 +93,7 @@ DbError errorOf(Database &db, const QSqlError &error)
 {
     const QString text = error.text().trimmed().isEmpty() ? QStringLiteral("database error") : error.text();
     const QString engine = db.dialect().name();
-    DbCause cause = causeOf(engine, error.nativeErrorCode());
+    DbCause cause = db.serverSilent() ? DbCause::NoResponse : causeOf(engine, error.nativeErrorCode());
     // libpq reports a dropped server without a state of its own.
     if (cause == DbCause::Other && engine == QLatin1String("POSTGRES") && error.nativeErrorCode().isEmpty()
         && sessionGone(db))
@@ -109,6 +131,7 @@ bool connectionLost(Database &db)
 
 QSqlQuery run(Database &db, const QString &statement, Binder bind, const void *values, bool hasValues)
 {
+    ServerWait wait(db);
     for (int attempt = 0;; ++attempt) {
         QSqlQuery q(db.handle());
         bool ok;
@@ -125,8 +148,9 @@ QSqlQuery run(Database &db, const QString &statement, Binder bind, const void *v
             return q;
         const QSqlError error = q.lastError();
         // A connection lost between two statements is opened again once;
-        // inside a transaction the loss is the transaction's failure.
-        if (attempt == 0 && !db.inTransaction() && connectionLost(db)) {
+        // inside a transaction the loss is the transaction's failure. A
+        // server that did not answer is not waited for a second time.
+        if (attempt == 0 && !db.inTransaction() && !db.serverSilent() && connectionLost(db)) {
             db.disconnect();
             if (db.connect())
                 continue;

@@ -183,20 +183,22 @@ void Database::rememberOpenedFile()
     m_openedFile = {};
     if (m_dialect->name() != QLatin1String("SQLITE") || m_params.databaseName == QLatin1String(":memory:"))
         return;
+    // A relative name stays the file opened when the working folder changes.
+    const QByteArray path = QFile::encodeName(QFileInfo(m_params.databaseName).absoluteFilePath());
     struct stat st;
-    if (::stat(QFile::encodeName(m_params.databaseName).constData(), &st) != 0)
+    if (::stat(path.constData(), &st) != 0)
         return;
-    m_openedFile = {true, quint64(st.st_dev), quint64(st.st_ino)};
+    m_openedFile = {path, quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 void Database::refuseReplacedFile() const
 {
-    if (!m_openedFile.known)
+    if (m_openedFile.path.isEmpty())
         return;
     // A file deleted or copied over while open: writes would land in the
     // old file, which nobody sees again.
     struct stat st;
-    if (::stat(QFile::encodeName(m_params.databaseName).constData(), &st) == 0
+    if (::stat(m_openedFile.path.constData(), &st) == 0
         && quint64(st.st_dev) == m_openedFile.device && quint64(st.st_ino) == m_openedFile.inode)
         return;
     throw DbError(QStringLiteral("the database file %1 was deleted or replaced after it was opened")

@@ -4,6 +4,7 @@
 #include "Sql.h"
 #include "SqlDialect.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -109,9 +110,9 @@ private:
     std::function<void(Database &)> m_onConnected;
     ResponseWatch m_watch;
     int m_waits = 0;
-    // SQLite: the file the connection opened.
+    // SQLite: the file the connection opened; no path when not known.
     struct OpenedFile {
-        bool known = false;
+        QByteArray path;
         quint64 device = 0;
         quint64 inode = 0;
     } m_openedFile;

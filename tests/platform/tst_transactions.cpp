@@ -9,8 +9,11 @@
 #include "TestDatabase.h"
 #include "TransactionRunner.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -365,6 +368,26 @@ private slots:
                      (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
         else
             QVERIFY(!QFile::exists(path));
+    }
+
+    // A file named relative to the working folder is still the file opened
+    // after the folder changed: nothing is refused.
+    void relativeSqliteNameOutlivesAChangeOfFolder()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(dir.path()));
+        Database db(QStringLiteral("relative"));
+        ConnectionParams p;
+        p.driver = QStringLiteral("SQLITE");
+        p.databaseName = QStringLiteral("relative.db");
+        db.configure(p);
+        QVERIFY2(db.connect(), qPrintable(db.lastError()));
+        ensureSchema(db, noteTables());
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(filing(db).file(saveNote(db)).ok);
+        QCOMPARE(ledgerRows(db), 1);
     }
 
     // A server that is not there: a cause of its own, within the connect limit.

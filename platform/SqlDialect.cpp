@@ -139,28 +139,33 @@ void SqliteDialect::configureConnection(QSqlDatabase &db) const
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
-bool SqliteDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
+namespace {
+
+// Runs one statement; false with the driver's error, its code kept.
+bool execKeepingError(QSqlDatabase &db, const QString &statement, QSqlError *error)
 {
-    // Take the write lock at once, so two workstations never both read and
-    // then fail to write.
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (q.exec(statement))
         return true;
     if (error)
         *error = q.lastError();
     return false;
 }
 
+} // namespace
+
+bool SqliteDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
+{
+    // Take the write lock at once, so two workstations never both read and
+    // then fail to write.
+    return execKeepingError(db, QStringLiteral("BEGIN IMMEDIATE"), error);
+}
+
 bool SqliteDialect::commitTransaction(QSqlDatabase &db, QSqlError *error) const
 {
     // The driver's own commit drops SQLite's code, and with it the cause
     // (a full disk shows first when the journal is written).
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("COMMIT")))
-        return true;
-    if (error)
-        *error = q.lastError();
-    return false;
+    return execKeepingError(db, QStringLiteral("COMMIT"), error);
 }
 
 QStringList SqliteDialect::limitStatements(const SessionLimits &limits) const

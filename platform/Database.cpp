@@ -35,6 +35,10 @@ void Database::configure(const ConnectionParams &params)
     disconnect();
     m_params = params;
     m_dialect = SqlDialect::forDriver(params.driver, params.subDialect);
+    // Only a server can fall silent; SQLite waits inside our own process.
+    m_responseLimit = m_dialect->name() == QLatin1String("POSTGRES") && params.limits.statementSeconds > 0
+                          ? std::chrono::seconds(params.limits.statementSeconds + answerGraceSeconds)
+                          : std::chrono::milliseconds(0);
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_name);
@@ -89,6 +93,7 @@ bool Database::connect()
         return false;
     }
     m_watch.reset();
+    m_socket = m_dialect->socketOf(db);
     rememberOpenedFile();
     ServerWait wait(*this);
     if (!runHook(m_onOpened))
@@ -133,6 +138,7 @@ void Database::disconnect()
 void Database::closeConnection()
 {
     m_watch.forgetSocket();
+    m_socket = -1;
     m_openedFile = {};
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -141,38 +147,25 @@ void Database::closeConnection()
     }
 }
 
-int Database::socket() const
-{
-    return isConnected() ? m_dialect->socketOf(QSqlDatabase::database(m_name, false)) : -1;
-}
-
-std::chrono::milliseconds Database::responseLimit() const
-{
-    if (m_dialect->name() != QLatin1String("POSTGRES") || m_params.limits.statementSeconds <= 0)
-        return std::chrono::milliseconds(0);
-    return std::chrono::seconds(m_params.limits.statementSeconds + answerGraceSeconds);
-}
-
 bool Database::beginWait()
 {
-    const std::chrono::milliseconds limit = responseLimit();
-    if (limit.count() == 0)
+    if (m_responseLimit.count() == 0)
         return false;
     ++m_waits;
-    m_watch.arm(socket(), limit);
+    m_watch.arm(m_socket, m_responseLimit);
     return true;
 }
 
 void Database::endWait()
 {
     if (--m_waits > 0) {
-        m_watch.arm(socket(), responseLimit());
+        m_watch.arm(m_socket, m_responseLimit);
         return;
     }
     m_watch.disarm();
     if (m_watch.fired() && isConnected()) {
         m_lastError = QStringLiteral("the server did not answer within %1 s; the connection was closed")
-                          .arg(responseLimit().count() / 1000);
+                          .arg(m_responseLimit.count() / 1000);
         m_lastErrorCause = DbCause::NoResponse;
         closeConnection();
     }

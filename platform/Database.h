@@ -62,7 +62,7 @@ public:
     // How long one wait for the server may last: its statement limit and a
     // few seconds for the answer to arrive. Zero where nothing is watched
     // (an embedded database, or no statement limit).
-    std::chrono::milliseconds responseLimit() const;
+    std::chrono::milliseconds responseLimit() const { return m_responseLimit; }
     // The server did not answer within the response limit of a wait; the
     // connection is closed when the outermost wait ends. Cleared when the
     // connection opens again.
@@ -93,7 +93,6 @@ private:
     bool runHook(const std::function<void(Database &)> &hook);
     // Closes the connection; the watch lets go of its socket first.
     void closeConnection();
-    int socket() const;
     bool beginWait();
     void endWait();
     void rememberOpenedFile();
@@ -109,6 +108,8 @@ private:
     std::function<void(Database &)> m_onOpened;
     std::function<void(Database &)> m_onConnected;
     ResponseWatch m_watch;
+    std::chrono::milliseconds m_responseLimit{0};
+    int m_socket = -1; // of the open connection to a server
     int m_waits = 0;
     // SQLite: the file the connection opened; no path when not known.
     struct OpenedFile {

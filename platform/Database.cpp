@@ -3,9 +3,20 @@
 #include "Sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+// What an answer may take beyond the server's own statement limit: the
+// server's cancel report and the way back.
+constexpr int answerGraceSeconds = 5;
+
+} // namespace
 
 Database::Database(const QString &connectionName)
     : m_name(connectionName)
@@ -25,6 +36,10 @@ void Database::configure(const ConnectionParams &params)
     disconnect();
     m_params = params;
     m_dialect = SqlDialect::forDriver(params.driver, params.subDialect);
+    // Only a server can fall silent; SQLite waits inside our own process.
+    m_responseLimit = m_dialect->name() == QLatin1String("POSTGRES") && params.limits.statementSeconds > 0
+                          ? std::chrono::seconds(params.limits.statementSeconds + answerGraceSeconds)
+                          : std::chrono::milliseconds(0);
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_name);
@@ -85,25 +100,29 @@ bool Database::connect()
         m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::CannotOpen : DbCause::Unreachable;
         return false;
     }
-    if (!runHook(m_onOpened, db))
+    m_watch.reset();
+    m_socket = m_dialect->socketOf(db);
+    rememberOpenedFile();
+    ServerWait wait(*this);
+    if (!runHook(m_onOpened))
         return false;
     m_dialect->configureConnection(db);
     for (const QString &statement : m_dialect->limitStatements(m_params.limits)) {
         QSqlQuery q(db);
         if (!q.exec(statement)) {
             m_lastError = q.lastError().text();
-            m_lastErrorCause = DbCause::Other;
-            db.close();
+            m_lastErrorCause = serverSilent() ? DbCause::NoResponse : DbCause::Other;
+            closeConnection();
             return false;
         }
     }
     m_lastError.clear();
     m_lastErrorCause = DbCause::Other;
     m_inTransaction = false;
-    return runHook(m_onConnected, db);
+    return runHook(m_onConnected);
 }
 
-bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db)
+bool Database::runHook(const std::function<void(Database &)> &hook)
 {
     if (!hook)
         return true;
@@ -112,7 +131,7 @@ bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase
     } catch (const DbError &e) {
         m_lastError = e.text();
         m_lastErrorCause = e.cause();
-        db.close();
+        closeConnection();
         return false;
     }
     return true;
@@ -120,12 +139,72 @@ bool Database::runHook(const std::function<void(Database &)> &hook, QSqlDatabase
 
 void Database::disconnect()
 {
+    closeConnection();
+    m_inTransaction = false;
+}
+
+void Database::closeConnection()
+{
+    m_watch.forgetSocket();
+    m_socket = -1;
+    m_openedFile = {};
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
             db.close();
     }
-    m_inTransaction = false;
+}
+
+bool Database::beginWait()
+{
+    if (m_responseLimit.count() == 0)
+        return false;
+    ++m_waits;
+    m_watch.arm(m_socket, m_responseLimit);
+    return true;
+}
+
+void Database::endWait()
+{
+    if (--m_waits > 0) {
+        m_watch.arm(m_socket, m_responseLimit);
+        return;
+    }
+    m_watch.disarm();
+    if (m_watch.fired() && isConnected()) {
+        m_lastError = QStringLiteral("the server did not answer within %1 s; the connection was closed")
+                          .arg(m_responseLimit.count() / 1000);
+        m_lastErrorCause = DbCause::NoResponse;
+        closeConnection();
+    }
+}
+
+void Database::rememberOpenedFile()
+{
+    m_openedFile = {};
+    if (m_dialect->name() != QLatin1String("SQLITE") || m_params.databaseName == QLatin1String(":memory:"))
+        return;
+    // A relative name stays the file opened when the working folder changes.
+    const QByteArray path = QFile::encodeName(QFileInfo(m_params.databaseName).absoluteFilePath());
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return;
+    m_openedFile = {path, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+void Database::refuseReplacedFile() const
+{
+    if (m_openedFile.path.isEmpty())
+        return;
+    // A file deleted or copied over while open: writes would land in the
+    // old file, which nobody sees again.
+    struct stat st;
+    if (::stat(m_openedFile.path.constData(), &st) == 0
+        && quint64(st.st_dev) == m_openedFile.device && quint64(st.st_ino) == m_openedFile.inode)
+        return;
+    throw DbError(QStringLiteral("the database file %1 was deleted or replaced after it was opened")
+                      .arg(QDir::toNativeSeparators(m_params.databaseName)),
+                  DbCause::FileReplaced);
 }
 
 bool Database::isConnected() const
@@ -135,8 +214,13 @@ bool Database::isConnected() const
 
 QSqlDatabase Database::handle()
 {
-    if (!isConnected() && (m_reconnectHolds > 0 || !connect()))
-        throw DbError(m_lastError, m_lastErrorCause);
+    if (!isConnected()) {
+        // A new connection would run the rest of a lost transaction on its own.
+        if (m_inTransaction || m_reconnectHolds > 0 || !connect())
+            throw DbError(m_lastError, m_lastErrorCause);
+    } else if (!m_inTransaction) {
+        refuseReplacedFile();
+    }
     return QSqlDatabase::database(m_name, false);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ResponseWatch.h"
 #include "Sql.h"
 #include "SqlDialect.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -54,8 +57,19 @@ public:
     DbCause lastErrorCause() const { return m_lastErrorCause; }
 
     // The connection, opened again first when it was closed (unless a
-    // ReconnectHold is alive). Throws DbError when it cannot be opened.
+    // ReconnectHold is alive). Throws DbError when it cannot be opened, when
+    // it was closed inside a transaction, and, outside a transaction, when
+    // the SQLite file is no longer the one at its path.
     QSqlDatabase handle();
+
+    // How long one wait for the server may last: its statement limit and a
+    // few seconds for the answer to arrive. Zero where nothing is watched
+    // (an embedded database, or no statement limit).
+    std::chrono::milliseconds responseLimit() const { return m_responseLimit; }
+    // The server did not answer within the response limit of a wait; the
+    // connection is closed when the outermost wait ends. Cleared when the
+    // connection opens again.
+    bool serverSilent() const { return m_watch.fired(); }
 
     // Runs right after the connection opens, before any setting of the
     // database is changed (SQLite's journal mode, say). A DbError thrown
@@ -76,9 +90,16 @@ public:
 
 private:
     friend class ReconnectHold;
+    friend class ServerWait;
 
     // Runs a hook on the open connection; on a DbError closes it again.
-    bool runHook(const std::function<void(Database &)> &hook, QSqlDatabase &db);
+    bool runHook(const std::function<void(Database &)> &hook);
+    // Closes the connection; the watch lets go of its socket first.
+    void closeConnection();
+    bool beginWait();
+    void endWait();
+    void rememberOpenedFile();
+    void refuseReplacedFile() const;
 
     QString m_name;
     ConnectionParams m_params;
@@ -89,6 +110,42 @@ private:
     int m_reconnectHolds = 0;
     std::function<void(Database &)> m_onOpened;
     std::function<void(Database &)> m_onConnected;
+    ResponseWatch m_watch;
+    std::chrono::milliseconds m_responseLimit{0};
+    int m_socket = -1; // of the open connection to a server
+    int m_waits = 0;
+    // SQLite: the file the connection opened; no path when not known.
+    struct OpenedFile {
+        QByteArray path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    } m_openedFile;
+};
+
+// While one is alive the server must answer within the response limit;
+// past it the socket is shut, the statement fails with the cause
+// NoResponse and the connection is closed, so the next action connects
+// again. Nested waits (the statements of one posting) move the deadline on,
+// so the time between two statements of a transaction is watched as well.
+class ServerWait
+{
+public:
+    explicit ServerWait(Database &db)
+        : m_db(db)
+        , m_active(db.beginWait())
+    {
+    }
+    ~ServerWait()
+    {
+        if (m_active)
+            m_db.endWait();
+    }
+    ServerWait(const ServerWait &) = delete;
+    ServerWait &operator=(const ServerWait &) = delete;
+
+private:
+    Database &m_db;
+    bool m_active;
 };
 
 // While one is alive, a closed connection is not opened again: a statement

@@ -8,10 +8,20 @@
 DbTransaction::DbTransaction(Database &db)
     : m_db(db)
 {
-    QSqlDatabase handle = db.handle();
-    QSqlError error;
-    if (!db.dialect().beginTransaction(handle, &error))
-        throw sql::errorOf(db, error);
+    ServerWait wait(db);
+    for (int attempt = 0;; ++attempt) {
+        QSqlDatabase handle = db.handle();
+        QSqlError error;
+        if (db.dialect().beginTransaction(handle, &error))
+            break;
+        const DbError failure = sql::errorOf(db, error);
+        // A connection the server dropped since the last action (a restart,
+        // say) shows here, before anything of the transaction was sent:
+        // connect again and begin there.
+        if (attempt > 0 || failure.cause() != DbCause::ConnectionLost)
+            throw failure;
+        db.disconnect();
+    }
     m_open = true;
     m_db.setInTransaction(true);
 }
@@ -26,13 +36,16 @@ void DbTransaction::commit()
 {
     if (!m_open)
         throw DbError(QStringLiteral("no open transaction"));
+    ServerWait wait(m_db);
     QSqlDatabase handle = QSqlDatabase::database(m_db.connectionName(), false);
-    const bool ok = handle.commit();
+    QSqlError failure;
+    const bool ok = m_db.dialect().commitTransaction(handle, &failure);
     m_open = false;
     m_db.setInTransaction(false);
     if (!ok) {
-        const DbError error = sql::errorOf(m_db, handle.lastError());
-        handle.rollback();
+        const DbError error = sql::errorOf(m_db, failure);
+        if (handle.isOpen())
+            handle.rollback();
         throw error;
     }
 }
@@ -43,6 +56,7 @@ void DbTransaction::rollback()
         return;
     m_open = false;
     m_db.setInTransaction(false);
+    ServerWait wait(m_db);
     QSqlDatabase handle = QSqlDatabase::database(m_db.connectionName(), false);
     if (handle.isOpen())
         handle.rollback();

@@ -19,6 +19,22 @@ QString failureCauseText(DbCause cause)
         return QStringLiteral("原因：无法打开数据库文件。");
     case DbCause::NoDriver:
         return QStringLiteral("原因：没有安装这种数据库的驱动程序。");
+    case DbCause::NoResponse:
+        return QStringLiteral("原因：数据库服务器没有响应。");
+    case DbCause::DiskFull:
+        return QStringLiteral("原因：磁盘已满，数据无法写入。");
+    case DbCause::Corrupt:
+        return QStringLiteral("原因：数据库文件已损坏。");
+    case DbCause::NotADatabase:
+        return QStringLiteral("原因：该文件不是数据库文件。");
+    case DbCause::IoError:
+        return QStringLiteral("原因：读写数据库文件时出错。");
+    case DbCause::Permission:
+        return QStringLiteral("原因：没有访问数据库文件的权限。");
+    case DbCause::OutOfMemory:
+        return QStringLiteral("原因：内存不足。");
+    case DbCause::FileReplaced:
+        return QStringLiteral("原因：数据库文件已被删除或替换，请重新启动程序。");
     case DbCause::Refused:
     case DbCause::Other:
         break;

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QHash>
 #include <QSqlError>
 
 DbError::DbError(const QString &text, DbCause cause, const QString &nativeCode)
@@ -14,6 +15,43 @@ DbError::DbError(const QString &text, DbCause cause, const QString &nativeCode)
 
 namespace sql {
 
+namespace {
+
+// The primary result codes of SQLite a user can meet, and the state
+// codes of PostgreSQL.
+const QHash<int, DbCause> &sqliteCauses()
+{
+    static const QHash<int, DbCause> causes{
+        {3, DbCause::Permission},    // SQLITE_PERM
+        {5, DbCause::Busy},          // SQLITE_BUSY
+        {6, DbCause::Busy},          // SQLITE_LOCKED
+        {7, DbCause::OutOfMemory},   // SQLITE_NOMEM
+        {8, DbCause::ReadOnly},      // SQLITE_READONLY
+        {10, DbCause::IoError},      // SQLITE_IOERR
+        {11, DbCause::Corrupt},      // SQLITE_CORRUPT
+        {13, DbCause::DiskFull},     // SQLITE_FULL
+        {14, DbCause::CannotOpen},   // SQLITE_CANTOPEN
+        {26, DbCause::NotADatabase}, // SQLITE_NOTADB
+    };
+    return causes;
+}
+
+const QHash<QString, DbCause> &postgresCauses()
+{
+    static const QHash<QString, DbCause> causes{
+        {QStringLiteral("40P01"), DbCause::Deadlock},       {QStringLiteral("40001"), DbCause::Serialization},
+        {QStringLiteral("55P03"), DbCause::Busy},           {QStringLiteral("57014"), DbCause::StatementTimeout},
+        {QStringLiteral("25006"), DbCause::ReadOnly},       {QStringLiteral("53100"), DbCause::DiskFull},
+        {QStringLiteral("53200"), DbCause::OutOfMemory},    {QStringLiteral("58030"), DbCause::IoError},
+        {QStringLiteral("XX001"), DbCause::Corrupt},        {QStringLiteral("XX002"), DbCause::Corrupt},
+        {QStringLiteral("57P01"), DbCause::ConnectionLost}, {QStringLiteral("57P02"), DbCause::ConnectionLost},
+        {QStringLiteral("57P03"), DbCause::ConnectionLost},
+    };
+    return causes;
+}
+
+} // namespace
+
 DbCause causeOf(const QString &engine, const QString &nativeCode)
 {
     const QString code = nativeCode.trimmed().toUpper();
@@ -21,32 +59,12 @@ DbCause causeOf(const QString &engine, const QString &nativeCode)
         // Extended result codes carry the primary code in their low byte.
         bool numeric = false;
         const int primary = code.toInt(&numeric) & 0xff;
-        if (!numeric)
-            return DbCause::Other;
-        switch (primary) {
-        case 5:  // SQLITE_BUSY
-        case 6:  // SQLITE_LOCKED
-            return DbCause::Busy;
-        case 8:  // SQLITE_READONLY
-            return DbCause::ReadOnly;
-        default:
-            return DbCause::Other;
-        }
+        return numeric ? sqliteCauses().value(primary, DbCause::Other) : DbCause::Other;
     }
     if (engine == QLatin1String("POSTGRES")) {
-        if (code == QLatin1String("40P01"))
-            return DbCause::Deadlock;
-        if (code == QLatin1String("40001"))
-            return DbCause::Serialization;
-        if (code == QLatin1String("55P03"))
-            return DbCause::Busy;
-        if (code == QLatin1String("57014"))
-            return DbCause::StatementTimeout;
-        if (code == QLatin1String("25006"))
-            return DbCause::ReadOnly;
-        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
-            || code == QLatin1String("57P03"))
+        if (code.startsWith(QLatin1String("08"))) // connection exceptions
             return DbCause::ConnectionLost;
+        return postgresCauses().value(code, DbCause::Other);
     }
     return DbCause::Other;
 }
@@ -71,7 +89,7 @@ DbError errorOf(Database &db, const QSqlError &error)
 {
     const QString text = error.text().trimmed().isEmpty() ? QStringLiteral("database error") : error.text();
     const QString engine = db.dialect().name();
-    DbCause cause = causeOf(engine, error.nativeErrorCode());
+    DbCause cause = db.serverSilent() ? DbCause::NoResponse : causeOf(engine, error.nativeErrorCode());
     // libpq reports a dropped server without a state of its own.
     if (cause == DbCause::Other && engine == QLatin1String("POSTGRES") && error.nativeErrorCode().isEmpty()
         && sessionGone(db))
@@ -109,6 +127,7 @@ bool connectionLost(Database &db)
 
 QSqlQuery run(Database &db, const QString &statement, Binder bind, const void *values, bool hasValues)
 {
+    ServerWait wait(db);
     for (int attempt = 0;; ++attempt) {
         QSqlQuery q(db.handle());
         bool ok;
@@ -125,8 +144,9 @@ QSqlQuery run(Database &db, const QString &statement, Binder bind, const void *v
             return q;
         const QSqlError error = q.lastError();
         // A connection lost between two statements is opened again once;
-        // inside a transaction the loss is the transaction's failure.
-        if (attempt == 0 && !db.inTransaction() && connectionLost(db)) {
+        // inside a transaction the loss is the transaction's failure. A
+        // server that did not answer is not waited for a second time.
+        if (attempt == 0 && !db.inTransaction() && !db.serverSilent() && connectionLost(db)) {
             db.disconnect();
             if (db.connect())
                 continue;

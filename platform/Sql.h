@@ -26,6 +26,14 @@ enum class DbCause {
     CannotOpen,        // the database file could not be opened
     NoDriver,          // the engine's driver is not installed
     Refused,           // not a database the program may use; the text says why, in the user's words
+    NoResponse,        // the server stopped answering; the connection was closed at the response limit
+    DiskFull,          // no room left on the disk, or the database reached its size limit
+    Corrupt,           // the database file is damaged
+    NotADatabase,      // the file is not a database
+    IoError,           // the disk failed to read or write the file
+    Permission,        // the operating system denies access to the file
+    OutOfMemory,
+    FileReplaced,      // the database file was deleted or replaced while the program had it open
 };
 
 // A database failure, carrying the driver's own text and, where the driver

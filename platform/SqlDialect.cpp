@@ -1,7 +1,11 @@
 #include "SqlDialect.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
+
+#include <libpq-fe.h>
 
 std::unique_ptr<SqlDialect> SqlDialect::forDriver(const QString &driver, const QString &subDialect)
 {
@@ -93,6 +97,15 @@ bool SqlDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
     return false;
 }
 
+bool SqlDialect::commitTransaction(QSqlDatabase &db, QSqlError *error) const
+{
+    if (db.commit())
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
 // --- SQLite -------------------------------------------------------------
 
 QString SqliteDialect::columnType(const ColumnDef &column) const
@@ -126,16 +139,33 @@ void SqliteDialect::configureConnection(QSqlDatabase &db) const
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
-bool SqliteDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
+namespace {
+
+// Runs one statement; false with the driver's error, its code kept.
+bool execKeepingError(QSqlDatabase &db, const QString &statement, QSqlError *error)
 {
-    // Take the write lock at once, so two workstations never both read and
-    // then fail to write.
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (q.exec(statement))
         return true;
     if (error)
         *error = q.lastError();
     return false;
+}
+
+} // namespace
+
+bool SqliteDialect::beginTransaction(QSqlDatabase &db, QSqlError *error) const
+{
+    // Take the write lock at once, so two workstations never both read and
+    // then fail to write.
+    return execKeepingError(db, QStringLiteral("BEGIN IMMEDIATE"), error);
+}
+
+bool SqliteDialect::commitTransaction(QSqlDatabase &db, QSqlError *error) const
+{
+    // The driver's own commit drops SQLite's code, and with it the cause
+    // (a full disk shows first when the journal is written).
+    return execKeepingError(db, QStringLiteral("COMMIT"), error);
 }
 
 QStringList SqliteDialect::limitStatements(const SessionLimits &limits) const
@@ -187,7 +217,26 @@ QString PostgresDialect::likeInsensitive(const QString &expression, const QStrin
 
 QString PostgresDialect::connectOptions(const SessionLimits &limits) const
 {
-    return limits.connectSeconds > 0 ? QStringLiteral("connect_timeout=%1").arg(limits.connectSeconds) : QString();
+    // A network that went away is found by TCP itself: an idle connection
+    // by keepalive probes, unacknowledged data by the user timeout, both
+    // within 25 s. (A server that is there but silent is the response
+    // watch's.)
+    QStringList options{QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=10"),
+                        QStringLiteral("keepalives_interval=5"), QStringLiteral("keepalives_count=3"),
+                        QStringLiteral("tcp_user_timeout=25000")};
+    if (limits.connectSeconds > 0)
+        options.prepend(QStringLiteral("connect_timeout=%1").arg(limits.connectSeconds));
+    return options.join(QLatin1Char(';'));
+}
+
+int PostgresDialect::socketOf(const QSqlDatabase &db) const
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type by the struct behind PGconn.
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return -1;
+    PGconn *connection = *static_cast<PGconn *const *>(handle.data());
+    return connection ? PQsocket(connection) : -1;
 }
 
 QStringList PostgresDialect::limitStatements(const SessionLimits &limits) const

@@ -60,6 +60,10 @@ public:
     virtual void configureConnection(QSqlDatabase &db) const;
     // Starts a write transaction; false with the driver's error on failure.
     virtual bool beginTransaction(QSqlDatabase &db, QSqlError *error) const;
+    // Commits it; false with the driver's error, its native code kept.
+    virtual bool commitTransaction(QSqlDatabase &db, QSqlError *error) const;
+    // The socket of an open connection to a server; -1 where there is none.
+    virtual int socketOf(const QSqlDatabase &) const { return -1; }
     // Driver options set before the connection opens, and the statements
     // that set the session's limits after it opened.
     virtual QString connectOptions(const SessionLimits &) const { return {}; }
@@ -87,6 +91,7 @@ public:
     QString addDays(const QString &dateExpression, const QString &days) const override;
     void configureConnection(QSqlDatabase &db) const override;
     bool beginTransaction(QSqlDatabase &db, QSqlError *error) const override;
+    bool commitTransaction(QSqlDatabase &db, QSqlError *error) const override;
     QStringList limitStatements(const SessionLimits &limits) const override;
     QString tableNamesQuery() const override;
     QString indexNamesQuery() const override;
@@ -107,6 +112,7 @@ public:
     QString transactionLockStatement() const override;
     QString connectOptions(const SessionLimits &limits) const override;
     QStringList limitStatements(const SessionLimits &limits) const override;
+    int socketOf(const QSqlDatabase &db) const override;
 };
 
 // Any ODBC source speaking SQL-92.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "DbTransaction.h"
 #include "Sql.h"
 
@@ -31,6 +32,9 @@ auto runTransaction(Database &db, Body &&body) -> decltype(body(std::declval<DbT
 {
     for (int run = 1;; ++run) {
         try {
+            // The server answers in time from the begin to the commit, in
+            // the statements and between them.
+            ServerWait wait(db);
             DbTransaction transaction(db);
             return body(transaction);
         } catch (const DbError &e) {

@@ -62,7 +62,7 @@ InventoryDraftSaveResult InventoryDraft::save(const InventoryHeader &header, con
         result.Inventoryid = stored.number;
         result.outcome = DocumentOutcome::success(stockdoc::successText());
     } catch (const DbError &e) {
-        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        result.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return result;
 }
@@ -82,7 +82,7 @@ InventoryDraftContent InventoryDraft::load(const QString &Inventoryid)
             content.lines << r.line;
         content.outcome = {true, {}};
     } catch (const DbError &e) {
-        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e.text());
+        content.outcome = DocumentOutcome::failure(stockdoc::failureText(), e);
     }
     return content;
 }
@@ -122,6 +122,6 @@ DocumentOutcome InventoryDraft::remove(const QString &Inventoryid)
             return DocumentOutcome::refusal(table.removeFailedText);
         return DocumentOutcome::success(table.removedText);
     } catch (const DbError &e) {
-        return DocumentOutcome::failure(table.removeFailedText, e.text());
+        return DocumentOutcome::failure(table.removeFailedText, e);
     }
 }

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn_data();
     void failingConnectionIsShownAndStartGoesOn();
     void hangingServerIsTriedOnceAtStart();
+    void unusableDatabaseFileNamesItsCause_data();
+    void unusableDatabaseFileNamesItsCause();
     void foreignDatabaseIsRefusedAsItWas_data();
     void foreignDatabaseIsRefusedAsItWas();
     void partlyBuiltDatabaseIsCompletedAtStart_data() { testdb::addEngineRows(); }
@@ -168,6 +170,52 @@ void TestStartup::hangingServerIsTriedOnceAtStart()
              qPrintable(boxes.shown()[0].text));
     QVERIFY(start.loginWindow()->isVisible());
     QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+}
+
+void TestStartup::unusableDatabaseFileNamesItsCause_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("not a database") << QByteArray("Bestellliste 2024; 6204 SKF 100\n").repeated(200)
+                                    << QStringLiteral("原因：该文件不是数据库文件。");
+    // A database whose first page (the list of its tables) is broken.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("d.db"));
+    {
+        QSqlDatabase made = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+        made.setDatabaseName(file);
+        made.open();
+        QSqlQuery(made).exec(QStringLiteral("CREATE TABLE notes (id INTEGER, body TEXT)"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    QFile read(file);
+    read.open(QIODevice::ReadOnly);
+    QByteArray damaged = read.readAll();
+    damaged[100] = char(0xff);
+    QTest::newRow("damaged database") << damaged << QStringLiteral("原因：数据库文件已损坏。");
+}
+
+// A file that cannot be used is named with its cause, in the user's words,
+// and left as it was.
+void TestStartup::unusableDatabaseFileNamesItsCause()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const StartupPaths paths = freshSqlite(dir);
+    const QString file = dir.filePath(QStringLiteral("p.db"));
+    testfiles::write(file, content);
+    msgbox::ScriptedResponder boxes;
+    {
+        ProgramStart start(paths);
+        start.run();
+        QVERIFY(start.loginWindow()->isVisible());
+    }
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].text, msgbox::databaseFailureText() + QLatin1Char('\n') + cause);
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), content);
 }
 
 void TestStartup::foreignDatabaseIsRefusedAsItWas_data()

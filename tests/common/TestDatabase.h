@@ -78,6 +78,15 @@ private:
         QSKIP(qPrintable(var.problem()));                                                          \
     }
 
+// Opens a scratch PostgreSQL database, for a test of the server alone.
+#define TESTDB_OPEN_POSTGRES(var)                                                                  \
+    testdb::Scratch var(QStringLiteral("postgres"));                                               \
+    if (!var.ready()) {                                                                            \
+        if (testdb::postgresRequired())                                                            \
+            QFAIL(qPrintable(var.problem()));                                                      \
+        QSKIP(qPrintable(var.problem()));                                                          \
+    }
+
 // Opens a scratch SQLite database, for a test that does not run per engine.
 #define TESTDB_OPEN_SQLITE(var)                                                                    \
     testdb::Scratch var(QStringLiteral("sqlite"));                                                 \

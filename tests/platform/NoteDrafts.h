@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DraftFiling.h"
 #include "DraftStore.h"
 #include "SchemaCatalogue.h"
 
@@ -27,6 +28,16 @@ inline SchemaCatalogue noteTables()
                    {},
                    {{QStringLiteral("ux_noteids"), {QStringLiteral("noteid")}, true}}});
     return catalogue;
+}
+
+inline const DraftFiling::Texts kFilingTexts{QStringLiteral("归档成功! "), QStringLiteral("执行操作失败! "),
+                                             QStringLiteral("没有此单据! ")};
+
+// The posting of a note: its draft filed into the ledger.
+inline DraftFiling filing(Database &db)
+{
+    return DraftFiling(db, draftTable(), QStringLiteral("noteledger"),
+                       {QStringLiteral("model"), QStringLiteral("noteid"), QStringLiteral("mno")}, kFilingTexts);
 }
 
 } // namespace notedrafts

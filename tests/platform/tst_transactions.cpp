@@ -3,14 +3,25 @@
 #include "MessageService.h"
 #include "NoteDrafts.h"
 #include "OutcomeMessage.h"
+#include "PythonReader.h"
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 #include "TestDatabase.h"
 #include "TransactionRunner.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
+
+#include <libpq-fe.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -19,19 +30,45 @@ const QDate kDay(2024, 3, 5);
 using notedrafts::draftTable;
 using notedrafts::noteTables;
 
-const DraftFiling::Texts kTexts{QStringLiteral("归档成功! "), QStringLiteral("执行操作失败! "),
-                                QStringLiteral("没有此单据! ")};
+using notedrafts::filing;
+const DraftFiling::Texts &kTexts = notedrafts::kFilingTexts;
 
-DraftFiling filing(Database &db)
+QString saveNote(Database &db, int lines = 1)
 {
-    return DraftFiling(db, draftTable(), QStringLiteral("noteledger"),
-                       {QStringLiteral("model"), QStringLiteral("noteid"), QStringLiteral("mno")}, kTexts);
+    const QList<sql::ColumnValues> rows(lines, {{QStringLiteral("model"), QStringLiteral("6204-2RS1/C3 深沟球轴承")}});
+    return DraftStore(db, draftTable()).save({}, rows, kDay).number;
 }
 
-QString saveNote(Database &db)
+int draftRows(Database &db)
 {
-    return DraftStore(db, draftTable()).save({}, {{{QStringLiteral("model"), QStringLiteral("6204")}}}, kDay).number;
+    return sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM notetable")).toInt();
 }
+
+// Writes to regular files beyond a size fail (EFBIG) while it lives, as a
+// disk that takes no more would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 int ledgerRows(Database &db)
 {
@@ -114,12 +151,7 @@ private slots:
     // A real deadlock report of the server, once: the filing goes through.
     void serverDeadlockIsRetriedOnPostgres()
     {
-        testdb::Scratch scratch(QStringLiteral("postgres"));
-        if (!scratch.ready()) {
-            if (testdb::postgresRequired())
-                QFAIL(qPrintable(scratch.problem()));
-            QSKIP(qPrintable(scratch.problem()));
-        }
+        TESTDB_OPEN_POSTGRES(scratch);
         Database &db = scratch.db();
         ensureSchema(db, noteTables());
         const QString number = saveNote(db);
@@ -218,6 +250,146 @@ private slots:
         QCOMPARE(sql::scalar(*dropped, QStringLiteral("SELECT 1")).toInt(), 1);
     }
 
+    // A server restarted since the last action (here: the session ended
+    // from another one): the first posting connects again when its
+    // transaction begins, before anything of it was sent, and goes through.
+    void sessionEndedBetweenActionsIsOpenedAgainAtBegin()
+    {
+        TESTDB_OPEN_POSTGRES(scratch);
+        Database &db = scratch.db();
+        ensureSchema(db, noteTables());
+        const QString number = saveNote(db);
+        auto other = scratch.connectAgain(QStringLiteral("other"));
+        const int pid = sql::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        sql::exec(*other, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTRY_VERIFY(
+            sql::scalar(*other, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt()
+            == 0);
+
+        const DocumentOutcome outcome = filing(db).file(number);
+        QVERIFY2(outcome.ok, qPrintable(outcome.text + QLatin1Char(' ') + outcome.detail));
+        QCOMPARE(ledgerRows(*other), 1);
+        QVERIFY(sql::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toInt() != pid);
+    }
+
+    // A network that goes away is found by TCP within its limits: every
+    // connection hands the driver keepalives and a user timeout.
+    void connectionsCarryTcpLimits()
+    {
+        TESTDB_OPEN_POSTGRES(scratch);
+        const QVariant handle = scratch.db().handle().driver()->handle();
+        QVERIFY(qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0);
+        PQconninfoOption *options = PQconninfo(*static_cast<PGconn *const *>(handle.data()));
+        QVERIFY(options);
+        QMap<QString, QString> inUse;
+        for (const PQconninfoOption *o = options; o->keyword; ++o)
+            inUse.insert(QString::fromLatin1(o->keyword), QString::fromLatin1(o->val ? o->val : ""));
+        PQconninfoFree(options);
+        const QMap<QString, QString> expected{{QStringLiteral("keepalives"), QStringLiteral("1")},
+                                              {QStringLiteral("keepalives_idle"), QStringLiteral("10")},
+                                              {QStringLiteral("keepalives_interval"), QStringLiteral("5")},
+                                              {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+                                              {QStringLiteral("tcp_user_timeout"), QStringLiteral("25000")}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(inUse.value(it.key()), it.value());
+    }
+
+    // SQLite refusing a write names the cause under the window's text, and
+    // nothing is written: a save when the database can grow no more, and a
+    // posting whose journal the disk refuses at commit.
+    void sqliteWriteFailuresNameTheirCause()
+    {
+        TESTDB_OPEN_SQLITE_SCHEMA(scratch, noteTables());
+        const QString number = saveNote(db, 300);
+        sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+
+        {
+            FileSizeLimit full(8192);
+            const DocumentOutcome posted = filing(db).file(number);
+            QVERIFY(!posted.ok);
+            QCOMPARE(posted.text, kTexts.failure);
+            QCOMPARE(posted.cause, QStringLiteral("原因：读写数据库文件时出错。"));
+        }
+        QCOMPARE(ledgerRows(db), 0);
+        QCOMPARE(draftRows(db), 300);
+
+        const int pages = sql::scalar(db, QStringLiteral("PRAGMA page_count")).toInt();
+        sql::exec(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        try {
+            saveNote(db, 300);
+            QFAIL("saved beyond the size limit");
+        } catch (const DbError &e) {
+            QCOMPARE(DocumentOutcome::failure(kTexts.failure, e).cause, QStringLiteral("原因：磁盘已满，数据无法写入。"));
+        }
+        QCOMPARE(draftRows(db), 300);
+    }
+
+    // The SQLite file deleted or replaced while the program has it open: a
+    // posting and a save are refused with the cause, and the file now at the
+    // path keeps what it held.
+    void replacedSqliteFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("replaced by a copy") << true;
+    }
+    void replacedSqliteFileIsRefused()
+    {
+        QFETCH(bool, replaced);
+        TESTDB_OPEN_SQLITE_SCHEMA(scratch, noteTables());
+        const QString number = saveNote(db);
+        sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString path = scratch.params().databaseName;
+        if (replaced) {
+            QVERIFY(QFile::copy(path, path + QStringLiteral(".restored")));
+            QCOMPARE(std::rename(QFile::encodeName(path + QStringLiteral(".restored")).constData(),
+                                 QFile::encodeName(path).constData()),
+                     0);
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+
+        const DocumentOutcome posted = filing(db).file(number);
+        QVERIFY(!posted.ok);
+        QCOMPARE(posted.text, kTexts.failure);
+        QCOMPARE(posted.cause, QStringLiteral("原因：数据库文件已被删除或替换，请重新启动程序。"));
+        try {
+            saveNote(db);
+            QFAIL("saved into a file no longer at its path");
+        } catch (const DbError &e) {
+            QCOMPARE(e.cause(), DbCause::FileReplaced);
+        }
+        if (replaced)
+            QCOMPARE(pythonreader::rows(QStringLiteral("import sqlite3, sys\n"
+                                                       "c = sqlite3.connect(sys.argv[1])\n"
+                                                       "for t in ('notetable', 'noteledger'):\n"
+                                                       "    print(c.execute('SELECT COUNT(*) FROM ' + t).fetchone()[0])\n"),
+                                        path, QStringLiteral("unreadable")),
+                     (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
+        else
+            QVERIFY(!QFile::exists(path));
+    }
+
+    // A file named relative to the working folder is still the file opened
+    // after the folder changed: nothing is refused.
+    void relativeSqliteNameOutlivesAChangeOfFolder()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(dir.path()));
+        Database db(QStringLiteral("relative"));
+        ConnectionParams p;
+        p.driver = QStringLiteral("SQLITE");
+        p.databaseName = QStringLiteral("relative.db");
+        db.configure(p);
+        QVERIFY2(db.connect(), qPrintable(db.lastError()));
+        ensureSchema(db, noteTables());
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(filing(db).file(saveNote(db)).ok);
+        QCOMPARE(ledgerRows(db), 1);
+    }
+
     // A server that is not there: a cause of its own, within the connect limit.
     void unreachableServer()
     {
@@ -249,8 +421,13 @@ private slots:
             {"POSTGRES", "55P03", DbCause::Busy},           {"POSTGRES", "57014", DbCause::StatementTimeout},
             {"POSTGRES", "25006", DbCause::ReadOnly},       {"POSTGRES", "08006", DbCause::ConnectionLost},
             {"POSTGRES", "57P01", DbCause::ConnectionLost}, {"POSTGRES", "23505", DbCause::Other},
+            {"POSTGRES", "53100", DbCause::DiskFull},       {"POSTGRES", "XX001", DbCause::Corrupt},
             {"SQLITE", "5", DbCause::Busy},                 {"SQLITE", "517", DbCause::Busy},
             {"SQLITE", "6", DbCause::Busy},                 {"SQLITE", "8", DbCause::ReadOnly},
+            {"SQLITE", "3", DbCause::Permission},           {"SQLITE", "7", DbCause::OutOfMemory},
+            {"SQLITE", "10", DbCause::IoError},             {"SQLITE", "778", DbCause::IoError},
+            {"SQLITE", "11", DbCause::Corrupt},             {"SQLITE", "13", DbCause::DiskFull},
+            {"SQLITE", "14", DbCause::CannotOpen},          {"SQLITE", "26", DbCause::NotADatabase},
             {"SQLITE", "19", DbCause::Other},               {"SQLITE", "", DbCause::Other},
             {"ODBC", "1205", DbCause::Other},
         };
@@ -263,6 +440,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, cause);
         QCOMPARE(sql::causeOf(engine, code), DbCause(cause));
+        // Every cause a user can meet is told in the user's words.
+        if (DbCause(cause) != DbCause::Other)
+            QVERIFY(failureCauseText(DbCause(cause)).startsWith(QStringLiteral("原因：")));
     }
 };
 

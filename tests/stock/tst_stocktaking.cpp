@@ -1,3 +1,4 @@
+#include "DbTransaction.h"
 #include "ForcedFailure.h"
 #include "GridCells.h"
 #include "InventoryDraft.h"
@@ -5,7 +6,10 @@
 #include "InventoryPosting.h"
 #include "LoanFixture.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <optional>
 
 using loanfixture::kBrand;
 using loanfixture::kDay;
@@ -206,6 +210,38 @@ private Q_SLOTS:
         QCOMPARE(loaded.lines.first().quantity, 7);
         QCOMPARE(drafts.remove(first).text, QStringLiteral("执行操作成功,该记录已不存在! "));
         QCOMPARE(drafts.remove(first).text, QStringLiteral("执行删除操作失败,没有存在应该记录! "));
+    }
+
+    // The draft's save, load and remove tell the database's cause under
+    // their failure texts, as every other kind does. PostgreSQL: another
+    // workstation holds the draft table past the lock limit; SQLite: the
+    // file was deleted under the program.
+    void draftFailuresNameTheirCause_data() { testdb::addEngineRows(); }
+    void draftFailuresNameTheirCause()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, stockMovesCatalogue());
+        const QString number = saveCount(db, {countedLine(2)});
+        SessionLimits shortWait;
+        shortWait.lockSeconds = 1;
+        auto other = scratch.connectAgain(QStringLiteral("other"), shortWait);
+        QVERIFY2(other->isConnected(), qPrintable(other->lastError()));
+        std::optional<DbTransaction> holder;
+        DbCause cause = DbCause::FileReplaced;
+        if (db.dialect().name() == QLatin1String("POSTGRES")) {
+            holder.emplace(db);
+            sql::exec(db, QStringLiteral("LOCK TABLE Inventorytable IN ACCESS EXCLUSIVE MODE"));
+            cause = DbCause::Busy;
+        } else {
+            QVERIFY(QFile::remove(scratch.params().databaseName));
+        }
+
+        InventoryDraft drafts(*other);
+        const InventoryHeader header{number, QStringLiteral("2024-03-06"), QStringLiteral("其它"), QString()};
+        for (const DocumentOutcome &failed :
+             {drafts.save(header, {countedLine(7)}, kDay).outcome, drafts.load(number).outcome, drafts.remove(number)}) {
+            QVERIFY(!failed.ok);
+            QCOMPARE(failed.cause, failureCauseText(cause));
+        }
     }
 
     // A counted difference is a whole number, signed.

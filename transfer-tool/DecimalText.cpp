@@ -1,0 +1,105 @@
+#include "DecimalText.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace vess {
+
+std::optional<DecimalText> DecimalText::of(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+        return parse(QString::number(value.toLongLong()));
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+        return parse(QString::number(value.toULongLong()));
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return parse(QString::number(d, 'g', QLocale::FloatingPointShortest));
+    }
+    case QMetaType::QString: case QMetaType::QByteArray:
+        return parse(value.toString().trimmed());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DecimalText> DecimalText::parse(QStringView text)
+{
+    qsizetype at = 0;
+    DecimalText d;
+    if (at < text.size() && (text.at(at) == u'-' || text.at(at) == u'+'))
+        d.m_negative = text.at(at++) == u'-';
+    QByteArray digits;
+    qsizetype point = -1;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c >= u'0' && c <= u'9')
+            digits += char(c);
+        else if (c == u'.' && point < 0)
+            point = digits.size();
+        else
+            break;
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    if (point < 0)
+        point = digits.size();
+    if (at < text.size()) {
+        if (text.at(at) != u'e' && text.at(at) != u'E')
+            return std::nullopt;
+        bool ok = false;
+        const int exponent = text.mid(at + 1).toInt(&ok);
+        // Far beyond any number a database holds.
+        if (!ok || exponent > 100000 || exponent < -100000 || text.mid(at + 1).startsWith(u' '))
+            return std::nullopt;
+        point += exponent;
+    }
+    if (point < 0) {
+        digits.prepend(QByteArray(-point, '0'));
+        point = 0;
+    } else if (point > digits.size()) {
+        digits.append(QByteArray(point - digits.size(), '0'));
+    }
+    d.m_whole = digits.left(point);
+    d.m_fraction = digits.mid(point);
+    qsizetype lead = 0;
+    while (lead < d.m_whole.size() && d.m_whole.at(lead) == '0')
+        ++lead;
+    d.m_whole.remove(0, lead);
+    while (!d.m_fraction.isEmpty() && d.m_fraction.endsWith('0'))
+        d.m_fraction.chop(1);
+    if (d.m_whole.isEmpty() && d.m_fraction.isEmpty())
+        d.m_negative = false;   // no minus zero
+    return d;
+}
+
+std::optional<QByteArray> DecimalText::fixed(int decimals) const
+{
+    if (decimals < m_fraction.size())
+        return std::nullopt;
+    QByteArray out;
+    if (m_negative)
+        out += '-';
+    out += m_whole.isEmpty() ? QByteArray("0") : m_whole;
+    if (decimals > 0)
+        out += '.' + m_fraction + QByteArray(decimals - m_fraction.size(), '0');
+    return out;
+}
+
+void DecimalRoom::take(const DecimalText &d)
+{
+    integerDigits = qMax(integerDigits, d.integerDigits());
+    decimals = qMax(decimals, d.decimals());
+    negative = negative || d.negative();
+    any = true;
+}
+
+int DecimalRoom::width() const
+{
+    return (negative ? 1 : 0) + qMax(1, integerDigits) + (decimals > 0 ? 1 + decimals : 0);
+}
+
+} // namespace vess

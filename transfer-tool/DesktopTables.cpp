@@ -1023,7 +1023,7 @@ private:
             const std::optional<QByteArray> text = digits->fixed(f.decimals);
             if (!text)
                 throw EngineError(QStringLiteral("%1: the value %2 of %3 has more than %4 decimals")
-                                      .arg(QDir::toNativeSeparators(path), QString::fromLatin1(digits->text()), f.name).arg(f.decimals));
+                                      .arg(QDir::toNativeSeparators(path), v.toString(), f.name).arg(f.decimals));
             bytes = *text;
             if (bytes.size() > width)
                 throw EngineError(QStringLiteral("%1: the value %2 of %3 does not fit its width of %4")

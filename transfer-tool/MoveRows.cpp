@@ -143,6 +143,18 @@ QString selected(const QString &sourceType, const FieldDesc &f)
     return quoted(f.name);
 }
 
+// Whether the double d is the value v stands for: v itself a double, the
+// whole number it is exactly, or the decimal that reads back to it.
+bool heldByDouble(const QVariant &v, double d)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return true;
+    const std::optional<DecimalText> digits = DecimalText::of(v);
+    if (digits == DecimalText::of(d))
+        return true;
+    return std::trunc(d) == d && std::fabs(d) < 1e300 && digits == DecimalText::parse(QString::number(d, 'f', 0));
+}
+
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -231,7 +243,7 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         }
         // A whole number beyond 2^53 or a decimal of more digits than a
         // double holds is left out, never rounded on the way.
-        if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float && DecimalText::of(v) != DecimalText::of(d)) {
+        if (!heldByDouble(v, d)) {
             *why = QStringLiteral("%1 cannot be held exactly as a floating-point number").arg(v.toString());
             return std::nullopt;
         }

@@ -131,14 +131,20 @@ qsizetype fractionDigits(const QString &clock)
 constexpr qsizetype postgresFraction = 6;
 
 // A source column as the move reads it. PostgreSQL's driver would give
-// decimals as doubles and times in milliseconds: their text keeps every digit.
+// decimals as doubles and times in milliseconds: their text keeps every
+// digit (a time stamp with zone as the session's time, as the driver gave it).
 QString selected(const QString &sourceType, const FieldDesc &f)
 {
     const DriverDesc *driver = drivers::find(sourceType);
     if (driver && driver->name == QLatin1String("POSTGRES")) {
-        const Logical logical = typemap::logicalOf(*driver, f);
-        if (logical == Logical::Bcd || logical == Logical::Money || logical == Logical::Time || logical == Logical::Timestamp)
+        switch (typemap::logicalOf(*driver, f)) {
+        case Logical::Bcd: case Logical::Time:
             return quoted(f.name) + QStringLiteral("::text");
+        case Logical::Timestamp:
+            return quoted(f.name) + QStringLiteral("::timestamp::text");
+        default:
+            break;
+        }
     }
     return quoted(f.name);
 }

@@ -55,6 +55,7 @@ struct Run {
         s.TargetCategory = DriverCategory::SqlServer;
         s.TargetLangDriver = LanguageDriver::defaultDriver();
         s.TargetDatabase = openSqlDatabase(scratch.connectAgain(QStringLiteral("vdesktarget")), driver, {}, {});
+        s.TargetUnicode = s.TargetDatabase->storesAnyCharacter();
     }
     void targetDirectory(const QString &dir, const QString &tableType)
     {
@@ -366,6 +367,8 @@ void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm_data()
     QTest::newRow("stamp as stored") << stamp << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04 08:09:10");
     QTest::newRow("stamp with ms") << stamp << QVariant("2026-03-04 08:09:10.123") << QVariant("2026-03-04 08:09:10.123");
     QTest::newRow("stamp with no ms") << stamp << QVariant("2026-03-04 08:09:10.000") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp with microseconds") << stamp << QVariant("9999-12-31 23:59:59.999999") << QVariant("9999-12-31 23:59:59.999999");
+    QTest::newRow("time with microseconds") << int(Logical::Time) << QVariant("23:59:59.999999") << QVariant("23:59:59.999999");
     QTest::newRow("stamp with T") << stamp << QVariant("2026-03-04T08:09:10") << QVariant("2026-03-04 08:09:10");
     QTest::newRow("stamp of a date") << stamp << QVariant("2026-03-04") << QVariant("2026-03-04 00:00:00");
     QTest::newRow("stamp value") << stamp << QVariant(QDateTime(QDate(2026, 3, 4), QTime(8, 9, 10, 5))) << QVariant("2026-03-04 08:09:10.005");

@@ -37,6 +37,7 @@ const QStringList postgresWide = {
     QStringLiteral("CREATE TABLE pgwide (id integer PRIMARY KEY, exact numeric(30,10), free numeric, stamp timestamp, at time)"),
     QStringLiteral("INSERT INTO pgwide VALUES (1, 12345678901234567890.1234567891, 98765432109876543210.123456789012345, "
                    "'2000-01-01 00:00:00.000001', '12:34:56.789012')"),
+    QStringLiteral("CREATE INDEX pgwide_timed ON pgwide (id) WHERE stamp IS NOT NULL AND at <> '00:00'::time"),
 };
 
 const QString probeSelect = QStringLiteral("SELECT id, wide, money, tenth, ratio, stamp, clock, name, loose, returnsellid, "
@@ -210,6 +211,9 @@ void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
              QStringList({QStringLiteral("str:'id'|int:1"), QStringLiteral("str:'id'|int:1")}));
     QVERIFY(sqliteRows(restoredPath, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'probe_positive'"))
                 .value(0).contains(QLatin1String("WHERE (wide > 0)")));
+    // PostgreSQL's casts are left out of a condition SQLite reads.
+    const QString timed = sqliteRows(restoredPath, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'pgwide_timed'")).value(0);
+    QVERIFY2(timed.contains(QLatin1String("WHERE ((stamp IS NOT NULL) AND (at <> '00:00:00'))")), qPrintable(timed));
 
     // dBASE (GBK): number fields as wide as the values need, each value digit
     // for digit; 5e-324 and the text outside GBK leave their rows out, the

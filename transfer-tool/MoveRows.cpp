@@ -156,7 +156,8 @@ bool heldByDouble(const QVariant &v, double d)
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return true;
     const std::optional<DecimalText> digits = DecimalText::of(v);
-    if (digits == DecimalText::of(d))
+    // A flag is 0 or 1, which every double holds.
+    if (!digits || digits == DecimalText::of(d))
         return true;
     return std::trunc(d) == d && std::fabs(d) < 1e300 && digits == DecimalText::parse(QString::number(d, 'f', 0));
 }

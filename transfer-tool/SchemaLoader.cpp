@@ -352,7 +352,10 @@ void SchemaLoader::FitNumberFields(int t)
         const FieldTypeDesc *type = target->type(m.TgtFields.at(i).type);
         if (!type || (type->logical != Logical::Bcd && !(dbase && type->logical == Logical::Float)))
             continue;
-        if (dbase ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd) : (sqliteSource && from == Logical::Bcd))
+        // A decimal declared without digits into a field that needs them.
+        const bool unsized = m.SrcFields.at(i).units1 <= 0 && m.TgtFields.at(i).units1 > 0;
+        if (dbase ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd)
+                  : (from == Logical::Bcd && (sqliteSource || unsized)))
             fields << i;
     }
     if (fields.isEmpty())

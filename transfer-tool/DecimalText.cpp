@@ -95,11 +95,31 @@ void DecimalRoom::take(const DecimalText &d)
     decimals = qMax(decimals, d.decimals());
     negative = negative || d.negative();
     any = true;
+    const int whole = (d.negative() ? 1 : 0) + qMax(1, d.integerDigits());
+    ++m_shapes[qMin(whole, 1023) * 1024 + qMin(d.decimals(), 1023)];
 }
 
-int DecimalRoom::width() const
+DecimalRoom::Field DecimalRoom::fittest(int maxWidth, int maxDecimals, int minDecimals) const
 {
-    return (negative ? 1 : 0) + qMax(1, integerDigits) + (decimals > 0 ? 1 + decimals : 0);
+    Field best;
+    qint64 bestHeld = -1;
+    for (int whole = 1; whole <= maxWidth; ++whole) {
+        const int room = qMax(0, qMin(maxDecimals, maxWidth - whole - 1));
+        qint64 held = 0;
+        int used = 0;
+        for (auto it = m_shapes.cbegin(); it != m_shapes.cend(); ++it)
+            if (it.key() / 1024 <= whole && it.key() % 1024 <= room) {
+                held += it.value();
+                used = qMax(used, it.key() % 1024);
+            }
+        used = qMin(room, qMax(used, minDecimals));
+        const int width = whole + (used > 0 ? 1 + used : 0);
+        if (held > bestHeld || (held == bestHeld && width < best.width)) {
+            best = {width, used};
+            bestHeld = held;
+        }
+    }
+    return best;
 }
 
 } // namespace vess

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -39,7 +40,8 @@ private:
     QByteArray m_fraction;   // no trailing zeros
 };
 
-// The room a set of numbers needs in a field of decimal text.
+// The room a set of numbers needs in a field of decimal text, and how many
+// of them need each shape of field.
 struct DecimalRoom {
     int integerDigits = 0;
     int decimals = 0;
@@ -47,8 +49,19 @@ struct DecimalRoom {
     bool any = false;
 
     void take(const DecimalText &d);
-    // Characters of the widest value: sign, digits, point.
-    int width() const;
+
+    // The field of at most maxWidth characters (sign, digits, point) and
+    // maxDecimals decimals that holds the most of the numbers, with at
+    // least minDecimals decimals where there is room; the narrowest of equals.
+    struct Field {
+        int width = 0;
+        int decimals = 0;
+    };
+    Field fittest(int maxWidth, int maxDecimals, int minDecimals) const;
+
+private:
+    // Characters before the point (sign included) * 1024 + decimals: how many.
+    QHash<int, qint64> m_shapes;
 };
 
 } // namespace vess

@@ -303,16 +303,9 @@ namespace {
 constexpr int dbaseWidth = 20;
 constexpr int dbaseDecimals = 18;
 
-bool fitsDbase(const DecimalText &d)
-{
-    DecimalRoom room;
-    room.take(d);
-    return d.decimals() <= dbaseDecimals && room.width() <= dbaseWidth;
-}
-
 } // namespace
 
-QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<int> &fields, bool dbase)
+QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<int> &fields)
 {
     // An SQL source reads only these columns; a desktop table gives whole records.
     TTableMapping read = m;
@@ -330,8 +323,7 @@ QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<
     QVariantList row;
     while (rows.next(&row))
         for (int k = 0; k < at.size(); ++k)
-            // A value no field can hold is left out of the move, not of the field's room.
-            if (const std::optional<DecimalText> d = DecimalText::of(row.value(at.at(k))); d && (!dbase || fitsDbase(*d)))
+            if (const std::optional<DecimalText> d = DecimalText::of(row.value(at.at(k))))
                 rooms[k].take(*d);
     return rooms;
 }
@@ -360,7 +352,7 @@ void SchemaLoader::FitNumberFields(int t)
     }
     if (fields.isEmpty())
         return;
-    const QList<DecimalRoom> rooms = numberRoom(m, fields, dbase);
+    const QList<DecimalRoom> rooms = numberRoom(m, fields);
     for (int k = 0; k < fields.size(); ++k) {
         const DecimalRoom &room = rooms.at(k);
         FieldDesc &f = m.TgtFields[fields.at(k)];
@@ -369,14 +361,13 @@ void SchemaLoader::FitNumberFields(int t)
             continue;
         // The source's own decimals stay where the field has room for them.
         const int declared = typemap::logicalOf(*source, src) == Logical::Bcd ? src.units2 : 0;
-        int decimals = qMax(room.decimals, declared);
+        const int decimals = qMax(room.decimals, declared);
         if (dbase) {
-            const int whole = (room.negative ? 1 : 0) + qMax(1, room.integerDigits);
-            decimals = qMin(decimals, dbaseDecimals);
-            if (whole + (decimals > 0 ? 1 + decimals : 0) > dbaseWidth)
-                decimals = qMax(0, dbaseWidth - whole - 1);
-            f.units1 = qMin(dbaseWidth, whole + (decimals > 0 ? 1 + decimals : 0));
-            f.units2 = decimals;
+            // Where no one field holds every value, the one that holds the most;
+            // the move leaves the others out and reports them.
+            const DecimalRoom::Field fittest = room.fittest(dbaseWidth, dbaseDecimals, declared);
+            f.units1 = fittest.width;
+            f.units2 = fittest.decimals;
         } else {
             f.units2 = decimals;
             if (f.units1 > 0)

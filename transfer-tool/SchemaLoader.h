@@ -76,7 +76,7 @@ public:
 
 private:
     // The room the values of the given fields of the source take.
-    QList<DecimalRoom> numberRoom(const TTableMapping &m, const QList<int> &fields, bool dbase);
+    QList<DecimalRoom> numberRoom(const TTableMapping &m, const QList<int> &fields);
     int selectedTable(const QString &sourceName) const;
     const DriverDesc *targetDriverDesc() const;
     int ensureSingleFieldIndex(int t, int field, bool master);

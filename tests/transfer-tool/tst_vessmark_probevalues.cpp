@@ -222,7 +222,7 @@ void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
     const TransferResult dbf = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Dbf"), dir.path(), {QStringLiteral("probe")});
     QVERIFY2(dbf.failure.isEmpty(), qPrintable(dbf.failure));
     const QStringList written = dbaseRows(dir.filePath(QStringLiteral("dbf/probe.dbf")));
-    QCOMPARE(written.value(0), QStringLiteral("id:N20.0|wide:N20.0|money:N15.3|tenth:N8.2|ratio:F18.16|stamp:C26.0|clock:C15.0|"
+    QCOMPARE(written.value(0), QStringLiteral("id:N20.0|wide:N20.0|money:N14.3|tenth:N7.2|ratio:F18.16|stamp:C26.0|clock:C15.0|"
                                               "name:C40.0|loose:N20.0|returnsell:N20.0|returnsel1:C26.0"));
     QCOMPARE(written.mid(1),
              QStringList({QStringLiteral("1|9007199254740993|1234567890.125|0.05|0.3333333333333333|9999-12-31 23:59:59.999999|"

@@ -1,7 +1,6 @@
 #include "DecimalText.h"
 
-#include <QLocale>
-
+#include <charconv>
 #include <cmath>
 
 namespace vess {
@@ -10,14 +9,17 @@ std::optional<DecimalText> DecimalText::of(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
-        return parse(QString::number(value.toLongLong()));
+        return parse(QLatin1StringView(QByteArray::number(value.toLongLong())));
     case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
-        return parse(QString::number(value.toULongLong()));
+        return parse(QLatin1StringView(QByteArray::number(value.toULongLong())));
     case QMetaType::Double: case QMetaType::Float: {
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return std::nullopt;
-        return parse(QString::number(d, 'g', QLocale::FloatingPointShortest));
+        // The shortest text that reads back to the double.
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, d).ptr;
+        return parse(QLatin1StringView(text, end - text));
     }
     case QMetaType::QString: case QMetaType::QByteArray:
         return parse(value.toString().trimmed());
@@ -28,17 +30,22 @@ std::optional<DecimalText> DecimalText::of(const QVariant &value)
 
 std::optional<DecimalText> DecimalText::parse(QStringView text)
 {
+    return parse(QLatin1StringView(text.toLatin1()));
+}
+
+std::optional<DecimalText> DecimalText::parse(QLatin1StringView text)
+{
     qsizetype at = 0;
     DecimalText d;
-    if (at < text.size() && (text.at(at) == u'-' || text.at(at) == u'+'))
-        d.m_negative = text.at(at++) == u'-';
+    if (at < text.size() && (text.at(at) == QLatin1Char('-') || text.at(at) == QLatin1Char('+')))
+        d.m_negative = text.at(at++) == QLatin1Char('-');
     QByteArray digits;
     qsizetype point = -1;
     for (; at < text.size(); ++at) {
-        const char16_t c = text.at(at).unicode();
-        if (c >= u'0' && c <= u'9')
-            digits += char(c);
-        else if (c == u'.' && point < 0)
+        const char c = text.at(at).toLatin1();
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c == '.' && point < 0)
             point = digits.size();
         else
             break;
@@ -48,12 +55,14 @@ std::optional<DecimalText> DecimalText::parse(QStringView text)
     if (point < 0)
         point = digits.size();
     if (at < text.size()) {
-        if (text.at(at) != u'e' && text.at(at) != u'E')
+        if (text.at(at) != QLatin1Char('e') && text.at(at) != QLatin1Char('E'))
             return std::nullopt;
-        bool ok = false;
-        const int exponent = text.mid(at + 1).toInt(&ok);
+        const QLatin1StringView rest = text.mid(at + 1);
+        const char *first = rest.data() + (rest.startsWith(QLatin1Char('+')) ? 1 : 0);
+        int exponent = 0;
+        const auto [end, error] = std::from_chars(first, rest.data() + rest.size(), exponent);
         // Far beyond any number a database holds.
-        if (!ok || exponent > 100000 || exponent < -100000 || text.mid(at + 1).startsWith(u' '))
+        if (error != std::errc() || end != rest.data() + rest.size() || exponent > 100000 || exponent < -100000)
             return std::nullopt;
         point += exponent;
     }

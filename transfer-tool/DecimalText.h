@@ -19,6 +19,7 @@ public:
     // for anything else (an infinite double, letters).
     static std::optional<DecimalText> of(const QVariant &value);
     static std::optional<DecimalText> parse(QStringView text);
+    static std::optional<DecimalText> parse(QLatin1StringView text);
 
     bool negative() const { return m_negative; }
     // Digits before the point (none for a value below 1) and after it

@@ -177,7 +177,11 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
         const std::unique_ptr<TableMove> into = target.desktop()
                                                     ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
                                                     : sqlMove(s, m, target, tally);
-        const ValueConverter converter(language, target.desktop(), target.kind == QLatin1String("SQLITE"));
+        ValueForms forms;
+        forms.fractionsAsText = target.kind == QLatin1String("POSTGRES");
+        // The language driver holds for desktop tables; a Unicode target holds every character.
+        forms.unicode = !target.desktop() && s.TargetUnicode;
+        const ValueConverter converter(language, target.desktop(), target.kind == QLatin1String("SQLITE"), forms);
         const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : batchRowsOf(target.kind)};
         if (!into->moveAll(source, conversion, progress))
             copyRows(source, conversion, *into, tally, progress);

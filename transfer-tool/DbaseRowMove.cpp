@@ -302,6 +302,10 @@ bool DbaseRowMove::takeNumber(int field, char *at)
     const int length = fixedText(number, f.decimals, text, int(sizeof text));
     if (length < 0 || length > f.size)
         return false;
+    // A double the field's decimals cannot hold exactly goes the converted way, which refuses it.
+    double back = 0;
+    if (!whole && (std::from_chars(text, text + length, back).ec != std::errc() || back != number))
+        return false;
     std::memcpy(at + f.size - length, text, size_t(length));
     return true;
 }

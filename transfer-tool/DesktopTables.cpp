@@ -1,5 +1,7 @@
 #include "DesktopTables.h"
 
+#include "DecimalText.h"
+
 #include "DbaseMemos.h"
 #include "DbaseTableFile.h"
 #include "Drivers.h"
@@ -364,7 +366,7 @@ QString fieldProblem(const DbfField &f)
     case 'F':
         if (f.length > 20)
             return QStringLiteral("a number field wider than 20");
-        if (f.decimals > 15 || (f.decimals > 0 && f.decimals >= f.length))
+        if (f.decimals > 18 || (f.decimals > 0 && f.decimals >= f.length))
             return QStringLiteral("%1 decimals in a number field of width %2").arg(f.decimals).arg(f.length);
         return {};
     case 'D': return f.length == 8 ? QString() : QStringLiteral("a date field not 8 wide");
@@ -874,8 +876,13 @@ public:
                     break;
                 }
                 case drivers::px::Bcd: {
-                    QByteArray text = v.toString().toLatin1();
-                    PX_put_data_bcd(doc, p, f.decimals, text.data());
+                    // 32 digits, the field's decimals among them; a value they cannot hold is refused, not rounded.
+                    const std::optional<DecimalText> digits = DecimalText::of(v);
+                    std::optional<QByteArray> text = digits ? digits->fixed(f.decimals) : std::nullopt;
+                    if (!text || digits->integerDigits() > 32 - f.decimals)
+                        throw EngineError(QStringLiteral("%1: the value %2 of %3 does not fit %4 decimals")
+                                              .arg(QDir::toNativeSeparators(m_path), v.toString(), f.name).arg(f.decimals));
+                    PX_put_data_bcd(doc, p, f.decimals, text->data());
                     break;
                 }
                 case drivers::px::Bytes: {
@@ -1007,12 +1014,23 @@ private:
         case drivers::dbf::Date: bytes = dateBytes(v.toDate()); break;
         case drivers::dbf::Logical: bytes = v.toBool() ? "T" : "F"; break;
         case drivers::dbf::Numeric:
-        case drivers::dbf::Float:
-            bytes = QByteArray::number(v.toDouble(), 'f', f.decimals);
+        case drivers::dbf::Float: {
+            // Digit for digit: a whole number never through a double, a
+            // double as the shortest text that reads back to it.
+            const std::optional<DecimalText> digits = DecimalText::of(v);
+            if (!digits)
+                throw EngineError(QStringLiteral("%1: the value of %2 is not a number").arg(QDir::toNativeSeparators(path), f.name));
+            const std::optional<QByteArray> text = digits->fixed(f.decimals);
+            if (!text)
+                throw EngineError(QStringLiteral("%1: the value %2 of %3 has more than %4 decimals")
+                                      .arg(QDir::toNativeSeparators(path), v.toString(), f.name).arg(f.decimals));
+            bytes = *text;
             if (bytes.size() > width)
-                throw EngineError(QStringLiteral("%1: the value of %2 does not fit").arg(QDir::toNativeSeparators(path), f.name));
+                throw EngineError(QStringLiteral("%1: the value %2 of %3 does not fit its width of %4")
+                                      .arg(QDir::toNativeSeparators(path), QString::fromLatin1(bytes), f.name).arg(width));
             right = true;
             break;
+        }
         case drivers::dbf::Character: bytes = encodedOrThrow(m_table.language(), v.toString(), path).left(width); break;
         case drivers::dbf::Memo: {
             const QByteArray text = encodedOrThrow(m_table.language(), v.toString(), path);

@@ -107,8 +107,8 @@ QList<DriverDesc> build()
     {
         using namespace dbf;
         dbase.fieldTypes = {
-            t(Character, "Character", L::String, 254), t(Numeric, "Numeric", L::Bcd, 20, 15),
-            t(Float, "Float", L::Float, 20, 15),       t(Date, "Date", L::Date),
+            t(Character, "Character", L::String, 254), t(Numeric, "Numeric", L::Bcd, 20, 18),
+            t(Float, "Float", L::Float, 20, 18),       t(Date, "Date", L::Date),
             t(Logical, "Logical", L::Bool),            t(Memo, "Memo", L::Memo),
             t(Binary, "Binary", L::Blob),              t(Ole, "OLE", L::Ole),
         };
@@ -124,8 +124,9 @@ QList<DriverDesc> build()
     sqlite.name = QStringLiteral("SQLITE");
     sqlite.qtDriver = QStringLiteral("QSQLITE");
     sqlite.fieldTypes = {
-        t(1, "TEXT", L::String, 0, 0, "TEXT"),      t(2, "INTEGER", L::Int32),
-        t(3, "REAL", L::Float),                     t(4, "NUMERIC", L::Bcd, 38, 32, "NUMERIC(%1,%2)"),
+        // SQLite's integer is 64 bits wide, whatever the column is called.
+        t(1, "TEXT", L::String, 0, 0, "TEXT"),      t(2, "INTEGER", L::Int64),
+        t(3, "REAL", L::Float),                     t(4, "NUMERIC", L::Bcd, 15, 15, "NUMERIC(%1,%2)"),
         // Declared by their own names, as the programs that use the file
         // write them, so a reader knows a date from a text again; SQLite
         // stores them as text and numbers all the same.
@@ -133,6 +134,9 @@ QList<DriverDesc> build()
         t(7, "TIME", L::Time),                      t(8, "TIMESTAMP", L::Timestamp),
         t(9, "BOOLEAN", L::Bool),                   t(10, "BIGINT", L::Int64),
         t(11, "AUTOINCREMENT", L::AutoInc, 0, 0, "INTEGER"),
+        // Decimals of more digits than a double holds: SQLite's numeric
+        // affinity would store them as REAL, text affinity keeps every digit.
+        t(12, "NUMERIC_TEXT", L::Bcd, 1000, 1000, "NUMERIC_TEXT(%1,%2)"),
     };
     sqlite.names = sqlNames(0, false);
     sqlite.names.reservedPrefixes = {QStringLiteral("sqlite_")};
@@ -148,7 +152,7 @@ QList<DriverDesc> build()
         t(7, "NUMERIC", L::Bcd, 1000, 1000, "NUMERIC(%1,%2)"), t(8, "BOOLEAN", L::Bool),
         t(9, "DATE", L::Date),                      t(10, "TIME", L::Time),
         t(11, "TIMESTAMP", L::Timestamp),           t(12, "BYTEA", L::Blob),
-        t(13, "SERIAL", L::AutoInc),                t(14, "MONEY", L::Money, 0, 0, "NUMERIC(19,4)"),
+        t(13, "SERIAL", L::AutoInc, 0, 0, "BIGSERIAL"),                t(14, "MONEY", L::Money, 0, 0, "NUMERIC(19,4)"),
     };
     pg.names = sqlNames(63, true);
     list << pg;

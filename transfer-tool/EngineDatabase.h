@@ -40,6 +40,9 @@ public:
     // Reads one table's descriptors. A password-protected table whose password
     // is not among the passwords throws EngineError::PasswordRequired.
     virtual TableSchema readTable(const QString &name, const TablePasswords &passwords) = 0;
+    // True when the database stores texts in Unicode, so that every
+    // character fits whatever the language driver says.
+    virtual bool storesAnyCharacter() { return false; }
     // Desktop tables: the directory; empty for SQL databases.
     virtual QString directory() const { return {}; }
     // SQL databases: the connection; null for desktop tables.

@@ -1,6 +1,7 @@
 #include "MoveRows.h"
 
 #include "Database.h"
+#include "DecimalText.h"
 #include "DesktopTables.h"
 #include "EngineError.h"
 #include "Sql.h"
@@ -33,6 +34,14 @@ QString qualifiedName(const QString &name)
     return parts.join(QLatin1Char('.'));
 }
 
+// A clock text cut to milliseconds, never rounded: 23:59:59.9999 stays in
+// its second instead of becoming the next day.
+QString toMilliseconds(const QString &clock)
+{
+    const qsizetype point = clock.indexOf(QLatin1Char('.'));
+    return point >= 0 && clock.size() > point + 4 ? clock.left(point + 4) : clock;
+}
+
 QDateTime timestampOf(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime)
@@ -48,7 +57,7 @@ QDateTime timestampOf(const QVariant &v)
         const QString clock = text.mid(11);
         if (date.isValid() && (clock == QLatin1String("24:00") || clock == QLatin1String("24:00:00") || clock == QLatin1String("24:00:00.000")))
             return QDateTime(date.addDays(1), QTime(0, 0), Qt::UTC);
-        const QTime time = text.size() == 10 ? QTime(0, 0) : QTime::fromString(text.mid(11), Qt::ISODateWithMs);
+        const QTime time = text.size() == 10 ? QTime(0, 0) : QTime::fromString(toMilliseconds(text.mid(11)), Qt::ISODateWithMs);
         if (date.isValid() && time.isValid())
             return QDateTime(date, time, Qt::UTC);
     }
@@ -78,14 +87,79 @@ bool isIsoDate(QStringView text)
     return year > 0 && month > 0 && day > 0 && QDate::isValid(year, month, day);
 }
 
-// yyyy-MM-dd HH:mm:ss with optional .zzz, valid, nothing else.
-bool isIsoTimestamp(QStringView text)
+// A valid HH:mm:ss with any fraction of a second, as text: the fraction
+// without its trailing zeros (none when it is 0), every digit kept.
+std::optional<QString> isoClock(QStringView text)
 {
-    if ((text.size() != 19 && text.size() != 23) || !isIsoDate(text) || text.at(10) != u' ' || text.at(13) != u':'
-        || text.at(16) != u':' || (text.size() == 23 && (text.at(19) != u'.' || digitsAt(text, 20, 3) < 0)))
-        return false;
-    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
-    return hour >= 0 && minute >= 0 && second >= 0 && QTime::isValid(hour, minute, second);
+    if (text.size() < 8 || text.at(2) != u':' || text.at(5) != u':')
+        return std::nullopt;
+    const int hour = digitsAt(text, 0, 2), minute = digitsAt(text, 3, 2), second = digitsAt(text, 6, 2);
+    if (hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    if (text.size() == 8)
+        return text.toString();
+    if (text.at(8) != u'.' || text.size() == 9)
+        return std::nullopt;
+    for (qsizetype i = 9; i < text.size(); ++i)
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return std::nullopt;
+    qsizetype end = text.size();
+    while (end > 9 && text.at(end - 1) == u'0')
+        --end;
+    return text.left(end == 9 ? 8 : end).toString();
+}
+
+// yyyy-MM-dd HH:mm:ss (or with T) and any fraction, valid, as text with a blank.
+std::optional<QString> isoStamp(QStringView text)
+{
+    if (text.size() < 19 || !isIsoDate(text) || (text.at(10) != u' ' && text.at(10) != u'T'))
+        return std::nullopt;
+    const std::optional<QString> clock = isoClock(text.mid(11));
+    if (!clock)
+        return std::nullopt;
+    return text.left(10).toString() + QLatin1Char(' ') + *clock;
+}
+
+// Digits after the point of a clock text.
+qsizetype fractionDigits(const QString &clock)
+{
+    const qsizetype point = clock.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : clock.size() - point - 1;
+}
+
+// PostgreSQL keeps microseconds.
+constexpr qsizetype postgresFraction = 6;
+
+// A source column as the move reads it. PostgreSQL's driver would give
+// decimals as doubles and times in milliseconds: their text keeps every
+// digit (a time stamp with zone as the session's time, as the driver gave it).
+QString selected(const QString &sourceType, const FieldDesc &f)
+{
+    const DriverDesc *driver = drivers::find(sourceType);
+    if (driver && driver->name == QLatin1String("POSTGRES")) {
+        switch (typemap::logicalOf(*driver, f)) {
+        case Logical::Bcd: case Logical::Time:
+            return quoted(f.name) + QStringLiteral("::text");
+        case Logical::Timestamp:
+            return quoted(f.name) + QStringLiteral("::timestamp::text");
+        default:
+            break;
+        }
+    }
+    return quoted(f.name);
+}
+
+// Whether the double d is the value v stands for: v itself a double, the
+// whole number it is exactly, or the decimal that reads back to it.
+bool heldByDouble(const QVariant &v, double d)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return true;
+    const std::optional<DecimalText> digits = DecimalText::of(v);
+    // A flag is 0 or 1, which every double holds.
+    if (!digits || digits == DecimalText::of(d))
+        return true;
+    return std::trunc(d) == d && std::fabs(d) < 1e300 && digits == DecimalText::parse(QString::number(d, 'f', 0));
 }
 
 bool isNumber(const QVariant &v)
@@ -112,6 +186,11 @@ QList<TargetColumn> targetColumns(const DriverDesc &driver, const QList<FieldDes
         // Memo fields hold any length; a sized text type holds its size.
         if (c.logical == Logical::String && type && (type->maxSize > 0 || desktop))
             c.width = f.units1 > 0 ? f.units1 : (desktop ? f.length : 0);
+        // The desktop writers check their number fields themselves.
+        if (c.logical == Logical::Bcd && !desktop && f.units1 > 0) {
+            c.digits = f.units1;
+            c.decimals = f.units2;
+        }
         columns << c;
     }
     return columns;
@@ -135,7 +214,7 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
                                                                   : v.toString();
         // SQL targets count characters and only need to know that the text fits the character set.
         std::optional<QByteArray> bytes;
-        if (desktop ? !(bytes = language.encode(text)) : !language.canEncode(text)) {
+        if (desktop ? !(bytes = language.encode(text)) : !m_forms.unicode && !language.canEncode(text)) {
             *unencodable = true;
             *why = QStringLiteral("the text cannot be held in the character set %1").arg(language.symbolicName());
             return std::nullopt;
@@ -155,8 +234,9 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
             *why = QStringLiteral("\"%1\" is not a whole number").arg(v.toString());
             return std::nullopt;
         }
+        // Numbering of SQL targets is 64 bits wide; a Paradox autoincrement 32.
         if ((c.logical == Logical::Int16 && (n < -32768 || n > 32767))
-            || ((c.logical == Logical::Int32 || c.logical == Logical::AutoInc) && (n < INT_MIN || n > INT_MAX))) {
+            || ((c.logical == Logical::Int32 || (c.logical == Logical::AutoInc && desktop)) && (n < INT_MIN || n > INT_MAX))) {
             *why = QStringLiteral("%1 is out of the field's range").arg(n);
             return std::nullopt;
         }
@@ -168,19 +248,30 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
             *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
             return std::nullopt;
         }
+        // A whole number beyond 2^53 or a decimal of more digits than a
+        // double holds is left out, never rounded on the way.
+        if (!heldByDouble(v, d)) {
+            *why = QStringLiteral("%1 cannot be held exactly as a floating-point number").arg(v.toString());
+            return std::nullopt;
+        }
         return d;
     }
     case Logical::Bcd: {
-        // Exact digits stay text on the way; the target parses them.
-        // A number is valid as it is; the desktop writers take it as a number.
-        if (isNumber(v) && std::isfinite(v.toDouble()))
-            return desktop ? v : QVariant(v.toString());
-        v.toString().trimmed().toDouble(&ok);
-        if (!ok) {
+        // Exact digits stay decimal text on the way; the target parses them.
+        const std::optional<DecimalText> digits = DecimalText::of(v);
+        if (!digits) {
             *why = QStringLiteral("\"%1\" is not a number").arg(v.toString());
             return std::nullopt;
         }
-        return v.toString().trimmed();
+        if (c.digits > 0 && (digits->decimals() > c.decimals || digits->integerDigits() > c.digits - c.decimals)) {
+            *why = QStringLiteral("%1 does not fit a decimal of %2 digits with %3 decimals")
+                       .arg(QString::fromLatin1(digits->text())).arg(c.digits).arg(c.decimals);
+            return std::nullopt;
+        }
+        // The desktop writers take a number as it is.
+        if (desktop && isNumber(v))
+            return v;
+        return QString::fromLatin1(digits->text());
     }
     case Logical::Bool:
         return v.toBool();
@@ -200,9 +291,12 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         return textDates ? QVariant(sql::dateText(d)) : QVariant(d);
     }
     case Logical::Time: {
+        if ((textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
+            if (const std::optional<QString> clock = isoClock(v.toString().trimmed()))
+                return fractionText(*clock, why);
         const QTime t = v.typeId() == QMetaType::QTime ? v.toTime()
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
-                                                             : QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
+                                                             : QTime::fromString(toMilliseconds(v.toString().trimmed()), Qt::ISODateWithMs);
         if (!t.isValid()) {
             *why = QStringLiteral("\"%1\" is not a time of day").arg(v.toString());
             return std::nullopt;
@@ -210,11 +304,9 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         return textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
     }
     case Logical::Timestamp: {
-        if (textDates && v.typeId() == QMetaType::QString) {
-            const QString text = v.toString().trimmed();
-            if (isIsoTimestamp(text))
-                return text.endsWith(QLatin1String(".000")) ? text.left(19) : text;
-        }
+        if ((textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
+            if (const std::optional<QString> stamp = isoStamp(v.toString().trimmed()))
+                return fractionText(*stamp, why);
         const QDateTime t = timestampOf(v);
         if (!t.isValid()) {
             *why = QStringLiteral("\"%1\" is not a date and time").arg(v.toString());
@@ -233,6 +325,15 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     }
 }
 
+std::optional<QVariant> ValueConverter::fractionText(const QString &text, QString *why) const
+{
+    if (!m_textDates && fractionDigits(text) > postgresFraction) {
+        *why = QStringLiteral("%1 is finer than microseconds").arg(text);
+        return std::nullopt;
+    }
+    return text;
+}
+
 SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_fields(int(m.SrcFields.size()))
 {
     EngineDatabase &source = *engine.state().SourceDatabase;
@@ -244,7 +345,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     }
     QStringList columns;
     for (const FieldDesc &f : m.SrcFields)
-        columns << quoted(f.name);
+        columns << selected(m.SrcProps.tableType, f);
     m_db = db;
     try {
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();

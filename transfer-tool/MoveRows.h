@@ -28,6 +28,8 @@ struct TargetColumn {
     QString name;
     Logical logical = Logical::Unknown;
     int width = 0;          // characters (SQL) or bytes (desktop) a text may take; 0: no limit
+    int digits = 0;         // SQL decimals: the digits and decimals the column holds; 0: any
+    int decimals = 0;
 };
 
 QList<TargetColumn> targetColumns(const DriverDesc &driver, const QList<FieldDesc> &fields, bool desktop);
@@ -39,6 +41,16 @@ struct PendingRow {
     QVariantList values;
 };
 
+// What a target takes beyond the values themselves.
+struct ValueForms {
+    // Time stamps and times of day with fractions of a second go as text,
+    // microseconds kept (PostgreSQL reads them so).
+    bool fractionsAsText = false;
+    // The target's own character set is Unicode: every text fits it,
+    // whatever the language driver.
+    bool unicode = false;
+};
+
 // Turns source values into what a target column takes unchanged; a value it
 // cannot take gives nothing and the reason.
 class ValueConverter
@@ -46,8 +58,8 @@ class ValueConverter
 public:
     // desktop: widths count bytes of the character set; textDates: dates and
     // times go as text (SQLite stores them so).
-    ValueConverter(const LanguageDriver &language, bool desktop, bool textDates)
-        : m_language(language), m_desktop(desktop), m_textDates(textDates) {}
+    ValueConverter(const LanguageDriver &language, bool desktop, bool textDates, ValueForms forms = {})
+        : m_language(language), m_desktop(desktop), m_textDates(textDates), m_forms(forms) {}
 
     struct Refusal {
         QString why;
@@ -57,9 +69,14 @@ public:
     const LanguageDriver &language() const { return m_language; }
 
 private:
+    // A time stamp or time of day kept as text; refused where the target
+    // would round its fraction.
+    std::optional<QVariant> fractionText(const QString &text, QString *why) const;
+
     const LanguageDriver &m_language;
     bool m_desktop;
     bool m_textDates;
+    ValueForms m_forms;
 };
 
 // The rows of the source table in field order, read forward once: SQL tables

@@ -68,6 +68,11 @@ void appendValue(QByteArray &out, const QVariant &v, Logical logical)
         out += "\\N";
         return;
     }
+    // Times kept as text, to the microsecond, where the source wrote them so.
+    if ((logical == Logical::Time || logical == Logical::Timestamp) && v.typeId() == QMetaType::QString) {
+        appendText(out, v.toString().toUtf8());
+        return;
+    }
     switch (logical) {
     case Logical::String: case Logical::Memo: case Logical::FmtMemo: case Logical::Bcd:
         appendText(out, v.toString().toUtf8());

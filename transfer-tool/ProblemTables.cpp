@@ -13,6 +13,32 @@
 
 namespace vess {
 
+namespace {
+
+// A text as the problem table's character set holds it: a character it
+// cannot hold is written as \uXXXX (\UXXXXXXXX beyond the first plane), so
+// the row's text is kept, readable, whatever the table's language driver.
+QString kept(const QString &text, const LanguageDriver &language)
+{
+    if (language.canEncode(text))
+        return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = QStringView(text).mid(i).toUcs4().value(0);
+        const qsizetype units = QChar::requiresSurrogates(c) ? 2 : 1;
+        const QString character = text.mid(i, units);
+        if (language.canEncode(character))
+            out += character;
+        else
+            out += (c > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u"))
+                   + QString::number(uint(c), 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, QLatin1Char('0'));
+        i += units;
+    }
+    return out;
+}
+
+} // namespace
+
 void ProblemTables::problem(const PendingRow &row, const QString &why)
 {
     ++m_result.problemRecords;
@@ -66,10 +92,9 @@ QString ProblemTables::writeTable(const QString &directory, const QString &name,
                                   : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
                                   : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
                                                                          : v.toString();
-            // What this table cannot hold stays in the source; the reason says which row.
-            record << (language.encode(shown) ? QVariant(shown) : QVariant());
+            record << kept(shown, language);
         }
-        record << (language.encode(why) ? why : QStringLiteral("see the transfer report"));
+        record << kept(why, language);
         writer->append(record);
     }
     writer->close();

@@ -1,6 +1,8 @@
 #include "SchemaLoader.h"
 
+#include "DecimalText.h"
 #include "EngineError.h"
+#include "MoveRows.h"
 #include "MessageService.h"
 #include "NameValidation.h"
 #include "TransferEngine.h"
@@ -225,6 +227,8 @@ bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const Passwo
         if (!mapped.note.isEmpty())
             m.TypeNotes << QStringLiteral("%1: %2").arg(f.name, mapped.note);
     }
+    SeparateFieldNames(t);
+    FitNumberFields(t);
 
     m.SrcIndexes = schema.indexes;
     m.TgtIndexes.clear();
@@ -272,6 +276,110 @@ void SchemaLoader::SeparateDesktopTableNames()
             continue;
         m.TgtDisplayName = unique.at(t);
         m.TgtName = AnsiToNativeName(language, m.TgtDisplayName);
+    }
+}
+
+void SchemaLoader::SeparateFieldNames(int t)
+{
+    const EngineState &s = m_engine.state();
+    const DriverDesc *target = targetDriverDesc();
+    if (s.TargetCategory != DriverCategory::Desktop || !target)
+        return;
+    TTableMapping &m = TableMappings[t];
+    QStringList names;
+    for (const FieldDesc &f : std::as_const(m.TgtFields))
+        names << f.name;
+    const QStringList unique = uniqueNames(*target, names, NameKind::Field, s.TargetLangDriver.value_or(LanguageDriver::defaultDriver()));
+    for (int i = 0; i < m.TgtFields.size(); ++i)
+        if (m.TgtFields.at(i).name != unique.at(i)) {
+            m.TgtFields[i].name = unique.at(i);
+            m.FieldsUnchanged = false;
+        }
+}
+
+namespace {
+
+// dBASE number fields: at most 20 characters and 18 decimals.
+constexpr int dbaseWidth = 20;
+constexpr int dbaseDecimals = 18;
+
+} // namespace
+
+QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<int> &fields)
+{
+    // An SQL source reads only these columns; a desktop table gives whole records.
+    TTableMapping read = m;
+    QList<int> at = fields;
+    if (m_engine.state().SourceDatabase->sqlDatabase()) {
+        read.SrcFields.clear();
+        at.clear();
+        for (int i : fields) {
+            at << int(read.SrcFields.size());
+            read.SrcFields << m.SrcFields.at(i);
+        }
+    }
+    QList<DecimalRoom> rooms(fields.size());
+    SourceRows rows(m_engine, read);
+    QVariantList row;
+    while (rows.next(&row))
+        for (int k = 0; k < at.size(); ++k)
+            if (const std::optional<DecimalText> d = DecimalText::of(row.value(at.at(k))))
+                rooms[k].take(*d);
+    return rooms;
+}
+
+void SchemaLoader::FitNumberFields(int t)
+{
+    TTableMapping &m = TableMappings[t];
+    const DriverDesc *source = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *target = targetDriverDesc();
+    if (!source || !target)
+        return;
+    const bool dbase = target->name == QLatin1String("DBASE");
+    // SQLite keeps any number in a decimal column, whatever its declared digits.
+    const bool sqliteSource = source->name == QLatin1String("SQLITE");
+    QList<int> fields;
+    for (int i = 0; i < m.SrcFields.size(); ++i) {
+        const Logical from = typemap::logicalOf(*source, m.SrcFields.at(i));
+        const FieldTypeDesc *type = target->type(m.TgtFields.at(i).type);
+        if (!type || (type->logical != Logical::Bcd && !(dbase && type->logical == Logical::Float)))
+            continue;
+        // A decimal declared without digits into a field that needs them.
+        const bool unsized = m.SrcFields.at(i).units1 <= 0 && m.TgtFields.at(i).units1 > 0;
+        if (dbase ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd)
+                  : (from == Logical::Bcd && (sqliteSource || unsized)))
+            fields << i;
+    }
+    if (fields.isEmpty())
+        return;
+    const QList<DecimalRoom> rooms = numberRoom(m, fields);
+    for (int k = 0; k < fields.size(); ++k) {
+        const DecimalRoom &room = rooms.at(k);
+        FieldDesc &f = m.TgtFields[fields.at(k)];
+        const FieldDesc &src = m.SrcFields.at(fields.at(k));
+        if (!room.any)
+            continue;
+        // The source's own decimals stay where the field has room for them.
+        const int declared = typemap::logicalOf(*source, src) == Logical::Bcd ? src.units2 : 0;
+        const int decimals = qMax(room.decimals, declared);
+        if (dbase) {
+            // Where no one field holds every value, the one that holds the most;
+            // the move leaves the others out and reports them.
+            const DecimalRoom::Field fittest = room.fittest(dbaseWidth, dbaseDecimals, declared);
+            f.units1 = fittest.width;
+            f.units2 = fittest.decimals;
+        } else {
+            f.units2 = decimals;
+            if (f.units1 > 0)
+                f.units1 = qMax(f.units1, room.integerDigits + decimals);
+            const FieldTypeDesc *type = target->type(f.type);
+            if (target->name != QLatin1String("SQLITE") && type && type->maxSize > 0) {
+                f.units1 = qMin(f.units1, type->maxSize);
+                f.units2 = qMin(f.units2, type->maxDecimals);
+            }
+        }
+        // What the field now holds is every value of the source.
+        m.TypeNotes.removeIf([&](const QString &note) { return note.startsWith(f.name + QStringLiteral(": ")); });
     }
 }
 

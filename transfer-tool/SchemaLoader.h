@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecimalText.h"
 #include "Drivers.h"
 #include "TableSchema.h"
 
@@ -39,6 +40,13 @@ public:
     // On desktop targets, where each table is a file of one directory: the
     // target names of the tables made unique, so no file replaces another.
     void SeparateDesktopTableNames();
+    // On desktop targets: the target field names of table t made unique
+    // within it, as long names cut to one field name would lose a column.
+    void SeparateFieldNames(int t);
+    // The number fields of table t made wide enough, with enough decimals,
+    // for every value the source holds: dBASE number fields, and decimals
+    // of SQLite, which keeps numbers beyond their declared digits.
+    void FitNumberFields(int t);
     void LoadFieldTypeLists();
     void LoadTargetTableNames();
     QString LinkedTableName(const QString &path) const;
@@ -67,6 +75,8 @@ public:
     QString targetTypeName(int t, int code) const;
 
 private:
+    // The room the values of the given fields of the source take.
+    QList<DecimalRoom> numberRoom(const TTableMapping &m, const QList<int> &fields);
     int selectedTable(const QString &sourceName) const;
     const DriverDesc *targetDriverDesc() const;
     int ensureSingleFieldIndex(int t, int field, bool master);

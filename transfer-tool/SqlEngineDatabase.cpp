@@ -4,8 +4,10 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "Sql.h"
+#include "SqlIdentifiers.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlIndex>
 #include <QSqlRecord>
@@ -50,6 +52,46 @@ struct RawForeignKey {
     QString onDelete;
 };
 
+// The key list and the WHERE condition of a CREATE INDEX statement, found
+// by the parenthesis that closes the key list (quotes and strings skipped).
+struct IndexStatement {
+    QString keys;
+    QString condition;
+};
+
+IndexStatement indexStatementParts(const QString &ddl)
+{
+    IndexStatement parts;
+    int depth = 0;
+    QChar quote;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < ddl.size(); ++i) {
+        const QChar c = ddl.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            if (depth++ == 0 && open < 0)
+                open = i;
+        } else if (c == QLatin1Char(')') && --depth == 0 && open >= 0) {
+            parts.keys = ddl.mid(open + 1, i - open - 1).trimmed();
+            static const QRegularExpression where(QStringLiteral("^\\s*WHERE\\s+"), QRegularExpression::CaseInsensitiveOption);
+            const QString rest = ddl.mid(i + 1);
+            const auto m = where.match(rest);
+            if (m.hasMatch())
+                parts.condition = rest.mid(m.capturedEnd()).trimmed();
+            break;
+        }
+    }
+    return parts;
+}
+
 QString ruleText(const QString &rule)
 {
     const QString r = rule.toUpper();
@@ -69,6 +111,19 @@ public:
     QString defaultDriverProperty() const override { return m_defaultDriver; }
     QString langDriverName() const override { return m_langDriver; }
     Database *sqlDatabase() override { return m_db.get(); }
+
+    bool storesAnyCharacter() override
+    {
+        if (isSqlite())
+            return true;
+        if (!isPostgres())
+            return false;
+        try {
+            return sql::scalar(*m_db, QStringLiteral("SHOW server_encoding")).toString().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+    }
 
     QStringList tableNames() override
     {
@@ -144,6 +199,8 @@ private:
                 }
                 c.notNull = q.value(QStringLiteral("not_null")).toInt() != 0;
                 c.defaultValue = q.value(QStringLiteral("dflt_value")).toString();
+                if (c.declaredType.trimmed().isEmpty())
+                    c.declaredType = typeOfValues(table, c.name);
                 c.autoNumbered = numbered && q.value(QStringLiteral("pk")).toInt() > 0
                                  && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
                 list << c;
@@ -181,15 +238,36 @@ private:
         return list;
     }
 
+    // An untyped SQLite column takes any value: its type is what its values
+    // are, so that whole numbers stay whole numbers and texts texts.
+    QString typeOfValues(const QString &table, const QString &column)
+    {
+        QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT DISTINCT typeof(%1) AS kind FROM %2 WHERE %1 IS NOT NULL")
+                                           .arg(sqlident::quoted(m_driver, column), sqlident::quoted(m_driver, table)));
+        QStringList kinds;
+        while (q.next())
+            kinds << q.value(QStringLiteral("kind")).toString();
+        if (kinds.contains(QLatin1String("blob")))
+            return QStringLiteral("BLOB");
+        if (kinds.isEmpty() || kinds.contains(QLatin1String("text")))
+            return QStringLiteral("TEXT");
+        if (!kinds.contains(QLatin1String("real")))
+            return QStringLiteral("INTEGER");
+        return kinds.contains(QLatin1String("integer")) ? QStringLiteral("NUMERIC") : QStringLiteral("REAL");
+    }
+
     QList<RawIndex> indexes(const QString &table)
     {
         QList<RawIndex> list;
         if (isSqlite()) {
             QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name, \"unique\" AS is_unique, origin, partial "
                                                           "FROM pragma_index_list(?) ORDER BY name"), {table});
+            QSet<QString> partialIndexes;
             while (q.next()) {
                 RawIndex ix;
                 ix.name = q.value(QStringLiteral("name")).toString();
+                if (q.value(QStringLiteral("partial")).toInt() != 0)
+                    partialIndexes.insert(ix.name);
                 ix.unique = q.value(QStringLiteral("is_unique")).toInt() != 0;
                 ix.primary = q.value(QStringLiteral("origin")).toString() == QLatin1String("pk");
                 list << ix;
@@ -198,13 +276,14 @@ private:
                 QSqlQuery k = sql::exec(*m_db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {ix.name});
                 while (k.next())
                     ix.columns << k.value(QStringLiteral("name")).toString();
-                if (ix.columns.contains(QString())) {
-                    const QString ddl = sql::scalar(*m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                                                    {ix.name}).toString();
-                    const qsizetype open = ddl.indexOf(QLatin1Char('('));
-                    const qsizetype close = ddl.lastIndexOf(QLatin1Char(')'));
-                    if (open >= 0 && close > open)
-                        ix.expression = ddl.mid(open + 1, close - open - 1).trimmed();
+                const bool partial = partialIndexes.contains(ix.name);
+                if (ix.columns.contains(QString()) || partial) {
+                    const IndexStatement parts = indexStatementParts(sql::scalar(
+                        *m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {ix.name}).toString());
+                    if (ix.columns.contains(QString()))
+                        ix.expression = parts.keys;
+                    if (partial)
+                        ix.condition = parts.condition;
                 }
             }
             // An INTEGER PRIMARY KEY has no index of its own.
@@ -325,6 +404,8 @@ private:
         if (isSqlite()) {
             if (c.autoNumbered)
                 return code("AUTOINCREMENT");
+            if (t.contains(QLatin1String("NUMERIC_TEXT")))
+                return code("NUMERIC_TEXT");
             // The column's affinity, with the names that tell dates and flags apart.
             if (t.contains(QLatin1String("BOOL")))
                 return code("BOOLEAN");

@@ -145,8 +145,21 @@ QString SqlTableCreator::columnList(const TTableMapping &m, const QList<int> &fi
     return names.join(QLatin1Char(','));
 }
 
+int SqlTableCreator::declaredPrimaryIndex(const TTableMapping &m)
+{
+    if (drivers::categoryOf(m.SrcProps.tableType) != DriverCategory::SqlServer)
+        return -1;
+    for (int k = 0; k < m.TgtIndexes.size(); ++k)
+        if (m.TgtIndexes.at(k).primary && !m.TgtIndexes.at(k).keyFields.isEmpty() && !m.TgtIndexes.at(k).keyFields.contains(0))
+            return k;
+    return -1;
+}
+
 QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
 {
+    // Between SQL engines a declared primary key stays the table's key.
+    if (const int k = declaredPrimaryIndex(m); k >= 0)
+        return m.TgtIndexes.at(k).keyFields;
     for (const LinkDesc &link : m.Links) {
         if (link.type != LinkType::Master)
             continue;

@@ -43,6 +43,10 @@ public:
     // One statement, except on MSACCESS, which takes one constraint at a time.
     QStringList BuildForeignKeySql(int t) const;
 
+    // The position of the primary index an SQL source declares, which the
+    // table's PRIMARY KEY clause keeps; -1 when there is none.
+    static int declaredPrimaryIndex(const TTableMapping &m);
+
     // A name as this target's statements write it.
     QString writtenName(const QString &name) const;
 

@@ -10,6 +10,7 @@
 #include "TransferEngine.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace vess {
@@ -24,6 +25,36 @@ bool isType(const QString &value, const char *type)
 [[noreturn]] void unsupported(const QString &what)
 {
     throw EngineError(what + QStringLiteral(": not supported"), EngineError::Unsupported);
+}
+
+// An index over only some rows is never made over all of them.
+[[noreturn]] void noPartialIndexes(const IndexDesc &ix, const QString &table)
+{
+    unsupported(QStringLiteral("Index %1 of table %2 holds only the rows where %3; the target has no partial indexes")
+                    .arg(ix.name.isEmpty() ? ix.tagName : ix.name, table, ix.keyCondition));
+}
+
+// A partial index's condition as the target reads it: PostgreSQL writes
+// casts ("'x'::text") that SQLite does not take; strings stay as they are.
+QString partialCondition(const QString &targetDriver, const QString &condition)
+{
+    if (!isType(targetDriver, "SQLITE"))
+        return condition;
+    static const QRegularExpression cast(QStringLiteral(
+        "::\\s*(character varying|double precision|(timestamp|time) with(out)? time zone|[A-Za-z_][A-Za-z_0-9]*)"
+        "(\\([0-9, ]*\\))?(\\[\\])?"));
+    QString out;
+    qsizetype from = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i <= condition.size(); ++i) {
+        if (i < condition.size() && condition.at(i) != QLatin1Char('\''))
+            continue;
+        const QString part = condition.mid(from, i - from + (i < condition.size() ? 1 : 0));
+        out += inString ? part : QString(part).remove(cast);
+        inString = !inString;
+        from = i + 1;
+    }
+    return out.trimmed();
 }
 
 } // namespace
@@ -126,9 +157,14 @@ void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
     Database *db = s.TargetDatabase->sqlDatabase();
     if (!db)
         unsupported(QStringLiteral("Index %1 of table %2 on the target %3").arg(ix.name, m.TgtDisplayName, s.TargetDriver));
-    const QString statement = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                                  .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
-                                       sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
+    QString statement = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                            .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
+                                 sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
+    if (!ix.keyCondition.isEmpty()) {
+        if (!isType(s.TargetDriver, "SQLITE") && !isType(s.TargetDriver, "POSTGRES"))
+            noPartialIndexes(ix, m.TgtDisplayName);
+        statement += QStringLiteral(" WHERE ") + partialCondition(s.TargetDriver, ix.keyCondition);
+    }
     try {
         sql::exec(*db, statement);
     } catch (const DbError &e) {
@@ -174,6 +210,9 @@ void TableSteps::AddTargetIndex(int t, int k)
     if (ix.keyFields.contains(0))
         throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
                               .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
+    // The table was created with this key.
+    if (sqlTarget() && k == SqlTableCreator::declaredPrimaryIndex(m))
+        return;
     const bool primary = ix.primary;
     const QString generated = m.TgtDisplayName + QString::number(ix.id);
     if (primary && ix.name.isEmpty())
@@ -195,6 +234,8 @@ void TableSteps::AddTargetIndex(int t, int k)
             if (ix.name.isEmpty())
                 ix.name = generated;
             createSqlIndex(t, ix);
+        } else if (!ix.keyCondition.isEmpty()) {
+            noPartialIndexes(ix, m.TgtDisplayName);
         } else if (isType(s.TargetTableType, "DBASE")) {
             if (ix.tagName.isEmpty())
                 ix.tagName = ix.name.left(31);

@@ -208,6 +208,7 @@ void TransferEngine::openTarget(const QString &aliasName)
         m_state.TargetLangDriverName = m_state.TargetLangDriver->symbolicName();
     }
     m_state.QuoteNames = ReadQuoteFlag(driver);
+    m_state.TargetUnicode = db->storesAnyCharacter();
     m_state.TargetDatabase = std::move(db);
 }
 

@@ -29,6 +29,8 @@ struct EngineState {
     DriverCategory TargetCategory = DriverCategory::Desktop;
     QString TargetLangDriverName;
     std::optional<LanguageDriver> TargetLangDriver;
+    // The target stores texts in Unicode: the language driver limits none of them.
+    bool TargetUnicode = false;
     bool QuoteNames = true;
     bool PassThruChanged = false;
     QString SavedPassThruMode;

@@ -27,7 +27,7 @@ constexpr Row rows[] = {
     {Logical::FmtMemo,  {"Formatted Memo:1:0", "Binary", "BLOB", "BYTEA", "IMAGE", "IMAGE", "BLOB", "BLOB", "LONGBINARY", "BLOB"}},
     {Logical::Int16,    {"Short", "Numeric:6:0", "INTEGER", "SMALLINT", "SMALLINT", "SMALLINT", "NUMBER:6:0", "SMALLINT", "SHORT", "SMALLINT"}},
     {Logical::Int32,    {"Long Integer", "Numeric:11:0", "INTEGER", "INTEGER", "INT", "INT", "NUMBER:11:0", "INTEGER", "LONG", "INTEGER"}},
-    {Logical::Int64,    {"Number|integers beyond 15 digits lose their last digits", "Numeric:20:0", "BIGINT", "BIGINT", "BIGINT", "NUMERIC:19:0", "NUMBER:19:0", "BIGINT",
+    {Logical::Int64,    {"Number|integers beyond 15 digits lose their last digits", "Numeric:20:0", "INTEGER", "BIGINT", "BIGINT", "NUMERIC:19:0", "NUMBER:19:0", "BIGINT",
                          "DOUBLE|integers beyond 15 digits lose their last digits", "NUMERIC:18:0|integers beyond 18 digits are refused"}},
     {Logical::AutoInc,  {"Autoincrement", "Numeric:11:0|values kept, no longer generated", "AUTOINCREMENT", "SERIAL",
                          "INT|values kept, no longer generated", "INT|values kept, no longer generated", "NUMBER:11:0|values kept, no longer generated",
@@ -38,9 +38,9 @@ constexpr Row rows[] = {
                          "DOUBLE|digits beyond 15 are lost", "NUMERIC:*:*"}},
     {Logical::Bool,     {"Logical", "Logical", "BOOLEAN", "BOOLEAN", "BIT", "BIT", "NUMBER:1:0", "SMALLINT", "BIT", "SMALLINT"}},
     {Logical::Date,     {"Date", "Date", "DATE", "DATE", "DATETIME", "DATETIME", "DATE", "DATE", "DATETIME", "DATE"}},
-    {Logical::Time,     {"Time", "Character:8:0|times of day kept as text hh:mm:ss", "TIME", "TIME", "DATETIME", "DATETIME",
+    {Logical::Time,     {"Time", "Character:15:0|times of day kept as text hh:mm:ss.ffffff", "TIME", "TIME", "DATETIME", "DATETIME",
                          "DATE", "TIME", "DATETIME", "TIME"}},
-    {Logical::Timestamp,{"TimeStamp", "Character:19:0|date and time kept as text yyyy-MM-dd hh:mm:ss", "TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIME",
+    {Logical::Timestamp,{"TimeStamp", "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff", "TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIME",
                          "DATE", "TIMESTAMP", "DATETIME", "TIMESTAMP"}},
     {Logical::Blob,     {"Binary:1:0", "Binary", "BLOB", "BYTEA", "IMAGE", "IMAGE", "BLOB", "BLOB", "LONGBINARY", "BLOB"}},
     {Logical::Bytes,    {"Bytes:*:0", "Binary", "BLOB", "BYTEA", "BINARY:*:0", "BINARY:*:0", "RAW:*:0", "VARCHAR FOR BIT DATA:*:0", "LONGBINARY", "BLOB"}},
@@ -98,6 +98,15 @@ int sourceSize(const DriverDesc &from, const FieldDesc &field)
     return t && t->maxSize > 0 ? t->maxSize : 255;
 }
 
+// A type of the driver for the same values with room for more digits.
+const FieldTypeDesc *widerType(const DriverDesc &to, const FieldTypeDesc &type)
+{
+    for (const FieldTypeDesc &t : to.fieldTypes)
+        if (t.logical == type.logical && t.creatable && t.maxSize > type.maxSize)
+            return &t;
+    return nullptr;
+}
+
 } // namespace
 
 Logical logicalOf(const DriverDesc &driver, const FieldDesc &field)
@@ -131,15 +140,26 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
         return out;
     Cell cell = parse(rowOf(logical)->cells[size_t(column)]);
     const FieldTypeDesc *type = to.typeNamed(cell.type);
-    int size = cell.size == QLatin1String("*") ? sourceSize(from, field) : cell.size.toInt();
+    // A decimal declared without digits holds any number of them.
+    const bool unsized = logical == Logical::Bcd && field.units1 <= 0;
+    int size = cell.size == QLatin1String("*") ? (unsized ? 0 : sourceSize(from, field)) : cell.size.toInt();
     int decimals = cell.decimals == QLatin1String("*") ? field.units2 : cell.decimals.toInt();
-    if (type && type->maxSize > 0 && size > type->maxSize) {
+    // SQLite holds no more digits than a double in a numeric column: another
+    // SQLite file keeps them in the same kind of column, as they are.
+    const bool sqliteNumbers = logical == Logical::Bcd && from.name == QLatin1String("SQLITE") && to.name == from.name;
+    if (type && type->maxSize > 0 && !sqliteNumbers && (size > type->maxSize || (unsized && size == 0))) {
         if (logical == Logical::String) {
             // Longer than the target's character type: its memo type holds it whole.
             cell = parse(rowOf(Logical::Memo)->cells[size_t(column)]);
             type = to.typeNamed(cell.type);
             size = cell.size.toInt();
             decimals = 0;
+        } else if (const FieldTypeDesc *wider = widerType(to, *type)) {
+            type = wider;
+        } else if (size == 0 && to.name == QLatin1String("POSTGRES")) {
+            // NUMERIC without precision keeps every digit.
+        } else if (size == 0) {
+            size = type->maxSize;
         } else {
             size = type->maxSize;
             cell.note = QStringLiteral("digits beyond %1 are lost").arg(size);
@@ -150,7 +170,7 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     if (type && type->maxDecimals > 0 && decimals >= size && size > 0)
         decimals = size - 1;
     out.type = type ? type->code : 0;
-    out.units1 = type && type->maxSize > 0 ? size : 0;
+    out.units1 = type && (type->maxSize > 0 || sqliteNumbers) ? size : 0;
     out.units2 = type && type->maxDecimals > 0 ? decimals : 0;
     out.note = cell.note;
     return out;

@@ -55,6 +55,7 @@ struct Run {
         s.TargetCategory = DriverCategory::SqlServer;
         s.TargetLangDriver = LanguageDriver::defaultDriver();
         s.TargetDatabase = openSqlDatabase(scratch.connectAgain(QStringLiteral("vdesktarget")), driver, {}, {});
+        s.TargetUnicode = s.TargetDatabase->storesAnyCharacter();
     }
     void targetDirectory(const QString &dir, const QString &tableType)
     {
@@ -161,10 +162,10 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget_data()
     testdb::addEngineRows();
 }
 
-// SQLite into SQLite or PostgreSQL: GBK texts arrive whole; a text GBK cannot
-// hold, one too long for its column and one the target refuses are left out
-// and written to "problems", a key the target holds to "keyviol"; the batch
-// around a failing row keeps its other rows.
+// SQLite into SQLite or PostgreSQL: texts arrive whole, also those GBK cannot
+// hold (both targets store Unicode); a text too long for its column and one
+// the target refuses are left out and written to "problems", a key the target
+// holds to "keyviol"; the batch around a failing row keeps its other rows.
 void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
 {
     TESTDB_OPEN(target);
@@ -204,21 +205,20 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     const MoveResult &r = run.steps.lastMove();
     // SQLite's TEXT holds any length; PostgreSQL's VARCHAR(12) does not.
     const bool sized = target.engine() == QLatin1String("postgres");
-    QCOMPARE(r.movedRecords, sized ? 2 : 3);
-    QCOMPARE(r.unencodableTexts, 1);
-    QCOMPARE(r.problemRecords, sized ? 3 : 2);
+    QCOMPARE(r.movedRecords, sized ? 3 : 4);
+    QCOMPARE(r.unencodableTexts, 0);
+    QCOMPARE(r.problemRecords, sized ? 2 : 1);
     QCOMPARE(r.keyViolations, 1);
     QCOMPARE(r.changedRecords, 0);
-    QVERIFY2(r.problems.first().startsWith(QLatin1String("Row 2: name: ")) && r.problems.first().contains(QLatin1String("GBK")),
-             qPrintable(r.problems.first()));
     if (sized)
-        QVERIFY2(r.problems.at(1).startsWith(QLatin1String("Row 3: name: the text is longer than 12")), qPrintable(r.problems.at(1)));
+        QVERIFY2(r.problems.first().startsWith(QLatin1String("Row 3: name: the text is longer than 12")), qPrintable(r.problems.first()));
     QVERIFY2(r.problems.last().startsWith(QLatin1String("Row 4: ")), qPrintable(r.problems.last()));
 
-    QStringList expected = {QStringLiteral("1|") + gbkText + QStringLiteral("|12.5|2026-03-04"), QStringLiteral("5|before|-|-"),
+    QStringList expected = {QStringLiteral("1|") + gbkText + QStringLiteral("|12.5|2026-03-04"),
+                            QStringLiteral("2|") + emoji + QStringLiteral("|1|2026-03-05"), QStringLiteral("5|before|-|-"),
                             QStringLiteral("6|滚针|4.25|2026-03-09")};
     if (!sized)
-        expected.insert(1, QStringLiteral("3|") + QStringLiteral("x").repeated(13) + QStringLiteral("|2|2026-03-06"));
+        expected.insert(2, QStringLiteral("3|") + QStringLiteral("x").repeated(13) + QStringLiteral("|2|2026-03-06"));
     QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT id, name, amount, due FROM orders ORDER BY id"), {}, QStringLiteral("-")),
              expected);
 
@@ -226,7 +226,9 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     QCOMPARE(QFileInfo(r.problemTable).fileName(), QStringLiteral("problems.db"));
     const QStringList left = texts(desktop::readRecords(r.problemTable, {}));
     QCOMPARE(left.size(), r.problemRecords);
-    QVERIFY2(left.at(0).startsWith(QLatin1String("2||1|2026-03-05|name: the text cannot be held")), qPrintable(left.at(0)));
+    if (sized)
+        QVERIFY2(left.at(0).startsWith(QStringLiteral("3|%1|2|2026-03-06|name: the text is longer").arg(QStringLiteral("x").repeated(13))),
+                 qPrintable(left.at(0)));
     QVERIFY(left.last().startsWith(QLatin1String("4|refused|-5|2026-03-07|")));
     const QStringList violated = texts(desktop::readRecords(r.keyViolationTable, {}));
     QCOMPARE(violated.size(), 1);
@@ -234,6 +236,8 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
 
     // Indexes after the data: a primary index without name gets the table's
     // name and its id; a tag name becomes the name; the flag stays as it was.
+    // (A desktop table's primary index: an SQL source's is the table's key.)
+    run.schema.TableMappings[0].SrcProps.tableType = QStringLiteral("PARADOX");
     QList<IndexDesc> &ixs = run.schema.TableMappings[0].TgtIndexes;
     ixs = {index({}, {}, true, {1}, 0), index(QStringLiteral("byname"), QStringLiteral("TAG1"), false, {2}, 1),
            index(QStringLiteral("nofields"), {}, false, {}, 2)};
@@ -363,6 +367,8 @@ void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm_data()
     QTest::newRow("stamp as stored") << stamp << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04 08:09:10");
     QTest::newRow("stamp with ms") << stamp << QVariant("2026-03-04 08:09:10.123") << QVariant("2026-03-04 08:09:10.123");
     QTest::newRow("stamp with no ms") << stamp << QVariant("2026-03-04 08:09:10.000") << QVariant("2026-03-04 08:09:10");
+    QTest::newRow("stamp with microseconds") << stamp << QVariant("9999-12-31 23:59:59.999999") << QVariant("9999-12-31 23:59:59.999999");
+    QTest::newRow("time with microseconds") << int(Logical::Time) << QVariant("23:59:59.999999") << QVariant("23:59:59.999999");
     QTest::newRow("stamp with T") << stamp << QVariant("2026-03-04T08:09:10") << QVariant("2026-03-04 08:09:10");
     QTest::newRow("stamp of a date") << stamp << QVariant("2026-03-04") << QVariant("2026-03-04 00:00:00");
     QTest::newRow("stamp value") << stamp << QVariant(QDateTime(QDate(2026, 3, 4), QTime(8, 9, 10, 5))) << QVariant("2026-03-04 08:09:10.005");
@@ -531,10 +537,11 @@ void TestVessmarkDataMove::sqliteValuesIntoDbaseAsConverted()
         {L(0), L(-999), L(9999), L(12)},
         {L(999999999), L(-5), QVariant()},
         {L(123456789012345), L(-1)},
-        {L(9007199254740992), 2.5, -2.5, 0.5},
-        {12.5, 0.125, -0.125, L(1234), 0.005, -0.001, 1e8},
-        {3.14159, 1e-5, 0.00005, -0.0, 123456789.12345, L(-42)},
-        {1.5, -0.001, 9.9995, 99.99},
+        // Values each field holds exactly; those it cannot hold are among anyValues.
+        {L(9007199254740992), 2.0, -25.0, 0.0},
+        {12.5, 0.12, -0.13, L(1234), 0.05, -0.01, 1e8},
+        {3.1416, 1e-4, 0.0005, -0.0, 123456789.1234, L(-42)},
+        {1.5, -0.001, 9.999, 99.99},
         {QStringLiteral("2024-02-29"), QStringLiteral("1999-12-31 23:59:59"), QStringLiteral("0001-01-01")},
         {L(1), L(0), L(-7)}};
     const QVariantList anyValues = {

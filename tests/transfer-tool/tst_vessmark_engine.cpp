@@ -1,4 +1,5 @@
 #include "DesktopTables.h"
+#include "DecimalText.h"
 #include "Drivers.h"
 #include "EngineConfig.h"
 #include "EngineError.h"
@@ -67,6 +68,8 @@ private slots:
     void typeMappingCreatesEveryPair_data();
     void typeMappingCreatesEveryPair();
     void typeMappingNamesWhatATargetCannotHold();
+    void decimalTextKeepsEveryDigit_data();
+    void decimalTextKeepsEveryDigit();
     void namesAreMadeValid_data();
     void namesAreMadeValid();
     void gbkRoundTripsAndRefusesWhatItCannotHold();
@@ -152,6 +155,44 @@ void TestVessmarkEngine::typeMappingNamesWhatATargetCannotHold()
     const MappedField i = typemap::translate(*drivers::find(QStringLiteral("DBASE")),
                                              FieldDesc{1, QStringLiteral("f"), 'N', 9, 0, 0}, *drivers::find(QStringLiteral("POSTGRES")));
     QCOMPARE(drivers::find(QStringLiteral("POSTGRES"))->type(i.type)->name, QStringLiteral("INTEGER"));
+}
+
+void TestVessmarkEngine::decimalTextKeepsEveryDigit_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");      // empty: not a number
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("fixed4");    // with four decimals; empty: a digit would be lost
+    QTest::newRow("beyond a double") << QVariant(qlonglong(9007199254740993)) << "9007199254740993" << 0 << "9007199254740993.0000";
+    QTest::newRow("smallest integer") << QVariant(std::numeric_limits<qlonglong>::min()) << "-9223372036854775808" << 0
+                                      << "-9223372036854775808.0000";
+    QTest::newRow("third") << QVariant(1.0 / 3) << "0.3333333333333333" << 16 << "";
+    QTest::newRow("tie") << QVariant(1234567890.125) << "1234567890.125" << 3 << "1234567890.1250";
+    QTest::newRow("denormal") << QVariant(5e-324) << QStringLiteral("0.") + QString(323, QLatin1Char('0')) + QStringLiteral("5") << 324 << "";
+    QTest::newRow("minus zero") << QVariant(-0.0) << "0" << 0 << "0.0000";
+    QTest::newRow("text of twenty digits") << QVariant(QStringLiteral(" 12345678901234567890.10 ")) << "12345678901234567890.1" << 1
+                                           << "12345678901234567890.1000";
+    QTest::newRow("exponent") << QVariant(QStringLiteral("-1.5e+3")) << "-1500" << 0 << "-1500.0000";
+    QTest::newRow("small exponent") << QVariant(QStringLiteral("25E-5")) << "0.00025" << 5 << "";
+    QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << "" << 0 << "";
+    QTest::newRow("letters") << QVariant(QStringLiteral("12a")) << "" << 0 << "";
+    QTest::newRow("exponent alone") << QVariant(QStringLiteral("e5")) << "" << 0 << "";
+}
+
+// Numbers as their decimal digits, never through a double on the way.
+void TestVessmarkEngine::decimalTextKeepsEveryDigit()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(QString, fixed4);
+    const std::optional<DecimalText> d = DecimalText::of(value);
+    QCOMPARE(d.has_value(), !text.isEmpty());
+    if (!d)
+        return;
+    QCOMPARE(QString::fromLatin1(d->text()), text);
+    QCOMPARE(d->decimals(), decimals);
+    QCOMPARE(QString::fromLatin1(d->fixed(4).value_or(QByteArray())), fixed4);
 }
 
 void TestVessmarkEngine::namesAreMadeValid_data()

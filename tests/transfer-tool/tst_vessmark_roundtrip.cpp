@@ -54,12 +54,13 @@ QStringList sqliteColumns(Database &db)
     return out;
 }
 
-// What PostgreSQL calls each kind of column of the catalogue.
+// What PostgreSQL calls each kind of column of the catalogue. SQLite's
+// integers are 64 bits wide, and so are their columns in the backup.
 QString postgresType(ColumnType type)
 {
     switch (type) {
     case ColumnType::Text: case ColumnType::Memo: return QStringLiteral("text");
-    case ColumnType::Integer: case ColumnType::AutoId: return QStringLiteral("integer");
+    case ColumnType::Integer: case ColumnType::AutoId: return QStringLiteral("bigint");
     case ColumnType::Double: return QStringLiteral("double precision");
     case ColumnType::Date: return QStringLiteral("date");
     case ColumnType::Timestamp: return QStringLiteral("timestamp without time zone");

@@ -101,7 +101,9 @@ int typeOf(const QString &driver, Logical logical)
 void addOrdersAndItems(Target &target)
 {
     const QString driver = target.engine.state().TargetDriver;
-    const int integer = typeOf(driver, Logical::Int32) ? typeOf(driver, Logical::Int32) : typeOf(driver, Logical::Bcd);
+    const int integer = typeOf(driver, Logical::Int32)   ? typeOf(driver, Logical::Int32)
+                        : typeOf(driver, Logical::Int64) ? typeOf(driver, Logical::Int64)
+                                                         : typeOf(driver, Logical::Bcd);
     TTableMapping orders = table(QStringLiteral("ORDERS"), {field(1, QStringLiteral("ID"), integer, 10),
                                                             field(2, QStringLiteral("NAME"), typeOf(driver, Logical::String), 30)});
     orders.Links << link(LinkType::Master, QStringLiteral("ITEMS"), {1});

@@ -1,0 +1,268 @@
+#include "AliasTransfer.h"
+#include "DesktopTables.h"
+#include "PythonReader.h"
+#include "Sql.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vesstest;
+
+namespace {
+
+// Values at the edges of what each engine holds: integers beyond 32 bits
+// and beyond a double, decimals beyond their declared digits, doubles no
+// decimal field holds, microseconds at the end of time, texts outside GBK,
+// an untyped column of whole numbers, and two long names that cut to one
+// dBASE field name. Row 3 holds 5e-324, row 4 a text outside GBK.
+const QStringList probeTable = {
+    QStringLiteral("CREATE TABLE probe (id INTEGER PRIMARY KEY, wide INTEGER, money NUMERIC(12,2), tenth DECIMAL(5,1), "
+                   "ratio REAL, stamp TIMESTAMP, clock TIME, name VARCHAR(40), loose, returnsellid INTEGER, returnselltime TIMESTAMP)"),
+    QStringLiteral("CREATE INDEX probe_positive ON probe (wide) WHERE wide > 0"),
+    QStringLiteral("INSERT INTO probe VALUES (1, 9007199254740993, 1234567890.125, 0.05, 1.0 / 3, '9999-12-31 23:59:59.999999', "
+                   "'23:59:59.999999', '滚针轴承', 42, 1, '2024-01-02 03:04:05')"),
+    QStringLiteral("INSERT INTO probe VALUES (2, -9223372036854775808, -0.5, 9999.9, 0.1, '2024-02-29 12:00:00.5', "
+                   "'00:00:00.000001', 'plain', 7, 2, NULL)"),
+    QStringLiteral("INSERT INTO probe VALUES (3, 2147483648, 0, -0.1, 5e-324, NULL, NULL, 'x', NULL, NULL, NULL)"),
+    QStringLiteral("INSERT INTO probe VALUES (4, 42, NULL, NULL, NULL, NULL, NULL, 'Öß é Ελλάδα 한국어 😀', 1, NULL, NULL)"),
+};
+const QString nonGbk = QStringLiteral("Öß é Ελλάδα 한국어 😀");
+
+// A PostgreSQL table of decimals wider than a double and times to the microsecond.
+const QStringList postgresWide = {
+    QStringLiteral("CREATE TABLE pgwide (id integer PRIMARY KEY, exact numeric(30,10), free numeric, stamp timestamp, at time)"),
+    QStringLiteral("INSERT INTO pgwide VALUES (1, 12345678901234567890.1234567891, 98765432109876543210.123456789012345, "
+                   "'2000-01-01 00:00:00.000001', '12:34:56.789012')"),
+    QStringLiteral("CREATE INDEX pgwide_timed ON pgwide (id) WHERE stamp IS NOT NULL AND at <> '00:00'::time"),
+};
+
+const QString probeSelect = QStringLiteral("SELECT id, wide, money, tenth, ratio, stamp, clock, name, loose, returnsellid, "
+                                           "returnselltime FROM probe ORDER BY id");
+
+// The rows of a SQLite file as Python's sqlite3 reads them: each value's
+// type and its repr (floats to the last bit).
+QStringList sqliteRows(const QString &path, const QString &select)
+{
+    const QString script = QStringLiteral(
+        "import sqlite3, sys\n"
+        "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+        "for row in c.execute(%1):\n"
+        "    print('|'.join(type(v).__name__ + ':' + repr(v) for v in row))\n").arg(QStringLiteral("\"\"\"%1\"\"\"").arg(select));
+    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python failed"));
+    rows.removeAll(QString());
+    return rows;
+}
+
+// The rows of a query as psql prints them, values as PostgreSQL writes them.
+QStringList psqlRows(const testdb::Scratch &db, const QString &select)
+{
+    const ConnectionParams &p = db.params();
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-At"), QStringLiteral("-F"), QStringLiteral("|"),
+                                        QStringLiteral("-h"), p.serverName, QStringLiteral("-p"), QString::number(p.port),
+                                        QStringLiteral("-U"), p.userName, QStringLiteral("-d"), p.databaseName,
+                                        QStringLiteral("-c"), select});
+    if (!psql.waitForFinished(60000) || psql.exitCode() != 0)
+        return {QStringLiteral("psql failed: ") + QString::fromUtf8(psql.readAllStandardError())};
+    QStringList rows = QString::fromUtf8(psql.readAllStandardOutput()).split(QLatin1Char('\n'));
+    rows.removeAll(QString());
+    return rows;
+}
+
+// A dBASE table as a reader of the file format sees it: a line of fields
+// (name:type width.decimals), then each record's values, memos from the
+// .dbt, texts in GBK.
+QStringList dbaseRows(const QString &path)
+{
+    static const QString script = QStringLiteral(
+        "import os, struct, sys\n"
+        "p = sys.argv[1]\n"
+        "d = open(p, 'rb').read()\n"
+        "n, hl, rl = struct.unpack('<IHH', d[4:12])\n"
+        "fs = []\n"
+        "o = 32\n"
+        "while d[o] != 0x0D:\n"
+        "    fs.append((d[o:o + 11].split(b'\\0')[0].decode(), chr(d[o + 11]), d[o + 16], d[o + 17]))\n"
+        "    o += 32\n"
+        "mp = p[:-4] + '.dbt'\n"
+        "memo = open(mp, 'rb').read() if os.path.exists(mp) else b''\n"
+        "print('|'.join('%s:%s%d.%d' % f for f in fs))\n"
+        "for r in range(n):\n"
+        "    rec = d[hl + r * rl:hl + (r + 1) * rl]\n"
+        "    pos = 1\n"
+        "    out = []\n"
+        "    for name, t, w, dec in fs:\n"
+        "        raw = rec[pos:pos + w].strip()\n"
+        "        pos += w\n"
+        "        if t == 'M' and raw:\n"
+        "            s = memo[int(raw) * 512:]\n"
+        "            raw = s[:s.find(b'\\x1a')]\n"
+        "        out.append(raw.decode('gbk'))\n"
+        "    print('|'.join(out))\n");
+    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python failed"));
+    rows.removeAll(QString());
+    return rows;
+}
+
+QString statusOf(const TransferResult &r, const QString &operation, const QString &name)
+{
+    for (const vess::ReportRow &row : r.rows)
+        if (row.Operation == operation && (row.NewName.startsWith(name) || row.OldName == name))
+            return row.Status;
+    return QStringLiteral("no row");
+}
+
+} // namespace
+
+// A table of probe values moved SQLite → SQLite, SQLite → PostgreSQL,
+// PostgreSQL → SQLite, and to dBASE and Paradox, compared value by value with
+// readers of our own making on no side: Python's sqlite3, psql, and the dBASE
+// file format read by a few lines of Python.
+class TestVessmarkProbeValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void probeValuesKeepTheirDigitsKeysAndTexts();
+};
+
+void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
+{
+    testdb::Scratch backup(QStringLiteral("postgres"));
+    if (!backup.ready()) {
+        if (testdb::postgresRequired())
+            QFAIL(qPrintable(backup.problem()));
+        QSKIP(qPrintable(backup.problem()));
+    }
+    TESTDB_OPEN_SQLITE(source);
+    for (const QString &statement : probeTable)
+        sql::exec(source.db(), statement);
+    for (const QString &statement : postgresWide)
+        sql::exec(backup.db(), statement);
+
+    QTemporaryDir dir;
+    const QString copyPath = dir.filePath(QStringLiteral("copy.db"));
+    const QString restoredPath = dir.filePath(QStringLiteral("restored.db"));
+    QDir().mkpath(dir.filePath(QStringLiteral("dbf")));
+    QDir().mkpath(dir.filePath(QStringLiteral("px")));
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {aliasOn(QStringLiteral("Source"), source), aliasOn(QStringLiteral("Backup"), backup),
+                                          fileAlias(QStringLiteral("Copy"), copyPath), fileAlias(QStringLiteral("Restored"), restoredPath),
+                                          directoryAlias(QStringLiteral("Dbf"), dir.filePath(QStringLiteral("dbf")), QStringLiteral("DBASE")),
+                                          directoryAlias(QStringLiteral("Px"), dir.filePath(QStringLiteral("px")), QStringLiteral("PARADOX"))});
+    const QStringList original = sqliteRows(source.params().databaseName, probeSelect);
+    QCOMPARE(original.size(), 4);
+
+    // SQLite → SQLite: every value as it was, of its storage class; the
+    // rowid alias, the untyped column's integers and the partial index kept.
+    const TransferResult copied = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Copy"), dir.path());
+    QVERIFY2(copied.failure.isEmpty(), qPrintable(copied.failure));
+    QCOMPARE(failedSteps(copied), QStringList());
+    QCOMPARE(sqliteRows(copyPath, probeSelect), original);
+    QCOMPARE(sqliteRows(copyPath, QStringLiteral("SELECT typeof(loose), typeof(wide) FROM probe WHERE id = 1")),
+             QStringList{QStringLiteral("str:'integer'|str:'integer'")});
+    QCOMPARE(sqliteRows(copyPath, QStringLiteral("SELECT name, type, pk FROM pragma_table_info('probe') WHERE pk > 0")),
+             QStringList{QStringLiteral("str:'id'|str:'INTEGER'|int:1")});
+    // A rowid alias has no index of its own.
+    QCOMPARE(sqliteRows(copyPath, QStringLiteral("SELECT count(*) FROM pragma_index_list('probe') WHERE origin = 'pk'")),
+             QStringList{QStringLiteral("int:0")});
+    QVERIFY(sqliteRows(copyPath, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'probe_positive'"))
+                .value(0).contains(QLatin1String("WHERE wide > 0")));
+
+    // SQLite → PostgreSQL: 64-bit integers, decimals of the source's digits
+    // widened to the values, doubles to the last bit, microseconds, every
+    // character; a primary key and the partial index.
+    const TransferResult saved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Backup"), dir.path(),
+                                             {QStringLiteral("probe")});
+    QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
+    QCOMPARE(failedSteps(saved), QStringList());
+    QCOMPARE(psqlRows(backup, probeSelect),
+             QStringList({QStringLiteral("1|9007199254740993|1234567890.125|0.05|0.3333333333333333|9999-12-31 23:59:59.999999|"
+                                         "23:59:59.999999|滚针轴承|42|1|2024-01-02 03:04:05"),
+                          QStringLiteral("2|-9223372036854775808|-0.500|9999.90|0.1|2024-02-29 12:00:00.5|00:00:00.000001|plain|7|2|"),
+                          QStringLiteral("3|2147483648|0.000|-0.10|5e-324|||x|||"),
+                          QStringLiteral("4|42||||||") + nonGbk + QStringLiteral("|1||")}));
+    QCOMPARE(psqlRows(backup, QStringLiteral("SELECT column_name, data_type, numeric_precision, numeric_scale FROM information_schema.columns "
+                                             "WHERE table_name = 'probe' AND column_name IN ('id', 'wide', 'money', 'tenth', 'loose') "
+                                             "ORDER BY ordinal_position")),
+             QStringList({QStringLiteral("id|bigint|64|0"), QStringLiteral("wide|bigint|64|0"), QStringLiteral("money|numeric|13|3"),
+                          QStringLiteral("tenth|numeric|6|2"), QStringLiteral("loose|bigint|64|0")}));
+    QCOMPARE(psqlRows(backup, QStringLiteral("SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = 'probe'::regclass "
+                                             "AND contype = 'p'")),
+             QStringList{QStringLiteral("PRIMARY KEY (id)")});
+    QCOMPARE(psqlRows(backup, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'probe_positive'")),
+             QStringList{QStringLiteral("CREATE INDEX probe_positive ON public.probe USING btree (wide) WHERE (wide > 0)")});
+
+    // PostgreSQL → SQLite: the probe comes back as it left, decimals wider
+    // than a double keep every digit, times their microseconds.
+    const TransferResult restored = transferAll(aliases, QStringLiteral("Backup"), QStringLiteral("Restored"), dir.path());
+    QVERIFY2(restored.failure.isEmpty(), qPrintable(restored.failure));
+    QCOMPARE(failedSteps(restored), QStringList());
+    QCOMPARE(sqliteRows(restoredPath, probeSelect), original);
+    QCOMPARE(sqliteRows(restoredPath, QStringLiteral("SELECT exact, free, stamp, at FROM pgwide")),
+             QStringList{QStringLiteral("str:'12345678901234567890.1234567891'|str:'98765432109876543210.123456789012345'|"
+                                        "str:'2000-01-01 00:00:00.000001'|str:'12:34:56.789012'")});
+    QCOMPARE(sqliteRows(restoredPath, QStringLiteral("SELECT name, pk FROM pragma_table_info('probe') WHERE pk > 0 "
+                                                     "UNION ALL SELECT name, pk FROM pragma_table_info('pgwide') WHERE pk > 0")),
+             QStringList({QStringLiteral("str:'id'|int:1"), QStringLiteral("str:'id'|int:1")}));
+    QVERIFY(sqliteRows(restoredPath, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'probe_positive'"))
+                .value(0).contains(QLatin1String("WHERE (wide > 0)")));
+    // PostgreSQL's casts are left out of a condition SQLite reads.
+    const QString timed = sqliteRows(restoredPath, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'pgwide_timed'")).value(0);
+    QVERIFY2(timed.contains(QLatin1String("WHERE ((stamp IS NOT NULL) AND (at <> '00:00:00'))")), qPrintable(timed));
+
+    // dBASE (GBK): number fields as wide as the values need, each value digit
+    // for digit; 5e-324 and the text outside GBK leave their rows out, the
+    // problem table keeps them; the two long names become two fields, and
+    // the report says which.
+    const TransferResult dbf = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Dbf"), dir.path(), {QStringLiteral("probe")});
+    QVERIFY2(dbf.failure.isEmpty(), qPrintable(dbf.failure));
+    const QStringList written = dbaseRows(dir.filePath(QStringLiteral("dbf/probe.dbf")));
+    QCOMPARE(written.value(0), QStringLiteral("id:N20.0|wide:N20.0|money:N14.3|tenth:N7.2|ratio:F18.16|stamp:C26.0|clock:C15.0|"
+                                              "name:C40.0|loose:N20.0|returnsell:N20.0|returnsel1:C26.0"));
+    QCOMPARE(written.mid(1),
+             QStringList({QStringLiteral("1|9007199254740993|1234567890.125|0.05|0.3333333333333333|9999-12-31 23:59:59.999999|"
+                                         "23:59:59.999999|滚针轴承|42|1|2024-01-02 03:04:05"),
+                          QStringLiteral("2|-9223372036854775808|-0.500|9999.90|0.1000000000000000|2024-02-29 12:00:00.5|"
+                                         "00:00:00.000001|plain|7|2|")}));
+    QStringList fields;
+    for (const vess::ReportRow &row : dbf.rows)
+        if (row.Object == QLatin1String("Field") && row.OldName.contains(QLatin1String("returnsell")))
+            fields << row.OldName + QStringLiteral(" → ") + row.NewName;
+    QCOMPARE(fields, QStringList({QStringLiteral("probe:returnsellid → returnsell"), QStringLiteral("probe:returnselltime → returnsel1")}));
+    const QString moved = statusOf(dbf, QStringLiteral("Move Data"), QStringLiteral("probe"));
+    static const QRegularExpression problemFile(QStringLiteral("in (\\S+\\.dbf)"));
+    const QString problems = problemFile.match(moved).captured(1);
+    QVERIFY2(moved.startsWith(QLatin1String("Not all data could be moved.")) && !problems.isEmpty(), qPrintable(moved));
+    QStringList left = dbaseRows(dir.filePath(problems)).mid(1);
+    left.sort();
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(left.at(0).startsWith(QLatin1String("3|2147483648|0|-0.1|5e-324|||x||||")), qPrintable(left.at(0)));
+    // The text outside GBK is kept, each character GBK lacks written as its code.
+    QVERIFY2(left.at(1).startsWith(QStringLiteral("4|42||||||\\u00D6\\u00DF é Ελλ\\u03ACδα \\uD55C\\uAD6D\\uC5B4 \\U0001F600|1|||name: ")),
+             qPrintable(left.at(1)));
+    // dBASE keeps no partial index, and the report says so.
+    const QString partial = statusOf(dbf, QStringLiteral("Create Index"), QStringLiteral("probe_positive"));
+    QVERIFY2(partial.contains(QLatin1String("only the rows where wide > 0; the target has no partial indexes")), qPrintable(partial));
+
+    // Paradox (GBK): the integer beyond a double and the text outside GBK
+    // leave their rows out; the others arrive exactly.
+    const TransferResult px = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Px"), dir.path(), {QStringLiteral("probe")});
+    QVERIFY2(px.failure.isEmpty(), qPrintable(px.failure));
+    QStringList arrived;
+    for (const QVariantList &row : vess::desktop::readRecords(dir.filePath(QStringLiteral("px/probe.db")), {}))
+        arrived << QStringList{row.at(0).toString(), QString::number(row.at(1).toDouble(), 'g', 17), row.at(2).toString(),
+                               QString::number(row.at(4).toDouble(), 'g', 17)}
+                       .join(QLatin1Char('|'));
+    QCOMPARE(arrived, QStringList({QStringLiteral("2|-9.2233720368547758e+18|-0.500|0.10000000000000001"),
+                                   QStringLiteral("3|2147483648|0.000|4.9406564584124654e-324")}));
+    QVERIFY2(statusOf(px, QStringLiteral("Move Data"), QStringLiteral("probe")).startsWith(QLatin1String("Not all data could be moved. Rows left out: 2 ")),
+             qPrintable(statusOf(px, QStringLiteral("Move Data"), QStringLiteral("probe"))));
+}
+
+QTEST_MAIN(TestVessmarkProbeValues)
+#include "tst_vessmark_probevalues.moc"

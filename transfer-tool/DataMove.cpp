@@ -11,7 +11,6 @@
 #include "TransferEngine.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -127,22 +126,6 @@ bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tall
         row.values[i] = std::move(*value);
     }
     return true;
-}
-
-MoveSummary summaryOf(const MoveResult &r)
-{
-    MoveSummary summary;
-    summary.complete = r.problemRecords <= 0;
-    QStringList kept;
-    if (!r.problemTable.isEmpty())
-        kept << QStringLiteral("%1 in %2").arg(r.problemRecords).arg(QFileInfo(r.problemTable).fileName());
-    if (!r.keyViolationTable.isEmpty())
-        kept << QStringLiteral("%1 in %2").arg(r.keyViolations).arg(QFileInfo(r.keyViolationTable).fileName());
-    if (!kept.isEmpty())
-        summary.leftOut = QStringLiteral("Rows left out: %1. Folder: %2")
-                              .arg(kept.join(QStringLiteral(", ")),
-                                   QDir::toNativeSeparators(QFileInfo(r.problemTable.isEmpty() ? r.keyViolationTable : r.problemTable).absolutePath()));
-    return summary;
 }
 
 DataMove::DataMove(TransferEngine &engine) : m_engine(engine) {}

@@ -1,5 +1,7 @@
 #include "Drivers.h"
 
+#include "DesktopFormat.h"
+
 #include <QSqlDatabase>
 
 namespace vess {
@@ -78,7 +80,7 @@ QList<DriverDesc> build()
     DriverDesc paradox;
     paradox.name = QStringLiteral("PARADOX");
     paradox.category = DriverCategory::Desktop;
-    paradox.tableExtension = QStringLiteral(".db");
+    paradox.desktop = &paradoxFormat();
     {
         using namespace px;
         paradox.fieldTypes = {
@@ -103,7 +105,7 @@ QList<DriverDesc> build()
     DriverDesc dbase;
     dbase.name = QStringLiteral("DBASE");
     dbase.category = DriverCategory::Desktop;
-    dbase.tableExtension = QStringLiteral(".dbf");
+    dbase.desktop = &dbaseFormat();
     {
         using namespace dbf;
         dbase.fieldTypes = {
@@ -286,6 +288,24 @@ DriverCategory categoryOf(const QString &driver)
 bool available(const DriverDesc &driver)
 {
     return driver.qtDriver.isEmpty() || QSqlDatabase::isDriverAvailable(driver.qtDriver);
+}
+
+QList<const DriverDesc *> desktopFormats()
+{
+    QList<const DriverDesc *> rows;
+    for (const DriverDesc &d : all())
+        if (d.desktop)
+            rows << &d;
+    return rows;
+}
+
+const DriverDesc &forTableFile(const QString &path)
+{
+    const QList<const DriverDesc *> rows = desktopFormats();
+    for (const DriverDesc *d : rows)
+        if (path.endsWith(d->desktop->extension(), Qt::CaseInsensitive))
+            return *d;
+    return *rows.first();
 }
 
 } // namespace drivers

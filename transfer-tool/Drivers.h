@@ -6,6 +6,8 @@
 
 namespace vess {
 
+class DesktopFormat;
+
 // What a field holds, whatever a driver calls it.
 enum class Logical {
     Unknown, String, Memo, FmtMemo, Int16, Int32, Int64, AutoInc, Float, Money, Bcd, Bool,
@@ -43,7 +45,7 @@ struct DriverDesc {
     DriverCategory category = DriverCategory::SqlServer;
     QString qtDriver;         // the Qt SQL driver that reaches it; empty for desktop tables
     QString odbcDialect;      // the alias's DIALECT behind ODBC
-    QString tableExtension;   // desktop tables: ".db" or ".dbf"
+    const DesktopFormat *desktop = nullptr; // desktop tables: the format of their files
     QList<FieldTypeDesc> fieldTypes;
     NameRules names;
     bool quotesNames = true;  // statements may quote names unless the driver flags say otherwise
@@ -64,6 +66,11 @@ QString forAlias(const QString &aliasDriver, const QString &dialect);
 DriverCategory categoryOf(const QString &driver);
 // True when this machine has the Qt driver that reaches it.
 bool available(const DriverDesc &driver);
+// The desktop rows, in their order.
+QList<const DriverDesc *> desktopFormats();
+// The desktop row whose extension a table file carries (letter case
+// ignored), else the first desktop row.
+const DriverDesc &forTableFile(const QString &path);
 
 // Paradox type codes, as the table header stores them.
 namespace px {

@@ -1,6 +1,6 @@
 #include "ProblemTables.h"
 
-#include "DataMove.h"
+#include "MoveResult.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
 #include "MoveRows.h"

@@ -93,7 +93,6 @@ bool TableSteps::CreateDesktopTable(int t)
 {
     const EngineState &s = m_engine.state();
     TTableMapping &m = m_schema.TableMappings[t];
-    m_notes.clear();
     if (!s.TargetDatabase || s.TargetDatabase->directory().isEmpty())
         throw EngineError(QStringLiteral("%1: the target is no directory of desktop tables").arg(m.TgtDisplayName));
     const QString extension = desktopfiles::extensionOf(m.TgtTableType);
@@ -122,9 +121,6 @@ bool TableSteps::CreateDesktopTable(int t)
                               s.TargetLangDriver.value_or(LanguageDriver::defaultDriver()));
     if (!exists)
         m_schema.TargetTableNames << fileName;
-    for (const CheckDesc &c : std::as_const(m.TgtChecks))
-        m_notes << QStringLiteral("Validity check of field %1: not supported")
-                       .arg(m.TgtFields.value(c.fieldNumber - 1).name);
     return true;
 }
 

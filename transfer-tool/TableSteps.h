@@ -51,10 +51,6 @@ public:
     // not created in this run (created[j] false) or its data moved.
     bool MastersMoved(int t, const QList<bool> &created) const override;
 
-    // What the last CreateDesktopTable could not give the table (validity
-    // checks the desktop libraries cannot store), one line each.
-    const QStringList &lastNotes() const { return m_notes; }
-
 private:
     QString targetPath(int t) const;
     QString indexColumns(int t, const IndexDesc &ix) const;
@@ -69,7 +65,6 @@ private:
     DataMove m_move;
     OverwritePrompt m_prompt;
     MoveResult m_lastMove;
-    QStringList m_notes;
 };
 
 } // namespace vess

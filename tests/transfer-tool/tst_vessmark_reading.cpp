@@ -184,7 +184,7 @@ void TestVessmarkReading::upperCaseNamesAreReadAsSpelled()
     testdb::Scratch from(QStringLiteral("postgres"));
     REQUIRE_READY(from);
     Database &db = from.db();
-    sql::exec(db, QStringLiteral("CREATE TABLE \"SellTable\" (\"SellId\" integer NOT NULL UNIQUE, \"Client\" varchar(20))"));
+    sql::exec(db, QStringLiteral("CREATE TABLE \"SellTable\" (\"SellId\" integer PRIMARY KEY, \"Client\" varchar(20))"));
     sql::exec(db, QStringLiteral("CREATE INDEX \"SellTable_Client\" ON \"SellTable\" (\"Client\")"));
     sql::exec(db, QStringLiteral("CREATE TABLE \"SellLine\" (\"LineId\" integer PRIMARY KEY, "
                                  "\"SellId\" integer REFERENCES \"SellTable\" (\"SellId\"), qty integer)"));

@@ -7,6 +7,7 @@
 #include "DesktopFileHelpers.h"
 #include "Drivers.h"
 #include "EngineError.h"
+#include "VessmarkTexts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -390,6 +391,13 @@ public:
     {
         return DesktopTableWriter::createDbase(path, fields, language);
     }
+    int textFieldType() const override { return drivers::dbf::Character; }
+    int memoFieldType() const override { return drivers::dbf::Memo; }
+    QString fileFilter() const override { return text(txt::DbaseFilter); }
+    bool indexesByTag() const override { return true; }
+    bool linksNameIndexes() const override { return true; }
+    bool keepsTableChecks() const override { return true; }
+    bool numbersByWidth() const override { return true; }
 };
 
 } // namespace

@@ -32,6 +32,24 @@ public:
     virtual std::unique_ptr<DesktopTableWriter> create(const QString &path, const QList<DesktopField> &fields,
                                                        const LanguageDriver &language, int primaryKeyFields = 0,
                                                        const QString &password = {}) const = 0;
+
+    // The field types of the format's own tables of texts (the report, the
+    // problem tables).
+    virtual int textFieldType() const = 0;
+    virtual int memoFieldType() const = 0;
+    // How a file dialog offers tables of the format ("Paradox Tables|*.db").
+    virtual QString fileFilter() const = 0;
+
+    // dBASE: an index is known by its tag name and a key of several fields
+    // becomes one expression.
+    virtual bool indexesByTag() const { return false; }
+    // dBASE: a link names the table's first index, not its fields.
+    virtual bool linksNameIndexes() const { return false; }
+    // dBASE: validity checks of the whole table (field number 0) are kept.
+    virtual bool keepsTableChecks() const { return false; }
+    // dBASE: numbers are stored as digits of a width and decimals; a number
+    // field without decimals holds integers as wide as its width allows.
+    virtual bool numbersByWidth() const { return false; }
 };
 
 const DesktopFormat &paradoxFormat();

@@ -106,6 +106,7 @@ QList<DriverDesc> build()
     dbase.name = QStringLiteral("DBASE");
     dbase.category = DriverCategory::Desktop;
     dbase.desktop = &dbaseFormat();
+    dbase.sharedTableTypes = {QStringLiteral("FOXPRO")};
     {
         using namespace dbf;
         dbase.fieldTypes = {
@@ -288,6 +289,21 @@ DriverCategory categoryOf(const QString &driver)
 bool available(const DriverDesc &driver)
 {
     return driver.qtDriver.isEmpty() || QSqlDatabase::isDriverAvailable(driver.qtDriver);
+}
+
+const DesktopFormat *desktopFormat(const QString &tableType)
+{
+    const DriverDesc *d = find(tableType);
+    return d ? d->desktop : nullptr;
+}
+
+const DriverDesc *writerOf(const QString &tableType)
+{
+    for (const DriverDesc &d : all())
+        if (d.desktop && (d.name.compare(tableType, Qt::CaseInsensitive) == 0
+                          || d.sharedTableTypes.contains(tableType, Qt::CaseInsensitive)))
+            return &d;
+    return nullptr;
 }
 
 QList<const DriverDesc *> desktopFormats()

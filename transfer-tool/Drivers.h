@@ -46,6 +46,7 @@ struct DriverDesc {
     QString qtDriver;         // the Qt SQL driver that reaches it; empty for desktop tables
     QString odbcDialect;      // the alias's DIALECT behind ODBC
     const DesktopFormat *desktop = nullptr; // desktop tables: the format of their files
+    QStringList sharedTableTypes;           // desktop tables: other table types written in this format
     QList<FieldTypeDesc> fieldTypes;
     NameRules names;
     bool quotesNames = true;  // statements may quote names unless the driver flags say otherwise
@@ -66,6 +67,11 @@ QString forAlias(const QString &aliasDriver, const QString &dialect);
 DriverCategory categoryOf(const QString &driver);
 // True when this machine has the Qt driver that reaches it.
 bool available(const DriverDesc &driver);
+// The format of a desktop table type, letter case ignored; null for others.
+const DesktopFormat *desktopFormat(const QString &tableType);
+// The desktop row that writes tables of this type: its own, or the one
+// whose files it shares (FOXPRO: dBASE); null for none.
+const DriverDesc *writerOf(const QString &tableType);
 // The desktop rows, in their order.
 QList<const DriverDesc *> desktopFormats();
 // The desktop row whose extension a table file carries (letter case

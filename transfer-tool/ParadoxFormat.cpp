@@ -7,6 +7,7 @@
 #include "EngineError.h"
 #include "ParadoxBlobs.h"
 #include "ParadoxStreamCache.h"
+#include "VessmarkTexts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -665,6 +666,9 @@ public:
     {
         return DesktopTableWriter::createParadox(path, fields, language, primaryKeyFields, password);
     }
+    int textFieldType() const override { return drivers::px::Alpha; }
+    int memoFieldType() const override { return drivers::px::Memo; }
+    QString fileFilter() const override { return text(txt::ParadoxFilter); }
 };
 
 } // namespace

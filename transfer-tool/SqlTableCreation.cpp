@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbTransaction.h"
+#include "DesktopFormat.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
@@ -124,9 +125,16 @@ QString SqlTableCreator::checkText(const TTableMapping &m, const FieldDesc &fiel
     return text;
 }
 
+// dBASE source tables: a link's key is the first key field of the first index.
+bool SqlTableCreator::linksNameIndexes(const TTableMapping &m)
+{
+    const DesktopFormat *format = drivers::desktopFormat(m.SrcProps.tableType);
+    return format && format->linksNameIndexes();
+}
+
 QList<int> SqlTableCreator::linkFields(const TTableMapping &m, const LinkDesc &link) const
 {
-    if (m.SrcProps.tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) != 0)
+    if (!linksNameIndexes(m))
         return link.thisFields;
     if (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().keyFields.isEmpty())
         return {};
@@ -163,8 +171,7 @@ QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
     for (const LinkDesc &link : m.Links) {
         if (link.type != LinkType::Master)
             continue;
-        const bool dbase = m.SrcProps.tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0;
-        if (dbase && (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().expression))
+        if (linksNameIndexes(m) && (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().expression))
             return {};
         return linkFields(m, link);
     }

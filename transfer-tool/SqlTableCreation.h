@@ -60,6 +60,7 @@ private:
     QString checkText(const TTableMapping &m, const FieldDesc &field, const FieldTypeDesc &type, bool *notNull) const;
     // Field numbers of a link's own side; for dBASE tables the first key
     // field of the first index.
+    static bool linksNameIndexes(const TTableMapping &m);
     QList<int> linkFields(const TTableMapping &m, const LinkDesc &link) const;
     QString columnList(const TTableMapping &m, const QList<int> &fields) const;
     QList<int> primaryKey(const TTableMapping &m) const;

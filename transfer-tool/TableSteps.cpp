@@ -1,8 +1,9 @@
 #include "TableSteps.h"
 
 #include "Database.h"
-#include "Drivers.h"
+#include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
+#include "Drivers.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
@@ -232,7 +233,7 @@ void TableSteps::AddTargetIndex(int t, int k)
             createSqlIndex(t, ix);
         } else if (!ix.keyCondition.isEmpty()) {
             noPartialIndexes(ix, m.TgtDisplayName);
-        } else if (isType(s.TargetTableType, "DBASE")) {
+        } else if (const DesktopFormat *format = drivers::desktopFormat(s.TargetTableType); format && format->indexesByTag()) {
             if (ix.tagName.isEmpty())
                 ix.tagName = ix.name.left(31);
             ix.maintained = true;

@@ -1,5 +1,7 @@
 #include "TypeMapping.h"
 
+#include "DesktopFormat.h"
+
 #include <QHash>
 
 #include <array>
@@ -114,7 +116,7 @@ Logical logicalOf(const DriverDesc &driver, const FieldDesc &field)
     const FieldTypeDesc *t = driver.type(field.type);
     if (!t)
         return Logical::Unknown;
-    if (driver.name == QLatin1String("DBASE") && field.type == drivers::dbf::Numeric && field.units2 == 0) {
+    if (driver.desktop && driver.desktop->numbersByWidth() && field.type == drivers::dbf::Numeric && field.units2 == 0) {
         if (field.units1 <= 4)
             return Logical::Int16;
         if (field.units1 <= 9)

@@ -18,19 +18,16 @@ namespace vess {
 
 namespace {
 
-// Rows per batch: a failing batch is written again row by row, so a batch
-// is as large as that stays cheap.
-int batchRowsOf(const QString &targetKind)
-{
-    return targetKind == QLatin1String("POSTGRES") ? 20000 : 10000;
-}
-
 // SQLite takes at most 999 bound values in a statement on older versions.
 constexpr int sqliteValuesPerStatement = 999;
 
 // The target table as a move sees it: its columns and where its rows go.
 struct TargetTable {
     QString kind;        // the SQL dialect's name, or "DESKTOP"
+    // How the engine takes rows; the plain forms for desktop tables. Rows per
+    // batch: a failing batch is written again row by row, so a batch is as
+    // large as that stays cheap.
+    SqlForms engine;
     QString tableType;
     QList<TargetColumn> columns;
     Database *db = nullptr;            // SQL targets
@@ -44,6 +41,8 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m)
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
     target.kind = target.db ? target.db->dialect().name() : QStringLiteral("DESKTOP");
+    if (const DriverDesc *engine = target.db ? drivers::ofDialect(target.kind) : nullptr)
+        target.engine = engine->sql;
     target.tableType = target.desktop() ? m.TgtTableType : s.TargetDriver;
     const DriverDesc *driver = drivers::find(target.tableType);
     if (!driver)
@@ -75,9 +74,9 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
     for (const TargetColumn &c : target.columns)
         names << sqlident::targetName(s, c.name);
     const QString table = sqlident::targetName(s, m.TgtDisplayName);
-    if (target.kind == QLatin1String("POSTGRES"))
+    if (target.engine.bulk == SqlForms::BulkPath::PostgresCopy)
         return postgresCopyMove(*target.db, table, names, target.columns, tally);
-    if (target.kind == QLatin1String("SQLITE"))
+    if (target.engine.bulk == SqlForms::BulkPath::SqliteInserts)
         return sqliteInsertMove(*target.db, table, names, sqliteValuesPerStatement / qMax(1, int(target.columns.size())), tally);
     return sqlInsertMove(*target.db, table, names, 1, tally);
 }
@@ -161,11 +160,11 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
                                                     ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
                                                     : sqlMove(s, m, target, tally);
         ValueForms forms;
-        forms.fractionsAsText = target.kind == QLatin1String("POSTGRES");
+        forms.fractionsAsText = target.engine.exactTextValues;
         // The language driver holds for desktop tables; a Unicode target holds every character.
         forms.unicode = !target.desktop() && s.TargetUnicode;
-        const ValueConverter converter(language, target.desktop(), target.kind == QLatin1String("SQLITE"), forms);
-        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : batchRowsOf(target.kind)};
+        const ValueConverter converter(language, target.desktop(), target.engine.textDates, forms);
+        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.engine.batchRows};
         if (!into->moveAll(source, conversion, progress))
             copyRows(source, conversion, *into, tally, progress);
         into->finish();

@@ -16,7 +16,7 @@ class DesktopDirectory : public EngineDatabase
 public:
     DesktopDirectory(QString path, QString defaultDriver) : m_path(std::move(path)), m_defaultDriver(std::move(defaultDriver)) {}
 
-    QString databaseType() const override { return QStringLiteral("STANDARD"); }
+    QString databaseType() const override { return drivers::standard(); }
     QString defaultDriverProperty() const override { return m_defaultDriver; }
     QString langDriverName() const override { return {}; }
     QString directory() const override { return m_path; }

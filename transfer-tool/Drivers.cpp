@@ -22,6 +22,14 @@ const FieldTypeDesc *DriverDesc::type(int code) const
     return nullptr;
 }
 
+const char *DriverDesc::cellFor(Logical logical) const
+{
+    for (const TypeCell &c : typeMap)
+        if (c.logical == logical)
+            return c.cell;
+    return nullptr;
+}
+
 const FieldTypeDesc *DriverDesc::typeNamed(const QString &typeName) const
 {
     for (const FieldTypeDesc &t : fieldTypes)
@@ -100,6 +108,28 @@ QList<DriverDesc> build()
     paradox.names.maxIndex = 25;
     paradox.names.sqlIdentifiers = false;
     paradox.names.forbidden = QStringLiteral("[]{}()#|\"\\/:*?<>");
+    paradox.typeMap = {
+        {L::String, "Alpha:*:0"},
+        {L::Memo, "Memo:1:0"},
+        {L::FmtMemo, "Formatted Memo:1:0"},
+        {L::Int16, "Short"},
+        {L::Int32, "Long Integer"},
+        {L::Int64, "Number|integers beyond 15 digits lose their last digits"},
+        {L::AutoInc, "Autoincrement"},
+        {L::Float, "Number"},
+        {L::Money, "Money"},
+        {L::Bcd, "BCD:*:*"},
+        {L::Bool, "Logical"},
+        {L::Date, "Date"},
+        {L::Time, "Time"},
+        {L::Timestamp, "TimeStamp"},
+        {L::Blob, "Binary:1:0"},
+        {L::Bytes, "Bytes:*:0"},
+        {L::VarBytes, "Bytes:*:0"},
+        {L::Ole, "OLE:1:0"},
+        {L::Graphic, "Graphic:1:0"},
+        {L::LockInfo, "Bytes:*:0"},
+    };
     list << paradox;
 
     DriverDesc dbase;
@@ -121,6 +151,28 @@ QList<DriverDesc> build()
     dbase.names.maxIndex = 10;
     dbase.names.lengthInBytes = true;
     dbase.names.sqlIdentifiers = true;
+    dbase.typeMap = {
+        {L::String, "Character:*:0"},
+        {L::Memo, "Memo"},
+        {L::FmtMemo, "Binary"},
+        {L::Int16, "Numeric:6:0"},
+        {L::Int32, "Numeric:11:0"},
+        {L::Int64, "Numeric:20:0"},
+        {L::AutoInc, "Numeric:11:0|values kept, no longer generated"},
+        {L::Float, "Float:20:4|kept to 4 decimals"},
+        {L::Money, "Numeric:20:4"},
+        {L::Bcd, "Numeric:*:*"},
+        {L::Bool, "Logical"},
+        {L::Date, "Date"},
+        {L::Time, "Character:15:0|times of day kept as text hh:mm:ss.ffffff"},
+        {L::Timestamp, "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff"},
+        {L::Blob, "Binary"},
+        {L::Bytes, "Binary"},
+        {L::VarBytes, "Binary"},
+        {L::Ole, "OLE"},
+        {L::Graphic, "Binary"},
+        {L::LockInfo, "Binary"},
+    };
     list << dbase;
 
     DriverDesc sqlite;
@@ -143,6 +195,38 @@ QList<DriverDesc> build()
     };
     sqlite.names = sqlNames(0, false);
     sqlite.names.reservedPrefixes = {QStringLiteral("sqlite_")};
+    sqlite.typeMap = {
+        {L::String, "TEXT"},
+        {L::Memo, "TEXT"},
+        {L::FmtMemo, "BLOB"},
+        {L::Int16, "INTEGER"},
+        {L::Int32, "INTEGER"},
+        {L::Int64, "INTEGER"},
+        {L::AutoInc, "AUTOINCREMENT"},
+        {L::Float, "REAL"},
+        {L::Money, "REAL"},
+        {L::Bcd, "NUMERIC:*:*"},
+        {L::Bool, "BOOLEAN"},
+        {L::Date, "DATE"},
+        {L::Time, "TIME"},
+        {L::Timestamp, "TIMESTAMP"},
+        {L::Blob, "BLOB"},
+        {L::Bytes, "BLOB"},
+        {L::VarBytes, "BLOB"},
+        {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"},
+        {L::LockInfo, "BLOB"},
+    };
+    sqlite.aliasDriver = QStringLiteral("SQLITE");
+    sqlite.sql.keysInCreate = true;
+    sqlite.sql.partialIndexes = true;
+    sqlite.sql.castFreeConditions = true;
+    sqlite.sql.looseDecimals = true;
+    sqlite.sql.fileDatabase = true;
+    sqlite.sql.textDates = true;
+    sqlite.sql.ddl = SqlForms::Atomicity::AllOrNothing;
+    sqlite.sql.catalogue = SqlForms::Catalogue::Sqlite;
+    sqlite.sql.bulk = SqlForms::BulkPath::SqliteInserts;
     list << sqlite;
 
     DriverDesc pg;
@@ -158,6 +242,40 @@ QList<DriverDesc> build()
         t(13, "SERIAL", L::AutoInc, 0, 0, "BIGSERIAL"),                t(14, "MONEY", L::Money, 0, 0, "NUMERIC(19,4)"),
     };
     pg.names = sqlNames(63, true);
+    pg.typeMap = {
+        {L::String, "VARCHAR:*:0"},
+        {L::Memo, "TEXT"},
+        {L::FmtMemo, "BYTEA"},
+        {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"},
+        {L::Int64, "BIGINT"},
+        {L::AutoInc, "SERIAL"},
+        {L::Float, "DOUBLE PRECISION"},
+        {L::Money, "NUMERIC:19:4"},
+        {L::Bcd, "NUMERIC:*:*"},
+        {L::Bool, "BOOLEAN"},
+        {L::Date, "DATE"},
+        {L::Time, "TIME"},
+        {L::Timestamp, "TIMESTAMP"},
+        {L::Blob, "BYTEA"},
+        {L::Bytes, "BYTEA"},
+        {L::VarBytes, "BYTEA"},
+        {L::Ole, "BYTEA"},
+        {L::Graphic, "BYTEA"},
+        {L::LockInfo, "BYTEA"},
+    };
+    pg.aliasDriver = QStringLiteral("POSTGRES");
+    pg.sql.serialSequences = true;
+    pg.sql.libpqDefaults = true;
+    pg.sql.partialIndexes = true;
+    pg.sql.unboundedNumeric = true;
+    pg.sql.exactTextValues = true;
+    pg.sql.batchRows = 20000;
+    pg.sql.ddl = SqlForms::Atomicity::AllOrNothing;
+    pg.sql.catalogue = SqlForms::Catalogue::Postgres;
+    pg.sql.bulk = SqlForms::BulkPath::PostgresCopy;
+    pg.sql.identityQuery = QStringLiteral("SELECT s.system_identifier::text || '|' || d.oid::text FROM pg_control_system() s, "
+                                          "pg_database d WHERE d.datname = current_database()");
     list << pg;
 
     const auto sqlServerTypes = [](bool bigint) {
@@ -180,6 +298,32 @@ QList<DriverDesc> build()
     mssql.odbcDialect = QStringLiteral("SQLSERVER");
     mssql.fieldTypes = sqlServerTypes(true);
     mssql.names = sqlNames(128, false);
+    mssql.typeMap = {
+        {L::String, "VARCHAR:*:0"},
+        {L::Memo, "TEXT"},
+        {L::FmtMemo, "IMAGE"},
+        {L::Int16, "SMALLINT"},
+        {L::Int32, "INT"},
+        {L::Int64, "BIGINT"},
+        {L::AutoInc, "INT|values kept, no longer generated"},
+        {L::Float, "FLOAT"},
+        {L::Money, "MONEY"},
+        {L::Bcd, "NUMERIC:*:*"},
+        {L::Bool, "BIT"},
+        {L::Date, "DATETIME"},
+        {L::Time, "DATETIME"},
+        {L::Timestamp, "DATETIME"},
+        {L::Blob, "IMAGE"},
+        {L::Bytes, "BINARY:*:0"},
+        {L::VarBytes, "VARBINARY:*:0"},
+        {L::Ole, "IMAGE"},
+        {L::Graphic, "IMAGE"},
+        {L::LockInfo, "VARBINARY:*:0"},
+    };
+    mssql.sql.nullMarker = true;
+    mssql.sql.bracketQuotes = true;
+    mssql.sql.laterForeignKey = QStringLiteral(", FOREIGN KEY(");
+    mssql.sql.identityQuery = QStringLiteral("SELECT CONVERT(varchar(36), service_broker_guid) FROM sys.databases WHERE database_id = DB_ID()");
     list << mssql;
 
     DriverDesc sybase = mssql;
@@ -187,6 +331,30 @@ QList<DriverDesc> build()
     sybase.odbcDialect = QStringLiteral("SYBASE");
     sybase.fieldTypes = sqlServerTypes(false);
     sybase.names = sqlNames(30, true);
+    sybase.typeMap = {
+        {L::String, "VARCHAR:*:0"},
+        {L::Memo, "TEXT"},
+        {L::FmtMemo, "IMAGE"},
+        {L::Int16, "SMALLINT"},
+        {L::Int32, "INT"},
+        {L::Int64, "NUMERIC:19:0"},
+        {L::AutoInc, "INT|values kept, no longer generated"},
+        {L::Float, "FLOAT"},
+        {L::Money, "MONEY"},
+        {L::Bcd, "NUMERIC:*:*"},
+        {L::Bool, "BIT"},
+        {L::Date, "DATETIME"},
+        {L::Time, "DATETIME"},
+        {L::Timestamp, "DATETIME"},
+        {L::Blob, "IMAGE"},
+        {L::Bytes, "BINARY:*:0"},
+        {L::VarBytes, "VARBINARY:*:0"},
+        {L::Ole, "IMAGE"},
+        {L::Graphic, "IMAGE"},
+        {L::LockInfo, "VARBINARY:*:0"},
+    };
+    sybase.sql.lowerCaseTypes = true;
+    sybase.sql.identityQuery.clear();
     list << sybase;
 
     DriverDesc oracle;
@@ -200,6 +368,31 @@ QList<DriverDesc> build()
         t(7, "RAW", L::VarBytes, 2000, 0, "RAW(%1)"),
     };
     oracle.names = sqlNames(30, true);
+    oracle.typeMap = {
+        {L::String, "VARCHAR2:*:0"},
+        {L::Memo, "CLOB"},
+        {L::FmtMemo, "BLOB"},
+        {L::Int16, "NUMBER:6:0"},
+        {L::Int32, "NUMBER:11:0"},
+        {L::Int64, "NUMBER:19:0"},
+        {L::AutoInc, "NUMBER:11:0|values kept, no longer generated"},
+        {L::Float, "FLOAT"},
+        {L::Money, "NUMBER:19:4"},
+        {L::Bcd, "NUMBER:*:*"},
+        {L::Bool, "NUMBER:1:0"},
+        {L::Date, "DATE"},
+        {L::Time, "DATE"},
+        {L::Timestamp, "DATE"},
+        {L::Blob, "BLOB"},
+        {L::Bytes, "RAW:*:0"},
+        {L::VarBytes, "RAW:*:0"},
+        {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"},
+        {L::LockInfo, "RAW:*:0"},
+    };
+    oracle.sql.quoteFlag = true;
+    oracle.sql.quoteFlagInDriverFlags = true;
+    oracle.sql.laterForeignKey = QStringLiteral(" ADD FOREIGN KEY(");
     list << oracle;
 
     DriverDesc db2;
@@ -216,6 +409,30 @@ QList<DriverDesc> build()
         t(12, "VARCHAR FOR BIT DATA", L::VarBytes, 32672, 0, "VARCHAR(%1) FOR BIT DATA"),
     };
     db2.names = sqlNames(128, true);
+    db2.typeMap = {
+        {L::String, "VARCHAR:*:0"},
+        {L::Memo, "CLOB"},
+        {L::FmtMemo, "BLOB"},
+        {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"},
+        {L::Int64, "BIGINT"},
+        {L::AutoInc, "INTEGER|values kept, no longer generated"},
+        {L::Float, "DOUBLE"},
+        {L::Money, "DECIMAL:19:4"},
+        {L::Bcd, "DECIMAL:*:*"},
+        {L::Bool, "SMALLINT"},
+        {L::Date, "DATE"},
+        {L::Time, "TIME"},
+        {L::Timestamp, "TIMESTAMP"},
+        {L::Blob, "BLOB"},
+        {L::Bytes, "VARCHAR FOR BIT DATA:*:0"},
+        {L::VarBytes, "VARCHAR FOR BIT DATA:*:0"},
+        {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"},
+        {L::LockInfo, "VARCHAR FOR BIT DATA:*:0"},
+    };
+    db2.sql.quoteFlag = true;
+    db2.sql.sizeInByteTypes = true;
     list << db2;
 
     DriverDesc access;
@@ -230,6 +447,31 @@ QList<DriverDesc> build()
         t(10, "LONGBINARY", L::Blob, 0, 0, "IMAGE"), t(11, "COUNTER", L::AutoInc),
     };
     access.names = sqlNames(64, false);
+    access.typeMap = {
+        {L::String, "TEXT:*:0"},
+        {L::Memo, "MEMO"},
+        {L::FmtMemo, "LONGBINARY"},
+        {L::Int16, "SHORT"},
+        {L::Int32, "LONG"},
+        {L::Int64, "DOUBLE|integers beyond 15 digits lose their last digits"},
+        {L::AutoInc, "LONG|values kept, no longer generated"},
+        {L::Float, "DOUBLE"},
+        {L::Money, "CURRENCY"},
+        {L::Bcd, "DOUBLE|digits beyond 15 are lost"},
+        {L::Bool, "BIT"},
+        {L::Date, "DATETIME"},
+        {L::Time, "DATETIME"},
+        {L::Timestamp, "DATETIME"},
+        {L::Blob, "LONGBINARY"},
+        {L::Bytes, "LONGBINARY"},
+        {L::VarBytes, "LONGBINARY"},
+        {L::Ole, "LONGBINARY"},
+        {L::Graphic, "LONGBINARY"},
+        {L::LockInfo, "LONGBINARY"},
+    };
+    access.sql.columnChecks = false;
+    access.sql.namedConstraints = true;
+    access.sql.bracketQuotes = true;
     list << access;
 
     DriverDesc interbase;
@@ -243,6 +485,31 @@ QList<DriverDesc> build()
         t(10, "TIMESTAMP", L::Timestamp),          t(11, "BLOB", L::Blob),
     };
     interbase.names = sqlNames(31, true);
+    interbase.typeMap = {
+        {L::String, "VARCHAR:*:0"},
+        {L::Memo, "BLOB SUB_TYPE 1"},
+        {L::FmtMemo, "BLOB"},
+        {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"},
+        {L::Int64, "NUMERIC:18:0|integers beyond 18 digits are refused"},
+        {L::AutoInc, "INTEGER|values kept, no longer generated"},
+        {L::Float, "DOUBLE PRECISION"},
+        {L::Money, "NUMERIC:18:4"},
+        {L::Bcd, "NUMERIC:*:*"},
+        {L::Bool, "SMALLINT"},
+        {L::Date, "DATE"},
+        {L::Time, "TIME"},
+        {L::Timestamp, "TIMESTAMP"},
+        {L::Blob, "BLOB"},
+        {L::Bytes, "BLOB"},
+        {L::VarBytes, "BLOB"},
+        {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"},
+        {L::LockInfo, "BLOB"},
+    };
+    interbase.sql.statementEnd = QStringLiteral(";");
+    interbase.sql.passThruShared = true;
+    interbase.sql.ddl = SqlForms::Atomicity::CommitAlways;
     list << interbase;
 
     return list;
@@ -264,10 +531,38 @@ const DriverDesc *find(const QString &name)
     return nullptr;
 }
 
+QString standard()
+{
+    return QStringLiteral("STANDARD");
+}
+
+bool isStandard(const QString &databaseType)
+{
+    return databaseType == standard();
+}
+
+const DriverDesc *directlyNamed(const QString &aliasDriver)
+{
+    for (const DriverDesc &d : all())
+        if (!d.aliasDriver.isEmpty() && d.aliasDriver == aliasDriver)
+            return &d;
+    return nullptr;
+}
+
+const DriverDesc *ofDialect(const QString &dialectName)
+{
+    if (const DriverDesc *direct = directlyNamed(dialectName))
+        return direct;
+    for (const DriverDesc &d : all())
+        if (!d.odbcDialect.isEmpty() && d.odbcDialect == dialectName)
+            return &d;
+    return nullptr;
+}
+
 QString forAlias(const QString &aliasDriver, const QString &dialect)
 {
     const QString driver = aliasDriver.trimmed().toUpper();
-    if (driver == QLatin1String("POSTGRES") || driver == QLatin1String("SQLITE") || driver == QLatin1String("STANDARD"))
+    if (directlyNamed(driver) || isStandard(driver))
         return driver;
     if (driver == QLatin1String("ODBC")) {
         const QString d = dialect.trimmed().toUpper();

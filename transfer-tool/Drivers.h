@@ -40,6 +40,49 @@ struct NameRules {
     QStringList reservedPrefixes; // beginnings the engine keeps for its own objects
 };
 
+// How a kind of field is created on a driver: "type", or
+// "type:size:decimals" with "*" for the source's own size or decimals, and
+// after "|" what the driver cannot hold exactly.
+struct TypeCell {
+    Logical logical;
+    const char *cell;
+};
+
+// How a driver's DDL, catalogue and bulk path differ from the plain SQL
+// every engine takes: the engine's capabilities, asked instead of its name.
+struct SqlForms {
+    enum class Atomicity { None, AllOrNothing, CommitAlways };
+    enum class Catalogue { Standard, Sqlite, Postgres };
+    enum class BulkPath { Inserts, SqliteInserts, PostgresCopy };
+
+    bool lowerCaseTypes = false;      // column types written in lower case
+    bool sizeInByteTypes = false;     // byte types carry their size inside the name ("VARCHAR(n) FOR BIT DATA")
+    bool columnChecks = true;         // validity checks become NOT NULL and CHECK clauses
+    bool nullMarker = false;          // a nullable column other than boolean says NULL
+    bool namedConstraints = false;    // keys are named constraints, one foreign key per statement
+    QString laterForeignKey = QStringLiteral(", ADD FOREIGN KEY("); // opening of each foreign key after the first
+    QString statementEnd;             // written after an ALTER TABLE
+    bool keysInCreate = false;        // foreign keys only in CREATE TABLE; an autoincrement key is the row id
+    bool serialSequences = false;     // an autoincrement column draws from a sequence to continue after a move
+    bool partialIndexes = false;      // CREATE INDEX ... WHERE
+    bool castFreeConditions = false;  // a partial index's condition without PostgreSQL's casts
+    bool bracketQuotes = false;       // names quoted in [ ], else in " "
+    bool quoteFlag = false;           // the driver's quote flag decides whether every name is quoted
+    bool quoteFlagInDriverFlags = false; // the flag is bit 0 of the configuration's DRIVER FLAGS
+    bool passThruShared = false;      // the alias's SQLPASSTHRU MODE is made SHARED AUTOCOMMIT while open
+    bool looseDecimals = false;       // a decimal column keeps any number, whatever its declared digits
+    bool unboundedNumeric = false;    // a decimal without precision keeps every digit
+    bool exactTextValues = false;     // decimals and times are read as their text, fractions written as text
+    bool textDates = false;           // dates and times are stored as text
+    bool fileDatabase = false;        // the database is one file, named in errors and known by its inode
+    bool libpqDefaults = false;       // a connection parameter left out comes from libpq's environment (PGHOST, ...)
+    int batchRows = 10000;            // rows per batch of a move
+    Atomicity ddl = Atomicity::None;
+    Catalogue catalogue = Catalogue::Standard;
+    BulkPath bulk = BulkPath::Inserts;
+    QString identityQuery;            // a statement that names the database the connection reaches
+};
+
 struct DriverDesc {
     QString name;             // "PARADOX", "DBASE", "SQLITE", "POSTGRES", "MSSQL", ...
     DriverCategory category = DriverCategory::SqlServer;
@@ -50,8 +93,13 @@ struct DriverDesc {
     QList<FieldTypeDesc> fieldTypes;
     NameRules names;
     bool quotesNames = true;  // statements may quote names unless the driver flags say otherwise
+    QList<TypeCell> typeMap;  // one cell per kind of field, in the order of Logical
+    SqlForms sql;             // SQL drivers
+    QString aliasDriver;      // the alias DRIVER that names this row directly ("SQLITE", "POSTGRES")
 
     const FieldTypeDesc *type(int code) const;
+    // The cell of the type map for a kind of field; null when none.
+    const char *cellFor(Logical logical) const;
     const FieldTypeDesc *typeNamed(const QString &name) const;
     QList<FieldTypeDesc> creatableTypes() const;
 };
@@ -62,6 +110,15 @@ namespace drivers {
 const QList<DriverDesc> &all();
 // Letter case ignored; null when unknown.
 const DriverDesc *find(const QString &name);
+// The database type of a directory of desktop tables and of desktop aliases.
+QString standard();
+bool isStandard(const QString &databaseType);
+// The row an alias DRIVER names directly ("SQLITE", "POSTGRES"); null for
+// the drivers reached through ODBC and for directories.
+const DriverDesc *directlyNamed(const QString &aliasDriver);
+// The row of an open connection's SQL dialect; null when the dialect names
+// no row (plain ODBC).
+const DriverDesc *ofDialect(const QString &dialectName);
 // The driver an alias stands for: DRIVER, and behind ODBC its DIALECT.
 QString forAlias(const QString &aliasDriver, const QString &dialect);
 DriverCategory categoryOf(const QString &driver);

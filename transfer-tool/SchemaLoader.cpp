@@ -148,9 +148,9 @@ void SchemaLoader::LoadTargetTableNames()
 void SchemaLoader::LoadFieldTypeLists()
 {
     EngineState &s = m_engine.state();
-    if (s.SourceDriver != QLatin1String("STANDARD"))
+    if (!drivers::isStandard(s.SourceDriver))
         SourceFieldTypes = typesOf(s.SourceDriver, true);
-    if (s.TargetDriver != QLatin1String("STANDARD")) {
+    if (!drivers::isStandard(s.TargetDriver)) {
         TargetFieldTypes = typesOf(s.TargetDriver, true);
         // An SQL driver has one table type, named as the driver.
         s.TargetTableType = s.TargetDriver;
@@ -343,7 +343,7 @@ void SchemaLoader::FitNumberFields(int t)
         return;
     const bool dbase = target->desktop && target->desktop->numbersByWidth();
     // SQLite keeps any number in a decimal column, whatever its declared digits.
-    const bool sqliteSource = source->name == QLatin1String("SQLITE");
+    const bool sqliteSource = source->sql.looseDecimals;
     QList<int> fields;
     for (int i = 0; i < m.SrcFields.size(); ++i) {
         const Logical from = typemap::logicalOf(*source, m.SrcFields.at(i));
@@ -379,7 +379,7 @@ void SchemaLoader::FitNumberFields(int t)
             if (f.units1 > 0)
                 f.units1 = qMax(f.units1, room.integerDigits + decimals);
             const FieldTypeDesc *type = target->type(f.type);
-            if (target->name != QLatin1String("SQLITE") && type && type->maxSize > 0) {
+            if (!target->sql.looseDecimals && type && type->maxSize > 0) {
                 f.units1 = qMin(f.units1, type->maxSize);
                 f.units2 = qMin(f.units2, type->maxDecimals);
             }
@@ -511,7 +511,7 @@ void SchemaLoader::PruneLinks(int t, const QStringList &)
             RemoveLink(t, p);
             continue;
         }
-        if (s.TargetDriver == QLatin1String("STANDARD") && s.TargetDatabase) {
+        if (drivers::isStandard(s.TargetDriver) && s.TargetDatabase) {
             m.Links[p].otherTable = s.TargetDatabase->directory() + QLatin1Char('/') + other
                                     + desktopfiles::extensionOf(s.TargetTableType);
         }

@@ -53,7 +53,7 @@ public:
 private:
     const TTableMapping &table(int t) const;
     const DriverDesc &targetDriver() const;
-    bool isDriver(const char *name) const;
+    const SqlForms &forms() const { return targetDriver().sql; }
     bool quotesAlways() const;
     Database &targetDatabase() const;
     QString typeText(const FieldTypeDesc &type, const FieldDesc &field) const;
@@ -69,8 +69,6 @@ private:
     // without key, can be it.
     int sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const;
     QString masterName(const LinkDesc &link) const;
-    enum class Atomicity { AllOrNothing, CommitAlways, None };
-    Atomicity atomicity() const;
     void execute(const QStringList &statements) const;
 
     const EngineState &m_state;

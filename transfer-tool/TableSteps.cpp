@@ -18,11 +18,6 @@ namespace vess {
 
 namespace {
 
-bool isType(const QString &value, const char *type)
-{
-    return value.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
-}
-
 [[noreturn]] void unsupported(const QString &what)
 {
     throw EngineError(what + QStringLiteral(": not supported"), EngineError::Unsupported);
@@ -37,9 +32,9 @@ bool isType(const QString &value, const char *type)
 
 // A partial index's condition as the target reads it: PostgreSQL writes
 // casts ("'x'::text") that SQLite does not take; strings stay as they are.
-QString partialCondition(const QString &targetDriver, const QString &condition)
+QString partialCondition(const SqlForms &target, const QString &condition)
 {
-    if (!isType(targetDriver, "SQLITE"))
+    if (!target.castFreeConditions)
         return condition;
     static const QRegularExpression cast(QStringLiteral(
         "::\\s*(character varying|double precision|(timestamp|time) with(out)? time zone|[A-Za-z_][A-Za-z_0-9]*)"
@@ -158,9 +153,10 @@ void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
                             .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
                                  sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
     if (!ix.keyCondition.isEmpty()) {
-        if (!isType(s.TargetDriver, "SQLITE") && !isType(s.TargetDriver, "POSTGRES"))
+        const DriverDesc *target = drivers::find(s.TargetDriver);
+        if (!target || !target->sql.partialIndexes)
             noPartialIndexes(ix, m.TgtDisplayName);
-        statement += QStringLiteral(" WHERE ") + partialCondition(s.TargetDriver, ix.keyCondition);
+        statement += QStringLiteral(" WHERE ") + partialCondition(target->sql, ix.keyCondition);
     }
     try {
         sql::exec(*db, statement);
@@ -215,7 +211,7 @@ void TableSteps::AddTargetIndex(int t, int k)
     if (primary && ix.name.isEmpty())
         ix.name = generated;
     try {
-        if (s.TargetDriver != QLatin1String("STANDARD")) {
+        if (!drivers::isStandard(s.TargetDriver)) {
             if (!ix.tagName.isEmpty()) {
                 ix.name = ix.tagName;
                 ix.tagName.clear();

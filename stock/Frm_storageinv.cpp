@@ -14,9 +14,8 @@ Tstorageinv::Tstorageinv(LineTarget &target, const PickedBatch &lot, const Batch
                       LineField::note(QStringLiteral("输入正数时表示盘亏!        "))},
            .minimumSize = {320, 180},
            .emptyText = inventoryentry::emptyText(),
-           .line =
-               [lot = inventoryentry::LotOfLine{lot.model, lot.company, lot.depot, lot.bearingClass, lot.pack, lot.unit}](
-                   LineDialog &d) -> std::optional<QStringList> {
+           .line = [lot = inventoryentry::LotOfLine{lot.model, lot.company, lot.depot, lot.bearingClass, lot.pack,
+                                                    lot.unit}](LineDialog &d) -> std::optional<QStringList> {
                return inventoryentry::lineCells(lot, d.text(QStringLiteral("bsSkinEdit1")));
            }},
           target, parent)

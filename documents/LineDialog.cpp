@@ -76,20 +76,11 @@ LineDialog::LineDialog(LineForm form, LineTarget &target, QWidget *parent)
         if (f.role == LineField::Role::Shown) {
             value = docwindow::makeValue(label, rows, f.objectName, f.text);
         } else {
-            QLineEdit *edit = docwindow::makeEdit(rows, f.objectName, label);
-            edit->setText(f.text);
-            edit->setReadOnly(f.readOnly);
-            if (f.number)
-                typednumber::filterKeys(edit, *f.number);
-            if (f.edited)
-                connect(edit, &QLineEdit::textEdited, this, [this, edited = f.edited] { edited(*this); });
-            if (f.doubleClicked)
-                docwindow::onDoubleClick(edit, [this, edit, clicked = f.doubleClicked] { clicked(*this, *edit); });
+            QLineEdit *edit = addTypedField(f, rows, label);
             if (f.onEnterPath)
                 enterPath << edit;
             else
                 docwindow::enterMovesFocus(edit, nullptr);
-            m_typed.append({edit, f.number});
             value = edit;
         }
         grid->addWidget(label, row, 2 * column);
@@ -122,6 +113,21 @@ LineDialog::LineDialog(LineForm form, LineTarget &target, QWidget *parent)
         layout->addLayout(grid);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(m_form.minimumSize));
+}
+
+QLineEdit *LineDialog::addTypedField(const LineField &f, QWidget *rows, QLabel *label)
+{
+    QLineEdit *edit = docwindow::makeEdit(rows, f.objectName, label);
+    edit->setText(f.text);
+    edit->setReadOnly(f.readOnly);
+    if (f.number)
+        typednumber::filterKeys(edit, *f.number);
+    if (f.edited)
+        connect(edit, &QLineEdit::textEdited, this, [this, edited = f.edited] { edited(*this); });
+    if (f.doubleClicked)
+        docwindow::onDoubleClick(edit, [this, edit, clicked = f.doubleClicked] { clicked(*this, *edit); });
+    m_typed.append({edit, f.number});
+    return edit;
 }
 
 QLineEdit *LineDialog::field(const QString &objectName) const

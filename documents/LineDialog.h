@@ -13,6 +13,7 @@
 
 class LineDialog;
 class LineTarget;
+class QLabel;
 class QLineEdit;
 
 // One row of a line dialog: a caption with the value it shows, a caption
@@ -88,6 +89,9 @@ public:
     void bsSkinButton2Click(); // 取消 / 退出
 
 private:
+    // The field of a typed row, with its keys, hooks and check.
+    QLineEdit *addTypedField(const LineField &f, QWidget *rows, QLabel *label);
+
     LineForm m_form;
     LineTarget &m_target;
     QList<std::pair<QLineEdit *, std::optional<typednumber::Kind>>> m_typed; // in the form's order

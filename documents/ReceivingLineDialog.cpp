@@ -1,27 +1,17 @@
 #include "ReceivingLineDialog.h"
 
-#include "DocumentSteps.h"
-#include "DocumentWindowParts.h"
-#include "ReceivingLine.h"
-#include "ReceivingLineEntry.h"
+#include "GridCells.h"
 #include "LineTarget.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberText.h"
-#include "TypedNumber.h"
+#include "ReceivingLineEntry.h"
 #include "WindowRegistry.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QDate>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-
-const QString kSystemInfo = QStringLiteral("系统信息");
 
 enum Field { Model = 1, Company, Quantity, Price, InQuantity, Amount, Depot, Unit, Pack, Class, Taskman, StockTime };
 
@@ -30,87 +20,24 @@ const QStringList kLabels{QStringLiteral("* 型号规格 ：  "), QStringLiteral
                           QStringLiteral("库房： "),        QStringLiteral("单位 ："),    QStringLiteral("包装："),
                           QStringLiteral("分类：  "),       QStringLiteral("进货人： "),  QStringLiteral("时货日期：  ")};
 
-} // namespace
-
-ReceivingLineDialog::ReceivingLineDialog(LineTarget &target, Database &db, QWidget *parent, const Captions &captions)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_target(target)
-    , m_db(db)
+QString nameOf(int field)
 {
-    setObjectName(captions.objectName);
-    setWindowTitle(captions.title);
-
-    auto *group = new QGroupBox(captions.groupTitle, this);
-    group->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    auto *grid = new QGridLayout(group);
-    for (int i = 0; i < kLabels.size(); ++i) {
-        auto *label = new QLabel(captions.fields.value(i + 1, kLabels[i]), group);
-        QLineEdit *edit = docwindow::makeEdit(group, QStringLiteral("bsSkinEdit%1").arg(i + 1), label);
-        grid->addWidget(label, i / 2, (i % 2) * 2);
-        grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        m_fields << edit;
-    }
-    for (const auto &[edit, kind] : numberFields())
-        typednumber::filterKeys(edit, kind);
-    field(Amount)->setReadOnly(true);
-    field(Taskman)->setText(CurrentUserName);
-    field(StockTime)->setText(gridcells::dateText(QDate::currentDate()));
-    connect(field(Quantity), &QLineEdit::textEdited, this, &ReceivingLineDialog::quantityTyped);
-    connect(field(Price), &QLineEdit::textEdited, this, &ReceivingLineDialog::priceTyped);
-    // Enter in a field moves along this path, and nowhere from the fields off it.
-    const QList<int> enterPath{Model, Company, Quantity, Price, Depot, Unit, Pack, Class, Taskman, StockTime};
-    for (int f = Model; f <= StockTime; ++f) {
-        const int at = int(enterPath.indexOf(f));
-        const bool hasNext = at >= 0 && at + 1 < enterPath.size();
-        docwindow::enterMovesFocus(field(f), hasNext ? field(enterPath[at + 1]) : nullptr);
-    }
-    for (int f : {Company, Depot, Unit, Pack, Class})
-        docwindow::onDoubleClick(field(f), [this, f] { pickInto(field(f)); });
-
-    QPushButton *save = docwindow::makeButton(this, 1, QStringLiteral("保存"), &ReceivingLineDialog::bsSkinButton1Click);
-    QPushButton *exit = docwindow::makeButton(this, 2, QStringLiteral("退出"), &ReceivingLineDialog::bsSkinButton2Click);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(exit);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(520, 300)));
+    return QStringLiteral("bsSkinEdit%1").arg(field);
 }
 
-QList<std::pair<QLineEdit *, typednumber::Kind>> ReceivingLineDialog::numberFields() const
+QLineEdit &at(const LineDialog &d, int field)
 {
-    return {{field(Quantity), typednumber::Kind::Whole},
-            {field(InQuantity), typednumber::Kind::Whole},
-            {field(Price), typednumber::Kind::Decimal}};
+    return *d.field(nameOf(field));
 }
 
-QLineEdit *ReceivingLineDialog::field(int number) const
+ReceivingLineEntry entryOf(const LineDialog &d)
 {
-    return m_fields.value(number - 1);
+    const auto text = [&](int f) { return d.text(nameOf(f)); };
+    return {text(Model), text(Company), text(Quantity), text(Price),   text(InQuantity), text(Amount),
+            text(Depot), text(Unit),    text(Pack),     text(Class),   text(Taskman),    text(StockTime)};
 }
 
-ReceivingLineEntry ReceivingLineDialog::entry() const
-{
-    ReceivingLineEntry e;
-    e.model = field(Model)->text();
-    e.company = field(Company)->text();
-    e.quantity = field(Quantity)->text();
-    e.price = field(Price)->text();
-    e.inquantity = field(InQuantity)->text();
-    e.amount = field(Amount)->text();
-    e.depot = field(Depot)->text();
-    e.unit = field(Unit)->text();
-    e.pack = field(Pack)->text();
-    e.bearingClass = field(Class)->text();
-    e.taskman = field(Taskman)->text();
-    e.stocktime = field(StockTime)->text();
-    return e;
-}
-
-void ReceivingLineDialog::showEntry(const ReceivingLineEntry &e)
+void showEntry(const LineDialog &d, const ReceivingLineEntry &e)
 {
     const QList<std::pair<int, QString>> values{{Model, e.model},       {Company, e.company}, {Quantity, e.quantity},
                                                 {Price, e.price},       {InQuantity, e.inquantity},
@@ -118,68 +45,96 @@ void ReceivingLineDialog::showEntry(const ReceivingLineEntry &e)
                                                 {Pack, e.pack},         {Class, e.bearingClass},
                                                 {Taskman, e.taskman},   {StockTime, e.stocktime}};
     for (const auto &[f, text] : values)
-        field(f)->setText(text);
+        at(d, f).setText(text);
 }
 
 // 入库数量 follows 进货数量 until it is changed by hand; the amount follows
 // both quantity and price, so it never shows a figure for other values.
-void ReceivingLineDialog::quantityTyped()
+void showAmount(LineDialog &d)
 {
-    field(InQuantity)->setText(field(Quantity)->text().trimmed());
-    field(Amount)->setText(ReceivingLineEntry::amountFor(field(Quantity)->text(), field(Price)->text()));
+    at(d, Amount).setText(ReceivingLineEntry::amountFor(d.text(nameOf(Quantity)), d.text(nameOf(Price))));
 }
 
-void ReceivingLineDialog::priceTyped()
+void quantityTyped(LineDialog &d)
 {
-    field(Amount)->setText(ReceivingLineEntry::amountFor(field(Quantity)->text(), field(Price)->text()));
+    at(d, InQuantity).setText(d.text(nameOf(Quantity)).trimmed());
+    showAmount(d);
 }
 
-void ReceivingLineDialog::bsSkinButton1Click()
+std::optional<QStringList> receivedLine(LineDialog &d)
 {
-    if (!typednumber::check(this, numberFields()))
-        return;
-    ReceivingLineEntry e = entry();
+    const ReceivingLineEntry e = entryOf(d);
     const QString refusal = e.refusal();
     if (!refusal.isEmpty()) {
-        msgbox::info(this, kSystemInfo, refusal);
-        return;
+        msgbox::info(&d, QStringLiteral("系统信息"), refusal);
+        return std::nullopt;
     }
-    QStringList cells;
     try {
-        cells = e.toCells(m_target.exchangeRateText());
+        return e.toCells(d.target().exchangeRateText());
     } catch (const NotANumber &) {
         // Nothing was written; the typed line stays for another try.
-        msgbox::info(this, kSystemInfo, ReceivingLineEntry::failedMessage());
-        return;
+        msgbox::info(&d, QStringLiteral("系统信息"), ReceivingLineEntry::failedMessage());
+        return std::nullopt;
     }
-    if (!docwindow::confirmReplaceLine(this, m_target))
-        return;
-    m_target.writeLine(cells);
-    e.clearForNextLine();
-    showEntry(e);
-    field(Model)->setFocus();
 }
 
-void ReceivingLineDialog::bsSkinButton2Click()
+void nextLine(LineDialog &d)
 {
-    close();
+    ReceivingLineEntry e = entryOf(d);
+    e.clearForNextLine();
+    showEntry(d, e);
+    at(d, Model).setFocus();
 }
 
-void ReceivingLineDialog::pickInto(QLineEdit *edit)
+LineForm receivingForm(Database &db, const ReceivingLineDialog::Captions &captions)
 {
     // The lookup pickers belong to master data, registered by name.
-    QString picker;
-    if (edit == field(Company))
-        picker = QStringLiteral("Tcompany");
-    else if (edit == field(Depot))
-        picker = QStringLiteral("Tdepot");
-    else if (edit == field(Unit))
-        picker = QStringLiteral("TFunit");
-    else if (edit == field(Pack))
-        picker = QStringLiteral("Tpack");
-    else if (edit == field(Class))
-        picker = QStringLiteral("TFclass");
-    const std::optional<QString> picked = windows::runPicker(picker, m_db, this);
-    if (picked)
-        edit->setText(picked->trimmed());
+    const QMap<int, QString> pickers{{Company, QStringLiteral("Tcompany")}, {Depot, QStringLiteral("Tdepot")},
+                                     {Unit, QStringLiteral("TFunit")},      {Pack, QStringLiteral("Tpack")},
+                                     {Class, QStringLiteral("TFclass")}};
+    LineForm form{.objectName = captions.objectName,
+                  .caption = captions.title,
+                  .group = captions.groupTitle,
+                  .columns = 2,
+                  .minimumSize = {520, 300},
+                  .entry = LineForm::Entry::LineAfterLine,
+                  .line = receivedLine,
+                  .nextLine = nextLine};
+    for (int f = Model; f <= StockTime; ++f) {
+        LineField field = LineField::typed(captions.fields.value(f, kLabels[f - 1]), nameOf(f));
+        if (f == Quantity || f == InQuantity)
+            field.number = typednumber::Kind::Whole;
+        else if (f == Price)
+            field.number = typednumber::Kind::Decimal;
+        // Enter passes over what follows from other fields.
+        field.onEnterPath = f != InQuantity && f != Amount;
+        field.readOnly = f == Amount;
+        if (f == Taskman)
+            field.text = CurrentUserName;
+        else if (f == StockTime)
+            field.text = gridcells::dateText(QDate::currentDate());
+        if (f == Quantity)
+            field.edited = quantityTyped;
+        else if (f == Price)
+            field.edited = showAmount;
+        if (pickers.contains(f))
+            field.doubleClicked = [&db, picker = pickers.value(f)](LineDialog &d, QLineEdit &edit) {
+                if (const std::optional<QString> picked = windows::runPicker(picker, db, &d))
+                    edit.setText(picked->trimmed());
+            };
+        form.fields << field;
+    }
+    return form;
+}
+
+} // namespace
+
+ReceivingLineDialog::ReceivingLineDialog(LineTarget &target, Database &db, QWidget *parent, const Captions &captions)
+    : LineDialog(receivingForm(db, captions), target, parent)
+{
+}
+
+QLineEdit *ReceivingLineDialog::field(int number) const
+{
+    return LineDialog::field(nameOf(number));
 }

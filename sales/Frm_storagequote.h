@@ -1,11 +1,12 @@
 #pragma once
 
-#include "PricedLineDialog.h"
+#include "LineDialog.h"
+#include "StockBatchLookup.h"
 
 // "销售报价": quantity and price of one quotation line for the lot picked in
 // the quotation's stock look-up, with the stock total and average cost of
 // the lot's model and brand.
-class Tstoragequote : public PricedLineDialog
+class Tstoragequote : public LineDialog
 {
     Q_OBJECT
 public:

@@ -27,7 +27,6 @@ struct SellLineEntry {
     static QString belowCostQuestion() { return QStringLiteral("销售价格低于进货平均价！确认要销售吗？"); }
     static QString belowCostTitle() { return QStringLiteral("确认"); }
     static QString noRightText() { return QStringLiteral("对不起你没有权限销售! "); }
-    static QString doneText() { return QStringLiteral("执行成功! "); }
 
     // The checks in the dialog's order: both fields filled, the quantity
     // within the stock total (equal passes), then a price strictly below the

@@ -43,7 +43,6 @@ QStringList lineToCells(const InventoryLine &line);
 namespace inventoryentry {
 
 inline QString emptyText() { return QStringLiteral("数量和销售价格不能为空! "); }
-inline QString doneText() { return QStringLiteral("执行成功! "); }
 
 struct LotOfLine {
     QString model;

@@ -49,7 +49,6 @@ namespace loanentry {
 
 inline QString emptyText() { return QStringLiteral("数量和销售价格不能为空! "); }
 inline QString overStockText() { return QStringLiteral("借出数量大于库存不能执行，请重输在确定! "); }
-inline QString doneText() { return QStringLiteral("执行成功! "); }
 
 // Empty when the entry may go in; else the refusal. The lot's lent quantity
 // plays no part. Throws NotANumber for a text that is no number.

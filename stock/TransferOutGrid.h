@@ -27,7 +27,6 @@ namespace moveoutentry {
 inline QString emptyText() { return QStringLiteral("数量和销售价格不能为空! "); }
 inline QString overStockText() { return QStringLiteral("调出数量大于库存不能执行，请重输在确定! "); }
 inline QString belowCostQuestion() { return QStringLiteral("确认要调出吗？"); }
-inline QString doneText() { return QStringLiteral("执行成功! "); }
 
 // Empty when the entry may go in; else the refusal. Throws NotANumber.
 QString refusal(const QString &quantity, const QString &price, double stockTotal);

@@ -1,4 +1,5 @@
 #include "Frm_addstocknew.h"
+#include "Frm_moveaddstocknew.h"
 #include "Frm_storagecon.h"
 #include "Frm_storageinv.h"
 #include "Frm_storageloan.h"
@@ -12,7 +13,9 @@
 #include "TestDatabase.h"
 #include "TestWidgets.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -52,6 +55,12 @@ DialogMaker fromLot()
     return [](LineTarget &target, Database &) { return std::make_unique<Dialog>(target, lot(), kTotals, nullptr); };
 }
 
+template <typename Dialog>
+DialogMaker receiving()
+{
+    return [](LineTarget &target, Database &db) { return std::make_unique<Dialog>(target, db, nullptr); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DialogMaker)
@@ -65,6 +74,8 @@ private Q_SLOTS:
     void initTestCase() { CurrentRights = QStringLiteral("W"); }
     void aTypedTextThatIsNoNumberIsRefused_data();
     void aTypedTextThatIsNoNumberIsRefused();
+    void enterMovesAlongTheFields_data();
+    void enterMovesAlongTheFields();
 };
 
 void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused_data()
@@ -121,6 +132,76 @@ void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused()
     QVERIFY(target.written.isEmpty());
     QVERIFY(dialog->isVisible());
     QCOMPARE(number->text(), typed);
+}
+
+void TestLineDialogs::enterMovesAlongTheFields_data()
+{
+    QTest::addColumn<DialogMaker>("make");
+    QTest::addColumn<QStringList>("path"); // from the first field; the last stop keeps the focus on Enter
+    QTest::addColumn<QStringList>("stuck"); // fields where Enter does nothing
+
+    const QStringList twoFields{"bsSkinEdit1", "bsSkinEdit2", "bsSkinButton1"};
+    const QStringList receivingPath{"bsSkinEdit1", "bsSkinEdit2", "bsSkinEdit3",  "bsSkinEdit4", "bsSkinEdit7",
+                                    "bsSkinEdit8", "bsSkinEdit9", "bsSkinEdit10", "bsSkinEdit11", "bsSkinEdit12"};
+    const DialogMaker loan = [](LineTarget &target, Database &) {
+        return std::make_unique<Tstorageloan>(target, lot(), nullptr);
+    };
+    QTest::newRow("quotation") << fromLot<Tstoragequote>() << twoFields << QStringList();
+    QTest::newRow("contract") << fromLot<Tstoragecon>() << twoFields << QStringList();
+    QTest::newRow("sales bill") << fromLot<Tstoragesell>() << twoFields << QStringList();
+    QTest::newRow("inquiry") << fromLot<Tstorageinquire>() << QStringList{"bsSkinEdit1", "bsSkinButton1"}
+                             << QStringList();
+    QTest::newRow("purchase order") << fromLot<Tstorageorder>() << twoFields << QStringList();
+    QTest::newRow("loan") << loan << twoFields << QStringList();
+    QTest::newRow("transfer out") << fromLot<Tstoragemovesell>() << twoFields << QStringList();
+    QTest::newRow("stocktaking") << fromLot<Tstorageinv>() << QStringList{"bsSkinEdit1", "bsSkinButton1"}
+                                 << QStringList();
+    QTest::newRow("goods received") << receiving<Taddstocknew>() << receivingPath
+                                    << QStringList{"bsSkinEdit5", "bsSkinEdit6"};
+    QTest::newRow("transfer in") << receiving<Tmoveaddstocknew>() << receivingPath
+                                 << QStringList{"bsSkinEdit5", "bsSkinEdit6"};
+}
+
+// The focus starts in the first field and Enter moves it along the fields
+// as the user fills them, to 确定 where there is one; Enter in a field off
+// the path, or in the last field of a dialog that enters line after line,
+// leaves the focus where it is and writes nothing.
+void TestLineDialogs::enterMovesAlongTheFields()
+{
+    QFETCH(DialogMaker, make);
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, stuck);
+
+    testdb::Scratch scratch(QStringLiteral("sqlite"));
+    QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
+    RecordingTarget target;
+    const std::unique_ptr<QDialog> dialog = make(target, scratch.db());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    QCOMPARE(focusName(), path.first());
+
+    msgbox::ScriptedResponder boxes;
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), path.at(i + 1));
+    }
+    if (!path.last().startsWith(QLatin1String("bsSkinButton"))) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), path.last());
+    }
+    for (const QString &name : stuck) {
+        auto *field = dialog->findChild<QLineEdit *>(name);
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(focusName(), name);
+    }
+    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY(target.written.isEmpty());
+    QVERIFY(dialog->isVisible());
 }
 
 QTEST_MAIN(TestLineDialogs)

@@ -374,12 +374,78 @@ std::unique_ptr<DesktopTableWriter> DesktopTableWriter::createDbase(const QStrin
     return std::make_unique<DbaseWriter>(path, fields, language);
 }
 
+namespace drivers {
+
+namespace {
+
+using L = Logical;
+
+QList<FieldTypeDesc> dbaseFieldTypes()
+{
+    using namespace dbf;
+    return {
+        fieldType(Character, "Character", L::String, 254),
+        fieldType(Numeric, "Numeric", L::Bcd, 20, 18),
+        fieldType(Float, "Float", L::Float, 20, 18),
+        fieldType(Date, "Date", L::Date),
+        fieldType(Logical, "Logical", L::Bool),
+        fieldType(Memo, "Memo", L::Memo),
+        fieldType(Binary, "Binary", L::Blob),
+        fieldType(Ole, "OLE", L::Ole),
+    };
+}
+
+NameRules dbaseNameRules()
+{
+    NameRules r;
+    r.maxTable = 8;
+    r.maxField = 10;
+    r.maxIndex = 10;
+    r.lengthInBytes = true;
+    r.sqlIdentifiers = true;
+    return r;
+}
+
+QList<TypeCell> dbaseTypeMap()
+{
+    return {
+        {L::String, "Character:*:0"},
+        {L::Memo, "Memo"},
+        {L::FmtMemo, "Binary"},
+        {L::Int16, "Numeric:6:0"},
+        {L::Int32, "Numeric:11:0"},
+        {L::Int64, "Numeric:20:0"},
+        {L::AutoInc, "Numeric:11:0|values kept, no longer generated"},
+        {L::Float, "Float:20:4|kept to 4 decimals"},
+        {L::Money, "Numeric:20:4"},
+        {L::Bcd, "Numeric:*:*"},
+        {L::Bool, "Logical"},
+        {L::Date, "Date"},
+        {L::Time, "Character:15:0|times of day kept as text hh:mm:ss.ffffff"},
+        {L::Timestamp, "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff"},
+        {L::Blob, "Binary"},
+        {L::Bytes, "Binary"},
+        {L::VarBytes, "Binary"},
+        {L::Ole, "OLE"},
+        {L::Graphic, "Binary"},
+        {L::LockInfo, "Binary"},
+    };
+}
+
+} // namespace
+
+} // namespace drivers
+
 namespace {
 
 class DbaseFormat final : public DesktopFormat
 {
 public:
     QString extension() const override { return QStringLiteral(".dbf"); }
+    QString companionSuffixes() const override { return QStringLiteral("dbt|fpt|mdx|ndx"); }
+    QList<FieldTypeDesc> fieldTypes() const override { return drivers::dbaseFieldTypes(); }
+    NameRules nameRules() const override { return drivers::dbaseNameRules(); }
+    QList<TypeCell> typeMap() const override { return drivers::dbaseTypeMap(); }
     TableSchema readSchema(const QString &path, const TablePasswords &) const override { return desktop::readDbase(path); }
     std::unique_ptr<desktop::RecordReader> openRecords(const QString &path, const TablePasswords &) const override
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesktopField.h"
+#include "DriverTypes.h"
 #include "LanguageDrivers.h"
 #include "TableSchema.h"
 
@@ -25,6 +26,14 @@ public:
     virtual ~DesktopFormat() = default;
     // ".db", ".dbf": the table's file beside its companions.
     virtual QString extension() const = 0;
+    // The suffixes of the files beside a table that belong to it (memos,
+    // indexes, validity checks), as a regular expression's alternatives.
+    virtual QString companionSuffixes() const = 0;
+    // The row of the format takes these: every field type, how names are
+    // made valid, and the type each kind of field becomes.
+    virtual QList<FieldTypeDesc> fieldTypes() const = 0;
+    virtual NameRules nameRules() const = 0;
+    virtual QList<TypeCell> typeMap() const = 0;
     virtual TableSchema readSchema(const QString &path, const TablePasswords &passwords) const = 0;
     virtual std::unique_ptr<desktop::RecordReader> openRecords(const QString &path, const TablePasswords &passwords) const = 0;
     // Replaces a table of the same name. primaryKeyFields and password are

@@ -55,8 +55,13 @@ QString findTable(const QString &directory, const QString &name, const QString &
 
 void removeTable(const QString &path)
 {
-    static const QRegularExpression own(QStringLiteral("^(db|dbf|mb|px|val|dbt|fpt|mdx|ndx|tv|fam|[xy]g?[0-9a-f]{1,2})$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression own = [] {
+        QStringList suffixes;
+        for (const DriverDesc *d : drivers::desktopFormats())
+            suffixes << d->desktop->extension().mid(1) << d->desktop->companionSuffixes();
+        return QRegularExpression(QStringLiteral("^(%1)$").arg(suffixes.join(QLatin1Char('|'))),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
     for (const QString &name : dir.entryList(QDir::Files)) {

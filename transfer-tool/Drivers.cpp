@@ -49,6 +49,13 @@ QList<FieldTypeDesc> DriverDesc::creatableTypes() const
 
 namespace drivers {
 
+FieldTypeDesc fieldType(int code, const char *name, Logical logical, int maxSize, int maxDecimals, const char *ddl,
+                        bool creatable)
+{
+    return {code, QString::fromLatin1(name), logical, creatable, maxSize, maxDecimals,
+            QString::fromLatin1(ddl ? ddl : name)};
+}
+
 namespace {
 
 using L = Logical;
@@ -56,8 +63,19 @@ using L = Logical;
 FieldTypeDesc t(int code, const char *name, L logical, int maxSize = 0, int maxDecimals = 0, const char *ddl = nullptr,
                 bool creatable = true)
 {
-    return {code, QString::fromLatin1(name), logical, creatable, maxSize, maxDecimals,
-            QString::fromLatin1(ddl ? ddl : name)};
+    return fieldType(code, name, logical, maxSize, maxDecimals, ddl, creatable);
+}
+
+DriverDesc desktopRow(const QString &name, const DesktopFormat &format)
+{
+    DriverDesc row;
+    row.name = name;
+    row.category = DriverCategory::Desktop;
+    row.desktop = &format;
+    row.fieldTypes = format.fieldTypes();
+    row.names = format.nameRules();
+    row.typeMap = format.typeMap();
+    return row;
 }
 
 // Words the SQL servers refuse as unquoted names; enough for the names tables carry.
@@ -85,94 +103,9 @@ QList<DriverDesc> build()
 {
     QList<DriverDesc> list;
 
-    DriverDesc paradox;
-    paradox.name = QStringLiteral("PARADOX");
-    paradox.category = DriverCategory::Desktop;
-    paradox.desktop = &paradoxFormat();
-    {
-        using namespace px;
-        paradox.fieldTypes = {
-            t(Alpha, "Alpha", L::String, 255),   t(Date, "Date", L::Date),
-            t(Short, "Short", L::Int16),         t(Long, "Long Integer", L::Int32),
-            t(Money, "Money", L::Money),         t(Number, "Number", L::Float),
-            t(Logical, "Logical", L::Bool),      t(Memo, "Memo", L::Memo, 240),
-            t(Binary, "Binary", L::Blob, 240),   t(FmtMemo, "Formatted Memo", L::FmtMemo, 240),
-            t(Ole, "OLE", L::Ole, 240),          t(Graphic, "Graphic", L::Graphic, 240),
-            t(Time, "Time", L::Time),            t(Timestamp, "TimeStamp", L::Timestamp),
-            t(AutoInc, "Autoincrement", L::AutoInc), t(Bcd, "BCD", L::Bcd, 32, 32),
-            t(Bytes, "Bytes", L::Bytes, 255),
-        };
-    }
-    paradox.names.maxTable = 25;
-    paradox.names.maxField = 25;
-    paradox.names.maxIndex = 25;
-    paradox.names.sqlIdentifiers = false;
-    paradox.names.forbidden = QStringLiteral("[]{}()#|\"\\/:*?<>");
-    paradox.typeMap = {
-        {L::String, "Alpha:*:0"},
-        {L::Memo, "Memo:1:0"},
-        {L::FmtMemo, "Formatted Memo:1:0"},
-        {L::Int16, "Short"},
-        {L::Int32, "Long Integer"},
-        {L::Int64, "Number|integers beyond 15 digits lose their last digits"},
-        {L::AutoInc, "Autoincrement"},
-        {L::Float, "Number"},
-        {L::Money, "Money"},
-        {L::Bcd, "BCD:*:*"},
-        {L::Bool, "Logical"},
-        {L::Date, "Date"},
-        {L::Time, "Time"},
-        {L::Timestamp, "TimeStamp"},
-        {L::Blob, "Binary:1:0"},
-        {L::Bytes, "Bytes:*:0"},
-        {L::VarBytes, "Bytes:*:0"},
-        {L::Ole, "OLE:1:0"},
-        {L::Graphic, "Graphic:1:0"},
-        {L::LockInfo, "Bytes:*:0"},
-    };
-    list << paradox;
-
-    DriverDesc dbase;
-    dbase.name = QStringLiteral("DBASE");
-    dbase.category = DriverCategory::Desktop;
-    dbase.desktop = &dbaseFormat();
+    list << desktopRow(QStringLiteral("PARADOX"), paradoxFormat());
+    DriverDesc dbase = desktopRow(QStringLiteral("DBASE"), dbaseFormat());
     dbase.sharedTableTypes = {QStringLiteral("FOXPRO")};
-    {
-        using namespace dbf;
-        dbase.fieldTypes = {
-            t(Character, "Character", L::String, 254), t(Numeric, "Numeric", L::Bcd, 20, 18),
-            t(Float, "Float", L::Float, 20, 18),       t(Date, "Date", L::Date),
-            t(Logical, "Logical", L::Bool),            t(Memo, "Memo", L::Memo),
-            t(Binary, "Binary", L::Blob),              t(Ole, "OLE", L::Ole),
-        };
-    }
-    dbase.names.maxTable = 8;
-    dbase.names.maxField = 10;
-    dbase.names.maxIndex = 10;
-    dbase.names.lengthInBytes = true;
-    dbase.names.sqlIdentifiers = true;
-    dbase.typeMap = {
-        {L::String, "Character:*:0"},
-        {L::Memo, "Memo"},
-        {L::FmtMemo, "Binary"},
-        {L::Int16, "Numeric:6:0"},
-        {L::Int32, "Numeric:11:0"},
-        {L::Int64, "Numeric:20:0"},
-        {L::AutoInc, "Numeric:11:0|values kept, no longer generated"},
-        {L::Float, "Float:20:4|kept to 4 decimals"},
-        {L::Money, "Numeric:20:4"},
-        {L::Bcd, "Numeric:*:*"},
-        {L::Bool, "Logical"},
-        {L::Date, "Date"},
-        {L::Time, "Character:15:0|times of day kept as text hh:mm:ss.ffffff"},
-        {L::Timestamp, "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff"},
-        {L::Blob, "Binary"},
-        {L::Bytes, "Binary"},
-        {L::VarBytes, "Binary"},
-        {L::Ole, "OLE"},
-        {L::Graphic, "Binary"},
-        {L::LockInfo, "Binary"},
-    };
     list << dbase;
 
     DriverDesc sqlite;

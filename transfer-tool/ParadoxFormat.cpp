@@ -647,12 +647,87 @@ std::unique_ptr<DesktopTableWriter> DesktopTableWriter::createParadox(const QStr
     return std::make_unique<ParadoxWriter>(path, fields, language, primaryKeyFields, password);
 }
 
+namespace drivers {
+
+namespace {
+
+using L = Logical;
+
+QList<FieldTypeDesc> paradoxFieldTypes()
+{
+    using namespace px;
+    return {
+        fieldType(Alpha, "Alpha", L::String, 255),
+        fieldType(Date, "Date", L::Date),
+        fieldType(Short, "Short", L::Int16),
+        fieldType(Long, "Long Integer", L::Int32),
+        fieldType(Money, "Money", L::Money),
+        fieldType(Number, "Number", L::Float),
+        fieldType(Logical, "Logical", L::Bool),
+        fieldType(Memo, "Memo", L::Memo, 240),
+        fieldType(Binary, "Binary", L::Blob, 240),
+        fieldType(FmtMemo, "Formatted Memo", L::FmtMemo, 240),
+        fieldType(Ole, "OLE", L::Ole, 240),
+        fieldType(Graphic, "Graphic", L::Graphic, 240),
+        fieldType(Time, "Time", L::Time),
+        fieldType(Timestamp, "TimeStamp", L::Timestamp),
+        fieldType(AutoInc, "Autoincrement", L::AutoInc),
+        fieldType(Bcd, "BCD", L::Bcd, 32, 32),
+        fieldType(Bytes, "Bytes", L::Bytes, 255),
+    };
+}
+
+NameRules paradoxNameRules()
+{
+    NameRules r;
+    r.maxTable = 25;
+    r.maxField = 25;
+    r.maxIndex = 25;
+    r.sqlIdentifiers = false;
+    r.forbidden = QStringLiteral("[]{}()#|\"\\/:*?<>");
+    return r;
+}
+
+QList<TypeCell> paradoxTypeMap()
+{
+    return {
+        {L::String, "Alpha:*:0"},
+        {L::Memo, "Memo:1:0"},
+        {L::FmtMemo, "Formatted Memo:1:0"},
+        {L::Int16, "Short"},
+        {L::Int32, "Long Integer"},
+        {L::Int64, "Number|integers beyond 15 digits lose their last digits"},
+        {L::AutoInc, "Autoincrement"},
+        {L::Float, "Number"},
+        {L::Money, "Money"},
+        {L::Bcd, "BCD:*:*"},
+        {L::Bool, "Logical"},
+        {L::Date, "Date"},
+        {L::Time, "Time"},
+        {L::Timestamp, "TimeStamp"},
+        {L::Blob, "Binary:1:0"},
+        {L::Bytes, "Bytes:*:0"},
+        {L::VarBytes, "Bytes:*:0"},
+        {L::Ole, "OLE:1:0"},
+        {L::Graphic, "Graphic:1:0"},
+        {L::LockInfo, "Bytes:*:0"},
+    };
+}
+
+} // namespace
+
+} // namespace drivers
+
 namespace {
 
 class ParadoxFormat final : public DesktopFormat
 {
 public:
     QString extension() const override { return QStringLiteral(".db"); }
+    QString companionSuffixes() const override { return QStringLiteral("mb|px|val|tv|fam|[xy]g?[0-9a-f]{1,2}"); }
+    QList<FieldTypeDesc> fieldTypes() const override { return drivers::paradoxFieldTypes(); }
+    NameRules nameRules() const override { return drivers::paradoxNameRules(); }
+    QList<TypeCell> typeMap() const override { return drivers::paradoxTypeMap(); }
     TableSchema readSchema(const QString &path, const TablePasswords &passwords) const override
     {
         return desktop::readParadox(path, passwords);

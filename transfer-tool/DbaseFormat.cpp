@@ -409,25 +409,13 @@ NameRules dbaseNameRules()
 QList<TypeCell> dbaseTypeMap()
 {
     return {
-        {L::String, "Character:*:0"},
-        {L::Memo, "Memo"},
-        {L::FmtMemo, "Binary"},
-        {L::Int16, "Numeric:6:0"},
-        {L::Int32, "Numeric:11:0"},
-        {L::Int64, "Numeric:20:0"},
-        {L::AutoInc, "Numeric:11:0|values kept, no longer generated"},
-        {L::Float, "Float:20:4|kept to 4 decimals"},
-        {L::Money, "Numeric:20:4"},
-        {L::Bcd, "Numeric:*:*"},
-        {L::Bool, "Logical"},
-        {L::Date, "Date"},
+        {L::String, "Character:*:0"}, {L::Memo, "Memo"}, {L::FmtMemo, "Binary"}, {L::Int16, "Numeric:6:0"},
+        {L::Int32, "Numeric:11:0"}, {L::Int64, "Numeric:20:0"},
+        {L::AutoInc, "Numeric:11:0|values kept, no longer generated"}, {L::Float, "Float:20:4|kept to 4 decimals"},
+        {L::Money, "Numeric:20:4"}, {L::Bcd, "Numeric:*:*"}, {L::Bool, "Logical"}, {L::Date, "Date"},
         {L::Time, "Character:15:0|times of day kept as text hh:mm:ss.ffffff"},
-        {L::Timestamp, "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff"},
-        {L::Blob, "Binary"},
-        {L::Bytes, "Binary"},
-        {L::VarBytes, "Binary"},
-        {L::Ole, "OLE"},
-        {L::Graphic, "Binary"},
+        {L::Timestamp, "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff"}, {L::Blob, "Binary"},
+        {L::Bytes, "Binary"}, {L::VarBytes, "Binary"}, {L::Ole, "OLE"}, {L::Graphic, "Binary"},
         {L::LockInfo, "Binary"},
     };
 }

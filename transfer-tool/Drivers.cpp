@@ -66,6 +66,15 @@ FieldTypeDesc t(int code, const char *name, L logical, int maxSize = 0, int maxD
     return fieldType(code, name, logical, maxSize, maxDecimals, ddl, creatable);
 }
 
+// A type map with one kind of field going elsewhere.
+QList<TypeCell> replaced(QList<TypeCell> map, Logical logical, const char *cell)
+{
+    for (TypeCell &c : map)
+        if (c.logical == logical)
+            c.cell = cell;
+    return map;
+}
+
 DriverDesc desktopRow(const QString &name, const DesktopFormat &format)
 {
     DriverDesc row;
@@ -129,26 +138,11 @@ QList<DriverDesc> build()
     sqlite.names = sqlNames(0, false);
     sqlite.names.reservedPrefixes = {QStringLiteral("sqlite_")};
     sqlite.typeMap = {
-        {L::String, "TEXT"},
-        {L::Memo, "TEXT"},
-        {L::FmtMemo, "BLOB"},
-        {L::Int16, "INTEGER"},
-        {L::Int32, "INTEGER"},
-        {L::Int64, "INTEGER"},
-        {L::AutoInc, "AUTOINCREMENT"},
-        {L::Float, "REAL"},
-        {L::Money, "REAL"},
-        {L::Bcd, "NUMERIC:*:*"},
-        {L::Bool, "BOOLEAN"},
-        {L::Date, "DATE"},
-        {L::Time, "TIME"},
-        {L::Timestamp, "TIMESTAMP"},
-        {L::Blob, "BLOB"},
-        {L::Bytes, "BLOB"},
-        {L::VarBytes, "BLOB"},
-        {L::Ole, "BLOB"},
-        {L::Graphic, "BLOB"},
-        {L::LockInfo, "BLOB"},
+        {L::String, "TEXT"}, {L::Memo, "TEXT"}, {L::FmtMemo, "BLOB"}, {L::Int16, "INTEGER"}, {L::Int32, "INTEGER"},
+        {L::Int64, "INTEGER"}, {L::AutoInc, "AUTOINCREMENT"}, {L::Float, "REAL"}, {L::Money, "REAL"},
+        {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BOOLEAN"}, {L::Date, "DATE"}, {L::Time, "TIME"},
+        {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"}, {L::Bytes, "BLOB"}, {L::VarBytes, "BLOB"}, {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"},
     };
     sqlite.aliasDriver = QStringLiteral("SQLITE");
     sqlite.sql.keysInCreate = true;
@@ -176,26 +170,11 @@ QList<DriverDesc> build()
     };
     pg.names = sqlNames(63, true);
     pg.typeMap = {
-        {L::String, "VARCHAR:*:0"},
-        {L::Memo, "TEXT"},
-        {L::FmtMemo, "BYTEA"},
-        {L::Int16, "SMALLINT"},
-        {L::Int32, "INTEGER"},
-        {L::Int64, "BIGINT"},
-        {L::AutoInc, "SERIAL"},
-        {L::Float, "DOUBLE PRECISION"},
-        {L::Money, "NUMERIC:19:4"},
-        {L::Bcd, "NUMERIC:*:*"},
-        {L::Bool, "BOOLEAN"},
-        {L::Date, "DATE"},
-        {L::Time, "TIME"},
-        {L::Timestamp, "TIMESTAMP"},
-        {L::Blob, "BYTEA"},
-        {L::Bytes, "BYTEA"},
-        {L::VarBytes, "BYTEA"},
-        {L::Ole, "BYTEA"},
-        {L::Graphic, "BYTEA"},
-        {L::LockInfo, "BYTEA"},
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "TEXT"}, {L::FmtMemo, "BYTEA"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"}, {L::Int64, "BIGINT"}, {L::AutoInc, "SERIAL"}, {L::Float, "DOUBLE PRECISION"},
+        {L::Money, "NUMERIC:19:4"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BOOLEAN"}, {L::Date, "DATE"},
+        {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BYTEA"}, {L::Bytes, "BYTEA"},
+        {L::VarBytes, "BYTEA"}, {L::Ole, "BYTEA"}, {L::Graphic, "BYTEA"}, {L::LockInfo, "BYTEA"},
     };
     pg.aliasDriver = QStringLiteral("POSTGRES");
     pg.sql.serialSequences = true;
@@ -232,26 +211,11 @@ QList<DriverDesc> build()
     mssql.fieldTypes = sqlServerTypes(true);
     mssql.names = sqlNames(128, false);
     mssql.typeMap = {
-        {L::String, "VARCHAR:*:0"},
-        {L::Memo, "TEXT"},
-        {L::FmtMemo, "IMAGE"},
-        {L::Int16, "SMALLINT"},
-        {L::Int32, "INT"},
-        {L::Int64, "BIGINT"},
-        {L::AutoInc, "INT|values kept, no longer generated"},
-        {L::Float, "FLOAT"},
-        {L::Money, "MONEY"},
-        {L::Bcd, "NUMERIC:*:*"},
-        {L::Bool, "BIT"},
-        {L::Date, "DATETIME"},
-        {L::Time, "DATETIME"},
-        {L::Timestamp, "DATETIME"},
-        {L::Blob, "IMAGE"},
-        {L::Bytes, "BINARY:*:0"},
-        {L::VarBytes, "VARBINARY:*:0"},
-        {L::Ole, "IMAGE"},
-        {L::Graphic, "IMAGE"},
-        {L::LockInfo, "VARBINARY:*:0"},
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "TEXT"}, {L::FmtMemo, "IMAGE"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INT"}, {L::Int64, "BIGINT"}, {L::AutoInc, "INT|values kept, no longer generated"},
+        {L::Float, "FLOAT"}, {L::Money, "MONEY"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BIT"}, {L::Date, "DATETIME"},
+        {L::Time, "DATETIME"}, {L::Timestamp, "DATETIME"}, {L::Blob, "IMAGE"}, {L::Bytes, "BINARY:*:0"},
+        {L::VarBytes, "VARBINARY:*:0"}, {L::Ole, "IMAGE"}, {L::Graphic, "IMAGE"}, {L::LockInfo, "VARBINARY:*:0"},
     };
     mssql.sql.nullMarker = true;
     mssql.sql.bracketQuotes = true;
@@ -264,28 +228,7 @@ QList<DriverDesc> build()
     sybase.odbcDialect = QStringLiteral("SYBASE");
     sybase.fieldTypes = sqlServerTypes(false);
     sybase.names = sqlNames(30, true);
-    sybase.typeMap = {
-        {L::String, "VARCHAR:*:0"},
-        {L::Memo, "TEXT"},
-        {L::FmtMemo, "IMAGE"},
-        {L::Int16, "SMALLINT"},
-        {L::Int32, "INT"},
-        {L::Int64, "NUMERIC:19:0"},
-        {L::AutoInc, "INT|values kept, no longer generated"},
-        {L::Float, "FLOAT"},
-        {L::Money, "MONEY"},
-        {L::Bcd, "NUMERIC:*:*"},
-        {L::Bool, "BIT"},
-        {L::Date, "DATETIME"},
-        {L::Time, "DATETIME"},
-        {L::Timestamp, "DATETIME"},
-        {L::Blob, "IMAGE"},
-        {L::Bytes, "BINARY:*:0"},
-        {L::VarBytes, "VARBINARY:*:0"},
-        {L::Ole, "IMAGE"},
-        {L::Graphic, "IMAGE"},
-        {L::LockInfo, "VARBINARY:*:0"},
-    };
+    sybase.typeMap = replaced(mssql.typeMap, L::Int64, "NUMERIC:19:0");
     sybase.sql.lowerCaseTypes = true;
     sybase.sql.identityQuery.clear();
     list << sybase;
@@ -302,25 +245,11 @@ QList<DriverDesc> build()
     };
     oracle.names = sqlNames(30, true);
     oracle.typeMap = {
-        {L::String, "VARCHAR2:*:0"},
-        {L::Memo, "CLOB"},
-        {L::FmtMemo, "BLOB"},
-        {L::Int16, "NUMBER:6:0"},
-        {L::Int32, "NUMBER:11:0"},
-        {L::Int64, "NUMBER:19:0"},
-        {L::AutoInc, "NUMBER:11:0|values kept, no longer generated"},
-        {L::Float, "FLOAT"},
-        {L::Money, "NUMBER:19:4"},
-        {L::Bcd, "NUMBER:*:*"},
-        {L::Bool, "NUMBER:1:0"},
-        {L::Date, "DATE"},
-        {L::Time, "DATE"},
-        {L::Timestamp, "DATE"},
-        {L::Blob, "BLOB"},
-        {L::Bytes, "RAW:*:0"},
-        {L::VarBytes, "RAW:*:0"},
-        {L::Ole, "BLOB"},
-        {L::Graphic, "BLOB"},
+        {L::String, "VARCHAR2:*:0"}, {L::Memo, "CLOB"}, {L::FmtMemo, "BLOB"}, {L::Int16, "NUMBER:6:0"},
+        {L::Int32, "NUMBER:11:0"}, {L::Int64, "NUMBER:19:0"},
+        {L::AutoInc, "NUMBER:11:0|values kept, no longer generated"}, {L::Float, "FLOAT"}, {L::Money, "NUMBER:19:4"},
+        {L::Bcd, "NUMBER:*:*"}, {L::Bool, "NUMBER:1:0"}, {L::Date, "DATE"}, {L::Time, "DATE"}, {L::Timestamp, "DATE"},
+        {L::Blob, "BLOB"}, {L::Bytes, "RAW:*:0"}, {L::VarBytes, "RAW:*:0"}, {L::Ole, "BLOB"}, {L::Graphic, "BLOB"},
         {L::LockInfo, "RAW:*:0"},
     };
     oracle.sql.quoteFlag = true;
@@ -343,26 +272,12 @@ QList<DriverDesc> build()
     };
     db2.names = sqlNames(128, true);
     db2.typeMap = {
-        {L::String, "VARCHAR:*:0"},
-        {L::Memo, "CLOB"},
-        {L::FmtMemo, "BLOB"},
-        {L::Int16, "SMALLINT"},
-        {L::Int32, "INTEGER"},
-        {L::Int64, "BIGINT"},
-        {L::AutoInc, "INTEGER|values kept, no longer generated"},
-        {L::Float, "DOUBLE"},
-        {L::Money, "DECIMAL:19:4"},
-        {L::Bcd, "DECIMAL:*:*"},
-        {L::Bool, "SMALLINT"},
-        {L::Date, "DATE"},
-        {L::Time, "TIME"},
-        {L::Timestamp, "TIMESTAMP"},
-        {L::Blob, "BLOB"},
-        {L::Bytes, "VARCHAR FOR BIT DATA:*:0"},
-        {L::VarBytes, "VARCHAR FOR BIT DATA:*:0"},
-        {L::Ole, "BLOB"},
-        {L::Graphic, "BLOB"},
-        {L::LockInfo, "VARCHAR FOR BIT DATA:*:0"},
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "CLOB"}, {L::FmtMemo, "BLOB"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"}, {L::Int64, "BIGINT"}, {L::AutoInc, "INTEGER|values kept, no longer generated"},
+        {L::Float, "DOUBLE"}, {L::Money, "DECIMAL:19:4"}, {L::Bcd, "DECIMAL:*:*"}, {L::Bool, "SMALLINT"},
+        {L::Date, "DATE"}, {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"},
+        {L::Bytes, "VARCHAR FOR BIT DATA:*:0"}, {L::VarBytes, "VARCHAR FOR BIT DATA:*:0"}, {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"}, {L::LockInfo, "VARCHAR FOR BIT DATA:*:0"},
     };
     db2.sql.quoteFlag = true;
     db2.sql.sizeInByteTypes = true;
@@ -381,26 +296,12 @@ QList<DriverDesc> build()
     };
     access.names = sqlNames(64, false);
     access.typeMap = {
-        {L::String, "TEXT:*:0"},
-        {L::Memo, "MEMO"},
-        {L::FmtMemo, "LONGBINARY"},
-        {L::Int16, "SHORT"},
-        {L::Int32, "LONG"},
-        {L::Int64, "DOUBLE|integers beyond 15 digits lose their last digits"},
-        {L::AutoInc, "LONG|values kept, no longer generated"},
-        {L::Float, "DOUBLE"},
-        {L::Money, "CURRENCY"},
-        {L::Bcd, "DOUBLE|digits beyond 15 are lost"},
-        {L::Bool, "BIT"},
-        {L::Date, "DATETIME"},
-        {L::Time, "DATETIME"},
-        {L::Timestamp, "DATETIME"},
-        {L::Blob, "LONGBINARY"},
-        {L::Bytes, "LONGBINARY"},
-        {L::VarBytes, "LONGBINARY"},
-        {L::Ole, "LONGBINARY"},
-        {L::Graphic, "LONGBINARY"},
-        {L::LockInfo, "LONGBINARY"},
+        {L::String, "TEXT:*:0"}, {L::Memo, "MEMO"}, {L::FmtMemo, "LONGBINARY"}, {L::Int16, "SHORT"},
+        {L::Int32, "LONG"}, {L::Int64, "DOUBLE|integers beyond 15 digits lose their last digits"},
+        {L::AutoInc, "LONG|values kept, no longer generated"}, {L::Float, "DOUBLE"}, {L::Money, "CURRENCY"},
+        {L::Bcd, "DOUBLE|digits beyond 15 are lost"}, {L::Bool, "BIT"}, {L::Date, "DATETIME"}, {L::Time, "DATETIME"},
+        {L::Timestamp, "DATETIME"}, {L::Blob, "LONGBINARY"}, {L::Bytes, "LONGBINARY"}, {L::VarBytes, "LONGBINARY"},
+        {L::Ole, "LONGBINARY"}, {L::Graphic, "LONGBINARY"}, {L::LockInfo, "LONGBINARY"},
     };
     access.sql.columnChecks = false;
     access.sql.namedConstraints = true;
@@ -419,26 +320,12 @@ QList<DriverDesc> build()
     };
     interbase.names = sqlNames(31, true);
     interbase.typeMap = {
-        {L::String, "VARCHAR:*:0"},
-        {L::Memo, "BLOB SUB_TYPE 1"},
-        {L::FmtMemo, "BLOB"},
-        {L::Int16, "SMALLINT"},
-        {L::Int32, "INTEGER"},
-        {L::Int64, "NUMERIC:18:0|integers beyond 18 digits are refused"},
-        {L::AutoInc, "INTEGER|values kept, no longer generated"},
-        {L::Float, "DOUBLE PRECISION"},
-        {L::Money, "NUMERIC:18:4"},
-        {L::Bcd, "NUMERIC:*:*"},
-        {L::Bool, "SMALLINT"},
-        {L::Date, "DATE"},
-        {L::Time, "TIME"},
-        {L::Timestamp, "TIMESTAMP"},
-        {L::Blob, "BLOB"},
-        {L::Bytes, "BLOB"},
-        {L::VarBytes, "BLOB"},
-        {L::Ole, "BLOB"},
-        {L::Graphic, "BLOB"},
-        {L::LockInfo, "BLOB"},
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "BLOB SUB_TYPE 1"}, {L::FmtMemo, "BLOB"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"}, {L::Int64, "NUMERIC:18:0|integers beyond 18 digits are refused"},
+        {L::AutoInc, "INTEGER|values kept, no longer generated"}, {L::Float, "DOUBLE PRECISION"},
+        {L::Money, "NUMERIC:18:4"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "SMALLINT"}, {L::Date, "DATE"},
+        {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"}, {L::Bytes, "BLOB"}, {L::VarBytes, "BLOB"},
+        {L::Ole, "BLOB"}, {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"},
     };
     interbase.sql.statementEnd = QStringLiteral(";");
     interbase.sql.passThruShared = true;

@@ -691,26 +691,12 @@ NameRules paradoxNameRules()
 QList<TypeCell> paradoxTypeMap()
 {
     return {
-        {L::String, "Alpha:*:0"},
-        {L::Memo, "Memo:1:0"},
-        {L::FmtMemo, "Formatted Memo:1:0"},
-        {L::Int16, "Short"},
-        {L::Int32, "Long Integer"},
-        {L::Int64, "Number|integers beyond 15 digits lose their last digits"},
-        {L::AutoInc, "Autoincrement"},
-        {L::Float, "Number"},
-        {L::Money, "Money"},
-        {L::Bcd, "BCD:*:*"},
-        {L::Bool, "Logical"},
-        {L::Date, "Date"},
-        {L::Time, "Time"},
-        {L::Timestamp, "TimeStamp"},
-        {L::Blob, "Binary:1:0"},
-        {L::Bytes, "Bytes:*:0"},
-        {L::VarBytes, "Bytes:*:0"},
-        {L::Ole, "OLE:1:0"},
-        {L::Graphic, "Graphic:1:0"},
-        {L::LockInfo, "Bytes:*:0"},
+        {L::String, "Alpha:*:0"}, {L::Memo, "Memo:1:0"}, {L::FmtMemo, "Formatted Memo:1:0"}, {L::Int16, "Short"},
+        {L::Int32, "Long Integer"}, {L::Int64, "Number|integers beyond 15 digits lose their last digits"},
+        {L::AutoInc, "Autoincrement"}, {L::Float, "Number"}, {L::Money, "Money"}, {L::Bcd, "BCD:*:*"},
+        {L::Bool, "Logical"}, {L::Date, "Date"}, {L::Time, "Time"}, {L::Timestamp, "TimeStamp"},
+        {L::Blob, "Binary:1:0"}, {L::Bytes, "Bytes:*:0"}, {L::VarBytes, "Bytes:*:0"}, {L::Ole, "OLE:1:0"},
+        {L::Graphic, "Graphic:1:0"}, {L::LockInfo, "Bytes:*:0"},
     };
 }
 

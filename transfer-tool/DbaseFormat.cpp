@@ -452,6 +452,7 @@ public:
     bool linksNameIndexes() const override { return true; }
     bool keepsTableChecks() const override { return true; }
     bool numbersByWidth() const override { return true; }
+    bool recordsByBytes() const override { return true; }
 };
 
 } // namespace

@@ -56,6 +56,8 @@ public:
     virtual bool linksNameIndexes() const { return false; }
     // dBASE: validity checks of the whole table (field number 0) are kept.
     virtual bool keepsTableChecks() const { return false; }
+    // dBASE: a move may build the records' bytes itself (DbaseTableFile).
+    virtual bool recordsByBytes() const { return false; }
     // dBASE: numbers are stored as digits of a width and decimals; a number
     // field without decimals holds integers as wide as its width allows.
     virtual bool numbersByWidth() const { return false; }

@@ -167,6 +167,7 @@ int moveWithVessmark(const QString &config, const QString &source, const QString
     QElapsedTimer timer;
     timer.start();
     vess::TransferRun run(engine.state(), schema, report, steps);
+    run.setWorkers(steps.parallelWorkers(), [&steps] { return steps.openWorker(); });
     const vess::RunOutcome outcome = run.run();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     // Desktop targets take no secondary index; that is noted, not failed.

@@ -48,9 +48,16 @@ class DataMove
 {
 public:
     explicit DataMove(TransferEngine &engine);
+    // A move on another engine with the settings of this one.
+    DataMove(TransferEngine &engine, const DataMove &settings)
+        : m_engine(engine), m_batchSize(settings.m_batchSize), m_batchBytes(settings.m_batchBytes),
+          m_problemDirectory(settings.m_problemDirectory) {}
 
     // Rows per batch; without it each target kind takes its own.
     void setBatchSize(int rows) { m_batchSize = qMax(1, rows); }
+    // Bytes of source values a batch holds at most, however wide its rows:
+    // a batch ends at whichever of the two limits comes first.
+    void setBatchBytes(qint64 bytes) { m_batchBytes = qMax<qint64>(1, bytes); }
     // Where the problem tables go: by default the target directory for
     // desktop targets, else the working directory.
     void setProblemDirectory(const QString &directory) { m_problemDirectory = directory; }
@@ -63,6 +70,7 @@ public:
 private:
     TransferEngine &m_engine;
     int m_batchSize = 0;
+    qint64 m_batchBytes = 4 << 20;
     QString m_problemDirectory;
 };
 

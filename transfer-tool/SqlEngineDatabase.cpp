@@ -5,6 +5,7 @@
 #include "EngineError.h"
 #include "Sql.h"
 
+#include <QAtomicInt>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlIndex>
@@ -69,6 +70,17 @@ public:
     QString defaultDriverProperty() const override { return m_defaultDriver; }
     QString langDriverName() const override { return m_langDriver; }
     Database *sqlDatabase() override { return m_db.get(); }
+
+    std::unique_ptr<EngineDatabase> reopen() const override
+    {
+        auto db = std::make_unique<Database>(nextConnectionName());
+        db->configure(m_db->params());
+        if (!db->connect())
+            throw EngineError(db->lastError());
+        auto copy = std::make_unique<SqlEngineDatabase>(std::move(db), m_driver, m_defaultDriver, m_langDriver);
+        copy->setPassThruMode(passThruMode());
+        return copy;
+    }
 
     QStringList tableNames() override
     {
@@ -477,6 +489,12 @@ private:
 };
 
 } // namespace
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1));
+}
 
 std::unique_ptr<EngineDatabase> openSqlDatabase(std::unique_ptr<Database> db, const QString &driverName,
                                                 const QString &defaultDriver, const QString &langDriver)

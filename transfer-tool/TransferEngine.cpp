@@ -7,7 +7,6 @@
 #include "Sql.h"
 #include "VessmarkTexts.h"
 
-#include <QAtomicInt>
 
 namespace vess {
 
@@ -47,8 +46,7 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     if (params.driver != QLatin1String("SQLITE") && params.driver != QLatin1String("POSTGRES"))
         params.driver = QStringLiteral("ODBC");
     params.readOnly = purpose == OpenFor::Reading;
-    static QAtomicInt counter;
-    auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
+    auto db = std::make_unique<Database>(nextConnectionName());
     db->configure(params);
     if (!db->connect()) {
         // A server that wants a login the credential store does not give
@@ -65,6 +63,33 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
             throw EngineError(db->lastError());
     }
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
+}
+
+std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
+{
+    auto worker = std::make_unique<TransferEngine>(m_config);
+    EngineState &s = worker->m_state;
+    const EngineState &from = m_state;
+    s.SourceDriver = from.SourceDriver;
+    s.TargetDriver = from.TargetDriver;
+    s.TargetAlias = from.TargetAlias;
+    s.TargetTableType = from.TargetTableType;
+    s.DefaultDriver = from.DefaultDriver;
+    s.SourceCategory = from.SourceCategory;
+    s.TargetCategory = from.TargetCategory;
+    s.TargetLangDriverName = from.TargetLangDriverName;
+    s.TargetLangDriver = from.TargetLangDriver;
+    s.QuoteNames = from.QuoteNames;
+    try {
+        if (from.SourceDatabase)
+            s.SourceDatabase = from.SourceDatabase->reopen();
+        if (from.TargetDatabase)
+            s.TargetDatabase = from.TargetDatabase->reopen();
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+    worker->m_passwords = m_passwords;
+    return worker;
 }
 
 void TransferEngine::ReadDefaultDriver()

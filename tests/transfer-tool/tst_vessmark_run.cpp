@@ -260,10 +260,11 @@ void TestVessmarkRun::reportRowsProgressAndTexts()
     QCOMPARE(TransferRun::gaugeMaximum(f.engine.state(), f.schema), 72);
     QVERIFY(std::is_sorted(f.positions.cbegin(), f.positions.cend()));
     QCOMPARE(f.positions.last(), 72);
+    // The foreign keys come after all data; the report keeps their rows after the tables'.
     QCOMPARE(f.stepTexts, (QStringList{
-        "Creating ORDERS", "Creating ITEMS", "Altering ORDERS", "Altering ITEMS", "Copying data to ORDERS",
-        "Copying data to ITEMS", "Creating index #1 for table ORDERS", "Creating index #1 for table ITEMS",
-        "Creating index #2 for table ITEMS", "Creating index #3 for table ITEMS"}));
+        "Creating ORDERS", "Creating ITEMS", "Copying data to ORDERS", "Copying data to ITEMS",
+        "Creating index #1 for table ORDERS", "Creating index #1 for table ITEMS", "Creating index #2 for table ITEMS",
+        "Creating index #3 for table ITEMS", "Altering ORDERS", "Altering ITEMS"}));
 
     const QList<ReportRow> &rows = f.report.rows();
     QCOMPARE(rows.size(), 10 + 3);
@@ -331,8 +332,8 @@ void TestVessmarkRun::otherErrorStopsTheRun()
 
     QVERIFY(!outcome.completed());
     QCOMPARE(outcome.stoppedBy, QStringLiteral("out of memory"));
-    QCOMPARE(f.calls, (QStringList{"create A", "create B", "fk A", "fk B", "move A"}));
-    QCOMPARE(f.report.rows().size(), 4);
+    QCOMPARE(f.calls, (QStringList{"create A", "create B", "move A"}));
+    QCOMPARE(f.report.rows().size(), 2);
 }
 
 void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget_data()

@@ -85,16 +85,18 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
     return sqlInsertMove(*target.db, table, names, 1, tally);
 }
 
-// What a row's source values hold in memory, near enough to bound a batch.
+// What a row holds in memory on its way, near enough to bound a batch: each
+// value as read and as converted, texts and bytes with their allocation.
 qint64 bytesOf(const QVariantList &values)
 {
+    constexpr qint64 allocation = 48;
     qint64 bytes = 0;
     for (const QVariant &v : values) {
-        bytes += qint64(sizeof(QVariant));
+        bytes += 2 * qint64(sizeof(QVariant));
         if (v.typeId() == QMetaType::QString)
-            bytes += static_cast<const QString *>(v.constData())->size() * qint64(sizeof(QChar));
+            bytes += allocation + static_cast<const QString *>(v.constData())->size() * qint64(sizeof(QChar));
         else if (v.typeId() == QMetaType::QByteArray)
-            bytes += static_cast<const QByteArray *>(v.constData())->size();
+            bytes += allocation + static_cast<const QByteArray *>(v.constData())->size();
     }
     return bytes;
 }

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include <sys/resource.h>
@@ -258,8 +259,11 @@ void generateWide(const QString &path, int rows, unsigned seed)
         alphabet += letters.at(int(random() % letters.size()));
     QSqlQuery insert(db.handle());
     insert.prepare(QStringLiteral("INSERT INTO wide_rows VALUES (?, %1)").arg(marks.join(QLatin1Char(','))));
-    DbTransaction transaction(db);
+    // Transactions of 10,000 rows keep the journal small beside a file of a gigabyte.
+    std::optional<DbTransaction> transaction;
     for (int id = 1; id <= rows; ++id) {
+        if (!transaction)
+            transaction.emplace(db);
         insert.bindValue(0, id);
         for (int c = 1; c <= columns; ++c) {
             const int length = 50 + int(random() % 451);
@@ -267,8 +271,11 @@ void generateWide(const QString &path, int rows, unsigned seed)
         }
         if (!insert.exec())
             throw sql::errorOf(db, insert.lastError());
+        if (id % 10000 == 0 || id == rows) {
+            transaction->commit();
+            transaction.reset();
+        }
     }
-    transaction.commit();
     sql::exec(db, QStringLiteral("CREATE INDEX wide_rows_note1 ON wide_rows (note1)"));
 }
 
@@ -480,8 +487,13 @@ int main(int argc, char *argv[])
     const auto copyMove = [&](const Shape &shape) {
         Measured copy{QStringLiteral("dump + COPY + index")};
         out() << copy.what << " ..." << Qt::endl;
-        if (!freshDatabase(QStringLiteral("vm_copy"))
-            || !shell(dumpSchema.arg(QStringLiteral("pre-data")) + QStringLiteral(" | psql %1 -d vm_copy >/dev/null").arg(psqlArguments)))
+        // One database at a time: the disk may hold no more.
+        const QString pre = QDir(work).filePath(QStringLiteral("pre-data.sql"));
+        const QString post = QDir(work).filePath(QStringLiteral("post-data.sql"));
+        if (!shell(dumpSchema.arg(QStringLiteral("pre-data")) + QStringLiteral(" > ") + shellQuoted(pre))
+            || !shell(dumpSchema.arg(QStringLiteral("post-data")) + QStringLiteral(" > ") + shellQuoted(post))
+            || !psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_vessmark")) || !freshDatabase(QStringLiteral("vm_copy"))
+            || !shell(QStringLiteral("psql %1 -d vm_copy -f %2 >/dev/null").arg(psqlArguments, shellQuoted(pre))))
             return copy;
         QElapsedTimer timer;
         timer.start();
@@ -491,8 +503,9 @@ int main(int argc, char *argv[])
                       && shell(QStringLiteral("sqlite3 -csv %1 %2 | psql %3 -d vm_copy -c %4")
                                    .arg(shellQuoted(shape.path), shellQuoted(t.dumpSelect), psqlArguments,
                                         shellQuoted(QStringLiteral("\\copy %1 FROM STDIN CSV").arg(t.name.toLower()))));
-        copy.ok = copy.ok && shell(dumpSchema.arg(QStringLiteral("post-data")) + QStringLiteral(" | psql %1 -d vm_copy >/dev/null").arg(psqlArguments));
+        copy.ok = copy.ok && shell(QStringLiteral("psql %1 -d vm_copy -f %2 >/dev/null").arg(psqlArguments, shellQuoted(post)));
         copy.seconds = double(timer.nsecsElapsed()) / 1e9;
+        psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_copy"));
         return copy;
     };
     const QString pgloader = QStandardPaths::findExecutable(QStringLiteral("pgloader"));
@@ -502,10 +515,14 @@ int main(int argc, char *argv[])
         if (!freshDatabase(QStringLiteral("vm_pgloader")))
             return Measured{QStringLiteral("pgloader")};
         out() << "pgloader ..." << Qt::endl;
-        return runChild(QStringLiteral("pgloader"), QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--quiet"),
+        const Measured loaded = runChild(QStringLiteral("pgloader"), QCoreApplication::applicationFilePath(),
+                        // Debian's pgloader runs out of its 1 GB heap on a dealer's database.
+                        {QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--dynamic-space-size"),
+                         QStringLiteral("4096"), QStringLiteral("--quiet"),
                          QStringLiteral("sqlite://") + shape.path,
                          QStringLiteral("pgsql://%1@unix:%2:%3/vm_pgloader").arg(user, host, port)});
+        psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_pgloader"));
+        return loaded;
     };
 
     // One table of each shape's figures, round by round.

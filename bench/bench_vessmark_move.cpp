@@ -317,6 +317,7 @@ struct Shape {
     QString alias;    // of the source in the aliases file
     QString path;     // the SQLite file
     QList<SourceTable> tables;
+    QStringList pgloaderOptions;   // beside its defaults
     qint64 rows() const
     {
         qint64 n = 0;
@@ -435,7 +436,9 @@ int main(int argc, char *argv[])
         }
         if (wideRows > 0) {
             made(wide, wideRows, QStringLiteral("wide_rows"), generateWide);
-            shapes << Shape{QStringLiteral("wide texts"), QStringLiteral("Wide"), wide, sourceTables(wide)};
+            // pgloader's batches of 100,000 such rows exhaust even a 4 GB heap.
+            shapes << Shape{QStringLiteral("wide texts"), QStringLiteral("Wide"), wide, sourceTables(wide),
+                            {QStringLiteral("--with"), QStringLiteral("prefetch rows = 10000")}};
         }
         if (!dealer.isEmpty())
             shapes << Shape{QStringLiteral("dealer's database"), QStringLiteral("Dealer"), dealer, sourceTables(dealer)};
@@ -517,10 +520,11 @@ int main(int argc, char *argv[])
         out() << "pgloader ..." << Qt::endl;
         const Measured loaded = runChild(QStringLiteral("pgloader"), QCoreApplication::applicationFilePath(),
                         // Debian's pgloader runs out of its 1 GB heap on a dealer's database.
-                        {QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--dynamic-space-size"),
-                         QStringLiteral("4096"), QStringLiteral("--quiet"),
-                         QStringLiteral("sqlite://") + shape.path,
-                         QStringLiteral("pgsql://%1@unix:%2:%3/vm_pgloader").arg(user, host, port)});
+                        QStringList{QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--dynamic-space-size"),
+                                    QStringLiteral("4096"), QStringLiteral("--quiet")}
+                            + shape.pgloaderOptions
+                            + QStringList{QStringLiteral("sqlite://") + shape.path,
+                                          QStringLiteral("pgsql://%1@unix:%2:%3/vm_pgloader").arg(user, host, port)});
         psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_pgloader"));
         return loaded;
     };

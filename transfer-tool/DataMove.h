@@ -37,7 +37,8 @@ using BatchProgress = std::function<void(qint64 rowsRead, qint64 rowsExpected)>;
 
 // Copies a table's rows from the source into the target table of its
 // mapping: the source is read forward once, each row converted for its
-// target column, and the rows go in batches by the target's own bulk path
+// target column, and the rows go in batches (of a number of rows and of
+// bytes, whichever is reached first) by the target's own bulk path
 // (PostgreSQL: COPY; SQLite: multi-row INSERTs; other SQL targets: prepared
 // INSERTs; Paradox: pxlib; dBASE: our writer, from a SQLite source value
 // by value into the records' bytes), on SQL targets inside one

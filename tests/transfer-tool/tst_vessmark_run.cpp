@@ -190,20 +190,26 @@ QString aliasesOf(testdb::Scratch &from, testdb::Scratch &to, const QTemporaryDi
     return path;
 }
 
-// From "Pelodrin" into "Target" with every table selected, on the page
-// whose Upsize button starts the run.
-void toInspectPage(TUpsizingForm &form)
-{
-    const auto choose = [&](const char *list, const QString &item) {
-        auto *box = testui::child<QListWidget>(&form, list);
-        box->setCurrentItem(box->findItems(item, Qt::MatchExactly).value(0));
+// The wizard with its overwrite dialog, from "Pelodrin" into "Target" with
+// every table selected, on the page whose Upsize button starts the run.
+struct WizardAtUpsize {
+    TUpsizingForm form;
+    TOverWriteDlg overwrite{&form};
+
+    explicit WizardAtUpsize(TransferEngine &engine) : form(engine)
+    {
+        form.setUpsizeHandler(upsizeHandler(overwrite));
+        const auto choose = [&](const char *list, const QString &item) {
+            auto *box = testui::child<QListWidget>(&form, list);
+            box->setCurrentItem(box->findItems(item, Qt::MatchExactly).value(0));
+            testui::press(&form, "NextBtn");
+        };
+        choose("SrcAliasLBox", AliasRegistry::mainAlias);
+        choose("TgtAliasLBox", QStringLiteral("Target"));
+        testui::press(&form, "TblIncAllBtn");
         testui::press(&form, "NextBtn");
-    };
-    choose("SrcAliasLBox", AliasRegistry::mainAlias);
-    choose("TgtAliasLBox", QStringLiteral("Target"));
-    testui::press(&form, "TblIncAllBtn");
-    testui::press(&form, "NextBtn");
-}
+    }
+};
 
 std::function<bool()> engineError(const QString &text)
 {
@@ -476,10 +482,8 @@ void TestVessmarkRun::upsizeButtonRunsIntoTheReport()
     TESTDB_OPEN_SQLITE(to);
     QTemporaryDir dir;
     TransferEngine transfer(EngineConfig::load(linkedTablesAndAliases(from, to, dir)));
-    TUpsizingForm form(transfer);
-    TOverWriteDlg overwrite(&form);
-    form.setUpsizeHandler(upsizeHandler(overwrite));
-    toInspectPage(form);
+    WizardAtUpsize wizard(transfer);
+    TUpsizingForm &form = wizard.form;
     QCOMPARE(form.currentPage(), int(InspectPage));
 
     QString question;
@@ -516,10 +520,8 @@ void TestVessmarkRun::windowAnswersWhileTheRunMoves()
                                         "INSERT INTO lots SELECT i, 'M-' || i, printf('%0100d', i) FROM n").arg(rows));
     QTemporaryDir dir;
     TransferEngine transfer(EngineConfig::load(aliasesOf(from, to, dir)));
-    TUpsizingForm form(transfer);
-    TOverWriteDlg overwrite(&form);
-    form.setUpsizeHandler(upsizeHandler(overwrite));
-    toInspectPage(form);
+    WizardAtUpsize wizard(transfer);
+    TUpsizingForm &form = wizard.form;
     const int maximum = TransferRun::gaugeMaximum(transfer.state(), form.schema());
     auto *step = testui::child<QLabel>(&form, "PrgInfoLbl");
 

@@ -10,8 +10,8 @@
 #include "TransferEngine.h"
 
 #include <QDir>
-#include <QThread>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 

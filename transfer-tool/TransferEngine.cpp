@@ -7,7 +7,6 @@
 #include "Sql.h"
 #include "VessmarkTexts.h"
 
-
 namespace vess {
 
 namespace {

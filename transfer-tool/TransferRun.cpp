@@ -205,7 +205,7 @@ void TransferRun::moveAndIndex()
             std::unique_ptr<TransferSteps> steps;
             try {
                 steps = m_openWorker();
-            } catch (const EngineError &) {
+            } catch (const std::exception &) {
                 return;
             }
             work(*steps);

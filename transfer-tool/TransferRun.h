@@ -72,8 +72,8 @@ struct RunOutcome {
 class TransferRun
 {
 public:
-    // Steps of one worker, opened in the worker's thread; an EngineError
-    // leaves that worker out.
+    // Steps of one worker, opened in the worker's thread; when they cannot
+    // be opened, the other workers take that worker's share.
     using WorkerSteps = std::function<std::unique_ptr<TransferSteps>()>;
 
     TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps &steps);

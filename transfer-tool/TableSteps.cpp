@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
 
 namespace vess {
 
@@ -64,7 +67,56 @@ TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema)
 {
 }
 
+TableSteps::TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings)
+    : m_ownEngine(std::move(engine)), m_engine(*m_ownEngine), m_schema(schema),
+      m_sql(std::make_unique<SqlTableCreator>(m_engine.state(), schema)), m_move(m_engine, settings)
+{
+}
+
 TableSteps::~TableSteps() = default;
+
+std::unique_ptr<TransferSteps> TableSteps::openWorker() const
+{
+    return std::unique_ptr<TransferSteps>(new TableSteps(m_engine.openWorker(), m_schema, m_move));
+}
+
+namespace {
+
+// Connections a PostgreSQL server still takes, those kept for superusers aside.
+int freeConnections(Database &db)
+{
+    return sql::scalar(db, QStringLiteral(
+        "SELECT current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
+        "- (SELECT count(*) FROM pg_stat_activity)")).toInt();
+}
+
+bool isPostgres(Database *db)
+{
+    return db && db->dialect().name() == QLatin1String("POSTGRES");
+}
+
+} // namespace
+
+int TableSteps::parallelWorkers() const
+{
+    const EngineState &s = m_engine.state();
+    Database *target = s.TargetDatabase ? s.TargetDatabase->sqlDatabase() : nullptr;
+    Database *source = s.SourceDatabase ? s.SourceDatabase->sqlDatabase() : nullptr;
+    if (!isPostgres(target) || !source)
+        return 1;
+    // Half the cores convert rows, the other half are the server's taking them.
+    int workers = std::clamp(QThread::idealThreadCount() / 2, 2, 8);
+    // Two connections are left for everyone else.
+    try {
+        workers = std::min(workers, freeConnections(*target) - 2);
+        // Its readers may take connections of the same server.
+        if (isPostgres(source))
+            workers = std::min(workers, (freeConnections(*source) - 2) / 2);
+    } catch (const DbError &) {
+        return 1;
+    }
+    return std::max(workers, 1);
+}
 
 bool TableSteps::sqlTarget() const
 {

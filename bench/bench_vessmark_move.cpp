@@ -1,13 +1,15 @@
-// vessmark-bench-move: moves a generated table of a dealer's sales history
-// from SQLite into PostgreSQL (and, when asked, into SQLite, Paradox and
-// dBASE) with Vessmark's own transfer run, times the same move into
-// PostgreSQL with a CSV dump, COPY and CREATE INDEX, and with pgloader when
-// it is installed, and prints rows/s, the ratios and each move's peak memory.
+// vessmark-bench-move: moves SQLite databases into PostgreSQL with
+// Vessmark's own transfer run, side by side with a per-table CSV dump piped
+// into COPY followed by the indexes, and with pgloader when it is installed,
+// and prints rows/s, the ratios and each move's peak memory. Three shapes:
+// a generated table of a dealer's sales lines (--rows; also into SQLite,
+// Paradox and dBASE when asked), a table of wide texts (--wide) and a whole
+// generated dealer's database (--dealer, from pelodrin-bench-generate).
 // With --sources it also moves the Paradox and dBASE tables those targets
 // received into SQLite, to measure reading desktop sources.
 //
 // Each move runs in a child process of its own, so that its peak memory is
-// its own and not the generator's.
+// its own and not the generator's; the moves of a round take turns.
 
 #include "Database.h"
 #include "DbTransaction.h"
@@ -23,11 +25,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include <sys/resource.h>
@@ -118,20 +123,6 @@ void generate(const QString &path, int rows, unsigned seed)
     sql::exec(db, createSourceIndex);
 }
 
-int sourceRows(const QString &path)
-{
-    if (!QFile::exists(path))
-        return -1;
-    Database db(QStringLiteral("count"));
-    if (!openSqlite(db, path))
-        return -1;
-    try {
-        return sql::scalar(db, QStringLiteral("SELECT count(*) FROM bench_rows")).toInt();
-    } catch (const DbError &) {
-        return -1;
-    }
-}
-
 long peakKilobytes()
 {
     rusage usage{};
@@ -141,7 +132,7 @@ long peakKilobytes()
 
 // The child: one transfer run of the table from the source alias into the
 // target alias; a desktop source holds the table as a file.
-int moveWithVessmark(const QString &config, const QString &source, const QString &target)
+int moveWithVessmark(const QString &config, const QString &source, const QString &target, bool allTables, int workers)
 {
     vess::TransferEngine engine(vess::EngineConfig::load(config));
     engine.ReadDefaultDriver();
@@ -150,8 +141,10 @@ int moveWithVessmark(const QString &config, const QString &source, const QString
     vess::SchemaLoader schema(engine);
     QStringList types;
     // A folder of desktop tables holds the one table a desktop target received.
-    const QString table = engine.state().SourceDatabase->sqlDatabase() ? tableName : engine.state().SourceDatabase->tableNames().value(0);
-    if (!schema.load({table}, &types, {}))
+    const QStringList tables = allTables ? engine.state().SourceDatabase->tableNames()
+                               : engine.state().SourceDatabase->sqlDatabase() ? QStringList{tableName}
+                                                                               : engine.state().SourceDatabase->tableNames().mid(0, 1);
+    if (!schema.load(tables, &types, {}))
         throw std::runtime_error("the table cannot be read");
     // dBASE tables hold no binary fields: the dBASE move goes without them.
     if (target == QLatin1String("dbase"))
@@ -167,6 +160,7 @@ int moveWithVessmark(const QString &config, const QString &source, const QString
     QElapsedTimer timer;
     timer.start();
     vess::TransferRun run(engine.state(), schema, report, steps);
+    run.setWorkers(workers > 0 ? workers : steps.parallelWorkers(), [&steps] { return steps.openWorker(); });
     const vess::RunOutcome outcome = run.run();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     // Desktop targets take no secondary index; that is noted, not failed.
@@ -189,7 +183,8 @@ int moveWithVessmark(const QString &config, const QString &source, const QString
 
 struct Measured {
     QString what;
-    double seconds = 0;
+    double seconds = 0;      // the whole child's, what a user waits for
+    double runSeconds = 0;   // the transfer run alone, when the child tells it
     long peakKb = 0;   // 0: not measured
     bool ok = false;
 };
@@ -212,7 +207,7 @@ Measured runChild(const QString &what, const QString &program, const QStringList
     for (const QString &line : output.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("RESULT "))) {
             const QStringList parts = line.split(QLatin1Char(' '));
-            m.seconds = parts.value(1).toDouble();
+            m.runSeconds = parts.value(1).toDouble();
             m.peakKb = parts.value(2).toLong();
         }
     if (!m.ok)
@@ -242,6 +237,115 @@ int measureProgram(const QStringList &command)
     return 0;
 }
 
+// Twenty texts of 50 to 500 characters a row, Chinese among them: rows
+// whose width, not their number, decides what a batch holds.
+void generateWide(const QString &path, int rows, unsigned seed)
+{
+    QFile::remove(path);
+    Database db(QStringLiteral("generate-wide"));
+    if (!openSqlite(db, path))
+        throw DbError(db.lastError());
+    constexpr int columns = 20;
+    QStringList names, marks;
+    for (int c = 1; c <= columns; ++c) {
+        names << QStringLiteral("note%1 TEXT").arg(c);
+        marks << QStringLiteral("?");
+    }
+    sql::exec(db, QStringLiteral("CREATE TABLE wide_rows (id INTEGER NOT NULL PRIMARY KEY, %1)").arg(names.join(QStringLiteral(", "))));
+    std::mt19937 random(seed);
+    QString alphabet;
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 轴承深沟球洛阳哈尔滨");
+    for (int i = 0; i < 1 << 16; ++i)
+        alphabet += letters.at(int(random() % letters.size()));
+    QSqlQuery insert(db.handle());
+    insert.prepare(QStringLiteral("INSERT INTO wide_rows VALUES (?, %1)").arg(marks.join(QLatin1Char(','))));
+    // Transactions of 10,000 rows keep the journal small beside a file of a gigabyte.
+    std::optional<DbTransaction> transaction;
+    for (int id = 1; id <= rows; ++id) {
+        if (!transaction)
+            transaction.emplace(db);
+        insert.bindValue(0, id);
+        for (int c = 1; c <= columns; ++c) {
+            const int length = 50 + int(random() % 451);
+            insert.bindValue(c, alphabet.mid(int(random() % (alphabet.size() - length)), length));
+        }
+        if (!insert.exec())
+            throw sql::errorOf(db, insert.lastError());
+        if (id % 10000 == 0 || id == rows) {
+            transaction->commit();
+            transaction.reset();
+        }
+    }
+    sql::exec(db, QStringLiteral("CREATE INDEX wide_rows_note1 ON wide_rows (note1)"));
+}
+
+// A SQLite source's tables with their rows, and the SELECT that dumps each
+// as CSV the way COPY reads it: blobs as bytea's hex, NULL as nothing.
+struct SourceTable {
+    QString name;
+    qint64 rows = 0;
+    QString dumpSelect;
+};
+
+QList<SourceTable> sourceTables(const QString &path)
+{
+    Database db(QStringLiteral("tables"));
+    if (!openSqlite(db, path))
+        throw DbError(db.lastError());
+    QList<SourceTable> tables;
+    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    while (q.next())
+        tables << SourceTable{q.value(0).toString()};
+    for (SourceTable &t : tables) {
+        t.rows = sql::scalar(db, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.name)).toLongLong();
+        QStringList columns;
+        QSqlQuery c = sql::exec(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {t.name});
+        while (c.next()) {
+            const QString column = QLatin1Char('"') + c.value(0).toString() + QLatin1Char('"');
+            columns << (c.value(1).toString().compare(QLatin1String("BLOB"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE '\\x' || hex(%1) END").arg(column)
+                            : column);
+        }
+        t.dumpSelect = QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), t.name);
+    }
+    return tables;
+}
+
+// What a bench compares on one source.
+struct Shape {
+    QString name;
+    QString alias;    // of the source in the aliases file
+    QString path;     // the SQLite file
+    QList<SourceTable> tables;
+    QStringList pgloaderOptions;   // beside its defaults
+    qint64 rows() const
+    {
+        qint64 n = 0;
+        for (const SourceTable &t : tables)
+            n += t.rows;
+        return n;
+    }
+};
+
+QString shellQuoted(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// Runs a shell command line; true when it succeeded.
+bool shell(const QString &command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), command});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        out() << "failed: " << command.left(300) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -250,13 +354,20 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times Vessmark's data move against COPY and pgloader."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows of the generated table (1000000)."), QStringLiteral("n"), QStringLiteral("1000000")});
+    parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows of the generated table of sales lines (1000000); 0 leaves it out."),
+                      QStringLiteral("n"), QStringLiteral("1000000")});
+    parser.addOption({QStringLiteral("wide"), QStringLiteral("Rows of the generated table of twenty wide texts (0: left out)."),
+                      QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("dealer"), QStringLiteral("A dealer's SQLite database made by pelodrin-bench-generate, moved whole."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds of the moves into PostgreSQL, taking turns (1)."), QStringLiteral("n"),
+                      QStringLiteral("1")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."), QStringLiteral("n"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("work"), QStringLiteral("Folder for the source, the dump and the targets."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("work"), QStringLiteral("Folder for the sources, the dumps and the targets."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("pg-host"), QStringLiteral("PostgreSQL host or socket folder."), QStringLiteral("host")});
     parser.addOption({QStringLiteral("pg-port"), QStringLiteral("PostgreSQL port (5432)."), QStringLiteral("port"), QStringLiteral("5432")});
     parser.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user."), QStringLiteral("user")});
-    parser.addOption({QStringLiteral("targets"), QStringLiteral("Vessmark's targets, of postgres, sqlite, paradox, dbase (postgres)."),
+    parser.addOption({QStringLiteral("targets"), QStringLiteral("Vessmark's targets for the sales lines, of postgres, sqlite, paradox, dbase (postgres)."),
                       QStringLiteral("list"), QStringLiteral("postgres")});
     parser.addOption({QStringLiteral("sources"),
                       QStringLiteral("Desktop targets of this run (paradox, dbase) whose tables are then moved into SQLite."),
@@ -264,6 +375,9 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("child"), QStringLiteral("Internal: one move into the alias."), QStringLiteral("alias")});
     parser.addOption({QStringLiteral("from"), QStringLiteral("Internal: the source alias of the move (Source)."), QStringLiteral("alias"),
                       QStringLiteral("Source")});
+    parser.addOption({QStringLiteral("workers"), QStringLiteral("Tables Vessmark moves at once (as many as the target takes)."),
+                      QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("all"), QStringLiteral("Internal: the move takes every table of the source.")});
     parser.addOption({QStringLiteral("measure"), QStringLiteral("Internal: runs the program given after the options and reports its peak memory.")});
     parser.process(app);
 
@@ -271,7 +385,8 @@ int main(int argc, char *argv[])
     const QString config = QDir(work).filePath(QStringLiteral("aliases.ini"));
     try {
         if (parser.isSet(QStringLiteral("child")))
-            return moveWithVessmark(config, parser.value(QStringLiteral("from")), parser.value(QStringLiteral("child")));
+            return moveWithVessmark(config, parser.value(QStringLiteral("from")), parser.value(QStringLiteral("child")),
+                                    parser.isSet(QStringLiteral("all")), parser.value(QStringLiteral("workers")).toInt());
         if (parser.isSet(QStringLiteral("measure")))
             return measureProgram(parser.positionalArguments());
     } catch (const std::exception &e) {
@@ -284,41 +399,64 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int rows = parser.value(QStringLiteral("rows")).toInt();
+    const int wideRows = parser.value(QStringLiteral("wide")).toInt();
+    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
     const QString host = parser.value(QStringLiteral("pg-host"));
     const QString port = parser.value(QStringLiteral("pg-port"));
     const QString user = parser.value(QStringLiteral("pg-user"));
     const QStringList targets = parser.value(QStringLiteral("targets")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     QDir().mkpath(work);
     const QString source = QDir(work).filePath(QStringLiteral("source.db"));
+    const QString wide = QDir(work).filePath(QStringLiteral("wide.db"));
+    const QString dealer = parser.isSet(QStringLiteral("dealer")) ? QFileInfo(parser.value(QStringLiteral("dealer"))).absoluteFilePath() : QString();
 
+    QList<Shape> shapes;
     try {
-        if (sourceRows(source) != rows) {
-            out() << "generating " << rows << " rows in " << source << Qt::endl;
+        const auto made = [&](const QString &path, int count, const QString &table, const auto &make) {
+            int held = -1;
+            if (QFile::exists(path)) {
+                Database db(QStringLiteral("count"));
+                if (openSqlite(db, path))
+                    try {
+                        held = sql::scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+                    } catch (const DbError &) {
+                    }
+            }
+            if (held == count)
+                return;
+            out() << "generating " << count << " rows in " << path << Qt::endl;
             QElapsedTimer t;
             t.start();
-            generate(source, rows, parser.value(QStringLiteral("seed")).toUInt());
+            make(path, count, parser.value(QStringLiteral("seed")).toUInt());
             out() << "generated in " << double(t.elapsed()) / 1000.0 << " s" << Qt::endl;
+        };
+        if (rows > 0) {
+            made(source, rows, tableName, generate);
+            shapes << Shape{QStringLiteral("sales lines"), QStringLiteral("Source"), source, sourceTables(source)};
         }
+        if (wideRows > 0) {
+            made(wide, wideRows, QStringLiteral("wide_rows"), generateWide);
+            // pgloader's batches of 100,000 such rows exhaust even a 4 GB heap.
+            shapes << Shape{QStringLiteral("wide texts"), QStringLiteral("Wide"), wide, sourceTables(wide),
+                            {QStringLiteral("--with"), QStringLiteral("prefetch rows = 10000")}};
+        }
+        if (!dealer.isEmpty())
+            shapes << Shape{QStringLiteral("dealer's database"), QStringLiteral("Dealer"), dealer, sourceTables(dealer)};
     } catch (const DbError &e) {
         out() << "generation failed: " << e.text() << Qt::endl;
         return 1;
     }
 
-    const QStringList psqlBase = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                  QStringLiteral("-h"), host, QStringLiteral("-p"), port, QStringLiteral("-U"), user};
+    const QString psqlArguments = QStringLiteral("-X -q -v ON_ERROR_STOP=1 -h %1 -p %2 -U %3").arg(shellQuoted(host), port, shellQuoted(user));
     const auto psql = [&](const QString &db, const QString &command) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral("psql"), psqlBase + QStringList{QStringLiteral("-d"), db, QStringLiteral("-c"), command});
-        p.waitForFinished(-1);
-        return p.exitCode() == 0;
+        return shell(QStringLiteral("psql %1 -d %2 -c %3").arg(psqlArguments, db, shellQuoted(command)));
     };
     const auto freshDatabase = [&](const QString &name) {
         return psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name))
                && psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(name));
     };
 
-    // The aliases of the run: the source, a PostgreSQL database, a SQLite
+    // The aliases of the run: the sources, a PostgreSQL database, a SQLite
     // file and a folder each for Paradox and dBASE tables.
     const QString sqliteTarget = QDir(work).filePath(QStringLiteral("target.db"));
     const QString paradoxDir = QDir(work).filePath(QStringLiteral("paradox"));
@@ -328,87 +466,130 @@ int main(int argc, char *argv[])
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QTextStream ini(&file);
         ini << "[Source]\nDRIVER=SQLITE\nDATABASE NAME=" << source << "\n"
+            << "[Wide]\nDRIVER=SQLITE\nDATABASE NAME=" << wide << "\n"
+            << "[Dealer]\nDRIVER=SQLITE\nDATABASE NAME=" << dealer << "\n"
             << "[postgres]\nDRIVER=POSTGRES\nSERVER NAME=" << host << "\nPORT=" << port << "\nUSER NAME=" << user
             << "\nDATABASE NAME=vm_vessmark\n"
             << "[sqlite]\nDRIVER=SQLITE\nDATABASE NAME=" << sqliteTarget << "\n"
             << "[paradox]\nDRIVER=STANDARD\nPATH=" << paradoxDir << "\nDEFAULT DRIVER=PARADOX\n"
             << "[dbase]\nDRIVER=STANDARD\nPATH=" << dbaseDir << "\nDEFAULT DRIVER=DBASE\n";
     }
+    const auto vessmark = [&](const QString &what, const QString &from, const QString &target, bool all) {
+        QStringList arguments{QStringLiteral("--work"), work, QStringLiteral("--from"), from, QStringLiteral("--child"), target,
+                              QStringLiteral("--workers"), parser.value(QStringLiteral("workers"))};
+        if (all)
+            arguments << QStringLiteral("--all");
+        out() << what << " ..." << Qt::endl;
+        return runChild(what, QCoreApplication::applicationFilePath(), arguments);
+    };
 
-    QList<Measured> results;
-    for (const QString &target : targets) {
-        if (target == QLatin1String("postgres") && !freshDatabase(QStringLiteral("vm_vessmark")))
-            return 1;
-        if (target == QLatin1String("sqlite"))
-            QFile::remove(sqliteTarget);
-        if (target == QLatin1String("paradox") || target == QLatin1String("dbase")) {
-            QDir(target == QLatin1String("paradox") ? paradoxDir : dbaseDir).removeRecursively();
-            QDir().mkpath(target == QLatin1String("paradox") ? paradoxDir : dbaseDir);
-        }
-        out() << "Vessmark into " << target << " ..." << Qt::endl;
-        results << runChild(QStringLiteral("vessmark → ") + target, QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--work"), work, QStringLiteral("--child"), target});
-    }
-
-    // The desktop tables just written, read back as sources.
-    for (const QString &from : parser.value(QStringLiteral("sources")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        QFile::remove(sqliteTarget);
-        out() << "Vessmark from " << from << " into sqlite ..." << Qt::endl;
-        results << runChild(from + QStringLiteral(" → vessmark → sqlite"), QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--work"), work, QStringLiteral("--from"), from, QStringLiteral("--child"), QStringLiteral("sqlite")});
-    }
-
-    // The engine's own loader: dump to CSV, COPY, then the index.
-    if (!freshDatabase(QStringLiteral("vm_copy"))
-        || !psql(QStringLiteral("vm_copy"),
-                 QStringLiteral("CREATE TABLE bench_rows (id INTEGER NOT NULL PRIMARY KEY, model VARCHAR(30), remark TEXT, "
-                                "price DOUBLE PRECISION, amount NUMERIC(12,2), selltime DATE, stamped TIMESTAMP, paid BOOLEAN, mark BYTEA)")))
-        return 1;
-    const QString dump = QDir(work).filePath(QStringLiteral("dump.csv"));
-    out() << "dump + COPY + index ..." << Qt::endl;
-    QElapsedTimer copyTimer;
-    copyTimer.start();
-    Measured copy{QStringLiteral("dump + COPY + index")};
-    copy.ok = runChild(QStringLiteral("sqlite3 dump"), QStringLiteral("sqlite3"),
-                       {QStringLiteral("-csv"), source,
-                        QStringLiteral("SELECT id, model, remark, price, amount, selltime, stamped, paid, "
-                                       "CASE WHEN mark IS NULL THEN NULL ELSE '\\x' || hex(mark) END FROM bench_rows")},
-                       dump).ok
-              && psql(QStringLiteral("vm_copy"), QStringLiteral("\\copy bench_rows FROM '%1' CSV").arg(dump))
-              && psql(QStringLiteral("vm_copy"), QStringLiteral("CREATE INDEX bench_rows_model ON bench_rows (model)"));
-    copy.seconds = double(copyTimer.nsecsElapsed()) / 1e9;
-    QFile::remove(dump);
-    results << copy;
-
+    // The engine's own loader, table by table: tables as Vessmark's run
+    // created them (untimed), then timed each table's CSV dump piped into
+    // \copy, then the keys and indexes.
+    const QString dumpSchema = QStringLiteral("pg_dump -h %1 -p %2 -U %3 -s --section=%4 vm_vessmark").arg(shellQuoted(host), port, shellQuoted(user));
+    const auto copyMove = [&](const Shape &shape) {
+        Measured copy{QStringLiteral("dump + COPY + index")};
+        out() << copy.what << " ..." << Qt::endl;
+        // One database at a time: the disk may hold no more.
+        const QString pre = QDir(work).filePath(QStringLiteral("pre-data.sql"));
+        const QString post = QDir(work).filePath(QStringLiteral("post-data.sql"));
+        if (!shell(dumpSchema.arg(QStringLiteral("pre-data")) + QStringLiteral(" > ") + shellQuoted(pre))
+            || !shell(dumpSchema.arg(QStringLiteral("post-data")) + QStringLiteral(" > ") + shellQuoted(post))
+            || !psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_vessmark")) || !freshDatabase(QStringLiteral("vm_copy"))
+            || !shell(QStringLiteral("psql %1 -d vm_copy -f %2 >/dev/null").arg(psqlArguments, shellQuoted(pre))))
+            return copy;
+        QElapsedTimer timer;
+        timer.start();
+        copy.ok = true;
+        for (const SourceTable &t : shape.tables)
+            copy.ok = copy.ok
+                      && shell(QStringLiteral("sqlite3 -csv %1 %2 | psql %3 -d vm_copy -c %4")
+                                   .arg(shellQuoted(shape.path), shellQuoted(t.dumpSelect), psqlArguments,
+                                        shellQuoted(QStringLiteral("\\copy %1 FROM STDIN CSV").arg(t.name.toLower()))));
+        copy.ok = copy.ok && shell(QStringLiteral("psql %1 -d vm_copy -f %2 >/dev/null").arg(psqlArguments, shellQuoted(post)));
+        copy.seconds = double(timer.nsecsElapsed()) / 1e9;
+        psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_copy"));
+        return copy;
+    };
     const QString pgloader = QStandardPaths::findExecutable(QStringLiteral("pgloader"));
-    if (!pgloader.isEmpty() && freshDatabase(QStringLiteral("vm_pgloader"))) {
+    if (pgloader.isEmpty())
+        out() << "pgloader is not installed (scripts/install-deps.sh --bench): not compared" << Qt::endl;
+    const auto pgloaderMove = [&](const Shape &shape) {
+        if (!freshDatabase(QStringLiteral("vm_pgloader")))
+            return Measured{QStringLiteral("pgloader")};
         out() << "pgloader ..." << Qt::endl;
         const Measured loaded = runChild(QStringLiteral("pgloader"), QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--quiet"),
-                                          QStringLiteral("sqlite://") + source,
+                        // Debian's pgloader runs out of its 1 GB heap on a dealer's database.
+                        QStringList{QStringLiteral("--measure"), QStringLiteral("--"), pgloader, QStringLiteral("--dynamic-space-size"),
+                                    QStringLiteral("4096"), QStringLiteral("--quiet")}
+                            + shape.pgloaderOptions
+                            + QStringList{QStringLiteral("sqlite://") + shape.path,
                                           QStringLiteral("pgsql://%1@unix:%2:%3/vm_pgloader").arg(user, host, port)});
-        results << loaded;
-    } else {
-        out() << "pgloader is not installed (apt-get install pgloader): not compared" << Qt::endl;
+        psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE vm_pgloader"));
+        return loaded;
+    };
+
+    // One table of each shape's figures, round by round.
+    struct Figures {
+        const Shape *shape;
+        QList<Measured> results;
+        int round;
+    };
+    QList<Figures> figures;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const Shape &shape : shapes) {
+            out() << "== " << shape.name << ", round " << round << " of " << rounds << Qt::endl;
+            QList<Measured> results;
+            const bool salesLines = shape.alias == QLatin1String("Source");
+            for (const QString &target : salesLines ? targets : QStringList{QStringLiteral("postgres")}) {
+                if (target == QLatin1String("postgres") && !freshDatabase(QStringLiteral("vm_vessmark")))
+                    return 1;
+                if (target == QLatin1String("sqlite"))
+                    QFile::remove(sqliteTarget);
+                if (target == QLatin1String("paradox") || target == QLatin1String("dbase")) {
+                    QDir(target == QLatin1String("paradox") ? paradoxDir : dbaseDir).removeRecursively();
+                    QDir().mkpath(target == QLatin1String("paradox") ? paradoxDir : dbaseDir);
+                }
+                results << vessmark(QStringLiteral("vessmark → ") + target, shape.alias, target, !salesLines);
+            }
+            // The desktop tables just written, read back as sources.
+            if (salesLines && round == 1)
+                for (const QString &from : parser.value(QStringLiteral("sources")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    QFile::remove(sqliteTarget);
+                    results << vessmark(from + QStringLiteral(" → vessmark → sqlite"), from, QStringLiteral("sqlite"), false);
+                }
+            if (targets.contains(QStringLiteral("postgres")) || !salesLines)
+                results << copyMove(shape);
+            if (!pgloader.isEmpty())
+                results << pgloaderMove(shape);
+            figures << Figures{&shape, results, round};
+        }
     }
 
-    out() << Qt::endl << "| move | rows | seconds | rows/s | peak MB |" << Qt::endl << "|---|--:|--:|--:|--:|" << Qt::endl;
-    for (const Measured &m : results)
-        out() << "| " << m.what << " | " << rows << " | " << QString::number(m.seconds, 'f', 2) << " | "
-              << (m.ok ? QString::number(rows / m.seconds, 'f', 0) : QStringLiteral("failed")) << " | "
-              << (m.peakKb > 0 ? QString::number(double(m.peakKb) / 1024.0, 'f', 0) : QStringLiteral("-")) << " |" << Qt::endl;
-    const auto rate = [&](const QString &what) {
-        for (const Measured &m : results)
-            if (m.what == what && m.ok)
-                return rows / m.seconds;
-        return 0.0;
-    };
-    const double vessmark = rate(QStringLiteral("vessmark → postgres"));
-    if (vessmark > 0) {
-        if (rate(QStringLiteral("pgloader")) > 0)
-            out() << "Vessmark / pgloader: " << QString::number(vessmark / rate(QStringLiteral("pgloader")), 'f', 2) << Qt::endl;
-        if (rate(copy.what) > 0)
-            out() << "Vessmark / dump + COPY + index: " << QString::number(vessmark / rate(copy.what), 'f', 2) << Qt::endl;
+    for (const Figures &f : figures) {
+        const qint64 n = f.shape->rows();
+        out() << Qt::endl << "### " << f.shape->name << ": " << f.shape->tables.size() << " tables, " << n << " rows, round " << f.round
+              << Qt::endl << Qt::endl
+              << "| move | rows | seconds | run s | rows/s | peak MB |" << Qt::endl << "|---|--:|--:|--:|--:|--:|" << Qt::endl;
+        for (const Measured &m : f.results)
+            out() << "| " << m.what << " | " << n << " | " << QString::number(m.seconds, 'f', 2) << " | "
+                  << (m.runSeconds > 0 ? QString::number(m.runSeconds, 'f', 2) : QStringLiteral("-")) << " | "
+                  << (m.ok ? QString::number(double(n) / m.seconds, 'f', 0) : QStringLiteral("failed")) << " | "
+                  << (m.peakKb > 0 ? QString::number(double(m.peakKb) / 1024.0, 'f', 0) : QStringLiteral("-")) << " |" << Qt::endl;
+        const auto rate = [&](const QString &what) {
+            for (const Measured &m : f.results)
+                if (m.what == what && m.ok)
+                    return double(n) / m.seconds;
+            return 0.0;
+        };
+        const double ours = rate(QStringLiteral("vessmark → postgres"));
+        if (ours > 0) {
+            if (rate(QStringLiteral("pgloader")) > 0)
+                out() << "Vessmark / pgloader: " << QString::number(ours / rate(QStringLiteral("pgloader")), 'f', 2) << Qt::endl;
+            if (rate(QStringLiteral("dump + COPY + index")) > 0)
+                out() << "Vessmark / dump + COPY + index: " << QString::number(ours / rate(QStringLiteral("dump + COPY + index")), 'f', 2)
+                      << Qt::endl;
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
 # As root it runs apt-get; otherwise it prints the line to run and stops.
+# --bench adds what the benchmarks compare with.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -13,6 +14,10 @@ packages=(
   poppler-utils python3-openpyxl python3-xlrd
   dbus-daemon
 )
+# The benchmarks under bench/ also compare with these (not needed by make test).
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(sqlite3 pgloader time)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,7 +11,9 @@
 #include "TransferEngine.h"
 
 #include <QDir>
+#include <QMutex>
 
+#include <algorithm>
 #include <vector>
 
 namespace vess {
@@ -81,29 +83,61 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
     return sqlInsertMove(*target.db, table, names, 1, tally);
 }
 
+// What a row holds in memory on its way, near enough to bound a batch: each
+// value as read and as converted, texts and bytes with their allocation.
+qint64 bytesOf(const QVariantList &values)
+{
+    constexpr qint64 allocation = 48;
+    qint64 bytes = 0;
+    for (const QVariant &v : values) {
+        bytes += 2 * qint64(sizeof(QVariant));
+        if (v.typeId() == QMetaType::QString)
+            bytes += allocation + static_cast<const QString *>(v.constData())->size() * qint64(sizeof(QChar));
+        else if (v.typeId() == QMetaType::QByteArray)
+            bytes += allocation + static_cast<const QByteArray *>(v.constData())->size();
+    }
+    return bytes;
+}
+
 // Reads the source forward once, converts each row for the target and hands
-// the rows on a batch at a time. A row with a value the target cannot take
-// goes to the problems with its reason; progress is told after each batch.
-void copyRows(SourceRows &source, const RowConversion &conversion, TableMove &into, MoveTally tally, const BatchProgress &progress)
+// the rows on a batch at a time; a batch ends at its number of rows or its
+// bytes, whichever comes first, so memory stays flat however wide the rows.
+// A row with a value the target cannot take goes to the problems with its
+// reason; progress is told after each batch.
+void copyRows(SourceRows &source, const RowConversion &conversion, qint64 batchBytes, TableMove &into, MoveTally tally,
+              const BatchProgress &progress)
 {
     const qint64 expected = source.expectedRows();
     // One batch of rows, filled again for each batch so that their lists keep their memory.
     std::vector<PendingRow> batch(static_cast<size_t>(conversion.batchRows));
     size_t filled = 0;
+    size_t holding = 0;   // rows that hold values of this or an earlier batch
+    qint64 bytes = 0;
     int read = 0;
+    const auto write = [&] {
+        into.write(Rows(batch.data(), filled));
+        // Rows of a longer earlier batch let their values go.
+        for (size_t i = filled; i < holding; ++i) {
+            batch[i].source.clear();
+            batch[i].values.clear();
+        }
+        holding = filled;
+        filled = 0;
+        bytes = 0;
+        if (progress)
+            progress(read, expected);
+    };
     while (source.next(&batch[filled].source)) {
         PendingRow &row = batch[filled];
         row.rowNumber = ++read;
-        if (convertRow(conversion, row, tally) && ++filled == batch.size()) {
-            into.write(Rows(batch.data(), filled));
-            filled = 0;
-            if (progress)
-                progress(read, expected);
-        }
+        holding = std::max(holding, filled + 1);
+        if (!convertRow(conversion, row, tally))
+            continue;
+        bytes += bytesOf(row.source);
+        if (++filled == batch.size() || bytes >= batchBytes)
+            write();
     }
-    into.write(Rows(batch.data(), filled));
-    if (progress)
-        progress(read, expected);
+    write();
 }
 
 } // namespace
@@ -166,12 +200,17 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
         const ValueConverter converter(language, target.desktop(), target.engine.textDates, forms);
         const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.engine.batchRows};
         if (!into->moveAll(source, conversion, progress))
-            copyRows(source, conversion, *into, tally, progress);
+            copyRows(source, conversion, m_batchBytes, *into, tally, progress);
         into->finish();
     } catch (const DbError &e) {
         throw EngineError(e.text());
     }
-    problems.write(problemDirectory(), target.desktop() ? target.tableType : s.DefaultDriver, language);
+    {
+        // Moves of a run side by side each take the next free name for their tables.
+        static QMutex naming;
+        const QMutexLocker lock(&naming);
+        problems.write(problemDirectory(), target.desktop() ? target.tableType : s.DefaultDriver, language);
+    }
     return result;
 }
 

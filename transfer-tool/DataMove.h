@@ -11,7 +11,8 @@ class TransferEngine;
 
 // Copies a table's rows from the source into the target table of its
 // mapping: the source is read forward once, each row converted for its
-// target column, and the rows go in batches by the target's own bulk path
+// target column, and the rows go in batches (of a number of rows and of
+// bytes, whichever is reached first) by the target's own bulk path
 // (PostgreSQL: COPY; SQLite: multi-row INSERTs; other SQL targets: prepared
 // INSERTs; Paradox: pxlib; dBASE: our writer, from a SQLite source value
 // by value into the records' bytes), on SQL targets inside one
@@ -22,9 +23,16 @@ class DataMove
 {
 public:
     explicit DataMove(TransferEngine &engine);
+    // A move on another engine with the settings of this one.
+    DataMove(TransferEngine &engine, const DataMove &settings)
+        : m_engine(engine), m_batchSize(settings.m_batchSize), m_batchBytes(settings.m_batchBytes),
+          m_problemDirectory(settings.m_problemDirectory) {}
 
     // Rows per batch; without it each target kind takes its own.
     void setBatchSize(int rows) { m_batchSize = qMax(1, rows); }
+    // Bytes of source values a batch holds at most, however wide its rows:
+    // a batch ends at whichever of the two limits comes first.
+    void setBatchBytes(qint64 bytes) { m_batchBytes = qMax<qint64>(1, bytes); }
     // Where the problem tables go: by default the target directory for
     // desktop targets, else the working directory.
     void setProblemDirectory(const QString &directory) { m_problemDirectory = directory; }
@@ -37,6 +45,7 @@ public:
 private:
     TransferEngine &m_engine;
     int m_batchSize = 0;
+    qint64 m_batchBytes = 4 << 20;
     QString m_problemDirectory;
 };
 

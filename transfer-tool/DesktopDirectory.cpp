@@ -21,6 +21,13 @@ public:
     QString langDriverName() const override { return {}; }
     QString directory() const override { return m_path; }
 
+    std::unique_ptr<EngineDatabase> reopen() const override
+    {
+        auto copy = std::make_unique<DesktopDirectory>(m_path, m_defaultDriver);
+        copy->setPassThruMode(passThruMode());
+        return copy;
+    }
+
     QStringList tableNames() override
     {
         QStringList patterns;

@@ -179,6 +179,10 @@ QList<DriverDesc> build()
     pg.aliasDriver = QStringLiteral("POSTGRES");
     pg.sql.serialSequences = true;
     pg.sql.libpqDefaults = true;
+    // Those kept for superusers aside.
+    pg.sql.freeConnectionsQuery = QStringLiteral(
+        "SELECT current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
+        "- (SELECT count(*) FROM pg_stat_activity)");
     pg.sql.partialIndexes = true;
     pg.sql.unboundedNumeric = true;
     pg.sql.exactTextValues = true;

@@ -43,6 +43,9 @@ struct SqlForms {
     Catalogue catalogue = Catalogue::Standard;
     BulkPath bulk = BulkPath::Inserts;
     QString identityQuery;            // a statement that names the database the connection reaches
+    // A statement that tells how many more connections the server takes;
+    // set where several tables may move into it side by side.
+    QString freeConnectionsQuery;
 };
 
 struct DriverDesc {

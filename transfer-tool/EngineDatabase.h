@@ -47,6 +47,9 @@ public:
     virtual QString directory() const { return {}; }
     // SQL databases: the connection; null for desktop tables.
     virtual Database *sqlDatabase() { return nullptr; }
+    // The same database on a connection of its own, opened in the calling
+    // thread (a connection serves only the thread that opened it).
+    virtual std::unique_ptr<EngineDatabase> reopen() const = 0;
 
     // The pass-through mode this connection runs in; set on the connection only.
     QString passThruMode() const { return m_passThruMode; }
@@ -58,6 +61,9 @@ private:
 
 // A directory of Paradox (.db) and dBASE (.dbf) tables.
 std::unique_ptr<EngineDatabase> openDesktopDirectory(const QString &path, const QString &defaultDriver = {});
+
+// A connection name no other connection of this process has.
+QString nextConnectionName();
 
 // An opened SQL connection; the database takes it over. properties: the
 // alias's DEFAULT DRIVER and LANGDRIVER.

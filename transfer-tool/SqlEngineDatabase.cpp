@@ -6,6 +6,7 @@
 #include "Sql.h"
 #include "SqlIdentifiers.h"
 
+#include <QAtomicInt>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
@@ -123,6 +124,17 @@ public:
         } catch (const DbError &e) {
             throw EngineError(e.text());
         }
+    }
+
+    std::unique_ptr<EngineDatabase> reopen() const override
+    {
+        auto db = std::make_unique<Database>(nextConnectionName());
+        db->configure(m_db->params());
+        if (!db->connect())
+            throw EngineError(db->lastError());
+        auto copy = std::make_unique<SqlEngineDatabase>(std::move(db), m_driver, m_defaultDriver, m_langDriver);
+        copy->setPassThruMode(passThruMode());
+        return copy;
     }
 
     QStringList tableNames() override
@@ -571,6 +583,12 @@ private:
 };
 
 } // namespace
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1));
+}
 
 std::unique_ptr<EngineDatabase> openSqlDatabase(std::unique_ptr<Database> db, const QString &driverName,
                                                 const QString &defaultDriver, const QString &langDriver)

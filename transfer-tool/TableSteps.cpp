@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
 
 namespace vess {
 
@@ -60,7 +63,56 @@ TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema)
 {
 }
 
+TableSteps::TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings)
+    : m_ownEngine(std::move(engine)), m_engine(*m_ownEngine), m_schema(schema),
+      m_sql(std::make_unique<SqlTableCreator>(m_engine.state(), schema)), m_move(m_engine, settings)
+{
+}
+
 TableSteps::~TableSteps() = default;
+
+std::unique_ptr<TransferSteps> TableSteps::openWorker() const
+{
+    return std::unique_ptr<TransferSteps>(new TableSteps(m_engine.openWorker(), m_schema, m_move));
+}
+
+namespace {
+
+// How a server tells the connections it still takes; empty for a database
+// that takes its tables one at a time.
+QString freeConnectionsQuery(Database *db)
+{
+    const DriverDesc *engine = db ? drivers::ofDialect(db->dialect().name()) : nullptr;
+    return engine ? engine->sql.freeConnectionsQuery : QString();
+}
+
+int freeConnections(Database &db)
+{
+    return sql::scalar(db, freeConnectionsQuery(&db)).toInt();
+}
+
+} // namespace
+
+int TableSteps::parallelWorkers() const
+{
+    const EngineState &s = m_engine.state();
+    Database *target = s.TargetDatabase ? s.TargetDatabase->sqlDatabase() : nullptr;
+    Database *source = s.SourceDatabase ? s.SourceDatabase->sqlDatabase() : nullptr;
+    if (freeConnectionsQuery(target).isEmpty() || !source)
+        return 1;
+    // Half the cores convert rows, the other half are the server's taking them.
+    int workers = std::clamp(QThread::idealThreadCount() / 2, 2, 8);
+    // Two connections are left for everyone else.
+    try {
+        workers = std::min(workers, freeConnections(*target) - 2);
+        // Its readers may take connections of the same server.
+        if (!freeConnectionsQuery(source).isEmpty())
+            workers = std::min(workers, (freeConnections(*source) - 2) / 2);
+    } catch (const DbError &) {
+        return 1;
+    }
+    return std::max(workers, 1);
+}
 
 bool TableSteps::sqlTarget() const
 {

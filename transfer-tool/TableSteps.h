@@ -28,6 +28,15 @@ public:
     TableSteps(TransferEngine &engine, SchemaLoader &schema);
     ~TableSteps() override;
 
+    // How many tables this source and target take at once: several into a
+    // PostgreSQL server from an SQL source, bounded by the machine's cores
+    // and the connections both servers have free; one otherwise (a SQLite
+    // target takes one writer, desktop tables are written one at a time).
+    int parallelWorkers() const;
+    // Steps of a worker of the run: the same tables over connections of
+    // their own, opened in the calling thread; the data move set as this one.
+    std::unique_ptr<TransferSteps> openWorker() const;
+
     // Without a prompt an existing table is never replaced: the step answers
     // as if cancelled.
     void setOverwritePrompt(OverwritePrompt prompt) { m_prompt = std::move(prompt); }
@@ -52,6 +61,8 @@ public:
     bool MastersMoved(int t, const QList<bool> &created) const override;
 
 private:
+    TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings);
+
     QString targetPath(int t) const;
     QString indexColumns(int t, const IndexDesc &ix) const;
     void createSqlIndex(int t, const IndexDesc &ix);
@@ -59,6 +70,7 @@ private:
 
     bool sqlTarget() const;
 
+    std::unique_ptr<TransferEngine> m_ownEngine;   // a worker's connections
     TransferEngine &m_engine;
     SchemaLoader &m_schema;
     std::unique_ptr<SqlTableCreator> m_sql;

@@ -9,7 +9,6 @@
 #include "StoreIdentity.h"
 #include "VessmarkTexts.h"
 
-#include <QAtomicInt>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -79,8 +78,7 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     // built over all its rows. The alias's statement limit is meant for
     // postings and would cut a large table's; its connect and lock limits hold.
     params.limits.statementSeconds = 0;
-    static QAtomicInt counter;
-    auto db = std::make_unique<Database>(QStringLiteral("vessmark-%1").arg(counter.fetchAndAddRelaxed(1)));
+    auto db = std::make_unique<Database>(nextConnectionName());
     db->configure(params);
     if (!db->connect()) {
         if (sqlite)
@@ -108,6 +106,33 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
         }
     }
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
+}
+
+std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
+{
+    auto worker = std::make_unique<TransferEngine>(m_config);
+    EngineState &s = worker->m_state;
+    const EngineState &from = m_state;
+    s.SourceDriver = from.SourceDriver;
+    s.TargetDriver = from.TargetDriver;
+    s.TargetAlias = from.TargetAlias;
+    s.TargetTableType = from.TargetTableType;
+    s.DefaultDriver = from.DefaultDriver;
+    s.SourceCategory = from.SourceCategory;
+    s.TargetCategory = from.TargetCategory;
+    s.TargetLangDriverName = from.TargetLangDriverName;
+    s.TargetLangDriver = from.TargetLangDriver;
+    s.QuoteNames = from.QuoteNames;
+    try {
+        if (from.SourceDatabase)
+            s.SourceDatabase = from.SourceDatabase->reopen();
+        if (from.TargetDatabase)
+            s.TargetDatabase = from.TargetDatabase->reopen();
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+    worker->m_passwords = m_passwords;
+    return worker;
 }
 
 void TransferEngine::ReadDefaultDriver()

@@ -80,6 +80,11 @@ public:
     QString ReadDriverLangDriver(const QString &driver) const;
     bool ReadQuoteFlag(const QString &driver) const;
 
+    // An engine on the same source and target over connections of its own,
+    // opened in the calling thread: one worker of a run. It restores no
+    // configuration value when it closes; this engine does.
+    std::unique_ptr<TransferEngine> openWorker() const;
+
     // The throwing forms of the two opens.
     void openSource(const QString &name, bool isDirectory);
     void openTarget(const QString &alias);

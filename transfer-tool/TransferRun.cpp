@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace vess {
 
@@ -45,6 +47,14 @@ TransferRun::TransferRun(const EngineState &state, SchemaLoader &schema, Transfe
 {
 }
 
+TransferRun::~TransferRun() = default;
+
+void TransferRun::setWorkers(int count, WorkerSteps open)
+{
+    m_workers = std::max(count, 1);
+    m_openWorker = std::move(open);
+}
+
 bool TransferRun::sqlTarget() const
 {
     return m_state.TargetCategory == DriverCategory::SqlServer;
@@ -63,20 +73,38 @@ int TransferRun::gaugeMaximum(const EngineState &state, const SchemaLoader &sche
 
 RunOutcome TransferRun::run()
 {
+    execute();
+    writeReport();
+    return m_outcome;
+}
+
+RunOutcome TransferRun::execute()
+{
     m_outcome = {};
+    m_circularReported = false;
+    const int count = int(m_schema.TableMappings.size());
     // No fixed limit on the number of tables: one flag per selected table.
-    m_created = QList<bool>(m_schema.TableMappings.size(), false);
-    for (TTableMapping &m : m_schema.TableMappings)
+    m_created = QList<bool>(count, false);
+    m_rows = QList<TableRows>(count);
+    m_indexOrders.clear();
+    // Workers change their own table's entries only; none may copy the lists.
+    m_schema.TableMappings.detach();
+    for (TTableMapping &m : m_schema.TableMappings) {
         m.TableDataMoved = false;
+        m.TgtIndexes.detach();
+    }
     m_outcome.gaugeMaximum = gaugeMaximum(m_state, m_schema);
     if (m_progress.started)
         m_progress.started(m_outcome.gaugeMaximum);
     try {
         createTables();
-        moveData();
-        addIndexes();
-        addLinks();
-        reportFields();
+        planMoves();
+        moveAndIndex();
+        if (!stopped()) {
+            reportCircularTables();
+            createForeignKeys();
+            addLinks();
+        }
     } catch (const EngineError &e) {
         m_outcome.stoppedBy = e.text();
     } catch (const std::exception &e) {
@@ -85,23 +113,29 @@ RunOutcome TransferRun::run()
     return m_outcome;
 }
 
+bool TransferRun::stopped() const
+{
+    return !m_outcome.stoppedBy.isEmpty();
+}
+
 void TransferRun::show(const QString &stepText)
 {
+    const std::lock_guard lock(m_progressLock);
     if (m_progress.step)
         m_progress.step(stepText);
 }
 
 void TransferRun::advance(int amount)
 {
+    const std::lock_guard lock(m_progressLock);
     m_outcome.gaugePosition = std::clamp(m_outcome.gaugePosition + amount, 0, m_outcome.gaugeMaximum);
     if (m_progress.advanced)
         m_progress.advanced(m_outcome.gaugePosition);
 }
 
-bool TransferRun::runStep(ReportOperation operation, int t, int item, const QString &stepText,
-                          const std::function<bool()> &work, const QString &refusal, int progress)
+bool TransferRun::runStep(StepStatus *status, const QString &stepText, const std::function<bool()> &work,
+                          const QString &refusal, int progress)
 {
-    m_report.SetReportContext(operation, t, item);
     show(stepText);
     bool done = false;
     std::optional<QString> failure;
@@ -110,35 +144,28 @@ bool TransferRun::runStep(ReportOperation operation, int t, int item, const QStr
     } catch (const EngineError &e) {
         failure = e.text();
     }
-    if (failure)
-        m_report.ReportFailure(*failure);
-    else if (done)
-        m_report.ReportSuccess();
-    else
-        m_report.ReportFailure(refusal);
+    *status = failure ? StepStatus{true, *failure} : done ? StepStatus{} : StepStatus{true, refusal};
     advance(progress);
     return done;
 }
 
 void TransferRun::createTables()
 {
-    const int count = int(m_schema.TableMappings.size());
-    for (int t = 0; t < count; ++t) {
-        m_created[t] = runStep(ReportOperation::CreateTable, t, 0, text(StepCreating) + m_schema.TableMappings.at(t).TgtDisplayName,
+    for (int t = 0; t < m_created.size(); ++t) {
+        StepStatus status;
+        m_created[t] = runStep(&status, text(StepCreating) + m_schema.TableMappings.at(t).TgtDisplayName,
                                [&] { return m_steps.CreateTable(t); }, text(NotOverwritten), CreateProgress);
+        m_rows[t].create = status;
     }
-    if (!sqlTarget())
-        return;
-    for (int t = 0; t < count; ++t) {
-        if (!m_created.at(t))
-            continue;
-        // A table without foreign keys gets its success row too.
-        runStep(ReportOperation::CreateForeignKey, t, 0, text(StepAltering) + m_schema.TableMappings.at(t).TgtDisplayName,
-                [&] { m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
-    }
+    m_indexOrders.clear();
+    for (int t = 0; t < m_created.size(); ++t)
+        m_indexOrders << indexOrder(t);
 }
 
-void TransferRun::moveData()
+// The order of the moves is that of passes over the tables in selection
+// order, each moving the tables whose masters are finished: the order the
+// report lists them in. Tables left waiting on each other are circular.
+void TransferRun::planMoves()
 {
     QList<TTableMapping> &mappings = m_schema.TableMappings;
     const auto finished = [&](int t) { return !m_created.at(t) || mappings.at(t).TableDataMoved; };
@@ -148,8 +175,6 @@ void TransferRun::moveData()
         for (int t = 0; t < mappings.size(); ++t) {
             if (finished(t) || !m_steps.MastersMoved(t, m_created))
                 continue;
-            // Moved, whatever the outcome: its dependants need not wait.
-            moveTable(t);
             mappings[t].TableDataMoved = true;
             m_outcome.moveOrder << t;
             movedAny = true;
@@ -159,26 +184,107 @@ void TransferRun::moveData()
             if (!finished(t))
                 remaining << t;
         if (remaining.isEmpty())
-            return;
+            break;
         if (!movedAny) {
-            // What is left waits on itself: tables in circular links keep
-            // their structure and receive no data.
             m_outcome.circularTables = remaining;
-            if (m_progress.circularLinks)
-                m_progress.circularLinks(QString::number(remaining.size()) + text(CircularMessage));
-            advance(MoveProgress * int(remaining.size()));
-            for (int t : remaining) {
-                m_report.SetReportContext(ReportOperation::MoveData, t);
-                m_report.ReportFailure(text(CircularStatus));
-            }
-            return;
+            break;
         }
+    }
+    for (TTableMapping &m : mappings)
+        m.TableDataMoved = false;
+}
+
+void TransferRun::moveAndIndex()
+{
+    m_waitingMoves = m_outcome.moveOrder;
+    m_waitingIndexes.clear();
+    m_busy = 0;
+    std::vector<std::thread> helpers;
+    for (int i = 1; m_openWorker && i < std::min<qsizetype>(m_workers, m_waitingMoves.size()); ++i)
+        helpers.emplace_back([this] {
+            // A worker whose connections cannot be opened leaves its share to the others.
+            std::unique_ptr<TransferSteps> steps;
+            try {
+                steps = m_openWorker();
+            } catch (const std::exception &) {
+                return;
+            }
+            work(*steps);
+        });
+    work(m_steps);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+void TransferRun::work(TransferSteps &steps)
+{
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        const std::optional<Task> task = stopped() ? std::nullopt : nextTask();
+        if (!task) {
+            if (m_busy == 0 || stopped()) {
+                m_wake.notify_all();
+                return;
+            }
+            m_wake.wait(lock);
+            continue;
+        }
+        ++m_busy;
+        lock.unlock();
+        QString stop;
+        try {
+            if (task->move)
+                moveTable(steps, task->table);
+            else
+                addIndex(steps, task->table, task->item);
+        } catch (const EngineError &e) {
+            stop = e.text();
+        } catch (const std::exception &e) {
+            stop = QString::fromUtf8(e.what());
+        }
+        lock.lock();
+        --m_busy;
+        // What is not an engine error stops the run: no step starts after it.
+        if (!stop.isEmpty() && !stopped())
+            m_outcome.stoppedBy = stop;
+        finished(*task);
+        m_wake.notify_all();
     }
 }
 
-void TransferRun::moveTable(int t)
+std::optional<TransferRun::Task> TransferRun::nextTask()
 {
-    m_report.SetReportContext(ReportOperation::MoveData, t);
+    // Moves first, each once its masters' rows are in; indexes of the tables moved.
+    for (qsizetype i = 0; i < m_waitingMoves.size(); ++i) {
+        const int t = m_waitingMoves.at(i);
+        if (m_steps.MastersMoved(t, m_created)) {
+            m_waitingMoves.remove(i);
+            return Task{true, t, 0};
+        }
+    }
+    if (!m_waitingIndexes.isEmpty())
+        return m_waitingIndexes.takeFirst();
+    return std::nullopt;
+}
+
+void TransferRun::finished(const Task &task)
+{
+    const QList<int> &order = m_indexOrders.at(task.table);
+    if (task.move) {
+        // Moved, whatever the outcome: its dependants need not wait.
+        m_schema.TableMappings[task.table].TableDataMoved = true;
+        // A desktop table is one file with one writer: its indexes one after another.
+        for (qsizetype i = 0; i < order.size() && (i == 0 || sqlTarget()); ++i)
+            m_waitingIndexes << Task{false, task.table, order.at(i)};
+        return;
+    }
+    const qsizetype next = order.indexOf(task.item) + 1;
+    if (!sqlTarget() && next > 0 && next < order.size())
+        m_waitingIndexes << Task{false, task.table, order.at(next)};
+}
+
+void TransferRun::moveTable(TransferSteps &steps, int t)
+{
     show(text(StepCopying) + m_schema.TableMappings.at(t).TgtDisplayName);
     // The gauge moves with the batches; the table's share is full at the end.
     int shown = 0;
@@ -189,40 +295,72 @@ void TransferRun::moveTable(int t)
             shown = share;
         }
     };
+    StepStatus status;
     try {
-        const MoveSummary moved = m_steps.MoveTableData(t, progress);
+        const MoveSummary moved = steps.MoveTableData(t, progress);
         if (!moved.complete)
-            m_report.ReportFailure(moved.leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + moved.leftOut);
+            status = {true, moved.leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + moved.leftOut};
         else if (!moved.leftOut.isEmpty())
-            m_report.ReportFailure(text(txt::Success) + QStringLiteral(". ") + moved.leftOut);
-        else
-            m_report.ReportSuccess();
+            status = {true, text(txt::Success) + QStringLiteral(". ") + moved.leftOut};
     } catch (const EngineError &e) {
-        m_report.ReportFailure(e.text());
+        status = {true, e.text()};
+    }
+    {
+        const std::lock_guard lock(m_progressLock);
+        m_rows[t].move = status;
     }
     advance(MoveProgress - shown);
 }
 
-void TransferRun::addIndexes()
+// Indexes of a table in the order they are added: one primary index at most,
+// first, then the others. Flags are read before any step: a step may change them.
+QList<int> TransferRun::indexOrder(int t) const
 {
-    for (int t = 0; t < m_schema.TableMappings.size(); ++t) {
-        const TTableMapping &m = m_schema.TableMappings.at(t);
-        if (!m_created.at(t) || m.TgtIndexes.isEmpty())
+    const TTableMapping &m = m_schema.TableMappings.at(t);
+    if (!m_created.at(t))
+        return {};
+    QList<int> primary, others;
+    for (int k = 0; k < m.TgtIndexes.size(); ++k)
+        (m.TgtIndexes.at(k).primary ? primary : others) << k;
+    return primary.mid(0, 1) + others;
+}
+
+void TransferRun::addIndex(TransferSteps &steps, int t, int k)
+{
+    StepStatus status;
+    runStep(&status, text(StepIndex) + QString::number(k + 1) + text(StepIndexTable) + m_schema.TableMappings.at(t).TgtDisplayName,
+            [&] { steps.AddTargetIndex(t, k); return true; }, {}, IndexProgress);
+    const std::lock_guard lock(m_progressLock);
+    m_rows[t].indexes.insert(k, status);
+}
+
+void TransferRun::reportCircularTables()
+{
+    const QList<int> &remaining = m_outcome.circularTables;
+    if (remaining.isEmpty())
+        return;
+    // What is left waits on itself: tables in circular links keep their
+    // structure and receive no data.
+    if (m_progress.circularLinks)
+        m_progress.circularLinks(QString::number(remaining.size()) + text(CircularMessage));
+    advance(MoveProgress * int(remaining.size()));
+    m_circularReported = true;
+}
+
+// After all data: each key is checked once against the rows in place,
+// instead of row by row as they arrive.
+void TransferRun::createForeignKeys()
+{
+    if (!sqlTarget())
+        return;
+    for (int t = 0; t < m_created.size(); ++t) {
+        if (!m_created.at(t))
             continue;
-        const auto addIndex = [&](int k) {
-            runStep(ReportOperation::CreateIndex, t, k,
-                    text(StepIndex) + QString::number(k + 1) + text(StepIndexTable) + m.TgtDisplayName,
-                    [&] { m_steps.AddTargetIndex(t, k); return true; }, {}, IndexProgress);
-        };
-        // Flags are read before any step: a step may change them.
-        QList<int> primary, others;
-        for (int k = 0; k < m.TgtIndexes.size(); ++k)
-            (m.TgtIndexes.at(k).primary ? primary : others) << k;
-        // One primary index at most.
-        if (!primary.isEmpty())
-            addIndex(primary.first());
-        for (int k : others)
-            addIndex(k);
+        // A table without foreign keys gets its success row too.
+        StepStatus status;
+        runStep(&status, text(StepAltering) + m_schema.TableMappings.at(t).TgtDisplayName,
+                [&] { m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
+        m_rows[t].foreignKey = status;
     }
 }
 
@@ -235,16 +373,48 @@ void TransferRun::addLinks()
         for (int p = 0; p < m.Links.size(); ++p) {
             if (m.Links.at(p).type != LinkType::Dependent)
                 continue;
-            runStep(ReportOperation::CreateLink, t, p,
-                    text(StepLink) + QString::number(p + 1) + text(StepLinkTable) + m.TgtDisplayName,
+            StepStatus status;
+            runStep(&status, text(StepLink) + QString::number(p + 1) + text(StepLinkTable) + m.TgtDisplayName,
                     [&] { m_steps.AddReferentialIntegrity(t, p); return true; }, {}, LinkProgress);
+            m_rows[t].links.insert(p, status);
         }
     }
 }
 
-void TransferRun::reportFields()
+// The rows in the order of a run that does one step after another: tables,
+// foreign keys, moves in move order, indexes, links, then the fields.
+void TransferRun::writeReport()
 {
-    for (int t = 0; t < m_schema.TableMappings.size(); ++t) {
+    const auto put = [this](ReportOperation operation, int t, int item, const StepStatus &status) {
+        m_report.SetReportContext(operation, t, item);
+        if (status.failed)
+            m_report.ReportFailure(status.text);
+        else
+            m_report.ReportSuccess();
+    };
+    const int count = int(m_rows.size());
+    for (int t = 0; t < count; ++t)
+        if (m_rows.at(t).create)
+            put(ReportOperation::CreateTable, t, 0, *m_rows.at(t).create);
+    for (int t = 0; t < count; ++t)
+        if (m_rows.at(t).foreignKey)
+            put(ReportOperation::CreateForeignKey, t, 0, *m_rows.at(t).foreignKey);
+    for (int t : std::as_const(m_outcome.moveOrder))
+        if (m_rows.at(t).move)
+            put(ReportOperation::MoveData, t, 0, *m_rows.at(t).move);
+    if (m_circularReported)
+        for (int t : std::as_const(m_outcome.circularTables))
+            put(ReportOperation::MoveData, t, 0, {true, text(CircularStatus)});
+    for (int t = 0; t < count; ++t)
+        for (int k : m_indexOrders.value(t))
+            if (m_rows.at(t).indexes.contains(k))
+                put(ReportOperation::CreateIndex, t, k, m_rows.at(t).indexes.value(k));
+    for (int t = 0; t < count; ++t)
+        for (auto link = m_rows.at(t).links.cbegin(); link != m_rows.at(t).links.cend(); ++link)
+            put(ReportOperation::CreateLink, t, link.key(), link.value());
+    if (stopped())
+        return;
+    for (int t = 0; t < count; ++t) {
         if (!m_created.at(t))
             continue;
         for (int k = 0; k < m_schema.TableMappings.at(t).TgtFields.size(); ++k) {

@@ -4,9 +4,14 @@
 #include "TransferReport.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace vess {
 
@@ -55,45 +60,99 @@ struct RunOutcome {
     bool completed() const { return stoppedBy.isEmpty(); }
 };
 
-// The run behind the Upsize button: create tables, their foreign keys on SQL
-// targets, move data with masters before their dependants, add indexes and,
-// on desktop targets, links; one report row for every step and every field.
+// The run behind the Upsize button: create tables, move data with masters
+// before their dependants, add indexes, then foreign keys on SQL targets and
+// links on desktop targets; one report row for every step and every field,
+// in the order of the steps of a run that does one table at a time.
 // A step's engine error is written as its status and the run goes on.
+//
+// With workers, several tables move at once, each on steps of its own, and a
+// table's indexes are built side by side once its rows are in; a table's
+// failure is that table's alone.
 class TransferRun
 {
 public:
-    TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps &steps);
+    // Steps of one worker, opened in the worker's thread; when they cannot
+    // be opened, the other workers take that worker's share.
+    using WorkerSteps = std::function<std::unique_ptr<TransferSteps>()>;
 
+    TransferRun(const EngineState &state, SchemaLoader &schema, TransferReport &report, TransferSteps &steps);
+    ~TransferRun();
+
+    // Callbacks come from the thread of the step they tell; never two at once.
     void setProgress(RunProgress progress) { m_progress = std::move(progress); }
+    // Up to count steps at once: the steps given above and count - 1 more
+    // opened by open. Without, the steps given above do everything.
+    void setWorkers(int count, WorkerSteps open);
+    // The steps, then the report's rows.
     RunOutcome run();
+    // The two halves of run(), for a report that belongs to another thread.
+    RunOutcome execute();
+    void writeReport();
 
     // 5 per index and 25 per table, one more per table on SQL targets.
     static int gaugeMaximum(const EngineState &state, const SchemaLoader &schema);
 
 private:
-    void createTables();
-    void moveData();
-    void moveTable(int t);
-    void addIndexes();
-    void addLinks();
-    void reportFields();
+    struct StepStatus {
+        bool failed = false;
+        QString text;
+    };
+    // What each step of a table came to, kept for the report's rows.
+    struct TableRows {
+        std::optional<StepStatus> create, foreignKey, move;
+        QMap<int, StepStatus> indexes, links;
+    };
+    struct Task {
+        bool move = true;   // else an index
+        int table = 0;
+        int item = 0;
+    };
 
-    // One step: its report context and step text, the work, its report row
-    // (an engine error's text, or refusal when the work answers false) and
-    // its progress. Answers what the work answered.
-    bool runStep(ReportOperation operation, int t, int item, const QString &stepText, const std::function<bool()> &work,
-                 const QString &refusal, int progress);
+    void createTables();
+    void planMoves();
+    void moveAndIndex();
+    void work(TransferSteps &steps);
+    std::optional<Task> nextTask();
+    void finished(const Task &task);
+    void moveTable(TransferSteps &steps, int t);
+    void addIndex(TransferSteps &steps, int t, int k);
+    QList<int> indexOrder(int t) const;
+    void reportCircularTables();
+    void createForeignKeys();
+    void addLinks();
+
+    // One step: its step text, the work and its progress; its status is kept
+    // for the report (an engine error's text, or refusal when the work
+    // answers false). Answers what the work answered.
+    bool runStep(StepStatus *status, const QString &stepText, const std::function<bool()> &work, const QString &refusal,
+                 int progress);
     void show(const QString &stepText);
     void advance(int amount);
     bool sqlTarget() const;
+    bool stopped() const;
 
     const EngineState &m_state;
     SchemaLoader &m_schema;
     TransferReport &m_report;
     TransferSteps &m_steps;
     RunProgress m_progress;
+    int m_workers = 1;
+    WorkerSteps m_openWorker;
     QList<bool> m_created;
+    QList<TableRows> m_rows;
+    QList<QList<int>> m_indexOrders;   // per table, read before any index step
+    bool m_circularReported = false;
     RunOutcome m_outcome;
+
+    // The moves and index builds the workers take.
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    // The gauge, the step text and the steps' statuses.
+    std::mutex m_progressLock;
+    QList<int> m_waitingMoves;   // in move order
+    QList<Task> m_waitingIndexes;
+    int m_busy = 0;
 };
 
 } // namespace vess

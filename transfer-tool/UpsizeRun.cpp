@@ -7,28 +7,80 @@
 #include "TransferReport.h"
 #include "TransferRun.h"
 
+#include <QEventLoop>
+#include <QThread>
+
+#include <memory>
 #include <stdexcept>
 
 namespace vess {
+
+namespace {
+
+// Runs f on the window's thread and waits for it.
+void onWindow(QObject *window, const std::function<void()> &f)
+{
+    QMetaObject::invokeMethod(window, f, Qt::BlockingQueuedConnection);
+}
+
+// The run on the calling thread, over connections opened there.
+RunOutcome runWithOwnConnections(TUpsizingForm &form, TOverWriteDlg &overwrite, RunSignals &told)
+{
+    const std::unique_ptr<TransferEngine> engine = form.engine().openWorker();
+    TableSteps steps(*engine, form.schema());
+    steps.setOverwritePrompt([&](const QString &table) {
+        OverwriteAnswer answer = OverwriteAnswer::Cancel;
+        onWindow(&form, [&] { answer = overwriteAnswerOf(overwrite.ask(table)); });
+        return answer;
+    });
+    // The rows left out are kept beside the report, whatever the working directory.
+    steps.dataMove().setProblemDirectory(form.report()->privateDirectory());
+    TransferRun run(engine->state(), form.schema(), *form.report(), steps);
+    run.setWorkers(steps.parallelWorkers(), [&steps] { return steps.openWorker(); });
+    run.setProgress({[&told](int maximum) { emit told.started(maximum); },
+                     [&told](const QString &step) { emit told.step(step); },
+                     [&told](int position) { emit told.advanced(position); },
+                     [&form](const QString &message) { onWindow(&form, [&] { msgbox::plain(&form, message); }); }});
+    const RunOutcome outcome = run.execute();
+    // The report's table was opened by the window's thread, which writes it.
+    onWindow(&form, [&run] { run.writeReport(); });
+    return outcome;
+}
+
+} // namespace
 
 UpsizeHandler upsizeHandler(TOverWriteDlg &overwrite)
 {
     return [&overwrite](TUpsizingForm &form) {
         if (!form.report())
             throw EngineError(QStringLiteral("No target database is open"));
-        TableSteps steps(form.engine(), form.schema());
-        steps.setOverwritePrompt([&overwrite](const QString &table) { return overwriteAnswerOf(overwrite.ask(table)); });
-        // The rows left out are kept beside the report, whatever the working directory.
-        steps.dataMove().setProblemDirectory(form.report()->privateDirectory());
-        TransferRun run(form.engine().state(), form.schema(), *form.report(), steps);
-        run.setProgress({[&form](int maximum) { form.setProgressMaximum(maximum); },
-                         [&form](const QString &step) { form.showStep(step); },
-                         [&form](int position) { form.setProgress(position); },
-                         [&form](const QString &message) { msgbox::plain(&form, message); }});
-        const RunOutcome outcome = run.run();
+        RunSignals told;
+        QObject::connect(&told, &RunSignals::started, &form, &TUpsizingForm::setProgressMaximum, Qt::QueuedConnection);
+        QObject::connect(&told, &RunSignals::step, &form, &TUpsizingForm::showStep, Qt::QueuedConnection);
+        QObject::connect(&told, &RunSignals::advanced, &form, &TUpsizingForm::setProgress, Qt::QueuedConnection);
+        RunOutcome outcome;
+        QString failure;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            try {
+                outcome = runWithOwnConnections(form, overwrite, told);
+            } catch (const EngineError &e) {
+                failure = e.text();
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        }));
+        // The window's events go on while the run works: it paints, answers
+        // and shows the progress the run sends.
+        QEventLoop loop;
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->start();
+        loop.exec();
+        thread->wait();
+        if (failure.isEmpty() && !outcome.completed())
+            failure = outcome.stoppedBy;
         // The form shows the report page, then this error in the error box.
-        if (!outcome.completed())
-            throw std::runtime_error(outcome.stoppedBy.toStdString());
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
     };
 }
 

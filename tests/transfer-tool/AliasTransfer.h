@@ -96,6 +96,8 @@ inline TransferResult transferAll(const QString &aliasesPath, const QString &fro
         });
         steps.dataMove().setProblemDirectory(problemDirectory);
         TransferRun run(engine.state(), schema, report, steps);
+        // As many tables at once as the target takes, as the wizard runs them.
+        run.setWorkers(steps.parallelWorkers(), [&steps] { return steps.openWorker(); });
         const RunOutcome outcome = run.run();
         result.failure = outcome.stoppedBy;
         result.rows = report.rows();

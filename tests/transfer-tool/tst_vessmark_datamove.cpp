@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <numeric>
 #include <limits>
 
 using namespace vess;
@@ -144,6 +145,8 @@ private slots:
     void sqliteRowsMoveToSqlTarget();
     void badRowsInsideABatchLeaveTheRestExact_data();
     void badRowsInsideABatchLeaveTheRestExact();
+    void wideRowsEndABatchByItsBytes_data();
+    void wideRowsEndABatchByItsBytes();
     void datesAndTimesGoToSqliteInItsForm_data();
     void datesAndTimesGoToSqliteInItsForm();
     void desktopTablesMoveToSqlite_data();
@@ -348,6 +351,51 @@ void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact()
         QCOMPARE(q.value(8).toByteArray(), want.at(8).toByteArray());
     }
     QCOMPARE(arrived, (QList<int>{1, 2, 4, 5, 6, 7}));
+}
+
+void TestVessmarkDataMove::wideRowsEndABatchByItsBytes_data()
+{
+    testdb::addEngineRows();
+}
+
+// A batch ends at its bytes before its rows: wide rows go a few at a time,
+// narrow ones by the number of rows; every row arrives whole.
+void TestVessmarkDataMove::wideRowsEndABatchByItsBytes()
+{
+    TESTDB_OPEN(target);
+    const bool pg = target.engine() == QLatin1String("postgres");
+    testdb::Scratch source(QStringLiteral("sqlite"));
+    QVERIFY2(source.ready(), qPrintable(source.problem()));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE notes (id INTEGER NOT NULL PRIMARY KEY, body TEXT)"));
+    // Rows 1 to 30 hold 2,000 characters each, rows 31 to 60 one.
+    sql::exec(source.db(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                                          "INSERT INTO notes SELECT i, CASE WHEN i <= 30 THEN printf('%.2000c', char(19968 + i)) "
+                                          "ELSE char(19968 + i) END FROM n"));
+    Run run;
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetSql(target, pg ? QStringLiteral("POSTGRES") : QStringLiteral("SQLITE"));
+    QVERIFY(run.schema.load({QStringLiteral("notes")}, nullptr, {}));
+    run.createSqlTarget(target.db(), 0);
+    run.steps.dataMove().setBatchSize(20);
+    // About five wide rows.
+    run.steps.dataMove().setBatchBytes(20000);
+    QList<qint64> progress;
+    QVERIFY(run.steps.MoveTableData(0, [&](qint64 read, qint64) { progress << read; }).complete);
+
+    QList<qint64> batches;
+    for (qsizetype i = 0; i < progress.size(); ++i)
+        batches << progress.at(i) - (i > 0 ? progress.at(i - 1) : 0);
+    // The wide rows a few at a time (some 4 kB each), then the narrow rows twenty at a time.
+    QCOMPARE(batches.mid(batches.size() - 2), (QList<qint64>{20, 10}));
+    const QList<qint64> wide = batches.mid(0, batches.size() - 2);
+    QCOMPARE(std::accumulate(wide.cbegin(), wide.cend(), qint64(0)), 30);
+    for (qint64 rows : wide)
+        QVERIFY2(rows >= 3 && rows <= 7, qPrintable(QString::number(rows)));
+    QCOMPARE(run.steps.lastMove().movedRecords, 60);
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT id, length(body), substr(body, 1, 1) FROM notes ORDER BY id")),
+             testdb::rowTexts(source.db(), QStringLiteral("SELECT id, length(body), substr(body, 1, 1) FROM notes ORDER BY id")));
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT body FROM notes WHERE id = 17")),
+             QStringList{QString(2000, QChar(19968 + 17))});
 }
 
 void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm_data()

@@ -24,7 +24,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 using namespace vess;
@@ -96,10 +100,24 @@ struct RunFixture {
 
     bool call(const QString &what)
     {
-        calls << what;
+        {
+            const std::lock_guard lock(callLock);
+            calls << what;
+        }
+        called.notify_all();
         const auto found = behaviour.constFind(what);
         return found == behaviour.cend() || (*found)();
     }
+
+    // For steps that run side by side: whether another step was called
+    // within a few seconds.
+    bool waitFor(const QString &what)
+    {
+        std::unique_lock lock(callLock);
+        return called.wait_for(lock, std::chrono::seconds(10), [&] { return calls.contains(what); });
+    }
+    std::mutex callLock;
+    std::condition_variable called;
 
     // Steps that record each call and do what the behaviour says.
     struct FakeSteps final : TransferSteps {
@@ -113,10 +131,12 @@ struct RunFixture {
         bool MastersMoved(int t, const QList<bool> &created) const override { return f.tableSteps.MastersMoved(t, created); }
     };
 
-    RunOutcome run()
+    // With workers, each worker has fake steps of its own.
+    RunOutcome run(int workers = 1)
     {
         FakeSteps steps(*this);
         TransferRun run(engine.state(), schema, report, steps);
+        run.setWorkers(workers, [this] { return std::make_unique<FakeSteps>(*this); });
         run.setProgress({[this](int m) { maximum = m; }, [this](const QString &s) { stepTexts << s; },
                          [this](int p) { positions << p; }, [this](const QString &m) { messages << m; }});
         return run.run();
@@ -135,6 +155,8 @@ struct RunFixture {
     }
 };
 
+QString aliasesOf(testdb::Scratch &from, testdb::Scratch &to, const QTemporaryDir &dir);
+
 // Two linked tables with rows in the source, an order table with one order
 // in the target; the aliases "Pelodrin" (source) and "Target". Answers the
 // aliases file's path.
@@ -150,7 +172,12 @@ QString linkedTablesAndAliases(testdb::Scratch &from, testdb::Scratch &to, const
         sql::exec(from.db(), QStringLiteral("INSERT INTO items (orderno, line, note) VALUES (?, ?, ?)"), row);
     sql::exec(to.db(), QStringLiteral("CREATE TABLE orders (orderno INTEGER NOT NULL PRIMARY KEY, 客户 VARCHAR(40), total NUMERIC(12,2))"));
     sql::exec(to.db(), QStringLiteral("INSERT INTO orders (orderno, 客户, total) VALUES (1, 'kept', 1)"));
+    return aliasesOf(from, to, dir);
+}
 
+// The aliases "Pelodrin" (from) and "Target" (to); answers the file's path.
+QString aliasesOf(testdb::Scratch &from, testdb::Scratch &to, const QTemporaryDir &dir)
+{
     const QString path = dir.filePath(QStringLiteral("aliases.ini"));
     const QString targetPath = dir.filePath(QStringLiteral("target.ini"));
     from.writeAliasesFile(path);
@@ -162,6 +189,27 @@ QString linkedTablesAndAliases(testdb::Scratch &from, testdb::Scratch &to, const
     aliases.save(path);
     return path;
 }
+
+// The wizard with its overwrite dialog, from "Pelodrin" into "Target" with
+// every table selected, on the page whose Upsize button starts the run.
+struct WizardAtUpsize {
+    TUpsizingForm form;
+    TOverWriteDlg overwrite{&form};
+
+    explicit WizardAtUpsize(TransferEngine &engine) : form(engine)
+    {
+        form.setUpsizeHandler(upsizeHandler(overwrite));
+        const auto choose = [&](const char *list, const QString &item) {
+            auto *box = testui::child<QListWidget>(&form, list);
+            box->setCurrentItem(box->findItems(item, Qt::MatchExactly).value(0));
+            testui::press(&form, "NextBtn");
+        };
+        choose("SrcAliasLBox", AliasRegistry::mainAlias);
+        choose("TgtAliasLBox", QStringLiteral("Target"));
+        testui::press(&form, "TblIncAllBtn");
+        testui::press(&form, "NextBtn");
+    }
+};
 
 std::function<bool()> engineError(const QString &text)
 {
@@ -187,9 +235,11 @@ private slots:
     void failingStepsAreReportedAndPassedOver();
     void indexesPrimaryFirstAndLinksOnDesktopTargets();
     void otherErrorStopsTheRun();
+    void tablesMoveSideBySide();
     void linkedTablesMoveFromSqliteToTarget_data();
     void linkedTablesMoveFromSqliteToTarget();
     void upsizeButtonRunsIntoTheReport();
+    void windowAnswersWhileTheRunMoves();
 };
 
 void TestVessmarkRun::dataMovesAfterMasters_data()
@@ -260,10 +310,11 @@ void TestVessmarkRun::reportRowsProgressAndTexts()
     QCOMPARE(TransferRun::gaugeMaximum(f.engine.state(), f.schema), 72);
     QVERIFY(std::is_sorted(f.positions.cbegin(), f.positions.cend()));
     QCOMPARE(f.positions.last(), 72);
+    // The foreign keys come after all data; the report keeps their rows after the tables'.
     QCOMPARE(f.stepTexts, (QStringList{
-        "Creating ORDERS", "Creating ITEMS", "Altering ORDERS", "Altering ITEMS", "Copying data to ORDERS",
-        "Copying data to ITEMS", "Creating index #1 for table ORDERS", "Creating index #1 for table ITEMS",
-        "Creating index #2 for table ITEMS", "Creating index #3 for table ITEMS"}));
+        "Creating ORDERS", "Creating ITEMS", "Copying data to ORDERS", "Copying data to ITEMS",
+        "Creating index #1 for table ORDERS", "Creating index #1 for table ITEMS", "Creating index #2 for table ITEMS",
+        "Creating index #3 for table ITEMS", "Altering ORDERS", "Altering ITEMS"}));
 
     const QList<ReportRow> &rows = f.report.rows();
     QCOMPARE(rows.size(), 10 + 3);
@@ -331,8 +382,36 @@ void TestVessmarkRun::otherErrorStopsTheRun()
 
     QVERIFY(!outcome.completed());
     QCOMPARE(outcome.stoppedBy, QStringLiteral("out of memory"));
-    QCOMPARE(f.calls, (QStringList{"create A", "create B", "fk A", "fk B", "move A"}));
-    QCOMPARE(f.report.rows().size(), 4);
+    QCOMPARE(f.calls, (QStringList{"create A", "create B", "move A"}));
+    QCOMPARE(f.report.rows().size(), 2);
+}
+
+// Three workers: B's move waits until A's index is being built, which
+// happens only when A moved beside B and its index was built while B still
+// moved. C's failing move is C's alone; the report lists every row as a run
+// of one step at a time does.
+void TestVessmarkRun::tablesMoveSideBySide()
+{
+    RunFixture f({{"A", {}, {false}, 1}, {"B", {}, {false}, 1}, {"C", {}, {}, 1}, {"D", {"A"}, {}, 1}});
+    f.behaviour.insert(QStringLiteral("move B"), [&f] { return f.waitFor(QStringLiteral("index A 0")); });
+    f.behaviour.insert(QStringLiteral("move C"), engineError(QStringLiteral("disk full")));
+    const RunOutcome outcome = f.run(3);
+
+    QVERIFY(outcome.completed());
+    QCOMPARE(f.stepRows(), (QStringList{
+        "Create Table|A|Success", "Create Table|B|Success", "Create Table|C|Success", "Create Table|D|Success",
+        "Create Foreign Key|A|Success", "Create Foreign Key|B|Success", "Create Foreign Key|C|Success",
+        "Create Foreign Key|D|Success",
+        "Move Data|A|Success", "Move Data|B|Success", "Move Data|C|disk full", "Move Data|D|Success",
+        "Create Index|A_I0|Success", "Create Index|B_I0|Success"}));
+    // A master's rows are in before its dependant's move starts; the foreign
+    // keys come after all data.
+    QVERIFY(f.calls.indexOf(QStringLiteral("move D")) > f.calls.indexOf(QStringLiteral("move A")));
+    const qsizetype firstKey = f.calls.indexOf(QRegularExpression(QStringLiteral("fk .*")));
+    for (const QString &step : f.calls.filter(QRegularExpression(QStringLiteral("^(move|index) "))))
+        QVERIFY2(f.calls.indexOf(step) < firstKey, qPrintable(step));
+    QCOMPARE(f.positions.last(), f.maximum);
+    QVERIFY(std::is_sorted(f.positions.cbegin(), f.positions.cend()));
 }
 
 void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget_data()
@@ -403,18 +482,8 @@ void TestVessmarkRun::upsizeButtonRunsIntoTheReport()
     TESTDB_OPEN_SQLITE(to);
     QTemporaryDir dir;
     TransferEngine transfer(EngineConfig::load(linkedTablesAndAliases(from, to, dir)));
-    TUpsizingForm form(transfer);
-    TOverWriteDlg overwrite(&form);
-    form.setUpsizeHandler(upsizeHandler(overwrite));
-    const auto choose = [&](const char *list, const QString &item) {
-        auto *box = testui::child<QListWidget>(&form, list);
-        box->setCurrentItem(box->findItems(item, Qt::MatchExactly).value(0));
-        testui::press(&form, "NextBtn");
-    };
-    choose("SrcAliasLBox", AliasRegistry::mainAlias);
-    choose("TgtAliasLBox", QStringLiteral("Target"));
-    testui::press(&form, "TblIncAllBtn");
-    testui::press(&form, "NextBtn");
+    WizardAtUpsize wizard(transfer);
+    TUpsizingForm &form = wizard.form;
     QCOMPARE(form.currentPage(), int(InspectPage));
 
     QString question;
@@ -436,6 +505,45 @@ void TestVessmarkRun::upsizeButtonRunsIntoTheReport()
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("Create Table"));
     QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT orderno, line FROM items ORDER BY orderno, line")),
              (QStringList{"1|1", "1|2", "2|1"}));
+}
+
+// The run goes on a thread of its own: while the rows move, the window's
+// event loop goes on (a timer keeps firing) and the gauge and the current
+// step change on the window's thread.
+void TestVessmarkRun::windowAnswersWhileTheRunMoves()
+{
+    TESTDB_OPEN_SQLITE(from);
+    TESTDB_OPEN_SQLITE(to);
+    constexpr int rows = 60000;
+    sql::exec(from.db(), QStringLiteral("CREATE TABLE lots (id INTEGER NOT NULL PRIMARY KEY, model VARCHAR(30), note TEXT)"));
+    sql::exec(from.db(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                        "INSERT INTO lots SELECT i, 'M-' || i, printf('%0100d', i) FROM n").arg(rows));
+    QTemporaryDir dir;
+    TransferEngine transfer(EngineConfig::load(aliasesOf(from, to, dir)));
+    WizardAtUpsize wizard(transfer);
+    TUpsizingForm &form = wizard.form;
+    const int maximum = TransferRun::gaugeMaximum(transfer.state(), form.schema());
+    auto *step = testui::child<QLabel>(&form, "PrgInfoLbl");
+
+    int ticks = 0;
+    int ticksWhileCopying = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (step->text() == QLatin1String("Copying data to lots") && form.progress() > 0 && form.progress() < maximum)
+            ++ticksWhileCopying;
+    });
+    timer.start();
+    msgbox::ScriptedResponder boxes;
+    testui::press(&form, "UpsizeBtn");
+    timer.stop();
+
+    QVERIFY2(ticksWhileCopying > 0, qPrintable(QStringLiteral("%1 ticks, none while the rows moved").arg(ticks)));
+    QCOMPARE(form.currentPage(), int(ReportPage));
+    QVERIFY(boxes.shown().isEmpty());
+    QCOMPARE(form.progress(), maximum);
+    QCOMPARE(sql::scalar(to.db(), QStringLiteral("SELECT count(*) FROM lots")).toInt(), rows);
 }
 
 QTEST_MAIN(TestVessmarkRun)

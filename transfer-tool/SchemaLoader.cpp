@@ -341,19 +341,19 @@ void SchemaLoader::FitNumberFields(int t)
     const DriverDesc *target = targetDriverDesc();
     if (!source || !target)
         return;
-    const bool dbase = target->desktop && target->desktop->numbersByWidth();
+    const bool byWidth = target->desktop && target->desktop->numbersByWidth();
     // SQLite keeps any number in a decimal column, whatever its declared digits.
-    const bool sqliteSource = source->sql.looseDecimals;
+    const bool looseSource = source->sql.looseDecimals;
     QList<int> fields;
     for (int i = 0; i < m.SrcFields.size(); ++i) {
         const Logical from = typemap::logicalOf(*source, m.SrcFields.at(i));
         const FieldTypeDesc *type = target->type(m.TgtFields.at(i).type);
-        if (!type || (type->logical != Logical::Bcd && !(dbase && type->logical == Logical::Float)))
+        if (!type || (type->logical != Logical::Bcd && !(byWidth && type->logical == Logical::Float)))
             continue;
         // A decimal declared without digits into a field that needs them.
         const bool unsized = m.SrcFields.at(i).units1 <= 0 && m.TgtFields.at(i).units1 > 0;
-        if (dbase ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd)
-                  : (from == Logical::Bcd && (sqliteSource || unsized)))
+        if (byWidth ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd)
+                     : (from == Logical::Bcd && (looseSource || unsized)))
             fields << i;
     }
     if (fields.isEmpty())
@@ -368,7 +368,7 @@ void SchemaLoader::FitNumberFields(int t)
         // The source's own decimals stay where the field has room for them.
         const int declared = typemap::logicalOf(*source, src) == Logical::Bcd ? src.units2 : 0;
         const int decimals = qMax(room.decimals, declared);
-        if (dbase) {
+        if (byWidth) {
             // Where no one field holds every value, the one that holds the most;
             // the move leaves the others out and reports them.
             const DecimalRoom::Field fittest = room.fittest(dbaseWidth, dbaseDecimals, declared);

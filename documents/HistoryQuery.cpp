@@ -52,19 +52,30 @@ QString HistoryQuery::condition(const QStringList &texts, const QDate &from, con
 
 PagedStatement HistoryQuery::listing(const QStringList &texts, const QDate &from, const QDate &to) const
 {
-    QVariantList values;
-    const QString where = condition(texts, from, to, &values);
-    const QStringList selected = m_member.selectedColumns();
-    const QStringList order = listOrder(m_member);
-    return {QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table
-                + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")),
-            values};
+    PagedStatement s;
+    s.order = listOrder(m_member);
+    QStringList selected = m_member.selectedColumns();
+    for (const QString &column : s.order)
+        if (!selected.contains(column, Qt::CaseInsensitive))
+            selected << column;
+    s.select = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table;
+    s.conditions << condition(texts, from, to, &s.values);
+    // The date, the filtered columns and a positive quantity are never NULL
+    // in the listed lines: a page seeks along as many as lead the order.
+    QStringList neverNull{m_member.dateColumn};
+    for (const HistoryField &f : m_member.filters)
+        neverNull << f.column;
+    if (m_member.positiveOnly)
+        neverNull << QStringLiteral("quantity");
+    while (s.seekColumns < s.order.size() && neverNull.contains(s.order.at(s.seekColumns), Qt::CaseInsensitive))
+        ++s.seekColumns;
+    return s;
 }
 
 QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
 {
     const PagedStatement statement = listing(texts, from, to);
-    return sql::exec(m_db, statement.select, statement.values);
+    return sql::exec(m_db, statement.text(), statement.values);
 }
 
 HistoryTotals HistoryQuery::totals(const QStringList &texts, const QDate &from, const QDate &to) const

@@ -176,8 +176,8 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
 
 void StockBatchLookupWindow::bsSkinButton2Click()
 {
-    const StockBatchLookup::Listing listing = m_lookup.listing(bsSkinEdit1->text());
-    if (!picklist::read(this, Panel1, [&] { m_model->setStatement(listing.select, listing.values); }))
+    const PagedStatement listing = m_lookup.listing(bsSkinEdit1->text());
+    if (!picklist::read(this, Panel1, [&] { m_model->setStatement(listing); }))
         return;
     const QSqlRecord columns = m_model->record();
     for (int c = 0; c < columns.count(); ++c)

@@ -1,8 +1,11 @@
 #include "DailyReport.h"
 
 #include "Database.h"
+#include "SchemaCatalogue.h"
 #include "NumberFormat.h"
 #include "Sql.h"
+
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -106,7 +109,18 @@ DailyReport::DailyReport(Database &db, const DailyReportSetup &setup)
 {
 }
 
-DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
+namespace {
+
+// The rows of a range: the date bounds the range, as every range does.
+QStringList rangeConditions(const DailyReportSetup &s, const QDate &from, const QDate &to, QVariantList *values)
+{
+    *values << sql::dateText(from) << sql::dateText(to.addDays(1));
+    return {s.dateColumn + QStringLiteral(" >= ?"), s.dateColumn + QStringLiteral(" < ?")};
+}
+
+} // namespace
+
+PagedStatement DailyReport::listing(const QDate &from, const QDate &to) const
 {
     const DailyReportSetup &s = m_setup;
     QStringList selected;
@@ -120,25 +134,64 @@ DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
         selected << QStringLiteral("total") << QStringLiteral("alreadytotal");
     if (!selected.contains(s.moneyColumn))
         selected << s.moneyColumn;
+    PagedStatement l;
+    l.select = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), s.journal);
+    l.conditions = rangeConditions(s, from, to, &l.values);
+    // A day's rows by number, then by what they show, so that the order is
+    // total; a page seeks along the date.
+    l.order = {s.dateColumn, s.numberColumn};
+    for (const QString &column : selected)
+        if (!l.order.contains(column))
+            l.order << column;
+    l.seekColumns = 1;
+    return l;
+}
+
+QStringList DailyReport::cellsOf(const QSqlRecord &row) const
+{
+    QStringList cells;
+    for (const DailyReportColumn &c : m_setup.columns) {
+        if (!c.column.isEmpty()) {
+            cells << textOf(row.value(c.column));
+            continue;
+        }
+        const double remaining = row.value(QStringLiteral("total")).toDouble()
+                                 - row.value(QStringLiteral("alreadytotal")).toDouble()
+                                 - row.value(QStringLiteral("ontotal")).toDouble();
+        cells << numfmt::formatGeneral(numfmt::roundTo(remaining, 2));
+    }
+    return cells;
+}
+
+double DailyReport::total(const QDate &from, const QDate &to) const
+{
+    QVariantList values;
+    const QStringList conditions = rangeConditions(m_setup, from, to, &values);
     QSqlQuery q = sql::exec(m_db,
-                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? ORDER BY %3, %4")
-                                .arg(selected.join(QStringLiteral(", ")), s.journal, s.dateColumn, s.numberColumn),
-                            {sql::dateText(from), sql::dateText(to.addDays(1))});
+                            QStringLiteral("SELECT COALESCE(SUM(%1), 0) AS listedtotal FROM %2 WHERE ")
+                                    .arg(m_setup.moneyColumn, m_setup.journal)
+                                + conditions.join(QStringLiteral(" AND ")),
+                            values);
+    return q.next() ? q.value(QStringLiteral("listedtotal")).toDouble() : 0;
+}
+
+DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
+{
+    const PagedStatement l = listing(from, to);
+    QSqlQuery q = sql::exec(m_db, l.text(), l.values);
     DailyReportResult result;
     while (q.next()) {
-        QStringList cells;
-        for (const DailyReportColumn &c : s.columns) {
-            if (!c.column.isEmpty()) {
-                cells << textOf(q.value(c.column));
-                continue;
-            }
-            const double remaining = q.value(QStringLiteral("total")).toDouble()
-                                     - q.value(QStringLiteral("alreadytotal")).toDouble()
-                                     - q.value(QStringLiteral("ontotal")).toDouble();
-            cells << numfmt::formatGeneral(numfmt::roundTo(remaining, 2));
-        }
-        result.rows << cells;
-        result.total += q.value(s.moneyColumn).toDouble();
+        const QSqlRecord row = q.record();
+        result.rows << cellsOf(row);
+        result.total += row.value(m_setup.moneyColumn).toDouble();
     }
     return result;
+}
+
+void addDailyReportIndexes(SchemaCatalogue &catalogue)
+{
+    for (const DailyReportSetup *s :
+         {&DailyReportSetup::sales(), &DailyReportSetup::goodsReceived(), &DailyReportSetup::receipts()})
+        catalogue.addIndex(s->journal,
+                           {QStringLiteral("ix_") + s->journal + QStringLiteral("_daily"), {s->dateColumn, s->numberColumn}});
 }

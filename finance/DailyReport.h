@@ -1,11 +1,15 @@
 #pragma once
 
+#include "PagedQueryModel.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class Database;
+class QSqlRecord;
+class SchemaCatalogue;
 
 // One column of a daily report's list: its title and the journal column it
 // shows (empty for the receipts report's remaining debt, worked out).
@@ -37,6 +41,9 @@ struct DailyReportSetup {
     QStringList titles() const; // "序号" and the list titles
 };
 
+// The index each report's list reads its journal along.
+void addDailyReportIndexes(SchemaCatalogue &catalogue);
+
 struct DailyReportResult {
     QList<QStringList> rows; // the texts of the list columns, 序号 not included
     double total = 0;
@@ -53,6 +60,12 @@ public:
     // The receipts report's 用户欠款: what stayed open after the receipt.
     static QString remainingDebtTitle() { return QStringLiteral("用户欠款"); }
 
+    // The rows of the range by date and number, for a list that reads them
+    // page by page; a row's list texts; the total of the money column.
+    PagedStatement listing(const QDate &from, const QDate &to) const;
+    QStringList cellsOf(const QSqlRecord &row) const;
+    double total(const QDate &from, const QDate &to) const;
+    // Every row of the range, and their total.
     DailyReportResult read(const QDate &from, const QDate &to) const;
 
 private:

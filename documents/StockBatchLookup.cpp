@@ -110,7 +110,7 @@ PagedStatement StockBatchLookup::listing(const QString &text) const
 QSqlQuery StockBatchLookup::search(const QString &text) const
 {
     const PagedStatement l = listing(text);
-    return sql::exec(m_db, l.text(), l.values);
+    return sql::exec(m_db, l.text(), l.boundValues());
 }
 
 BatchTotals StockBatchLookup::listedTotals(const QString &text) const

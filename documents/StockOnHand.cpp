@@ -39,7 +39,7 @@ PagedStatement StockOnHand::listing(const StockOnHandFilter &filter) const
 QSqlQuery StockOnHand::search(const StockOnHandFilter &filter) const
 {
     const PagedStatement statement = listing(filter);
-    return sql::exec(m_db, statement.text(), statement.values);
+    return sql::exec(m_db, statement.text(), statement.boundValues());
 }
 
 StockOnHandTotals StockOnHand::totals(const StockOnHandFilter &filter) const

@@ -112,10 +112,15 @@ DailyReport::DailyReport(Database &db, const DailyReportSetup &setup)
 namespace {
 
 // The rows of a range: the date bounds the range, as every range does.
-QStringList rangeConditions(const DailyReportSetup &s, const QDate &from, const QDate &to, QVariantList *values)
+QString rangeEnd(const DailyReportSetup &s, const QDate &to, QVariantList *values)
 {
-    *values << sql::dateText(from) << sql::dateText(to.addDays(1));
-    return {s.dateColumn + QStringLiteral(" >= ?"), s.dateColumn + QStringLiteral(" < ?")};
+    *values << sql::dateText(to.addDays(1));
+    return s.dateColumn + QStringLiteral(" < ?");
+}
+
+QString rangeStart(const DailyReportSetup &s)
+{
+    return s.dateColumn + QStringLiteral(" >= ?");
 }
 
 } // namespace
@@ -136,7 +141,9 @@ PagedStatement DailyReport::listing(const QDate &from, const QDate &to) const
         selected << s.moneyColumn;
     PagedStatement l;
     l.select = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), s.journal);
-    l.conditions = rangeConditions(s, from, to, &l.values);
+    l.conditions << rangeEnd(s, to, &l.values);
+    l.from = rangeStart(s);
+    l.fromValue = sql::dateText(from);
     // A day's rows by number, then by what they show, so that the order is
     // total; a page seeks along the date.
     l.order = {s.dateColumn, s.numberColumn};
@@ -165,12 +172,12 @@ QStringList DailyReport::cellsOf(const QSqlRecord &row) const
 
 double DailyReport::total(const QDate &from, const QDate &to) const
 {
-    QVariantList values;
-    const QStringList conditions = rangeConditions(m_setup, from, to, &values);
+    QVariantList values{sql::dateText(from)};
+    const QString range = rangeStart(m_setup) + QStringLiteral(" AND ") + rangeEnd(m_setup, to, &values);
     QSqlQuery q = sql::exec(m_db,
                             QStringLiteral("SELECT COALESCE(SUM(%1), 0) AS listedtotal FROM %2 WHERE ")
                                     .arg(m_setup.moneyColumn, m_setup.journal)
-                                + conditions.join(QStringLiteral(" AND ")),
+                                + range,
                             values);
     return q.next() ? q.value(QStringLiteral("listedtotal")).toDouble() : 0;
 }
@@ -178,7 +185,7 @@ double DailyReport::total(const QDate &from, const QDate &to) const
 DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
 {
     const PagedStatement l = listing(from, to);
-    QSqlQuery q = sql::exec(m_db, l.text(), l.values);
+    QSqlQuery q = sql::exec(m_db, l.text(), l.boundValues());
     DailyReportResult result;
     while (q.next()) {
         const QSqlRecord row = q.record();

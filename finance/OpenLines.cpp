@@ -39,7 +39,7 @@ OpenDocument OpenLines::documentOf(const QSqlRecord &row) const
 QList<OpenDocument> OpenLines::documents() const
 {
     const PagedStatement statement = listing();
-    QSqlQuery q = sql::exec(m_db, statement.text(), statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<OpenDocument> documents;
     while (q.next())
         documents.append(documentOf(q.record()));

@@ -14,8 +14,10 @@ QString joined(const QStringList &parts, const QString &keyword, const QString &
     return parts.isEmpty() ? QString() : keyword + parts.join(separator);
 }
 
-QString statementText(const PagedStatement &s, const QStringList &conditions)
+QString statementText(const PagedStatement &s, QStringList conditions)
 {
+    if (!s.from.isEmpty())
+        conditions << s.from;
     return s.select + joined(conditions, QStringLiteral(" WHERE "), QStringLiteral(" AND "))
            + joined(s.groupBy, QStringLiteral(" GROUP BY "), QStringLiteral(", "))
            + joined(s.order, QStringLiteral(" ORDER BY "), QStringLiteral(", "));
@@ -28,6 +30,11 @@ QString PagedStatement::text() const
     return statementText(*this, conditions);
 }
 
+QVariantList PagedStatement::boundValues() const
+{
+    return from.isEmpty() ? values : values + QVariantList{fromValue};
+}
+
 PagedQueryModel::PagedQueryModel(Database &db, QObject *parent, int pageSize, int keptPages)
     : QAbstractTableModel(parent)
     , m_db(db)
@@ -38,20 +45,20 @@ PagedQueryModel::PagedQueryModel(Database &db, QObject *parent, int pageSize, in
 
 QList<PagedQueryModel::Row> PagedQueryModel::readPage(int page, QSqlRecord *columns) const
 {
-    QStringList conditions = m_statement.conditions;
-    QVariantList values = m_statement.values;
+    PagedStatement statement = m_statement;
     int skip = 0;
     if (page > 0) {
         const PageStart &start = m_starts.at(page);
         const bool past = m_statement.unique && !start.key.isEmpty();
         if (!start.key.isEmpty()) {
-            QStringList seek = m_statement.order.mid(0, start.key.size());
-            conditions << m_db.dialect().rowsFrom(seek, start.key, !past, &values);
+            // The seek starts at or after the bound's row already.
+            statement.from.clear();
+            statement.conditions << m_db.dialect().rowsFrom(m_statement.order.mid(0, start.key.size()), start.key,
+                                                            !past, &statement.values);
         }
         skip = past ? 0 : start.tie;
     }
-    QSqlQuery q =
-        sql::exec(m_db, m_db.dialect().pageRows(statementText(m_statement, conditions), skip, m_pageSize), values);
+    QSqlQuery q = sql::exec(m_db, m_db.dialect().pageRows(statement.text(), skip, m_pageSize), statement.boundValues());
     if (columns)
         *columns = q.record();
     QList<Row> rows;

@@ -18,6 +18,12 @@ struct PagedStatement {
     QString select;         // "SELECT … FROM …"
     QStringList conditions; // joined by AND; each may hold ? marks
     QVariantList values;    // bound to the conditions' marks, in order
+    // A lower bound of the order's first column ("srtime >= ?") and its
+    // value, after the conditions: the first page reads from it, the pages
+    // after it seek past it (SQLite would take the bound for its range
+    // instead of the seek).
+    QString from;
+    QVariant fromValue;
     QStringList groupBy;
     // The list's order, every column ascending and selected under its own
     // name. Rows equal in every one of them must be equal in what the list
@@ -29,8 +35,9 @@ struct PagedStatement {
     // Those leading columns alone tell the rows apart.
     bool unique = false;
 
-    // The whole ordered statement.
+    // The whole ordered statement and the values it binds.
     QString text() const;
+    QVariantList boundValues() const;
 };
 
 // A read-only list of a query's rows, read a page at a time as the view

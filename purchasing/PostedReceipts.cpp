@@ -45,7 +45,7 @@ PostedReceiptSummary PostedReceipts::summaryOf(const QSqlRecord &row)
 QList<PostedReceiptSummary> PostedReceipts::find(const QString &text)
 {
     const PagedStatement statement = listing(text);
-    QSqlQuery q = sql::exec(m_db, statement.text(), statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<PostedReceiptSummary> found;
     while (q.next())
         found << summaryOf(q.record());

@@ -48,7 +48,7 @@ PostedSaleSummary PostedSales::summaryOf(const QSqlRecord &row)
 QList<PostedSaleSummary> PostedSales::find(const QString &text)
 {
     const PagedStatement statement = listing(text);
-    QSqlQuery q = sql::exec(m_db, statement.text(), statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<PostedSaleSummary> sales;
     while (q.next())
         sales << summaryOf(q.record());

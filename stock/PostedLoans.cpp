@@ -41,7 +41,7 @@ OpenLoanSummary PostedLoans::summaryOf(const QSqlRecord &row)
 QList<OpenLoanSummary> PostedLoans::openLoans(const QString &text)
 {
     const PagedStatement statement = listing(text);
-    QSqlQuery q = sql::exec(m_db, statement.text(), statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<OpenLoanSummary> loans;
     while (q.next())
         loans << summaryOf(q.record());

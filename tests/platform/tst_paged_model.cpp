@@ -31,7 +31,7 @@ QString rowText(const QSqlRecord &row)
 
 QStringList unpaged(Database &db, const PagedStatement &statement)
 {
-    QSqlQuery q = sql::exec(db, statement.text(), statement.values);
+    QSqlQuery q = sql::exec(db, statement.text(), statement.boundValues());
     QStringList rows;
     while (q.next())
         rows << rowText(q.record());
@@ -42,8 +42,8 @@ PagedStatement byDay(int seekColumns, bool unique)
 {
     PagedStatement s;
     s.select = u"SELECT day, model, note, amount FROM lines"_s;
-    s.conditions << u"day >= ?"_s;
-    s.values << u"2024-01-01"_s;
+    s.from = u"day >= ?"_s;
+    s.fromValue = u"2024-01-01"_s;
     s.order = {u"day"_s, u"model"_s, u"note"_s, u"amount"_s};
     s.seekColumns = seekColumns;
     s.unique = unique;

@@ -124,29 +124,20 @@ int main(int argc, char *argv[])
         "Scrolls the sales history over a year from top to bottom on each database, taking turns, and times its pages."));
     parser.addHelpOption();
     bencharguments::addConnectionOptions(parser);
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("Timed scrolls of each database."), QStringLiteral("n"),
-                      QStringLiteral("5")});
-    parser.addOption({QStringLiteral("warmup"), QStringLiteral("Scrolls of each database before timing."),
-                      QStringLiteral("n"), QStringLiteral("1")});
+    bencharguments::addRunOptions(parser, QStringLiteral("scrolls of each database"), 5, 1);
     parser.addOption({QStringLiteral("far-row"), QStringLiteral("The row whose pages are set against the first."),
                       QStringLiteral("row"), QStringLiteral("290000")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("Pages timed around the far row, and read again."),
                       QStringLiteral("n"), QStringLiteral("16")});
     parser.process(app);
 
-    const QList<ConnectionParams> targets = bencharguments::databases(parser);
+    const std::optional<QList<ConnectionParams>> targets = bencharguments::namedDatabases(parser);
     const std::optional<int> runs = bencharguments::positive(parser, QStringLiteral("runs"));
     const std::optional<int> warmup = bencharguments::positive(parser, QStringLiteral("warmup"));
     const std::optional<int> farRow = bencharguments::positive(parser, QStringLiteral("far-row"));
     const std::optional<int> width = bencharguments::positive(parser, QStringLiteral("width"));
-    if (!runs || !warmup || !farRow || !width)
+    if (!targets || !runs || !warmup || !farRow || !width)
         return 2;
-    if (targets.isEmpty()) {
-        out() << QStringLiteral("Name the databases: --sqlite FILE or --pg-dbname NAME (with --pg-host, --pg-port, "
-                                "--pg-user), each as often as needed.")
-              << Qt::endl;
-        return 2;
-    }
     HistoryMember sales;
     for (const HistoryMember &m : salesHistoryMembers())
         if (m.name == QLatin1String("Tindex_sell"))
@@ -155,7 +146,7 @@ int main(int argc, char *argv[])
     std::vector<std::unique_ptr<Database>> dbs;
     QStringList names;
     try {
-        for (const ConnectionParams &target : targets) {
+        for (const ConnectionParams &target : *targets) {
             dbs.push_back(std::make_unique<Database>(QStringLiteral("bench-scroll-%1").arg(dbs.size() + 1)));
             bencharguments::open(*dbs.back(), target);
             names << bencharguments::describe(target);

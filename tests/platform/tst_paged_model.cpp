@@ -31,11 +31,7 @@ QString rowText(const QSqlRecord &row)
 
 QStringList unpaged(Database &db, const PagedStatement &statement)
 {
-    QSqlQuery q = sql::exec(db, statement.text(), statement.boundValues());
-    QStringList rows;
-    while (q.next())
-        rows << rowText(q.record());
-    return rows;
+    return testdb::rowTexts(db, statement.text(), statement.boundValues(), u"-"_s);
 }
 
 PagedStatement byDay(int seekColumns, bool unique)

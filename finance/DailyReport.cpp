@@ -111,11 +111,13 @@ DailyReport::DailyReport(Database &db, const DailyReportSetup &setup)
 
 namespace {
 
-// The rows of a range: the date bounds the range, as every range does.
+// The rows of a range: the date bounds the range, as every range does. Rows
+// without a document number are left out, as the histories of the same
+// journals leave them out; a page seeks along date and number.
 QString rangeEnd(const DailyReportSetup &s, const QDate &to, QVariantList *values)
 {
     *values << sql::dateText(to.addDays(1));
-    return s.dateColumn + QStringLiteral(" < ?");
+    return s.dateColumn + QStringLiteral(" < ? AND ") + s.numberColumn + QStringLiteral(" IS NOT NULL");
 }
 
 QString rangeStart(const DailyReportSetup &s)
@@ -145,12 +147,12 @@ PagedStatement DailyReport::listing(const QDate &from, const QDate &to) const
     l.from = rangeStart(s);
     l.fromValue = sql::dateText(from);
     // A day's rows by number, then by what they show, so that the order is
-    // total; a page seeks along the date.
+    // total.
     l.order = {s.dateColumn, s.numberColumn};
     for (const QString &column : selected)
         if (!l.order.contains(column))
             l.order << column;
-    l.seekColumns = 1;
+    l.seekColumns = 2;
     return l;
 }
 

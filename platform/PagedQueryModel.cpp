@@ -73,12 +73,25 @@ QList<PagedQueryModel::Row> PagedQueryModel::readPage(int page, QSqlRecord *colu
     return rows;
 }
 
-QVariantList PagedQueryModel::keyOf(const Row &row) const
+QVariantList PagedQueryModel::keyOf(const Row &row, qsizetype length) const
 {
     QVariantList key;
-    for (int c : m_keyColumns)
-        key << row.value(c);
+    for (qsizetype i = 0; i < length; ++i)
+        key << row.value(m_keyColumns.at(i));
     return key;
+}
+
+// The columns a page seeks along after this row: those never NULL, and
+// where NULL sorts first, every further one the row has a value in (rows
+// with NULL there come before it, so the seek passes them rightly).
+qsizetype PagedQueryModel::seekLength(const Row &row) const
+{
+    qsizetype length = qMin(qsizetype(m_statement.seekColumns), m_keyColumns.size());
+    if (m_statement.unique || !m_db.dialect().nullsFirst())
+        return length;
+    while (length < m_keyColumns.size() && !row.value(m_keyColumns.at(length)).isNull())
+        ++length;
+    return length;
 }
 
 // The next page starts after this page's last row; when rows equal to it in
@@ -87,8 +100,9 @@ void PagedQueryModel::noteNextStart(int page, const QList<Row> &rows) const
 {
     if (page + 1 < m_starts.size() || rows.isEmpty())
         return;
-    PageStart next{keyOf(rows.last()), 0};
-    for (auto row = rows.crbegin(); row != rows.crend() && keyOf(*row) == next.key; ++row)
+    const qsizetype length = seekLength(rows.last());
+    PageStart next{keyOf(rows.last(), length), 0};
+    for (auto row = rows.crbegin(); row != rows.crend() && keyOf(*row, length) == next.key; ++row)
         ++next.tie;
     if (next.tie == rows.size() && page > 0 && m_starts.at(page).key == next.key)
         next.tie += m_starts.at(page).tie;
@@ -124,9 +138,10 @@ void PagedQueryModel::setStatement(const PagedStatement &statement)
         QSqlRecord columns;
         const QList<Row> rows = readPage(0, &columns);
         m_columns = columns;
-        for (int i = 0; i < m_statement.seekColumns && i < m_statement.order.size(); ++i) {
-            const int c = m_columns.indexOf(m_statement.order.at(i));
-            Q_ASSERT_X(c >= 0, "PagedQueryModel", "a seek column is not selected");
+        for (const QString &column : std::as_const(m_statement.order)) {
+            const int c = m_columns.indexOf(column);
+            Q_ASSERT_X(c >= 0 || m_keyColumns.size() >= m_statement.seekColumns, "PagedQueryModel",
+                       "a seek column is not selected");
             if (c < 0)
                 break;
             m_keyColumns << c;

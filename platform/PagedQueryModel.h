@@ -30,7 +30,9 @@ struct PagedStatement {
     // shows, so that the order is total for the user.
     QStringList order;
     // How many leading columns of the order are never NULL in the list's
-    // rows: a page seeks along them, through an index on the order.
+    // rows: a page seeks along them, through an index on the order. Where
+    // NULL sorts first, a page seeks along every leading column the last
+    // row read has a value in.
     int seekColumns = 0;
     // Those leading columns alone tell the rows apart.
     bool unique = false;
@@ -108,14 +110,15 @@ private:
     void noteNextStart(int page, const QList<Row> &rows) const;
     const QList<Row> *pageOf(int row) const;
     void keep(int page, const QList<Row> &rows) const;
-    QVariantList keyOf(const Row &row) const;
+    QVariantList keyOf(const Row &row, qsizetype length) const;
+    qsizetype seekLength(const Row &row) const;
     void placeCellTexts();
 
     Database &m_db;
     int m_pageSize;
     int m_keptPages;
     PagedStatement m_statement;
-    QList<int> m_keyColumns; // positions of the seek columns in a row
+    QList<int> m_keyColumns; // positions of the order's columns in a row
     QSqlRecord m_columns;
     int m_rows = 0;
     bool m_atEnd = true;

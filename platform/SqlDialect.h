@@ -49,6 +49,9 @@ public:
     // columns nor key hold NULL.
     virtual QString rowsFrom(const QStringList &columns, const QVariantList &key, bool orEqual,
                              QVariantList *values) const;
+    // NULL sorts before every value in an ascending order (PostgreSQL puts
+    // it last).
+    virtual bool nullsFirst() const { return false; }
     // Case-insensitive LIKE of an expression against a bound pattern.
     virtual QString likeInsensitive(const QString &expression, const QString &pattern) const;
     // The date expression moved by a number of days (an integer expression).
@@ -90,6 +93,7 @@ public:
     QString name() const override { return QStringLiteral("SQLITE"); }
     QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
     QString columnType(const ColumnDef &column) const override;
+    bool nullsFirst() const override { return true; }
     QString addDays(const QString &dateExpression, const QString &days) const override;
     void configureConnection(QSqlDatabase &db) const override;
     bool beginTransaction(QSqlDatabase &db, QSqlError *error) const override;

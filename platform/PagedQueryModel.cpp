@@ -45,20 +45,45 @@ PagedQueryModel::PagedQueryModel(Database &db, QObject *parent, int pageSize, in
 
 QList<PagedQueryModel::Row> PagedQueryModel::readPage(int page, QSqlRecord *columns) const
 {
+    const SqlDialect &dialect = m_db.dialect();
     PagedStatement statement = m_statement;
+    QString text = statement.text();
+    QVariantList values = statement.boundValues();
     int skip = 0;
     if (page > 0) {
         const PageStart &start = m_starts.at(page);
         const bool past = m_statement.unique && !start.key.isEmpty();
+        skip = past ? 0 : start.tie;
         if (!start.key.isEmpty()) {
+            // A key ending in NULL (where NULL sorts last): the rows after it
+            // are those sharing its values and NULL there, then those past
+            // its values.
+            const bool nullEnd = start.key.last().isNull();
+            const QVariantList sought = nullEnd ? start.key.mid(0, start.key.size() - 1) : start.key;
             // The seek starts at or after the bound's row already.
             statement.from.clear();
-            statement.conditions << m_db.dialect().rowsFrom(m_statement.order.mid(0, start.key.size()), start.key,
-                                                            !past, &statement.values);
+            if (sought.isEmpty())
+                statement.conditions << m_statement.order.first() + QStringLiteral(" IS NULL");
+            else
+                statement.conditions << dialect.rowsFrom(m_statement.order.mid(0, sought.size()), sought,
+                                                         !past && !nullEnd, &statement.values);
+            text = statement.text();
+            values = statement.boundValues();
+            const QList<PagedStatement> late = sought.isEmpty() ? QList<PagedStatement>() : nullsAfter(start.key);
+            if (!late.isEmpty()) {
+                // Each part in its order, as many rows as the page may need;
+                // then the page of them all.
+                QStringList parts{dialect.limitRows(text, skip + m_pageSize)};
+                for (const PagedStatement &part : late) {
+                    parts << dialect.limitRows(part.text(), skip + m_pageSize);
+                    values << part.boundValues();
+                }
+                text = QStringLiteral("SELECT * FROM ((") + parts.join(QStringLiteral(") UNION ALL ("))
+                       + QStringLiteral(")) AS pages ORDER BY ") + m_statement.order.join(QStringLiteral(", "));
+            }
         }
-        skip = past ? 0 : start.tie;
     }
-    QSqlQuery q = sql::exec(m_db, m_db.dialect().pageRows(statement.text(), skip, m_pageSize), statement.boundValues());
+    QSqlQuery q = sql::exec(m_db, dialect.pageRows(text, skip, m_pageSize), values);
     if (columns)
         *columns = q.record();
     QList<Row> rows;
@@ -73,6 +98,42 @@ QList<PagedQueryModel::Row> PagedQueryModel::readPage(int page, QSqlRecord *colu
     return rows;
 }
 
+// Where NULL sorts last, the rows after a key with a NULL where the key has
+// a value: for each column past those never NULL, the rows equal to the key
+// before it and NULL in it (for a key ending in NULL, in that column too).
+// The row value passes them by.
+QList<PagedStatement> PagedQueryModel::nullsAfter(const QVariantList &key) const
+{
+    QList<PagedStatement> parts;
+    if (m_db.dialect().nullsFirst())
+        return parts;
+    for (qsizetype p = m_statement.seekColumns; p < key.size(); ++p) {
+        PagedStatement part = m_statement;
+        for (qsizetype i = 0; i < p; ++i) {
+            part.conditions << m_statement.order.at(i) + QStringLiteral(" = ?");
+            part.values << key.at(i);
+        }
+        part.conditions << m_statement.order.at(p) + QStringLiteral(" IS NULL");
+        parts << part;
+    }
+    return parts;
+}
+
+namespace {
+
+// NULL only equals NULL: a NULL number is no 0.
+bool sameKey(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).isNull() != b.at(i).isNull() || (!a.at(i).isNull() && a.at(i) != b.at(i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 QVariantList PagedQueryModel::keyOf(const Row &row, qsizetype length) const
 {
     QVariantList key;
@@ -82,15 +143,20 @@ QVariantList PagedQueryModel::keyOf(const Row &row, qsizetype length) const
 }
 
 // The columns a page seeks along after this row: those never NULL, and
-// where NULL sorts first, every further one the row has a value in (rows
-// with NULL there come before it, so the seek passes them rightly).
+// every further one the row has a value in. Where NULL sorts first, rows
+// with NULL there come before the row and the seek passes them rightly;
+// where it sorts last, nullsAfter() reads them, and the key takes the
+// row's first NULL too.
 qsizetype PagedQueryModel::seekLength(const Row &row) const
 {
     qsizetype length = qMin(qsizetype(m_statement.seekColumns), m_keyColumns.size());
-    if (m_statement.unique || !m_db.dialect().nullsFirst())
+    if (m_statement.unique)
         return length;
-    while (length < m_keyColumns.size() && !row.value(m_keyColumns.at(length)).isNull())
+    while (length < m_keyColumns.size()) {
+        if (row.value(m_keyColumns.at(length)).isNull())
+            return m_db.dialect().nullsFirst() ? length : length + 1;
         ++length;
+    }
     return length;
 }
 
@@ -102,9 +168,9 @@ void PagedQueryModel::noteNextStart(int page, const QList<Row> &rows) const
         return;
     const qsizetype length = seekLength(rows.last());
     PageStart next{keyOf(rows.last(), length), 0};
-    for (auto row = rows.crbegin(); row != rows.crend() && keyOf(*row, length) == next.key; ++row)
+    for (auto row = rows.crbegin(); row != rows.crend() && sameKey(keyOf(*row, length), next.key); ++row)
         ++next.tie;
-    if (next.tie == rows.size() && page > 0 && m_starts.at(page).key == next.key)
+    if (next.tie == rows.size() && page > 0 && sameKey(m_starts.at(page).key, next.key))
         next.tie += m_starts.at(page).tie;
     if (m_starts.isEmpty())
         m_starts << PageStart{}; // the first page starts at the top

@@ -141,6 +141,7 @@ public:
     QString pageRows(const QString &select, int skip, int n) const override;
     QString rowsFrom(const QStringList &columns, const QVariantList &key, bool orEqual,
                      QVariantList *values) const override;
+    bool nullsFirst() const override { return true; }
     QString addDays(const QString &dateExpression, const QString &days) const override;
     QString upsert(const QString &table, const QStringList &keyColumns,
                    const QStringList &valueColumns) const override;

@@ -61,32 +61,39 @@ private slots:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("seekColumns");
+        QTest::addColumn<int>("pageSize");
         for (const char *engine : {"sqlite", "postgres"})
             for (int seek : {0, 1, 2})
-                QTest::addRow("%s, seeking along %d", engine, seek) << QString::fromLatin1(engine) << seek;
+                for (int size : {2, 3, 5})
+                    QTest::addRow("%s, seeking along %d, pages of %d", engine, seek, size)
+                        << QString::fromLatin1(engine) << seek << size;
     }
     void pagesGiveTheStatementsRows()
     {
         QFETCH(int, seekColumns);
+        QFETCH(int, pageSize);
         TESTDB_OPEN(scratch);
         Database &db = scratch.db();
         QStringList rows;
-        // One day and model over more than two pages of three, two rows alike
-        // in every column across a page's end, notes and amounts missing.
+        // One day and model over more than two pages, rows alike in every
+        // column, models, notes and amounts missing.
         for (int i = 0; i < 8; ++i)
             rows << u"2024-01-02|6204|n%1|%2"_s.arg(i % 3).arg(i);
         rows << u"2024-01-02|6204|n1|1"_s << u"2024-01-02|6204|-|-"_s << u"2024-01-02|6204|-|-"_s
              << u"2024-01-02|6205|n1|-"_s << u"2024-01-01|6203|x|1"_s << u"2024-01-03|6204|y|2"_s
              << u"2023-12-31|6204|old|9"_s;
+        // No model where the list may have none.
+        if (seekColumns < 2)
+            rows << u"2024-01-02|-|n1|3"_s << u"2024-01-02|-|-|-"_s << u"2024-01-02|-|-|-"_s;
         makeLines(db, rows);
         const PagedStatement statement = byDay(seekColumns, false);
         const QStringList expected = unpaged(db, statement);
         QCOMPARE(expected.size(), int(rows.size()) - 1);
 
         const int kept = 2;
-        PagedQueryModel list(db, nullptr, 3, kept);
+        PagedQueryModel list(db, nullptr, pageSize, kept);
         list.setStatement(statement);
-        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(list.rowCount(), pageSize);
         while (list.canFetchMore())
             list.fetchMore();
         QVERIFY(list.allRead());

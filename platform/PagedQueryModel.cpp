@@ -45,45 +45,20 @@ PagedQueryModel::PagedQueryModel(Database &db, QObject *parent, int pageSize, in
 
 QList<PagedQueryModel::Row> PagedQueryModel::readPage(int page, QSqlRecord *columns) const
 {
-    const SqlDialect &dialect = m_db.dialect();
     PagedStatement statement = m_statement;
-    QString text = statement.text();
-    QVariantList values = statement.boundValues();
     int skip = 0;
     if (page > 0) {
         const PageStart &start = m_starts.at(page);
         const bool past = m_statement.unique && !start.key.isEmpty();
-        skip = past ? 0 : start.tie;
         if (!start.key.isEmpty()) {
-            // A key ending in NULL (where NULL sorts last): the rows after it
-            // are those sharing its values and NULL there, then those past
-            // its values.
-            const bool nullEnd = start.key.last().isNull();
-            const QVariantList sought = nullEnd ? start.key.mid(0, start.key.size() - 1) : start.key;
             // The seek starts at or after the bound's row already.
             statement.from.clear();
-            if (sought.isEmpty())
-                statement.conditions << m_statement.order.first() + QStringLiteral(" IS NULL");
-            else
-                statement.conditions << dialect.rowsFrom(m_statement.order.mid(0, sought.size()), sought,
-                                                         !past && !nullEnd, &statement.values);
-            text = statement.text();
-            values = statement.boundValues();
-            const QList<PagedStatement> late = sought.isEmpty() ? QList<PagedStatement>() : nullsAfter(start.key);
-            if (!late.isEmpty()) {
-                // Each part in its order, as many rows as the page may need;
-                // then the page of them all.
-                QStringList parts{dialect.limitRows(text, skip + m_pageSize)};
-                for (const PagedStatement &part : late) {
-                    parts << dialect.limitRows(part.text(), skip + m_pageSize);
-                    values << part.boundValues();
-                }
-                text = QStringLiteral("SELECT * FROM ((") + parts.join(QStringLiteral(") UNION ALL ("))
-                       + QStringLiteral(")) AS pages ORDER BY ") + m_statement.order.join(QStringLiteral(", "));
-            }
+            statement.conditions << m_db.dialect().rowsFrom(m_statement.order.mid(0, start.key.size()), start.key,
+                                                            !past, &statement.values);
         }
+        skip = past ? 0 : start.tie;
     }
-    QSqlQuery q = sql::exec(m_db, dialect.pageRows(text, skip, m_pageSize), values);
+    QSqlQuery q = sql::exec(m_db, m_db.dialect().pageRows(statement.text(), skip, m_pageSize), statement.boundValues());
     if (columns)
         *columns = q.record();
     QList<Row> rows;
@@ -96,27 +71,6 @@ QList<PagedQueryModel::Row> PagedQueryModel::readPage(int page, QSqlRecord *colu
         rows << row;
     }
     return rows;
-}
-
-// Where NULL sorts last, the rows after a key with a NULL where the key has
-// a value: for each column past those never NULL, the rows equal to the key
-// before it and NULL in it (for a key ending in NULL, in that column too).
-// The row value passes them by.
-QList<PagedStatement> PagedQueryModel::nullsAfter(const QVariantList &key) const
-{
-    QList<PagedStatement> parts;
-    if (m_db.dialect().nullsFirst())
-        return parts;
-    for (qsizetype p = m_statement.seekColumns; p < key.size(); ++p) {
-        PagedStatement part = m_statement;
-        for (qsizetype i = 0; i < p; ++i) {
-            part.conditions << m_statement.order.at(i) + QStringLiteral(" = ?");
-            part.values << key.at(i);
-        }
-        part.conditions << m_statement.order.at(p) + QStringLiteral(" IS NULL");
-        parts << part;
-    }
-    return parts;
 }
 
 namespace {
@@ -143,20 +97,15 @@ QVariantList PagedQueryModel::keyOf(const Row &row, qsizetype length) const
 }
 
 // The columns a page seeks along after this row: those never NULL, and
-// every further one the row has a value in. Where NULL sorts first, rows
-// with NULL there come before the row and the seek passes them rightly;
-// where it sorts last, nullsAfter() reads them, and the key takes the
-// row's first NULL too.
+// where NULL sorts first, every further one the row has a value in (rows
+// with NULL there come before it, so the seek passes them rightly).
 qsizetype PagedQueryModel::seekLength(const Row &row) const
 {
     qsizetype length = qMin(qsizetype(m_statement.seekColumns), m_keyColumns.size());
-    if (m_statement.unique)
+    if (m_statement.unique || !m_db.dialect().nullsFirst())
         return length;
-    while (length < m_keyColumns.size()) {
-        if (row.value(m_keyColumns.at(length)).isNull())
-            return m_db.dialect().nullsFirst() ? length : length + 1;
+    while (length < m_keyColumns.size() && !row.value(m_keyColumns.at(length)).isNull())
         ++length;
-    }
     return length;
 }
 

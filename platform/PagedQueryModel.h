@@ -30,8 +30,9 @@ struct PagedStatement {
     // shows, so that the order is total for the user.
     QStringList order;
     // How many leading columns of the order are never NULL in the list's
-    // rows. A page seeks along them and every further leading column the
-    // last row read has a value in, through an index on the order.
+    // rows: a page seeks along them, through an index on the order. Where
+    // NULL sorts first, a page seeks along every leading column the last
+    // row read has a value in.
     int seekColumns = 0;
     // Those leading columns alone tell the rows apart.
     bool unique = false;
@@ -109,7 +110,6 @@ private:
     void noteNextStart(int page, const QList<Row> &rows) const;
     const QList<Row> *pageOf(int row) const;
     void keep(int page, const QList<Row> &rows) const;
-    QList<PagedStatement> nullsAfter(const QVariantList &key) const;
     QVariantList keyOf(const Row &row, qsizetype length) const;
     qsizetype seekLength(const Row &row) const;
     void placeCellTexts();

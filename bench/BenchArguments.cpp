@@ -18,6 +18,26 @@ void addConnectionOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user."), QStringLiteral("user")});
 }
 
+void addRunOptions(QCommandLineParser &parser, const QString &what, int runs, int warmup)
+{
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("Timed %1.").arg(what), QStringLiteral("n"),
+                      QString::number(runs)});
+    parser.addOption({QStringLiteral("warmup"), QStringLiteral("Untimed %1 first.").arg(what), QStringLiteral("n"),
+                      QString::number(warmup)});
+}
+
+std::optional<QList<ConnectionParams>> namedDatabases(const QCommandLineParser &parser)
+{
+    const QList<ConnectionParams> all = databases(parser);
+    if (all.isEmpty()) {
+        out() << QStringLiteral("Name the databases: --sqlite FILE or --pg-dbname NAME (with --pg-host, --pg-port, "
+                                "--pg-user), each as often as needed.")
+              << Qt::endl;
+        return std::nullopt;
+    }
+    return all;
+}
+
 QList<ConnectionParams> databases(const QCommandLineParser &parser)
 {
     QList<ConnectionParams> all;

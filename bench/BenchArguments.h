@@ -29,6 +29,12 @@ QString describe(const ConnectionParams &params);
 // DbError with the driver's text.
 void open(Database &db, const ConnectionParams &params);
 
+// Adds --runs and --warmup: timed runs of each thing timed, and runs before.
+void addRunOptions(QCommandLineParser &parser, const QString &what, int runs, int warmup);
+
+// Every database named; none: says how to name them on out().
+std::optional<QList<ConnectionParams>> namedDatabases(const QCommandLineParser &parser);
+
 // A whole number of at least 1; without one, says so on out().
 std::optional<int> positive(const QCommandLineParser &parser, const QString &option);
 

@@ -2,7 +2,8 @@
 
 #include <QList>
 
-// What the benchmarks print of their timed runs, in milliseconds.
+// What the benchmarks print of their timed runs, in milliseconds; no runs
+// give 0.
 namespace percentiles {
 
 double median(QList<double> values);

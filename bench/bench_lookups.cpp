@@ -56,8 +56,8 @@ QSqlRecord firstListedLot(Database &db, const StockBatchLookup &lookup, const QS
                           const QString &depot)
 {
     PagedQueryModel list(db);
-    const StockBatchLookup::Listing listing = lookup.listing(model);
-    list.setStatement(listing.select, listing.values);
+    const PagedStatement listing = lookup.listing(model);
+    list.setStatement(listing);
     for (;;) {
         for (int row = 0; row < list.rowCount(); ++row) {
             const QSqlRecord lot = list.record(row);
@@ -135,8 +135,8 @@ int main(int argc, char *argv[])
             const QSqlRecord busiestLot = firstListedLot(db, lookup, model, company, depot);
             PagedQueryModel list(db);
             const auto firstPage = [&](const QString &text) {
-                const StockBatchLookup::Listing listing = lookup.listing(text);
-                list.setStatement(listing.select, listing.values);
+                const PagedStatement listing = lookup.listing(text);
+                list.setStatement(listing);
                 return qint64(list.rowCount());
             };
             firstPage(QString());

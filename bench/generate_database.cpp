@@ -48,6 +48,22 @@ int main(int argc, char *argv[])
     number("sales", "Posted sales lines.", defaults.salesLines);
     number("years", "Years of trade, ending yesterday.", defaults.years);
     number("seed", "Seed of the random history.", qint64(defaults.seed));
+    // The other documents' shares, so that a small database can hold a page
+    // of every list too.
+    DealerScale scale;
+    const struct {
+        const char *option;
+        const char *what;
+        double *value;
+    } shares[] = {{"transfer-in-share", "Share of goods receipts that are transfers in.", &scale.transferInShare},
+                  {"transfer-out-share", "Share of lines drawing lots that are transfers out.", &scale.transferOutShare},
+                  {"stocktaking-share", "Share of lines drawing lots that are stocktaking losses.", &scale.stocktakingShare},
+                  {"sales-return-share", "Share of sales lines taken back in part.", &scale.salesReturnShare},
+                  {"purchase-return-share", "Share of lots sent back in part.", &scale.purchaseReturnShare},
+                  {"loan-share", "Loans per lot.", &scale.loanShare}};
+    for (const auto &share : shares)
+        parser.addOption({QString::fromLatin1(share.option), QString::fromLatin1(share.what), QStringLiteral("share"),
+                          QString::number(*share.value)});
     parser.addOption({QStringLiteral("no-analyze"), QStringLiteral("Leave the planners without statistics.")});
     parser.process(app);
 
@@ -57,7 +73,18 @@ int main(int argc, char *argv[])
               << Qt::endl;
         return 2;
     }
-    DealerScale scale;
+    for (const auto &share : shares) {
+        bool ok = false;
+        const double value = parser.value(QString::fromLatin1(share.option)).toDouble(&ok);
+        // Loans are counted per lot, a lot may lend more than once.
+        const double most = share.value == &scale.loanShare ? 10 : 1;
+        if (!ok || value < 0 || value > most) {
+            out() << QStringLiteral("--%1 takes a share from 0 to %2.").arg(QString::fromLatin1(share.option)).arg(most)
+                  << Qt::endl;
+            return 2;
+        }
+        *share.value = value;
+    }
     const struct {
         const char *option;
         int *value;

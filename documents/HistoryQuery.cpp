@@ -32,7 +32,7 @@ HistoryQuery::HistoryQuery(Database &db, const HistoryMember &member)
 }
 
 QString HistoryQuery::condition(const QStringList &texts, const QDate &from, const QDate &to,
-                                QVariantList *values) const
+                                QVariantList *values, bool withFrom) const
 {
     QStringList parts;
     const SqlDialect &d = m_db.dialect();
@@ -43,8 +43,12 @@ QString HistoryQuery::condition(const QStringList &texts, const QDate &from, con
     }
     // Up to the start of the day after, so that lines stored with a time of
     // day on the last date are listed too.
-    parts << m_member.dateColumn + QStringLiteral(" >= ?") << m_member.dateColumn + QStringLiteral(" < ?");
-    *values << sql::dateText(from) << sql::dateText(to.addDays(1));
+    if (withFrom) {
+        parts << fromBound();
+        *values << sql::dateText(from);
+    }
+    parts << m_member.dateColumn + QStringLiteral(" < ?");
+    *values << sql::dateText(to.addDays(1));
     if (m_member.positiveOnly)
         parts << QStringLiteral("quantity > 0");
     return parts.join(QStringLiteral(" AND "));
@@ -52,19 +56,37 @@ QString HistoryQuery::condition(const QStringList &texts, const QDate &from, con
 
 PagedStatement HistoryQuery::listing(const QStringList &texts, const QDate &from, const QDate &to) const
 {
-    QVariantList values;
-    const QString where = condition(texts, from, to, &values);
-    const QStringList selected = m_member.selectedColumns();
-    const QStringList order = listOrder(m_member);
-    return {QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table
-                + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")),
-            values};
+    PagedStatement s;
+    s.order = listOrder(m_member);
+    QStringList selected = m_member.selectedColumns();
+    for (const QString &column : s.order)
+        if (!selected.contains(column, Qt::CaseInsensitive))
+            selected << column;
+    s.select = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_member.table;
+    s.conditions << condition(texts, from, to, &s.values, false);
+    s.from = fromBound();
+    s.fromValue = sql::dateText(from);
+    // The date, the filtered columns and a positive quantity are never NULL
+    // in the listed lines: a page seeks along as many as lead the order.
+    QStringList neverNull{m_member.dateColumn};
+    for (const HistoryField &f : m_member.filters)
+        neverNull << f.column;
+    if (m_member.positiveOnly)
+        neverNull << QStringLiteral("quantity");
+    while (s.seekColumns < s.order.size() && neverNull.contains(s.order.at(s.seekColumns), Qt::CaseInsensitive))
+        ++s.seekColumns;
+    return s;
 }
 
 QSqlQuery HistoryQuery::search(const QStringList &texts, const QDate &from, const QDate &to) const
 {
     const PagedStatement statement = listing(texts, from, to);
-    return sql::exec(m_db, statement.select, statement.values);
+    return sql::exec(m_db, statement.text(), statement.boundValues());
+}
+
+QString HistoryQuery::fromBound() const
+{
+    return m_member.dateColumn + QStringLiteral(" >= ?");
 }
 
 HistoryTotals HistoryQuery::totals(const QStringList &texts, const QDate &from, const QDate &to) const

@@ -119,7 +119,10 @@ public:
     static QSqlQuery saleLots(Database &db, const QString &model, const QString &company, const QString &sellid);
 
 private:
-    QString condition(const QStringList &texts, const QDate &from, const QDate &to, QVariantList *values) const;
+    // withFrom false leaves the range's start to the caller (fromBound).
+    QString condition(const QStringList &texts, const QDate &from, const QDate &to, QVariantList *values,
+                      bool withFrom = true) const;
+    QString fromBound() const;
 
     Database &m_db;
     const HistoryMember &m_member;

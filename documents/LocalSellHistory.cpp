@@ -46,14 +46,27 @@ const QList<LocalSellHistory::Column> &LocalSellHistory::columns()
     return c;
 }
 
-LocalSellHistory::Listing LocalSellHistory::listing(const QString &model, const QString &company)
+PagedStatement LocalSellHistory::listing(const QString &model, const QString &company)
 {
+    PagedStatement s;
     QStringList names;
     for (const Column &c : columns())
         names << c.name;
+    s.select = QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
+               + QStringLiteral(", sellid, seid, stockid, stid FROM selldetail");
+    // Postings give every drawn lot its sale's date and number; a page seeks
+    // along them through ix_selldetail_listorder.
+    s.conditions << QStringLiteral("model = ?") << QStringLiteral("company = ?")
+                 << QStringLiteral("selltime IS NOT NULL") << QStringLiteral("sellid IS NOT NULL");
+    s.values << notNull(model) << notNull(company);
     // A sale line draws each lot once: the line and the lot make a row unique.
-    return {QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
-                + QStringLiteral(", sellid, seid, stockid, stid FROM selldetail WHERE model = ? AND company = ? "
-                                 "ORDER BY selltime, sellid, seid, stockid, stid"),
-            {notNull(model), notNull(company)}};
+    s.order = listOrder();
+    s.seekColumns = 4;
+    return s;
+}
+
+QStringList LocalSellHistory::listOrder()
+{
+    return {QStringLiteral("model"),  QStringLiteral("company"), QStringLiteral("selltime"), QStringLiteral("sellid"),
+            QStringLiteral("seid"),   QStringLiteral("stockid"), QStringLiteral("stid")};
 }

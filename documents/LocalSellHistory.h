@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagedQueryModel.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -25,9 +27,7 @@ public:
 
     // The rows of exactly this model and brand, both bound, in a unique order
     // so that the list can read them a page at a time.
-    struct Listing {
-        QString select;
-        QVariantList values;
-    };
-    static Listing listing(const QString &model, const QString &company);
+    static PagedStatement listing(const QString &model, const QString &company);
+    // The list's order, which an index of selldetail holds.
+    static QStringList listOrder();
 };

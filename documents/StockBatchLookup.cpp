@@ -93,22 +93,24 @@ QString searchCondition(const Database &db, const QString &text, QVariantList *v
 
 } // namespace
 
-StockBatchLookup::Listing StockBatchLookup::listing(const QString &text) const
+PagedStatement StockBatchLookup::listing(const QString &text) const
 {
     // The order is that of ix_storagedetail_listed, so a page is read off the
-    // index of the listed lots without sorting them all.
-    Listing l;
-    const QString condition = searchCondition(m_db, text, &l.values);
+    // index of the listed lots without sorting them all, and seeks along the
+    // model; a lot without a model is no stock to pick from.
+    PagedStatement l;
     l.select = QStringLiteral("SELECT stockid, model, company, quantity, loanquantity, depot, retail, job, minprice, "
-                              "pricecost, inprice, unit, class, pack, stid FROM storagedetail WHERE ")
-               + condition + QStringLiteral(" ORDER BY model, stocktime, stockid, stid");
+                              "pricecost, inprice, unit, class, pack, stid, stocktime FROM storagedetail");
+    l.conditions << searchCondition(m_db, text, &l.values) << QStringLiteral("model IS NOT NULL");
+    l.order = {QStringLiteral("model"), QStringLiteral("stocktime"), QStringLiteral("stockid"), QStringLiteral("stid")};
+    l.seekColumns = 1;
     return l;
 }
 
 QSqlQuery StockBatchLookup::search(const QString &text) const
 {
-    const Listing l = listing(text);
-    return sql::exec(m_db, l.select, l.values);
+    const PagedStatement l = listing(text);
+    return sql::exec(m_db, l.text(), l.boundValues());
 }
 
 BatchTotals StockBatchLookup::listedTotals(const QString &text) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagedQueryModel.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -57,11 +59,7 @@ public:
     // contains the text (every such lot for an empty text), ordered by
     // model: the statement and its values, for a list that reads it page by
     // page, and the statement executed.
-    struct Listing {
-        QString select;
-        QVariantList values;
-    };
-    Listing listing(const QString &text) const;
+    PagedStatement listing(const QString &text) const;
     QSqlQuery search(const QString &text) const;
     // For the windows whose search fills the total labels: stock total and
     // average cost over the lots the same search lists.

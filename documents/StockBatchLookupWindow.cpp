@@ -179,9 +179,9 @@ StockBatchLookupWindow::StockBatchLookupWindow(const StockLookupMember &member, 
 void StockBatchLookupWindow::bsSkinButton2Click()
 {
     const QString text = bsSkinEdit1->text();
-    const StockBatchLookup::Listing listing = m_lookup.listing(text);
+    const PagedStatement listing = m_lookup.listing(text);
     m_listedTotals->cancel();
-    if (!picklist::read(this, Panel1, [&] { m_model->setStatement(listing.select, listing.values); }))
+    if (!picklist::read(this, Panel1, [&] { m_model->setStatement(listing); }))
         return;
     const QSqlRecord columns = m_model->record();
     for (int c = 0; c < columns.count(); ++c)

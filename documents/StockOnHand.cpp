@@ -26,18 +26,20 @@ QString StockOnHand::condition(const StockOnHandFilter &filter, QVariantList *va
 
 PagedStatement StockOnHand::listing(const StockOnHandFilter &filter) const
 {
-    QVariantList values;
-    const QString where = condition(filter, &values);
-    return {QStringLiteral("SELECT model, company, quantity, loanquantity, depot, retail, job, minprice, "
-                           "stocktime, pricecost, stockid, stid FROM storagedetail WHERE ")
-                + where + QStringLiteral(" ORDER BY model, stocktime, stockid, stid"),
-            values};
+    PagedStatement s;
+    s.select = QStringLiteral("SELECT model, company, quantity, loanquantity, depot, retail, job, minprice, "
+                              "stocktime, pricecost, stockid, stid FROM storagedetail");
+    s.conditions << condition(filter, &s.values);
+    // The order of ix_storagedetail_listed; the model is matched, so never NULL.
+    s.order = {QStringLiteral("model"), QStringLiteral("stocktime"), QStringLiteral("stockid"), QStringLiteral("stid")};
+    s.seekColumns = 1;
+    return s;
 }
 
 QSqlQuery StockOnHand::search(const StockOnHandFilter &filter) const
 {
     const PagedStatement statement = listing(filter);
-    return sql::exec(m_db, statement.select, statement.values);
+    return sql::exec(m_db, statement.text(), statement.boundValues());
 }
 
 StockOnHandTotals StockOnHand::totals(const StockOnHandFilter &filter) const

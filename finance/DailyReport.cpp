@@ -1,6 +1,7 @@
 #include "DailyReport.h"
 
 #include "Database.h"
+#include "SchemaCatalogue.h"
 #include "NumberFormat.h"
 #include "Sql.h"
 
@@ -109,7 +110,25 @@ DailyReport::DailyReport(Database &db, const DailyReportSetup &setup)
 {
 }
 
-DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
+namespace {
+
+// The rows of a range: the date bounds the range, as every range does. Rows
+// without a document number are left out, as the histories of the same
+// journals leave them out; a page seeks along date and number.
+QString rangeEnd(const DailyReportSetup &s, const QDate &to, QVariantList *values)
+{
+    *values << sql::dateText(to.addDays(1));
+    return s.dateColumn + QStringLiteral(" < ? AND ") + s.numberColumn + QStringLiteral(" IS NOT NULL");
+}
+
+QString rangeStart(const DailyReportSetup &s)
+{
+    return s.dateColumn + QStringLiteral(" >= ?");
+}
+
+} // namespace
+
+PagedStatement DailyReport::listing(const QDate &from, const QDate &to) const
 {
     const DailyReportSetup &s = m_setup;
     QStringList selected;
@@ -123,31 +142,65 @@ DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
         selected << QStringLiteral("total") << QStringLiteral("alreadytotal");
     if (!selected.contains(s.moneyColumn))
         selected << s.moneyColumn;
+    PagedStatement l;
+    l.select = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), s.journal);
+    l.conditions << rangeEnd(s, to, &l.values);
+    l.from = rangeStart(s);
+    l.fromValue = sql::dateText(from);
+    // A day's rows by number, then by what they show, so that the order is
+    // total.
+    l.order = {s.dateColumn, s.numberColumn};
+    for (const QString &column : selected)
+        if (!l.order.contains(column))
+            l.order << column;
+    l.seekColumns = 2;
+    return l;
+}
+
+QStringList DailyReport::cellsOf(const QSqlRecord &row) const
+{
+    QStringList cells;
+    for (const DailyReportColumn &c : m_setup.columns) {
+        if (!c.column.isEmpty()) {
+            cells << textOf(row.value(c.column));
+            continue;
+        }
+        const double remaining = row.value(QStringLiteral("total")).toDouble()
+                                 - row.value(QStringLiteral("alreadytotal")).toDouble()
+                                 - row.value(QStringLiteral("ontotal")).toDouble();
+        cells << numfmt::formatGeneral(numfmt::roundTo(remaining, 2));
+    }
+    return cells;
+}
+
+double DailyReport::total(const QDate &from, const QDate &to) const
+{
+    QVariantList values{sql::dateText(from)};
+    const QString range = rangeStart(m_setup) + QStringLiteral(" AND ") + rangeEnd(m_setup, to, &values);
     QSqlQuery q = sql::exec(m_db,
-                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? ORDER BY %3, %4")
-                                .arg(selected.join(QStringLiteral(", ")), s.journal, s.dateColumn, s.numberColumn),
-                            {sql::dateText(from), sql::dateText(to.addDays(1))});
+                            QStringLiteral("SELECT COALESCE(SUM(%1), 0) AS listedtotal FROM %2 WHERE ")
+                                    .arg(m_setup.moneyColumn, m_setup.journal)
+                                + range,
+                            values);
+    return q.next() ? q.value(QStringLiteral("listedtotal")).toDouble() : 0;
+}
+
+DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
+{
+    const DailyReportSetup &s = m_setup;
+    const PagedStatement l = listing(from, to);
+    QSqlQuery q = sql::exec(m_db, l.text(), l.boundValues());
     DailyReportResult result;
     const QSqlRecord record = q.record();
     QList<QList<QVariant>> values(s.columns.size());
     while (q.next()) {
+        const QSqlRecord row = q.record();
         for (int i = 0; i < s.columns.size(); ++i) {
             if (!s.columns.at(i).column.isEmpty())
-                values[i] << q.value(s.columns.at(i).column);
+                values[i] << row.value(s.columns.at(i).column);
         }
-        QStringList cells;
-        for (const DailyReportColumn &c : s.columns) {
-            if (!c.column.isEmpty()) {
-                cells << textOf(q.value(c.column));
-                continue;
-            }
-            const double remaining = q.value(QStringLiteral("total")).toDouble()
-                                     - q.value(QStringLiteral("alreadytotal")).toDouble()
-                                     - q.value(QStringLiteral("ontotal")).toDouble();
-            cells << numfmt::formatGeneral(numfmt::roundTo(remaining, 2));
-        }
-        result.rows << cells;
-        result.total += q.value(s.moneyColumn).toDouble();
+        result.rows << cellsOf(row);
+        result.total += row.value(s.moneyColumn).toDouble();
     }
     for (int i = 0; i < s.columns.size(); ++i) {
         const QString &column = s.columns.at(i).column;
@@ -158,12 +211,10 @@ DailyReportResult DailyReport::read(const QDate &from, const QDate &to) const
     return result;
 }
 
-double DailyReport::total(const QDate &from, const QDate &to) const
+void addDailyReportIndexes(SchemaCatalogue &catalogue)
 {
-    const DailyReportSetup &s = m_setup;
-    return sql::scalar(m_db,
-                       QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 >= ? AND %3 < ?")
-                           .arg(s.moneyColumn, s.journal, s.dateColumn),
-                       {sql::dateText(from), sql::dateText(to.addDays(1))})
-        .toDouble();
+    for (const DailyReportSetup *s :
+         {&DailyReportSetup::sales(), &DailyReportSetup::goodsReceived(), &DailyReportSetup::receipts()})
+        catalogue.addIndex(s->journal,
+                           {QStringLiteral("ix_") + s->journal + QStringLiteral("_daily"), {s->dateColumn, s->numberColumn}});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedQueryModel.h"
 #include "SpreadsheetValue.h"
 
 #include <QDate>
@@ -8,6 +9,8 @@
 #include <QStringList>
 
 class Database;
+class QSqlRecord;
+class SchemaCatalogue;
 
 // One column of a daily report's list: its title and the journal column it
 // shows (empty for the receipts report's remaining debt, worked out).
@@ -39,6 +42,9 @@ struct DailyReportSetup {
     QStringList titles() const; // "序号" and the list titles
 };
 
+// The index each report's list reads its journal along.
+void addDailyReportIndexes(SchemaCatalogue &catalogue);
+
 struct DailyReportResult {
     QList<QStringList> rows; // the texts of the list columns, 序号 not included
     QList<SpreadsheetColumn> columns; // what each list column holds, for an export
@@ -56,9 +62,13 @@ public:
     // The receipts report's 用户欠款: what stayed open after the receipt.
     static QString remainingDebtTitle() { return QStringLiteral("用户欠款"); }
 
-    DailyReportResult read(const QDate &from, const QDate &to) const;
-    // The sum of the money column over the rows read() lists.
+    // The rows of the range by date and number, for a list that reads them
+    // page by page; a row's list texts; the total of the money column.
+    PagedStatement listing(const QDate &from, const QDate &to) const;
+    QStringList cellsOf(const QSqlRecord &row) const;
     double total(const QDate &from, const QDate &to) const;
+    // Every row of the range, and their total.
+    DailyReportResult read(const QDate &from, const QDate &to) const;
 
 private:
     Database &m_db;

@@ -6,9 +6,10 @@
 #include "MessageService.h"
 #include "ModalRunner.h"
 #include "NumberFormat.h"
+#include "PagedQueryModel.h"
+#include "PickList.h"
 #include "ReceiptsDailyPrint.h"
 #include "Sql.h"
-#include "StringGrid.h"
 #include "Tdm.h"
 #include "TotalsRunner.h"
 #include "WorkbookFile.h"
@@ -16,14 +17,44 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
 const QString kSystemInfo = docwindow::systemInfoTitle();
+
+// The list: 序号, then each row's texts as the report shows them.
+class DailyReportList : public PagedQueryModel
+{
+public:
+    DailyReportList(Database &db, const DailyReportSetup &setup, QObject *parent)
+        : PagedQueryModel(db, parent)
+        , m_report(db, setup)
+        , m_columns(int(setup.columns.size()) + 1)
+    {
+        setTitles(setup.titles());
+    }
+
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole || index.row() >= rowCount())
+            return {};
+        if (index.column() == 0)
+            return QString::number(index.row() + 1);
+        return m_report.cellsOf(record(index.row())).value(index.column() - 1);
+    }
+
+private:
+    DailyReport m_report;
+    int m_columns;
+};
 
 } // namespace
 
@@ -31,6 +62,7 @@ DailyReportWindow::DailyReportWindow(Database &db, const DailyReportSetup &setup
     : QWidget(parent, docwindow::windowFlags())
     , m_db(db)
     , m_setup(setup)
+    , m_rows(new DailyReportList(db, setup, this))
     , m_total(new TotalsRunner(db, this))
 {
     setObjectName(setup.objectName);
@@ -53,18 +85,13 @@ DailyReportWindow::DailyReportWindow(Database &db, const DailyReportSetup &setup
     fields->addWidget(bsSkinMaskEdit2);
     fields->addStretch();
 
-    StringGrid::Setup s;
-    s.titles = setup.titles();
-    s.widths = setup.widths;
-    s.spareWidth = 3;
-    s.rowCount = 100;
-    s.keyColumn = 1;
-    s.popupItems = {};
-    s.accessibleName = setup.caption;
-    StringGrid1 = docwindow::makeLineGrid(s, this);
-    StringGrid1->setPopupEnabled(false);
-    StringGrid1->setF8Enabled(false);
-    docwindow::setGridEditable(StringGrid1, false);
+    StringGrid1 = picklist::makePagedList(this, m_rows, setup.titles(), setup.caption);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
+    for (int c = 0; c < setup.widths.size(); ++c)
+        StringGrid1->setColumnWidth(c, setup.widths.at(c));
 
     auto *totals = new QHBoxLayout;
     auto *totalLabel = new QLabel(setup.totalCaption, this);
@@ -85,7 +112,14 @@ DailyReportWindow::DailyReportWindow(Database &db, const DailyReportSetup &setup
 
 QString DailyReportWindow::cell(int col, int row) const
 {
-    return StringGrid1->cell(col, row);
+    while (row > m_rows->rowCount() && m_rows->canFetchMore())
+        m_rows->fetchMore();
+    return m_rows->data(m_rows->index(row - 1, col)).toString();
+}
+
+int DailyReportWindow::listedRows() const
+{
+    return m_rows->rowCount();
 }
 
 QString DailyReportWindow::overwriteText(const QString &file)
@@ -101,8 +135,7 @@ bool DailyReportWindow::totalPending() const
 void DailyReportWindow::clearList()
 {
     m_total->cancel();
-    m_rows.clear();
-    StringGrid1->changeLines([](GridLines &lines) { lines.clearLines(); });
+    m_rows->clear();
 }
 
 void DailyReportWindow::bsSkinButton1Click()
@@ -115,26 +148,16 @@ void DailyReportWindow::bsSkinButton1Click()
         (from.isValid() ? bsSkinMaskEdit2 : bsSkinMaskEdit1)->setFocus();
         return;
     }
-    DailyReportResult result;
-    try {
-        result = DailyReport(m_db, m_setup).read(from, to);
-    } catch (const DbError &e) {
-        msgbox::error(this, e);
+    const DailyReport report(m_db, m_setup);
+    const PagedStatement listing = report.listing(from, to);
+    if (!picklist::read(this, nullptr, [&] { m_rows->setStatement(listing); }))
         return;
-    }
-    if (result.rows.isEmpty()) {
+    if (m_rows->rowCount() == 0) {
         msgbox::info(this, kSystemInfo, DailyReport::noRowsText(), msgbox::Icon::Information);
         return;
     }
-    // Every row of the range is listed, however many.
-    m_rows = result.rows;
-    m_columns = result.columns;
-    const QList<QStringList> rows = numberedRows();
-    StringGrid1->changeLines([&](GridLines &lines) {
-        lines.setRowCount(std::max(100, int(rows.size()) + 1));
-        for (int i = 0; i < rows.size(); ++i)
-            lines.writeRow(i + 1, QStringList{QString()} + rows.at(i).mid(1));
-    });
+    m_from = from;
+    m_to = to;
     bsSkinButton2->setEnabled(true);
     // The total covers the whole range: it follows the list, summed on a
     // connection of its own.
@@ -143,11 +166,15 @@ void DailyReportWindow::bsSkinButton1Click()
                            [this](const double &total) { bsSkinEdit1->setText(numfmt::formatFixed(total, 2)); });
 }
 
-QList<QStringList> DailyReportWindow::numberedRows() const
+QList<QStringList> DailyReportWindow::numberedRows(QList<SpreadsheetColumn> *columns) const
 {
+    const DailyReportResult result = DailyReport(m_db, m_setup).read(m_from, m_to);
+    if (columns)
+        *columns = result.columns;
+    const QList<QStringList> &listed = result.rows;
     QList<QStringList> rows;
-    for (int i = 0; i < m_rows.size(); ++i)
-        rows << (QStringList{QString::number(i + 1)} + m_rows.at(i));
+    for (int i = 0; i < listed.size(); ++i)
+        rows << (QStringList{QString::number(i + 1)} + listed.at(i));
     return rows;
 }
 
@@ -165,9 +192,13 @@ void DailyReportWindow::exportWorkbook()
     if (file.isEmpty())
         return;
     XlsxWorkbook workbook;
-    workbook.setColumns(QList<SpreadsheetColumn>{SpreadsheetColumn::Number} + m_columns);
+    QList<QStringList> rows;
+    QList<SpreadsheetColumn> columns;
+    if (!picklist::read(this, nullptr, [&] { rows = numberedRows(&columns); }))
+        return;
+    workbook.setColumns(QList<SpreadsheetColumn>{SpreadsheetColumn::Number} + columns);
     workbook.addTitles(m_setup.titles());
-    for (const QStringList &row : numberedRows())
+    for (const QStringList &row : rows)
         workbook.addRow(row);
     QString error;
     workbookfile::reportSaved(this, workbook.saveAs(file, &error), error);
@@ -177,7 +208,7 @@ void DailyReportWindow::exportWorkbook()
 
 void DailyReportWindow::print()
 {
-    if (m_rows.isEmpty()) {
+    if (m_rows->rowCount() == 0) {
         msgbox::info(this, kSystemInfo, docwindow::noLinesText());
         return;
     }

@@ -7,20 +7,25 @@
 
 class Database;
 class QLineEdit;
+class PagedQueryModel;
 class QPushButton;
-class StringGrid;
+class QTableView;
 class TotalsRunner;
 
-// The frame of the three daily reports: a date range, 查询 listing every
-// journal row of it with the total, and the export (sales and goods
-// received) or the print (receipts) of what is listed.
+// The frame of the three daily reports: a date range, 查询 listing the
+// journal rows of it page by page as the list scrolls, with the total, and
+// the export (sales and goods received) or the print (receipts) of every
+// row of the range.
 class DailyReportWindow : public QWidget
 {
     Q_OBJECT
 public:
-    StringGrid *grid() const { return StringGrid1; }
+    QTableView *grid() const { return StringGrid1; }
+    // The text of a cell as listed, rows from 1 and 序号 in column 0; a row
+    // not read yet is read first.
     QString cell(int col, int row) const;
-    int listedRows() const { return int(m_rows.size()); }
+    // The rows read so far.
+    int listedRows() const;
     // The total of the last 查询 is still to come.
     bool totalPending() const;
 
@@ -39,18 +44,21 @@ private:
     void clearList();
     void exportWorkbook();
     void print();
-    QList<QStringList> numberedRows() const;
+    // Every row of the range last listed, numbered; throws DbError.
+    // Every row of the range, numbered, and what each list column holds.
+    QList<QStringList> numberedRows(QList<SpreadsheetColumn> *columns = nullptr) const;
 
     Database &m_db;
     const DailyReportSetup &m_setup;
-    QList<QStringList> m_rows;
-    QList<SpreadsheetColumn> m_columns;
+    PagedQueryModel *m_rows;
+    QDate m_from; // the range last listed
+    QDate m_to;
     TotalsRunner *m_total = nullptr;
 
     QLineEdit *bsSkinMaskEdit1 = nullptr;
     QLineEdit *bsSkinMaskEdit2 = nullptr;
     QLineEdit *bsSkinEdit1 = nullptr; // the total
-    StringGrid *StringGrid1 = nullptr;
+    QTableView *StringGrid1 = nullptr;
     QPushButton *bsSkinButton1 = nullptr;
     QPushButton *bsSkinButton2 = nullptr;
     QPushButton *bsSkinButton3 = nullptr;

@@ -1,5 +1,6 @@
 #include "FinanceSchema.h"
 
+#include "DailyReport.h"
 #include "RankingSetup.h"
 #include "SchemaCatalogue.h"
 
@@ -86,4 +87,5 @@ void registerFinanceTables(SchemaCatalogue &catalogue)
                    {}});
     for (const RankingSetup &setup : RankingSetup::all())
         catalogue.add(rankingPrintTable(setup));
+    addDailyReportIndexes(catalogue);
 }

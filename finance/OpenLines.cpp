@@ -16,11 +16,16 @@ PagedStatement OpenLines::listing() const
     const SettlementSide &s = m_side;
     const QString shown = s.party == PartyKind::Customer ? QStringList{s.docColumn, s.partyColumn, s.dateColumn}.join(u',')
                                                           : QStringList{s.docColumn, s.dateColumn, s.partyColumn}.join(u',');
-    return {QStringLiteral("SELECT %1, SUM(quantity) AS quantity, SUM(total) AS total, "
-                           "SUM(alreadytotal) AS alreadytotal FROM %2 "
-                           "WHERE %3 AND quantity > 0 GROUP BY %4, %5, %6 ORDER BY %4, %5, %6")
-                .arg(shown, s.lineTable, s.openCondition, s.dateColumn, s.docColumn, s.partyColumn),
-            {}};
+    PagedStatement l;
+    l.select = QStringLiteral("SELECT %1, SUM(quantity) AS quantity, SUM(total) AS total, "
+                              "SUM(alreadytotal) AS alreadytotal FROM %2")
+                   .arg(shown, s.lineTable);
+    // Postings always give a line its date and number; the list seeks along both.
+    l.conditions << s.openCondition << QStringLiteral("quantity > 0") << s.dateColumn + QStringLiteral(" IS NOT NULL")
+                 << s.docColumn + QStringLiteral(" IS NOT NULL");
+    l.groupBy = l.order = {s.dateColumn, s.docColumn, s.partyColumn};
+    l.seekColumns = 2;
+    return l;
 }
 
 OpenDocument OpenLines::documentOf(const QSqlRecord &row) const
@@ -34,7 +39,7 @@ OpenDocument OpenLines::documentOf(const QSqlRecord &row) const
 QList<OpenDocument> OpenLines::documents() const
 {
     const PagedStatement statement = listing();
-    QSqlQuery q = sql::exec(m_db, statement.select, statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<OpenDocument> documents;
     while (q.next())
         documents.append(documentOf(q.record()));

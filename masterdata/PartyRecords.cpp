@@ -47,11 +47,6 @@ QList<PartyRow> PartyRecords::search(const QString &text) const
     return read(text, std::nullopt);
 }
 
-QList<PartyRow> PartyRecords::searchPage(const QString &text, int skip, int count) const
-{
-    return read(text, std::pair{skip, count});
-}
-
 QString PartyRecords::condition(const QString &text, std::optional<qint64> afterKey, QVariantList *values) const
 {
     QStringList parts;

@@ -51,9 +51,6 @@ public:
     // compared without case; every party for an empty text. Values come as
     // the lists show them: money with two decimals, customers' texts trimmed.
     QList<PartyRow> search(const QString &text) const;
-    // The same rows, count of them after skipping the first `skip`: a page of
-    // a picker that reads as the list scrolls.
-    QList<PartyRow> searchPage(const QString &text, int skip, int count) const;
 
     // How many parties search(text) gives.
     int count(const QString &text) const;

@@ -76,7 +76,7 @@ void TPartySelect::searchButtonClick()
     const QString text = m_kind == PartyKind::Supplier ? searchEdit->text().trimmed() : searchEdit->text();
     QList<PartyRow> rows;
     const int page = PagedQueryModel::defaultPageSize;
-    if (!picklist::read(this, Panel1, [&] { rows = PartyRecords(m_db, m_kind).searchPage(text, 0, page); }))
+    if (!picklist::read(this, Panel1, [&] { rows = PartyRecords(m_db, m_kind).searchAfter(text, std::nullopt, page); }))
         return;
     m_rows = rows;
     m_searched = text;
@@ -100,12 +100,13 @@ QStringList TPartySelect::cellsOf(const PartyRow &row) const
 
 void TPartySelect::readNextPage()
 {
-    if (m_allRead)
+    if (m_allRead || m_rows.isEmpty())
         return;
+    // The next page seeks past the last party listed, along the key.
+    const qint64 lastKey = m_rows.last().cell(0).toLongLong();
     QList<PartyRow> page;
     if (!picklist::read(this, nullptr, [&] {
-            page = PartyRecords(m_db, m_kind)
-                       .searchPage(m_searched, int(m_rows.size()), PagedQueryModel::defaultPageSize);
+            page = PartyRecords(m_db, m_kind).searchAfter(m_searched, lastKey, PagedQueryModel::defaultPageSize);
         })) {
         m_allRead = true;
         return;

@@ -126,7 +126,7 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
     return row;
 }
 
-void layOut(QWidget *window, QWidget *header, StringGrid *grid, QWidget *hint, QLayout *totals, QWidget *busyPanel,
+void layOut(QWidget *window, QWidget *header, QWidget *grid, QWidget *hint, QLayout *totals, QWidget *busyPanel,
             QLayout *buttons)
 {
     auto *layout = new QVBoxLayout(window);

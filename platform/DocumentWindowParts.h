@@ -67,7 +67,7 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
 // Stacks the window: header, the grid taking the room, hint, totals, busy
 // panel and buttons; it opens at its standard size.
-void layOut(QWidget *window, QWidget *header, StringGrid *grid, QWidget *hint, QLayout *totals, QWidget *busyPanel,
+void layOut(QWidget *window, QWidget *header, QWidget *grid, QWidget *hint, QLayout *totals, QWidget *busyPanel,
             QLayout *buttons);
 
 void setButtons(std::initializer_list<QPushButton *> on, std::initializer_list<QPushButton *> off);

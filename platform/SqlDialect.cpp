@@ -61,6 +61,22 @@ QString SqlDialect::pageRows(const QString &select, int skip, int n) const
     return select + QStringLiteral(" LIMIT ") + QString::number(n) + QStringLiteral(" OFFSET ") + QString::number(skip);
 }
 
+// A row value comparison, which both SQLite and PostgreSQL read as a range of
+// an index on those columns.
+QString SqlDialect::rowsFrom(const QStringList &columns, const QVariantList &key, bool orEqual,
+                             QVariantList *values) const
+{
+    const QString op = orEqual ? QStringLiteral(" >= ") : QStringLiteral(" > ");
+    *values << key;
+    if (columns.size() == 1)
+        return columns.first() + op + QLatin1Char('?');
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')') + op + QLatin1Char('(')
+           + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString SqlDialect::likeInsensitive(const QString &expression, const QString &pattern) const
 {
     return QStringLiteral("UPPER(") + expression + QStringLiteral(") LIKE UPPER(") + pattern + QLatin1Char(')');
@@ -329,6 +345,21 @@ QString SqlServerDialect::pageRows(const QString &select, int skip, int n) const
 {
     return select + QStringLiteral(" OFFSET ") + QString::number(skip) + QStringLiteral(" ROWS FETCH NEXT ")
            + QString::number(n) + QStringLiteral(" ROWS ONLY");
+}
+
+// SQL Server has no row value comparison: the first column bounds the
+// range, the rest is spelt out.
+QString SqlServerDialect::rowsFrom(const QStringList &columns, const QVariantList &key, bool orEqual,
+                                   QVariantList *values) const
+{
+    QString after = columns.last() + (orEqual ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+    QVariantList afterValues{key.last()};
+    for (qsizetype i = columns.size() - 2; i >= 0; --i) {
+        after = QStringLiteral("(%1 > ? OR (%1 = ? AND %2))").arg(columns.at(i), after);
+        afterValues = QVariantList{key.at(i), key.at(i)} + afterValues;
+    }
+    *values << key.first() << afterValues;
+    return columns.first() + QStringLiteral(" >= ? AND ") + after;
 }
 
 QString SqlServerDialect::limitRows(const QString &select, int n) const

@@ -43,6 +43,15 @@ public:
     // n rows of an ordered SELECT after skipping the first `skip`; the
     // SELECT ends in its ORDER BY.
     virtual QString pageRows(const QString &select, int skip, int n) const;
+    // The rows whose columns come after the key's values in the columns'
+    // ascending order (with orEqual: at or after them), for a page to seek
+    // from along an index; the key's values are appended to values. Neither
+    // columns nor key hold NULL.
+    virtual QString rowsFrom(const QStringList &columns, const QVariantList &key, bool orEqual,
+                             QVariantList *values) const;
+    // NULL sorts before every value in an ascending order (PostgreSQL puts
+    // it last).
+    virtual bool nullsFirst() const { return false; }
     // Case-insensitive LIKE of an expression against a bound pattern.
     virtual QString likeInsensitive(const QString &expression, const QString &pattern) const;
     // The date expression moved by a number of days (an integer expression).
@@ -88,6 +97,7 @@ public:
     QString name() const override { return QStringLiteral("SQLITE"); }
     QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
     QString columnType(const ColumnDef &column) const override;
+    bool nullsFirst() const override { return true; }
     QString addDays(const QString &dateExpression, const QString &days) const override;
     void configureConnection(QSqlDatabase &db) const override;
     bool beginTransaction(QSqlDatabase &db, QSqlError *error) const override;
@@ -135,6 +145,9 @@ public:
     QString createIndex(const QString &table, const IndexDef &index) const override;
     QString limitRows(const QString &select, int n) const override;
     QString pageRows(const QString &select, int skip, int n) const override;
+    QString rowsFrom(const QStringList &columns, const QVariantList &key, bool orEqual,
+                     QVariantList *values) const override;
+    bool nullsFirst() const override { return true; }
     QString addDays(const QString &dateExpression, const QString &days) const override;
     QString upsert(const QString &table, const QStringList &keyColumns,
                    const QStringList &valueColumns) const override;

@@ -12,20 +12,23 @@ PostedReceipts::PostedReceipts(Database &db)
 
 PagedStatement PostedReceipts::listing(const QString &text) const
 {
-    QString statement = QStringLiteral("SELECT stockno, SUM(quantity) AS squantity, SUM(total) AS stotal, supplier, depot "
-                                       "FROM stocktable2 WHERE quantity > alquantity");
-    QVariantList values;
+    PagedStatement s;
+    s.select = QStringLiteral("SELECT stockno, SUM(quantity) AS squantity, SUM(total) AS stotal, supplier, depot "
+                              "FROM stocktable2");
+    // Lines without a number cannot be sent back.
+    s.conditions << QStringLiteral("quantity > alquantity") << QStringLiteral("stockno IS NOT NULL");
     if (!text.isEmpty()) {
         const SqlDialect &d = m_db.dialect();
-        statement += QStringLiteral(" AND (") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
-                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
-                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("stockno"), QStringLiteral("?"))
-                     + QLatin1Char(')');
+        s.conditions << QStringLiteral("(") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
+                            + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
+                            + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("stockno"), QStringLiteral("?"))
+                            + QLatin1Char(')');
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        values << pattern << pattern << pattern;
+        s.values << pattern << pattern << pattern;
     }
-    statement += QStringLiteral(" GROUP BY stockno, depot, supplier ORDER BY stockno, depot, supplier");
-    return {statement, values};
+    s.groupBy = s.order = {QStringLiteral("stockno"), QStringLiteral("depot"), QStringLiteral("supplier")};
+    s.seekColumns = 1;
+    return s;
 }
 
 PostedReceiptSummary PostedReceipts::summaryOf(const QSqlRecord &row)
@@ -42,7 +45,7 @@ PostedReceiptSummary PostedReceipts::summaryOf(const QSqlRecord &row)
 QList<PostedReceiptSummary> PostedReceipts::find(const QString &text)
 {
     const PagedStatement statement = listing(text);
-    QSqlQuery q = sql::exec(m_db, statement.select, statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<PostedReceiptSummary> found;
     while (q.next())
         found << summaryOf(q.record());

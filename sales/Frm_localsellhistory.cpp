@@ -45,10 +45,10 @@ Tlocalsellhistory::Tlocalsellhistory(Database &db, QWidget *parent)
     picklist::setUpListView(DBGridEh1, windowTitle());
     layout->addWidget(DBGridEh1);
 
-    const LocalSellHistory::Listing listing =
+    const PagedStatement listing =
         LocalSellHistory::listing(LocalSellHistory::rememberedModel(), LocalSellHistory::rememberedCompany());
     try {
-        m_model->setStatement(listing.select, listing.values);
+        m_model->setStatement(listing);
     } catch (const DbError &e) {
         // Made at start, never shown: a database that failed there was
         // reported there already.

@@ -13,22 +13,25 @@ PostedSales::PostedSales(Database &db)
 
 PagedStatement PostedSales::listing(const QString &text) const
 {
-    QString statement = QStringLiteral("SELECT sellid, MIN(client) AS client, MIN(selltime) AS selltime, "
-                                       "SUM(quantity) AS squantity, SUM(sumtotal) AS stotal "
-                                       "FROM selltable2 WHERE quantity > 0");
-    QVariantList values;
+    PagedStatement s;
+    s.select = QStringLiteral("SELECT sellid, MIN(client) AS client, MIN(selltime) AS selltime, "
+                              "SUM(quantity) AS squantity, SUM(sumtotal) AS stotal FROM selltable2");
+    // Lines without a number cannot be taken back.
+    s.conditions << QStringLiteral("quantity > 0") << QStringLiteral("sellid IS NOT NULL");
     if (!text.isEmpty()) {
         const SqlDialect &d = m_db.dialect();
-        statement += QStringLiteral(" AND (") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
-                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
-                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("client"), QStringLiteral("?"))
-                     + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("sellid"), QStringLiteral("?"))
-                     + QLatin1Char(')');
+        s.conditions << QStringLiteral("(") + d.likeInsensitive(QStringLiteral("model"), QStringLiteral("?"))
+                            + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("company"), QStringLiteral("?"))
+                            + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("client"), QStringLiteral("?"))
+                            + QStringLiteral(" OR ") + d.likeInsensitive(QStringLiteral("sellid"), QStringLiteral("?"))
+                            + QLatin1Char(')');
         const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-        values << pattern << pattern << pattern << pattern;
+        s.values << pattern << pattern << pattern << pattern;
     }
-    statement += QStringLiteral(" GROUP BY sellid ORDER BY sellid");
-    return {statement, values};
+    s.groupBy = s.order = {QStringLiteral("sellid")};
+    s.seekColumns = 1;
+    s.unique = true;
+    return s;
 }
 
 PostedSaleSummary PostedSales::summaryOf(const QSqlRecord &row)
@@ -45,7 +48,7 @@ PostedSaleSummary PostedSales::summaryOf(const QSqlRecord &row)
 QList<PostedSaleSummary> PostedSales::find(const QString &text)
 {
     const PagedStatement statement = listing(text);
-    QSqlQuery q = sql::exec(m_db, statement.select, statement.values);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<PostedSaleSummary> sales;
     while (q.next())
         sales << summaryOf(q.record());

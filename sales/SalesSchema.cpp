@@ -2,6 +2,7 @@
 
 #include "SalesHistoryMembers.h"
 #include "ContractSchema.h"
+#include "LocalSellHistory.h"
 #include "QuoteSchema.h"
 #include "ReturnSellSchema.h"
 #include "SchemaCatalogue.h"
@@ -54,9 +55,10 @@ TableDef selldetail()
             {},
             {{QStringLiteral("ix_selldetail_sellid"), {QStringLiteral("sellid"), QStringLiteral("seid")}},
              {QStringLiteral("ix_selldetail_client"), {QStringLiteral("client")}},
-             // The sales history of one model and brand, in its order.
              {QStringLiteral("ix_selldetail_model"),
-              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("selltime")}}}};
+              {QStringLiteral("model"), QStringLiteral("company"), QStringLiteral("selltime")}},
+             // The sales history of one model and brand, in its order.
+             {QStringLiteral("ix_selldetail_listorder"), LocalSellHistory::listOrder()}}};
 }
 
 // Receivable lines; a line is open while total > alreadytotal.

@@ -8,6 +8,8 @@
 class Database;
 class QLabel;
 class QLineEdit;
+class PagedQueryModel;
+class QTableView;
 class QTableWidget;
 
 // "请双击选中借出单": the posted-loan picker of the loan return. 查询 lists
@@ -31,14 +33,14 @@ public:
 
 private:
     Database &m_db;
-    QList<OpenLoanSummary> m_rows;
+    PagedQueryModel *m_rows; // read page by page as the list scrolls
     OpenLoanSummary m_loan;
     QList<ReturnLoanLine> m_lines;
     bool m_hasPick = false;
 
     QLineEdit *bsSkinEdit1;
     QLabel *Panel1;
-    QTableWidget *DBGridEh1;
+    QTableView *DBGridEh1;
 };
 
 // "请双击选中归还单": the loan-return draft picker.

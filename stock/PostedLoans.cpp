@@ -4,33 +4,47 @@
 #include "Sql.h"
 
 #include <QMap>
+#include <QSqlRecord>
 
 PostedLoans::PostedLoans(Database &db)
     : m_db(db)
 {
 }
 
-QList<OpenLoanSummary> PostedLoans::openLoans(const QString &text)
+PagedStatement PostedLoans::listing(const QString &text) const
 {
-    QString statement = QStringLiteral("SELECT loanid, client, SUM(quantity) AS squantity FROM loantable2 "
-                                       "WHERE quantity > alquantity");
-    QVariantList values;
+    PagedStatement s;
+    s.select = QStringLiteral("SELECT loanid, client, SUM(quantity) AS squantity FROM loantable2");
+    // A line without a number cannot be returned; the list seeks along the
+    // number through ix_loantable2_open.
+    s.conditions << QStringLiteral("quantity > alquantity") << QStringLiteral("loanid IS NOT NULL");
     if (!text.isEmpty()) {
         const SqlDialect &d = m_db.dialect();
         QStringList matches;
         for (const char *column : {"model", "company", "loanid"}) {
             matches << d.likeInsensitive(QLatin1String(column), QStringLiteral("?"));
-            values << QLatin1Char('%') + text + QLatin1Char('%');
+            s.values << QLatin1Char('%') + text + QLatin1Char('%');
         }
-        statement += QStringLiteral(" AND (") + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        s.conditions << QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    statement += QStringLiteral(" GROUP BY loanid, client ORDER BY loanid");
-    QSqlQuery q = sql::exec(m_db, statement, values);
+    s.groupBy = s.order = {QStringLiteral("loanid"), QStringLiteral("client")};
+    s.seekColumns = 1;
+    return s;
+}
+
+OpenLoanSummary PostedLoans::summaryOf(const QSqlRecord &row)
+{
+    return {row.value(QStringLiteral("loanid")).toString().trimmed(), row.value(QStringLiteral("client")).toString().trimmed(),
+            row.value(QStringLiteral("squantity")).toLongLong()};
+}
+
+QList<OpenLoanSummary> PostedLoans::openLoans(const QString &text)
+{
+    const PagedStatement statement = listing(text);
+    QSqlQuery q = sql::exec(m_db, statement.text(), statement.boundValues());
     QList<OpenLoanSummary> loans;
     while (q.next())
-        loans << OpenLoanSummary{q.value(QStringLiteral("loanid")).toString().trimmed(),
-                                 q.value(QStringLiteral("client")).toString().trimmed(),
-                                 q.value(QStringLiteral("squantity")).toLongLong()};
+        loans << summaryOf(q.record());
     return loans;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedQueryModel.h"
 #include "ReturnLoanLine.h"
 
 #include <QDate>
@@ -24,7 +25,10 @@ public:
     explicit PostedLoans(Database &db);
 
     // The loans with an open line whose model, brand or number contains the
-    // text (every such loan for an empty text), by number.
+    // text (every such loan for an empty text), by number: the statement of
+    // the picker's list, a row of it, and the statement executed.
+    PagedStatement listing(const QString &text) const;
+    static OpenLoanSummary summaryOf(const QSqlRecord &row);
     QList<OpenLoanSummary> openLoans(const QString &text);
 
     // The open lines of a loan in line order, each proposing its whole lent

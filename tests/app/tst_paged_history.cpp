@@ -40,7 +40,7 @@ QStringList paged(Database &db, const PagedStatement &statement)
 
 QStringList unpaged(Database &db, const PagedStatement &statement)
 {
-    QSqlQuery q = sql::exec(db, statement.select, statement.values);
+    QSqlQuery q = sql::exec(db, statement.text(), statement.boundValues());
     QStringList rows;
     while (q.next())
         rows << rowText(q.record());

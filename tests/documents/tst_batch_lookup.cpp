@@ -116,8 +116,8 @@ private slots:
         const auto reads = [&] {
             rowsread::Counter counter(db);
             PagedQueryModel list(db);
-            const StockBatchLookup::Listing listing = lookup.listing(QString());
-            list.setStatement(listing.select, listing.values);
+            const PagedStatement listing = lookup.listing(QString());
+            list.setStatement(listing);
             const StockBatchLookup::Pick pick = lookup.pick(list.record(0));
             if (!pick.found || pick.totals.stock != 10)
                 return qint64(-1);

@@ -1,4 +1,5 @@
 #include "DailyReportWindow.h"
+#include "PagedQueryModel.h"
 #include "FinanceFixture.h"
 #include "Frm_sellpayment.h"
 #include "Frm_stockfinance.h"
@@ -171,10 +172,13 @@ void TestFinanceWindows::dailyReportsExportAndPrint()
     msgbox::ScriptedResponder boxes;
     Tselldate sales(db);
     press(&sales, "bsSkinButton1");
-    QCOMPARE(sales.listedRows(), 120);
-    QCOMPARE(sales.cell(1, 120), QStringLiteral("SE_120"));
+    // A page listed, the total over the whole range; the rest as it scrolls.
+    QCOMPARE(sales.listedRows(), PagedQueryModel::defaultPageSize);
     QVERIFY(testui::waitForTotals(&sales));
     QCOMPARE(text(&sales, "bsSkinEdit1"), QStringLiteral("14040.00"));
+    QCOMPARE(sales.cell(1, 120), QStringLiteral("SE_120"));
+    QCOMPARE(sales.cell(0, 120), QStringLiteral("120"));
+    QCOMPARE(sales.listedRows(), 120);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("日报.xlsx"));

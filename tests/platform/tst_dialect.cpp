@@ -53,6 +53,11 @@ void TestDialect::statements_data()
         << "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY";
     QTest::newRow("sqlserver top distinct") << "ODBC" << "SQLSERVER" << "limit distinct" << "SELECT DISTINCT TOP 1 a FROM t";
 
+    QTest::newRow("sqlite seek") << "SQLITE" << "" << "seek" << "(day, model) > (?, ?) | 2024-03-04,6204";
+    QTest::newRow("postgres seek, one column") << "POSTGRES" << "" << "seek one" << "day >= ? | 2024-03-04";
+    QTest::newRow("sqlserver seek") << "ODBC" << "SQLSERVER" << "seek"
+        << "day >= ? AND (day > ? OR (day = ? AND model > ?)) | 2024-03-04,2024-03-04,2024-03-04,6204";
+
     QTest::newRow("postgres like") << "POSTGRES" << "" << "like" << "name ILIKE :p";
     QTest::newRow("sqlite like") << "SQLITE" << "" << "like" << "UPPER(name) LIKE UPPER(:p)";
 
@@ -92,7 +97,18 @@ void TestDialect::statements()
         actual = dialect->limitRows(QStringLiteral("SELECT DISTINCT a FROM t"), 1);
     else if (what == QLatin1String("page"))
         actual = dialect->pageRows(QStringLiteral("SELECT a FROM t ORDER BY a"), 10, 5);
-    else if (what == QLatin1String("like"))
+    else if (what.startsWith(QLatin1String("seek"))) {
+        const bool one = what == QLatin1String("seek one");
+        QVariantList values;
+        actual = dialect->rowsFrom(one ? QStringList{QStringLiteral("day")} : QStringList{QStringLiteral("day"), QStringLiteral("model")},
+                                   one ? QVariantList{QStringLiteral("2024-03-04")}
+                                       : QVariantList{QStringLiteral("2024-03-04"), QStringLiteral("6204")},
+                                   one, &values);
+        QStringList texts;
+        for (const QVariant &v : values)
+            texts << v.toString();
+        actual += QStringLiteral(" | ") + texts.join(u',');
+    } else if (what == QLatin1String("like"))
         actual = dialect->likeInsensitive(QStringLiteral("name"), QStringLiteral(":p"));
     else if (what == QLatin1String("days"))
         actual = dialect->addDays(QStringLiteral("d"), QStringLiteral("1"));

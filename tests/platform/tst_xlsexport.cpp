@@ -267,7 +267,10 @@ private slots:
         sql::exec(db, QStringLiteral("INSERT INTO exportlist VALUES (1, '6205-ZZ', 2, 3.5, '2026-01-05', "
                                      "'2026-01-05 12:00:00'), (2, '32021', 10, 12, '2026-01-06', NULL)"));
         PagedQueryModel model(db);
-        model.setStatement(QStringLiteral("SELECT model, quantity, price, day, stamp FROM exportlist ORDER BY id"));
+        PagedStatement listing;
+        listing.select = QStringLiteral("SELECT model, quantity, price, day, stamp FROM exportlist");
+        listing.order = {QStringLiteral("id")};
+        model.setStatement(listing);
         model.setTitles({QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("日期"),
                          QStringLiteral("时间")});
         QTemporaryDir dir;

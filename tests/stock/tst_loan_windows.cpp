@@ -196,7 +196,7 @@ void TestLoanWindows::returnFromLoanToPosting()
     modal::Script script;
     script.then([](QDialog &picker) {
         press(&picker, "bsSkinButton1");
-        testui::doubleClickRow(child<QTableWidget>(&picker, "DBGridEh1"), 0);
+        testui::doubleClickRow(child<QTableView>(&picker, "DBGridEh1"), 0);
         return picker.result();
     });
     testui::doubleClick(child<QLineEdit>(&w, "bsSkinEdit2"));

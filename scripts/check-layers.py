@@ -7,8 +7,11 @@ subsystems use only the master data's GUI-free classes (party balances, the
 lookup tables), never its windows; what two subsystems share moves down.
 Tests and benchmarks may use anything. The libraries a folder's
 CMakeLists.txt links are held to the same rule (a subsystem may link the
-master data for its GUI-free classes). Exits 1 when an include or a link
-breaks the rule.
+master data for its GUI-free classes). Inside transfer-tool no two files
+(a header with its source) include each other's headers, and no code
+compares a driver's name: what is special to a driver is asked of its row
+(transfer-tool/Drivers.cpp) or its desktop format. Exits 1 when an include,
+a link or a comparison breaks the rule.
 """
 import pathlib
 import re
@@ -81,6 +84,35 @@ for folder, name in links:
     if folder in SUBSYSTEMS and home == 'masterdata':
         continue
     broken.append(f'{folder}/CMakeLists.txt: links {name} ({home})')
+
+# Files of one folder that include each other's headers.
+MUTUAL_FREE = ['transfer-tool']
+for folder in MUTUAL_FREE:
+    uses = {}
+    for source in (ROOT / folder).rglob('*'):
+        if source.suffix not in ('.h', '.cpp'):
+            continue
+        unit = source.relative_to(ROOT / folder).with_suffix('').as_posix()
+        for line in source.read_text(encoding='utf-8').splitlines():
+            m = re.match(r'\s*#\s*include\s+"([^"]+)\.h"', line)
+            if m and m.group(1) != unit and (ROOT / folder / (m.group(1) + '.h')).exists():
+                uses.setdefault(unit, set()).add(m.group(1))
+    for unit in sorted(uses):
+        for other in sorted(uses[unit]):
+            if unit < other and unit in uses.get(other, ()):
+                broken.append(f'{folder}: {unit} and {other} include each other')
+
+# Driver names compared outside the driver rows.
+DRIVER_NAMES = ('PARADOX|DBASE|FOXPRO|STANDARD|SQLITE|POSTGRES|ODBC|SQLSERVER|MSSQL|SYBASE|ORACLE|DB2|'
+                'MSACCESS|INTRBASE')
+NAME = rf'(?:QLatin1String|QStringLiteral|u)?\(?"(?:{DRIVER_NAMES})"'
+COMPARED = re.compile(rf'(?:==|!=)\s*{NAME}|{NAME}\)?\s*(?:==|!=)|compare\(\s*{NAME}|\w+\([^()]*,\s*"(?:{DRIVER_NAMES})"\)')
+for source in sorted((ROOT / 'transfer-tool').rglob('*')):
+    if source.suffix not in ('.h', '.cpp') or source.name == 'Drivers.cpp':
+        continue
+    for n, line in enumerate(source.read_text(encoding='utf-8').splitlines(), 1):
+        if COMPARED.search(line):
+            broken.append(f'{source.relative_to(ROOT)}:{n}: compares a driver name')
 
 print('The master data\'s GUI-free classes used (allowed):')
 for line in earlier:

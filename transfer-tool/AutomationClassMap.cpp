@@ -71,6 +71,13 @@ void TClassMap::registerStandard(TClassMap &map)
     map.add(&QTabBar::staticMetaObject, QStringLiteral("TITabSetDispatch"), factory<TITabSetDispatch>());
 }
 
+DispatchPtr dispatchOf(const QVariant &value)
+{
+    if (!value.canConvert<DispatchRef>())
+        return nullptr;
+    return TClassMap::instance().wrap(value.value<DispatchRef>().object);
+}
+
 TClassMap &TClassMap::instance()
 {
     static TClassMap map = [] {

@@ -1,7 +1,5 @@
 #include "AutomationDispatch.h"
 
-#include "AutomationClassMap.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QMetaEnum>
@@ -109,13 +107,6 @@ QPointer<QWidget> &mainFormPointer()
 QVariant wrapped(QObject *object)
 {
     return object ? QVariant::fromValue(DispatchRef{object}) : QVariant();
-}
-
-DispatchPtr dispatchOf(const QVariant &value)
-{
-    if (!value.canConvert<DispatchRef>())
-        return nullptr;
-    return TClassMap::instance().wrap(value.value<DispatchRef>().object);
 }
 
 // ---------------------------------------------------------------- object

@@ -109,7 +109,8 @@ private:
 
 // Wraps an object through the class map (empty for none).
 QVariant wrapped(QObject *object);
-// The dispatch of a reference an automation call returned.
+// The dispatch of a reference an automation call returned, made by the
+// class map (AutomationClassMap.cpp).
 DispatchPtr dispatchOf(const QVariant &value);
 
 // Every QObject owns the objects it is parent of: those are its components.

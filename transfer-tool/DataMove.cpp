@@ -11,7 +11,6 @@
 #include "TransferEngine.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMutex>
 
 #include <algorithm>
@@ -21,19 +20,16 @@ namespace vess {
 
 namespace {
 
-// Rows per batch: a failing batch is written again row by row, so a batch
-// is as large as that stays cheap.
-int batchRowsOf(const QString &targetKind)
-{
-    return targetKind == QLatin1String("POSTGRES") ? 20000 : 10000;
-}
-
 // SQLite takes at most 999 bound values in a statement on older versions.
 constexpr int sqliteValuesPerStatement = 999;
 
 // The target table as a move sees it: its columns and where its rows go.
 struct TargetTable {
     QString kind;        // the SQL dialect's name, or "DESKTOP"
+    // How the engine takes rows; the plain forms for desktop tables. Rows per
+    // batch: a failing batch is written again row by row, so a batch is as
+    // large as that stays cheap.
+    SqlForms engine;
     QString tableType;
     QList<TargetColumn> columns;
     Database *db = nullptr;            // SQL targets
@@ -47,6 +43,8 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m)
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
     target.kind = target.db ? target.db->dialect().name() : QStringLiteral("DESKTOP");
+    if (const DriverDesc *engine = target.db ? drivers::ofDialect(target.kind) : nullptr)
+        target.engine = engine->sql;
     target.tableType = target.desktop() ? m.TgtTableType : s.TargetDriver;
     const DriverDesc *driver = drivers::find(target.tableType);
     if (!driver)
@@ -78,9 +76,9 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
     for (const TargetColumn &c : target.columns)
         names << sqlident::targetName(s, c.name);
     const QString table = sqlident::targetName(s, m.TgtDisplayName);
-    if (target.kind == QLatin1String("POSTGRES"))
+    if (target.engine.bulk == SqlForms::BulkPath::PostgresCopy)
         return postgresCopyMove(*target.db, table, names, target.columns, tally);
-    if (target.kind == QLatin1String("SQLITE"))
+    if (target.engine.bulk == SqlForms::BulkPath::SqliteInserts)
         return sqliteInsertMove(*target.db, table, names, sqliteValuesPerStatement / qMax(1, int(target.columns.size())), tally);
     return sqlInsertMove(*target.db, table, names, 1, tally);
 }
@@ -163,22 +161,6 @@ bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tall
     return true;
 }
 
-MoveSummary summaryOf(const MoveResult &r)
-{
-    MoveSummary summary;
-    summary.complete = r.problemRecords <= 0;
-    QStringList kept;
-    if (!r.problemTable.isEmpty())
-        kept << QStringLiteral("%1 in %2").arg(r.problemRecords).arg(QFileInfo(r.problemTable).fileName());
-    if (!r.keyViolationTable.isEmpty())
-        kept << QStringLiteral("%1 in %2").arg(r.keyViolations).arg(QFileInfo(r.keyViolationTable).fileName());
-    if (!kept.isEmpty())
-        summary.leftOut = QStringLiteral("Rows left out: %1. Folder: %2")
-                              .arg(kept.join(QStringLiteral(", ")),
-                                   QDir::toNativeSeparators(QFileInfo(r.problemTable.isEmpty() ? r.keyViolationTable : r.problemTable).absolutePath()));
-    return summary;
-}
-
 DataMove::DataMove(TransferEngine &engine) : m_engine(engine) {}
 
 QString DataMove::problemDirectory() const
@@ -212,11 +194,11 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
                                                     ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
                                                     : sqlMove(s, m, target, tally);
         ValueForms forms;
-        forms.fractionsAsText = target.kind == QLatin1String("POSTGRES");
+        forms.fractionsAsText = target.engine.exactTextValues;
         // The language driver holds for desktop tables; a Unicode target holds every character.
         forms.unicode = !target.desktop() && s.TargetUnicode;
-        const ValueConverter converter(language, target.desktop(), target.kind == QLatin1String("SQLITE"), forms);
-        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : batchRowsOf(target.kind)};
+        const ValueConverter converter(language, target.desktop(), target.engine.textDates, forms);
+        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.engine.batchRows};
         if (!into->moveAll(source, conversion, progress))
             copyRows(source, conversion, m_batchBytes, *into, tally, progress);
         into->finish();

@@ -1,39 +1,13 @@
 #pragma once
 
+#include "MoveResult.h"
 #include "TableSchema.h"
 
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 namespace vess {
 
 class TransferEngine;
-
-// What moving one table's rows did.
-struct MoveResult {
-    int movedRecords = 0;
-    int problemRecords = 0;   // rows left out: a value the target cannot take, or the row failed
-    int keyViolations = 0;    // rows whose key the target already holds; left out
-    int changedRecords = 0;   // always 0: no value is cut or replaced on the way
-    int unencodableTexts = 0; // texts the target's character set cannot hold (their rows are problems)
-    QStringList problems;     // one line per row left out: "Row n: why"
-    // The problem tables written for this move; empty when none was needed.
-    QString problemTable;
-    QString keyViolationTable;
-};
-
-// What the report says of a move: whether every row arrived but for key
-// violations, and how many rows were left out and where they are kept.
-struct MoveSummary {
-    bool complete = true;
-    QString leftOut;   // empty when no row was left out
-};
-MoveSummary summaryOf(const MoveResult &result);
-
-// Rows read so far of the rows the source holds, after each batch.
-using BatchProgress = std::function<void(qint64 rowsRead, qint64 rowsExpected)>;
 
 // Copies a table's rows from the source into the target table of its
 // mapping: the source is read forward once, each row converted for its

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DesktopTables.h"
+#include "DesktopField.h"
+#include "LanguageDrivers.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,8 @@
 #include "DesktopMove.h"
 
-#include "DataMove.h"
+#include "DesktopFormat.h"
 #include "DesktopTables.h"
+#include "Drivers.h"
 #include "EngineError.h"
 #include "ProblemTables.h"
 
@@ -114,7 +115,7 @@ std::unique_ptr<TableMove> desktopMove(const QString &path, const desktopfiles::
     QList<QVariantList> held = desktop::readRecords(path, passwords);
     if (layout.primaryKeyFields > 0)
         return std::make_unique<KeyedDesktopMove>(path, layout, std::move(held), tableName, tally);
-    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+    if (drivers::forTableFile(path).desktop->recordsByBytes())
         return dbaseRowMove(path, layout, held, tableName, tally);
     return std::make_unique<StreamedDesktopMove>(path, layout, held, tableName, tally);
 }

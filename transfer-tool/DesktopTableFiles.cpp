@@ -1,5 +1,7 @@
 #include "DesktopTableFiles.h"
 
+#include "DesktopFormat.h"
+#include "Drivers.h"
 #include "EngineError.h"
 
 #include <QDir>
@@ -31,17 +33,10 @@ QString fileIn(const QDir &dir, const QString &fileName)
 
 } // namespace
 
-bool isDbase(const QString &tableType)
-{
-    return tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0
-           || tableType.compare(QLatin1String("FOXPRO"), Qt::CaseInsensitive) == 0;
-}
-
 QString extensionOf(const QString &tableType)
 {
-    if (tableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral(".db");
-    return isDbase(tableType) ? QStringLiteral(".dbf") : QString();
+    const DriverDesc *writer = drivers::writerOf(tableType);
+    return writer ? writer->desktop->extension() : QString();
 }
 
 QString checkedTableName(const QString &name)
@@ -60,8 +55,13 @@ QString findTable(const QString &directory, const QString &name, const QString &
 
 void removeTable(const QString &path)
 {
-    static const QRegularExpression own(QStringLiteral("^(db|dbf|mb|px|val|dbt|fpt|mdx|ndx|tv|fam|[xy]g?[0-9a-f]{1,2})$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression own = [] {
+        QStringList suffixes;
+        for (const DriverDesc *d : drivers::desktopFormats())
+            suffixes << d->desktop->extension().mid(1) << d->desktop->companionSuffixes();
+        return QRegularExpression(QStringLiteral("^(%1)$").arg(suffixes.join(QLatin1Char('|'))),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
     for (const QString &name : dir.entryList(QDir::Files)) {
@@ -76,8 +76,7 @@ Layout layoutOf(const QString &path)
 {
     TableSchema schema;
     try {
-        schema = path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) ? desktop::readDbase(path)
-                                                                            : desktop::readParadox(path, TablePasswords());
+        schema = drivers::forTableFile(path).desktop->readSchema(path, TablePasswords());
     } catch (const EngineError &e) {
         if (e.code() == EngineError::PasswordRequired)
             throw EngineError(QStringLiteral("%1 is password protected; adding to it is not supported").arg(native(path)),
@@ -122,9 +121,7 @@ namespace {
 
 std::unique_ptr<DesktopTableWriter> writerFor(const QString &path, const Layout &layout)
 {
-    if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
-        return DesktopTableWriter::createDbase(path, layout.fields, layout.language);
-    return DesktopTableWriter::createParadox(path, layout.fields, layout.language, layout.primaryKeyFields);
+    return drivers::forTableFile(path).desktop->create(path, layout.fields, layout.language, layout.primaryKeyFields);
 }
 
 } // namespace

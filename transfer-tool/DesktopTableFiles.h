@@ -18,9 +18,9 @@ namespace vess {
 // row was written, so a failure leaves the table as it was.
 namespace desktopfiles {
 
-// ".db" for PARADOX, ".dbf" for DBASE and FOXPRO, else empty.
+// The extension of the format that writes the table type (".db", ".dbf"),
+// else empty.
 QString extensionOf(const QString &tableType);
-bool isDbase(const QString &tableType);
 // The name itself when it names a file in the directory; else EngineError.
 QString checkedTableName(const QString &name);
 // The file of a table in a directory, letter case ignored; empty when none.

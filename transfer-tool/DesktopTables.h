@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopField.h"
 #include "EngineDatabase.h"
 #include "LanguageDrivers.h"
 #include "TableSchema.h"
@@ -13,15 +14,6 @@
 namespace vess {
 
 class DbaseTableFile;
-
-// A field of a desktop table to create: name, driver type code, size and
-// decimals (Paradox: the type codes of drivers::px; dBASE: of drivers::dbf).
-struct DesktopField {
-    QString name;
-    int type = 0;
-    int size = 0;
-    int decimals = 0;
-};
 
 // Writes a new desktop table, replacing one of the same name: Paradox
 // through pxlib, dBASE by our own code. Texts are stored in the language

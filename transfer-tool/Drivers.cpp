@@ -1,5 +1,7 @@
 #include "Drivers.h"
 
+#include "DesktopFormat.h"
+
 #include <QSqlDatabase>
 
 namespace vess {
@@ -17,6 +19,14 @@ const FieldTypeDesc *DriverDesc::type(int code) const
     for (const FieldTypeDesc &t : fieldTypes)
         if (t.code == code)
             return &t;
+    return nullptr;
+}
+
+const char *DriverDesc::cellFor(Logical logical) const
+{
+    for (const TypeCell &c : typeMap)
+        if (c.logical == logical)
+            return c.cell;
     return nullptr;
 }
 
@@ -39,6 +49,13 @@ QList<FieldTypeDesc> DriverDesc::creatableTypes() const
 
 namespace drivers {
 
+FieldTypeDesc fieldType(int code, const char *name, Logical logical, int maxSize, int maxDecimals, const char *ddl,
+                        bool creatable)
+{
+    return {code, QString::fromLatin1(name), logical, creatable, maxSize, maxDecimals,
+            QString::fromLatin1(ddl ? ddl : name)};
+}
+
 namespace {
 
 using L = Logical;
@@ -46,8 +63,28 @@ using L = Logical;
 FieldTypeDesc t(int code, const char *name, L logical, int maxSize = 0, int maxDecimals = 0, const char *ddl = nullptr,
                 bool creatable = true)
 {
-    return {code, QString::fromLatin1(name), logical, creatable, maxSize, maxDecimals,
-            QString::fromLatin1(ddl ? ddl : name)};
+    return fieldType(code, name, logical, maxSize, maxDecimals, ddl, creatable);
+}
+
+// A type map with one kind of field going elsewhere.
+QList<TypeCell> replaced(QList<TypeCell> map, Logical logical, const char *cell)
+{
+    for (TypeCell &c : map)
+        if (c.logical == logical)
+            c.cell = cell;
+    return map;
+}
+
+DriverDesc desktopRow(const QString &name, const DesktopFormat &format)
+{
+    DriverDesc row;
+    row.name = name;
+    row.category = DriverCategory::Desktop;
+    row.desktop = &format;
+    row.fieldTypes = format.fieldTypes();
+    row.names = format.nameRules();
+    row.typeMap = format.typeMap();
+    return row;
 }
 
 // Words the SQL servers refuse as unquoted names; enough for the names tables carry.
@@ -75,49 +112,9 @@ QList<DriverDesc> build()
 {
     QList<DriverDesc> list;
 
-    DriverDesc paradox;
-    paradox.name = QStringLiteral("PARADOX");
-    paradox.category = DriverCategory::Desktop;
-    paradox.tableExtension = QStringLiteral(".db");
-    {
-        using namespace px;
-        paradox.fieldTypes = {
-            t(Alpha, "Alpha", L::String, 255),   t(Date, "Date", L::Date),
-            t(Short, "Short", L::Int16),         t(Long, "Long Integer", L::Int32),
-            t(Money, "Money", L::Money),         t(Number, "Number", L::Float),
-            t(Logical, "Logical", L::Bool),      t(Memo, "Memo", L::Memo, 240),
-            t(Binary, "Binary", L::Blob, 240),   t(FmtMemo, "Formatted Memo", L::FmtMemo, 240),
-            t(Ole, "OLE", L::Ole, 240),          t(Graphic, "Graphic", L::Graphic, 240),
-            t(Time, "Time", L::Time),            t(Timestamp, "TimeStamp", L::Timestamp),
-            t(AutoInc, "Autoincrement", L::AutoInc), t(Bcd, "BCD", L::Bcd, 32, 32),
-            t(Bytes, "Bytes", L::Bytes, 255),
-        };
-    }
-    paradox.names.maxTable = 25;
-    paradox.names.maxField = 25;
-    paradox.names.maxIndex = 25;
-    paradox.names.sqlIdentifiers = false;
-    paradox.names.forbidden = QStringLiteral("[]{}()#|\"\\/:*?<>");
-    list << paradox;
-
-    DriverDesc dbase;
-    dbase.name = QStringLiteral("DBASE");
-    dbase.category = DriverCategory::Desktop;
-    dbase.tableExtension = QStringLiteral(".dbf");
-    {
-        using namespace dbf;
-        dbase.fieldTypes = {
-            t(Character, "Character", L::String, 254), t(Numeric, "Numeric", L::Bcd, 20, 18),
-            t(Float, "Float", L::Float, 20, 18),       t(Date, "Date", L::Date),
-            t(Logical, "Logical", L::Bool),            t(Memo, "Memo", L::Memo),
-            t(Binary, "Binary", L::Blob),              t(Ole, "OLE", L::Ole),
-        };
-    }
-    dbase.names.maxTable = 8;
-    dbase.names.maxField = 10;
-    dbase.names.maxIndex = 10;
-    dbase.names.lengthInBytes = true;
-    dbase.names.sqlIdentifiers = true;
+    list << desktopRow(QStringLiteral("PARADOX"), paradoxFormat());
+    DriverDesc dbase = desktopRow(QStringLiteral("DBASE"), dbaseFormat());
+    dbase.sharedTableTypes = {QStringLiteral("FOXPRO")};
     list << dbase;
 
     DriverDesc sqlite;
@@ -140,6 +137,23 @@ QList<DriverDesc> build()
     };
     sqlite.names = sqlNames(0, false);
     sqlite.names.reservedPrefixes = {QStringLiteral("sqlite_")};
+    sqlite.typeMap = {
+        {L::String, "TEXT"}, {L::Memo, "TEXT"}, {L::FmtMemo, "BLOB"}, {L::Int16, "INTEGER"}, {L::Int32, "INTEGER"},
+        {L::Int64, "INTEGER"}, {L::AutoInc, "AUTOINCREMENT"}, {L::Float, "REAL"}, {L::Money, "REAL"},
+        {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BOOLEAN"}, {L::Date, "DATE"}, {L::Time, "TIME"},
+        {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"}, {L::Bytes, "BLOB"}, {L::VarBytes, "BLOB"}, {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"},
+    };
+    sqlite.aliasDriver = QStringLiteral("SQLITE");
+    sqlite.sql.keysInCreate = true;
+    sqlite.sql.partialIndexes = true;
+    sqlite.sql.castFreeConditions = true;
+    sqlite.sql.looseDecimals = true;
+    sqlite.sql.fileDatabase = true;
+    sqlite.sql.textDates = true;
+    sqlite.sql.ddl = SqlForms::Atomicity::AllOrNothing;
+    sqlite.sql.catalogue = SqlForms::Catalogue::Sqlite;
+    sqlite.sql.bulk = SqlForms::BulkPath::SqliteInserts;
     list << sqlite;
 
     DriverDesc pg;
@@ -155,6 +169,29 @@ QList<DriverDesc> build()
         t(13, "SERIAL", L::AutoInc, 0, 0, "BIGSERIAL"),                t(14, "MONEY", L::Money, 0, 0, "NUMERIC(19,4)"),
     };
     pg.names = sqlNames(63, true);
+    pg.typeMap = {
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "TEXT"}, {L::FmtMemo, "BYTEA"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"}, {L::Int64, "BIGINT"}, {L::AutoInc, "SERIAL"}, {L::Float, "DOUBLE PRECISION"},
+        {L::Money, "NUMERIC:19:4"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BOOLEAN"}, {L::Date, "DATE"},
+        {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BYTEA"}, {L::Bytes, "BYTEA"},
+        {L::VarBytes, "BYTEA"}, {L::Ole, "BYTEA"}, {L::Graphic, "BYTEA"}, {L::LockInfo, "BYTEA"},
+    };
+    pg.aliasDriver = QStringLiteral("POSTGRES");
+    pg.sql.serialSequences = true;
+    pg.sql.libpqDefaults = true;
+    // Those kept for superusers aside.
+    pg.sql.freeConnectionsQuery = QStringLiteral(
+        "SELECT current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
+        "- (SELECT count(*) FROM pg_stat_activity)");
+    pg.sql.partialIndexes = true;
+    pg.sql.unboundedNumeric = true;
+    pg.sql.exactTextValues = true;
+    pg.sql.batchRows = 20000;
+    pg.sql.ddl = SqlForms::Atomicity::AllOrNothing;
+    pg.sql.catalogue = SqlForms::Catalogue::Postgres;
+    pg.sql.bulk = SqlForms::BulkPath::PostgresCopy;
+    pg.sql.identityQuery = QStringLiteral("SELECT s.system_identifier::text || '|' || d.oid::text FROM pg_control_system() s, "
+                                          "pg_database d WHERE d.datname = current_database()");
     list << pg;
 
     const auto sqlServerTypes = [](bool bigint) {
@@ -177,6 +214,17 @@ QList<DriverDesc> build()
     mssql.odbcDialect = QStringLiteral("SQLSERVER");
     mssql.fieldTypes = sqlServerTypes(true);
     mssql.names = sqlNames(128, false);
+    mssql.typeMap = {
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "TEXT"}, {L::FmtMemo, "IMAGE"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INT"}, {L::Int64, "BIGINT"}, {L::AutoInc, "INT|values kept, no longer generated"},
+        {L::Float, "FLOAT"}, {L::Money, "MONEY"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BIT"}, {L::Date, "DATETIME"},
+        {L::Time, "DATETIME"}, {L::Timestamp, "DATETIME"}, {L::Blob, "IMAGE"}, {L::Bytes, "BINARY:*:0"},
+        {L::VarBytes, "VARBINARY:*:0"}, {L::Ole, "IMAGE"}, {L::Graphic, "IMAGE"}, {L::LockInfo, "VARBINARY:*:0"},
+    };
+    mssql.sql.nullMarker = true;
+    mssql.sql.bracketQuotes = true;
+    mssql.sql.laterForeignKey = QStringLiteral(", FOREIGN KEY(");
+    mssql.sql.identityQuery = QStringLiteral("SELECT CONVERT(varchar(36), service_broker_guid) FROM sys.databases WHERE database_id = DB_ID()");
     list << mssql;
 
     DriverDesc sybase = mssql;
@@ -184,6 +232,9 @@ QList<DriverDesc> build()
     sybase.odbcDialect = QStringLiteral("SYBASE");
     sybase.fieldTypes = sqlServerTypes(false);
     sybase.names = sqlNames(30, true);
+    sybase.typeMap = replaced(mssql.typeMap, L::Int64, "NUMERIC:19:0");
+    sybase.sql.lowerCaseTypes = true;
+    sybase.sql.identityQuery.clear();
     list << sybase;
 
     DriverDesc oracle;
@@ -197,6 +248,17 @@ QList<DriverDesc> build()
         t(7, "RAW", L::VarBytes, 2000, 0, "RAW(%1)"),
     };
     oracle.names = sqlNames(30, true);
+    oracle.typeMap = {
+        {L::String, "VARCHAR2:*:0"}, {L::Memo, "CLOB"}, {L::FmtMemo, "BLOB"}, {L::Int16, "NUMBER:6:0"},
+        {L::Int32, "NUMBER:11:0"}, {L::Int64, "NUMBER:19:0"},
+        {L::AutoInc, "NUMBER:11:0|values kept, no longer generated"}, {L::Float, "FLOAT"}, {L::Money, "NUMBER:19:4"},
+        {L::Bcd, "NUMBER:*:*"}, {L::Bool, "NUMBER:1:0"}, {L::Date, "DATE"}, {L::Time, "DATE"}, {L::Timestamp, "DATE"},
+        {L::Blob, "BLOB"}, {L::Bytes, "RAW:*:0"}, {L::VarBytes, "RAW:*:0"}, {L::Ole, "BLOB"}, {L::Graphic, "BLOB"},
+        {L::LockInfo, "RAW:*:0"},
+    };
+    oracle.sql.quoteFlag = true;
+    oracle.sql.quoteFlagInDriverFlags = true;
+    oracle.sql.laterForeignKey = QStringLiteral(" ADD FOREIGN KEY(");
     list << oracle;
 
     DriverDesc db2;
@@ -213,6 +275,16 @@ QList<DriverDesc> build()
         t(12, "VARCHAR FOR BIT DATA", L::VarBytes, 32672, 0, "VARCHAR(%1) FOR BIT DATA"),
     };
     db2.names = sqlNames(128, true);
+    db2.typeMap = {
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "CLOB"}, {L::FmtMemo, "BLOB"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"}, {L::Int64, "BIGINT"}, {L::AutoInc, "INTEGER|values kept, no longer generated"},
+        {L::Float, "DOUBLE"}, {L::Money, "DECIMAL:19:4"}, {L::Bcd, "DECIMAL:*:*"}, {L::Bool, "SMALLINT"},
+        {L::Date, "DATE"}, {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"},
+        {L::Bytes, "VARCHAR FOR BIT DATA:*:0"}, {L::VarBytes, "VARCHAR FOR BIT DATA:*:0"}, {L::Ole, "BLOB"},
+        {L::Graphic, "BLOB"}, {L::LockInfo, "VARCHAR FOR BIT DATA:*:0"},
+    };
+    db2.sql.quoteFlag = true;
+    db2.sql.sizeInByteTypes = true;
     list << db2;
 
     DriverDesc access;
@@ -227,6 +299,17 @@ QList<DriverDesc> build()
         t(10, "LONGBINARY", L::Blob, 0, 0, "IMAGE"), t(11, "COUNTER", L::AutoInc),
     };
     access.names = sqlNames(64, false);
+    access.typeMap = {
+        {L::String, "TEXT:*:0"}, {L::Memo, "MEMO"}, {L::FmtMemo, "LONGBINARY"}, {L::Int16, "SHORT"},
+        {L::Int32, "LONG"}, {L::Int64, "DOUBLE|integers beyond 15 digits lose their last digits"},
+        {L::AutoInc, "LONG|values kept, no longer generated"}, {L::Float, "DOUBLE"}, {L::Money, "CURRENCY"},
+        {L::Bcd, "DOUBLE|digits beyond 15 are lost"}, {L::Bool, "BIT"}, {L::Date, "DATETIME"}, {L::Time, "DATETIME"},
+        {L::Timestamp, "DATETIME"}, {L::Blob, "LONGBINARY"}, {L::Bytes, "LONGBINARY"}, {L::VarBytes, "LONGBINARY"},
+        {L::Ole, "LONGBINARY"}, {L::Graphic, "LONGBINARY"}, {L::LockInfo, "LONGBINARY"},
+    };
+    access.sql.columnChecks = false;
+    access.sql.namedConstraints = true;
+    access.sql.bracketQuotes = true;
     list << access;
 
     DriverDesc interbase;
@@ -240,6 +323,17 @@ QList<DriverDesc> build()
         t(10, "TIMESTAMP", L::Timestamp),          t(11, "BLOB", L::Blob),
     };
     interbase.names = sqlNames(31, true);
+    interbase.typeMap = {
+        {L::String, "VARCHAR:*:0"}, {L::Memo, "BLOB SUB_TYPE 1"}, {L::FmtMemo, "BLOB"}, {L::Int16, "SMALLINT"},
+        {L::Int32, "INTEGER"}, {L::Int64, "NUMERIC:18:0|integers beyond 18 digits are refused"},
+        {L::AutoInc, "INTEGER|values kept, no longer generated"}, {L::Float, "DOUBLE PRECISION"},
+        {L::Money, "NUMERIC:18:4"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "SMALLINT"}, {L::Date, "DATE"},
+        {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"}, {L::Bytes, "BLOB"}, {L::VarBytes, "BLOB"},
+        {L::Ole, "BLOB"}, {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"},
+    };
+    interbase.sql.statementEnd = QStringLiteral(";");
+    interbase.sql.passThruShared = true;
+    interbase.sql.ddl = SqlForms::Atomicity::CommitAlways;
     list << interbase;
 
     return list;
@@ -261,10 +355,38 @@ const DriverDesc *find(const QString &name)
     return nullptr;
 }
 
+QString standard()
+{
+    return QStringLiteral("STANDARD");
+}
+
+bool isStandard(const QString &databaseType)
+{
+    return databaseType == standard();
+}
+
+const DriverDesc *directlyNamed(const QString &aliasDriver)
+{
+    for (const DriverDesc &d : all())
+        if (!d.aliasDriver.isEmpty() && d.aliasDriver == aliasDriver)
+            return &d;
+    return nullptr;
+}
+
+const DriverDesc *ofDialect(const QString &dialectName)
+{
+    if (const DriverDesc *direct = directlyNamed(dialectName))
+        return direct;
+    for (const DriverDesc &d : all())
+        if (!d.odbcDialect.isEmpty() && d.odbcDialect == dialectName)
+            return &d;
+    return nullptr;
+}
+
 QString forAlias(const QString &aliasDriver, const QString &dialect)
 {
     const QString driver = aliasDriver.trimmed().toUpper();
-    if (driver == QLatin1String("POSTGRES") || driver == QLatin1String("SQLITE") || driver == QLatin1String("STANDARD"))
+    if (directlyNamed(driver) || isStandard(driver))
         return driver;
     if (driver == QLatin1String("ODBC")) {
         const QString d = dialect.trimmed().toUpper();
@@ -286,6 +408,39 @@ DriverCategory categoryOf(const QString &driver)
 bool available(const DriverDesc &driver)
 {
     return driver.qtDriver.isEmpty() || QSqlDatabase::isDriverAvailable(driver.qtDriver);
+}
+
+const DesktopFormat *desktopFormat(const QString &tableType)
+{
+    const DriverDesc *d = find(tableType);
+    return d ? d->desktop : nullptr;
+}
+
+const DriverDesc *writerOf(const QString &tableType)
+{
+    for (const DriverDesc &d : all())
+        if (d.desktop && (d.name.compare(tableType, Qt::CaseInsensitive) == 0
+                          || d.sharedTableTypes.contains(tableType, Qt::CaseInsensitive)))
+            return &d;
+    return nullptr;
+}
+
+QList<const DriverDesc *> desktopFormats()
+{
+    QList<const DriverDesc *> rows;
+    for (const DriverDesc &d : all())
+        if (d.desktop)
+            rows << &d;
+    return rows;
+}
+
+const DriverDesc &forTableFile(const QString &path)
+{
+    const QList<const DriverDesc *> rows = desktopFormats();
+    for (const DriverDesc *d : rows)
+        if (path.endsWith(d->desktop->extension(), Qt::CaseInsensitive))
+            return *d;
+    return *rows.first();
 }
 
 } // namespace drivers

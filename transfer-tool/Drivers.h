@@ -1,41 +1,51 @@
 #pragma once
 
+#include "DriverTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace vess {
 
-// What a field holds, whatever a driver calls it.
-enum class Logical {
-    Unknown, String, Memo, FmtMemo, Int16, Int32, Int64, AutoInc, Float, Money, Bcd, Bool,
-    Date, Time, Timestamp, Blob, Bytes, VarBytes, Ole, Graphic, LockInfo
-};
-QString logicalName(Logical logical);
+class DesktopFormat;
 
-enum class DriverCategory { Desktop = 1, OtherServer = 2, SqlServer = 3 };
+// How a driver's DDL, catalogue and bulk path differ from the plain SQL
+// every engine takes: the engine's capabilities, asked instead of its name.
+struct SqlForms {
+    enum class Atomicity { None, AllOrNothing, CommitAlways };
+    enum class Catalogue { Standard, Sqlite, Postgres };
+    enum class BulkPath { Inserts, SqliteInserts, PostgresCopy };
 
-// One field type of a driver. The code is what a field descriptor carries.
-struct FieldTypeDesc {
-    int code = 0;
-    QString name;         // display name, as the field grid shows it
-    Logical logical = Logical::Unknown;
-    bool creatable = true;
-    int maxSize = 0;      // 0: the type takes no size
-    int maxDecimals = 0;  // 0: no decimals
-    QString ddl;          // SQL drivers: the column type, %1 size, %2 decimals
-};
-
-// How names are made valid for a driver.
-struct NameRules {
-    int maxTable = 0;   // 0: no limit
-    int maxField = 0;
-    int maxIndex = 0;
-    bool lengthInBytes = false; // limits count bytes of the stored name
-    bool sqlIdentifiers = true; // letters, digits and "_", not starting with a digit
-    QString forbidden;          // desktop tables: characters a name may not hold
-    QStringList reserved;       // words a name may not be (letter case ignored)
-    QStringList reservedPrefixes; // beginnings the engine keeps for its own objects
+    bool lowerCaseTypes = false;      // column types written in lower case
+    bool sizeInByteTypes = false;     // byte types carry their size inside the name ("VARCHAR(n) FOR BIT DATA")
+    bool columnChecks = true;         // validity checks become NOT NULL and CHECK clauses
+    bool nullMarker = false;          // a nullable column other than boolean says NULL
+    bool namedConstraints = false;    // keys are named constraints, one foreign key per statement
+    QString laterForeignKey = QStringLiteral(", ADD FOREIGN KEY("); // opening of each foreign key after the first
+    QString statementEnd;             // written after an ALTER TABLE
+    bool keysInCreate = false;        // foreign keys only in CREATE TABLE; an autoincrement key is the row id
+    bool serialSequences = false;     // an autoincrement column draws from a sequence to continue after a move
+    bool partialIndexes = false;      // CREATE INDEX ... WHERE
+    bool castFreeConditions = false;  // a partial index's condition without PostgreSQL's casts
+    bool bracketQuotes = false;       // names quoted in [ ], else in " "
+    bool quoteFlag = false;           // the driver's quote flag decides whether every name is quoted
+    bool quoteFlagInDriverFlags = false; // the flag is bit 0 of the configuration's DRIVER FLAGS
+    bool passThruShared = false;      // the alias's SQLPASSTHRU MODE is made SHARED AUTOCOMMIT while open
+    bool looseDecimals = false;       // a decimal column keeps any number, whatever its declared digits
+    bool unboundedNumeric = false;    // a decimal without precision keeps every digit
+    bool exactTextValues = false;     // decimals and times are read as their text, fractions written as text
+    bool textDates = false;           // dates and times are stored as text
+    bool fileDatabase = false;        // the database is one file, named in errors and known by its inode
+    bool libpqDefaults = false;       // a connection parameter left out comes from libpq's environment (PGHOST, ...)
+    int batchRows = 10000;            // rows per batch of a move
+    Atomicity ddl = Atomicity::None;
+    Catalogue catalogue = Catalogue::Standard;
+    BulkPath bulk = BulkPath::Inserts;
+    QString identityQuery;            // a statement that names the database the connection reaches
+    // A statement that tells how many more connections the server takes;
+    // set where several tables may move into it side by side.
+    QString freeConnectionsQuery;
 };
 
 struct DriverDesc {
@@ -43,12 +53,18 @@ struct DriverDesc {
     DriverCategory category = DriverCategory::SqlServer;
     QString qtDriver;         // the Qt SQL driver that reaches it; empty for desktop tables
     QString odbcDialect;      // the alias's DIALECT behind ODBC
-    QString tableExtension;   // desktop tables: ".db" or ".dbf"
+    const DesktopFormat *desktop = nullptr; // desktop tables: the format of their files
+    QStringList sharedTableTypes;           // desktop tables: other table types written in this format
     QList<FieldTypeDesc> fieldTypes;
     NameRules names;
     bool quotesNames = true;  // statements may quote names unless the driver flags say otherwise
+    QList<TypeCell> typeMap;  // one cell per kind of field, in the order of Logical
+    SqlForms sql;             // SQL drivers
+    QString aliasDriver;      // the alias DRIVER that names this row directly ("SQLITE", "POSTGRES")
 
     const FieldTypeDesc *type(int code) const;
+    // The cell of the type map for a kind of field; null when none.
+    const char *cellFor(Logical logical) const;
     const FieldTypeDesc *typeNamed(const QString &name) const;
     QList<FieldTypeDesc> creatableTypes() const;
 };
@@ -59,23 +75,30 @@ namespace drivers {
 const QList<DriverDesc> &all();
 // Letter case ignored; null when unknown.
 const DriverDesc *find(const QString &name);
+// The database type of a directory of desktop tables and of desktop aliases.
+QString standard();
+bool isStandard(const QString &databaseType);
+// The row an alias DRIVER names directly ("SQLITE", "POSTGRES"); null for
+// the drivers reached through ODBC and for directories.
+const DriverDesc *directlyNamed(const QString &aliasDriver);
+// The row of an open connection's SQL dialect; null when the dialect names
+// no row (plain ODBC).
+const DriverDesc *ofDialect(const QString &dialectName);
 // The driver an alias stands for: DRIVER, and behind ODBC its DIALECT.
 QString forAlias(const QString &aliasDriver, const QString &dialect);
 DriverCategory categoryOf(const QString &driver);
 // True when this machine has the Qt driver that reaches it.
 bool available(const DriverDesc &driver);
-
-// Paradox type codes, as the table header stores them.
-namespace px {
-inline constexpr int Alpha = 0x01, Date = 0x02, Short = 0x03, Long = 0x04, Money = 0x05, Number = 0x06,
-                     Logical = 0x09, Memo = 0x0C, Binary = 0x0D, FmtMemo = 0x0E, Ole = 0x0F, Graphic = 0x10,
-                     Time = 0x14, Timestamp = 0x15, AutoInc = 0x16, Bcd = 0x17, Bytes = 0x18;
-}
-// dBASE type codes are the letters of the field header.
-namespace dbf {
-inline constexpr int Character = 'C', Numeric = 'N', Float = 'F', Date = 'D', Logical = 'L', Memo = 'M',
-                     Binary = 'B', Ole = 'G';
-}
+// The format of a desktop table type, letter case ignored; null for others.
+const DesktopFormat *desktopFormat(const QString &tableType);
+// The desktop row that writes tables of this type: its own, or the one
+// whose files it shares (FOXPRO: dBASE); null for none.
+const DriverDesc *writerOf(const QString &tableType);
+// The desktop rows, in their order.
+QList<const DriverDesc *> desktopFormats();
+// The desktop row whose extension a table file carries (letter case
+// ignored), else the first desktop row.
+const DriverDesc &forTableFile(const QString &path);
 
 } // namespace drivers
 

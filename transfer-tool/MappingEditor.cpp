@@ -1,5 +1,6 @@
 #include "MappingEditor.h"
 
+#include "DesktopFormat.h"
 #include "EngineError.h"
 #include "NameValidation.h"
 #include "SchemaLoader.h"
@@ -27,8 +28,7 @@ QList<FieldTypeDesc> MappingEditor::targetTypes() const
 {
     if (m_schema.TargetFieldTypes)
         return *m_schema.TargetFieldTypes;
-    const bool paradox = m_engine.state().TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0;
-    const auto &list = paradox ? m_schema.ParadoxFieldTypes : m_schema.DbaseFieldTypes;
+    const QList<FieldTypeDesc> *list = m_schema.desktopFieldTypes(m_engine.state().TargetTableType);
     return list ? *list : QList<FieldTypeDesc>{};
 }
 
@@ -76,11 +76,17 @@ QString MappingEditor::setFieldName(int t, int field, const QString &name)
     return {};
 }
 
+bool MappingEditor::indexesByTag(const TTableMapping &m)
+{
+    const DesktopFormat *format = drivers::desktopFormat(m.SrcProps.tableType);
+    return format && format->indexesByTag();
+}
+
 QString MappingEditor::indexName(int t, int k) const
 {
     const TTableMapping &m = m_schema.TableMappings.at(t);
     const IndexDesc &ix = m.TgtIndexes.at(k);
-    return m.SrcProps.tableType == QLatin1String("DBASE") ? ix.tagName : ix.name;
+    return indexesByTag(m) ? ix.tagName : ix.name;
 }
 
 QString MappingEditor::setIndexName(int t, int k, const QString &name)
@@ -94,7 +100,7 @@ QString MappingEditor::setIndexName(int t, int k, const QString &name)
     for (int other = 0; other < m.TgtIndexes.size(); ++other)
         if (other != k && !name.isEmpty() && indexName(t, other).compare(name, Qt::CaseInsensitive) == 0)
             return textf(5351, name);
-    if (m.SrcProps.tableType == QLatin1String("DBASE"))
+    if (indexesByTag(m))
         ix.tagName = name;
     else
         ix.name = name;

@@ -61,6 +61,8 @@ public:
     bool setIndexFields(int t, int k, const QStringList &fieldNames);
 
 private:
+    // dBASE source tables know their indexes by tag name.
+    static bool indexesByTag(const TTableMapping &m);
     const DriverDesc *targetDriver() const;
     Logical sourceLogical(int t, int field) const;
     QString refusedName(const QString &name, NameKind kind) const;

@@ -136,7 +136,7 @@ constexpr qsizetype postgresFraction = 6;
 QString selected(const QString &sourceType, const FieldDesc &f)
 {
     const DriverDesc *driver = drivers::find(sourceType);
-    if (driver && driver->name == QLatin1String("POSTGRES")) {
+    if (driver && driver->sql.exactTextValues) {
         switch (typemap::logicalOf(*driver, f)) {
         case Logical::Bcd: case Logical::Time:
             return quoted(f.name) + QStringLiteral("::text");
@@ -368,8 +368,8 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
 EngineError SourceRows::failure(const QString &why) const
 {
     // A damaged SQLite file is refused by its name.
-    const bool sqlite = m_db && m_db->dialect().name() == QLatin1String("SQLITE");
-    return EngineError(sqlite ? namingFile(m_db->params().databaseName, why) : why);
+    const DriverDesc *engine = m_db ? drivers::ofDialect(m_db->dialect().name()) : nullptr;
+    return EngineError(engine && engine->sql.fileDatabase ? namingFile(m_db->params().databaseName, why) : why);
 }
 
 SourceRows::~SourceRows()

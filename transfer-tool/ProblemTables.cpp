@@ -1,6 +1,7 @@
 #include "ProblemTables.h"
 
-#include "DataMove.h"
+#include "MoveResult.h"
+#include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
 #include "MoveRows.h"
@@ -63,9 +64,11 @@ void ProblemTables::write(const QString &directory, const QString &tableType, co
 QString ProblemTables::writeTable(const QString &directory, const QString &name, const QString &tableType,
                                  const LanguageDriver &language, const QList<std::pair<QVariantList, QString>> &rows)
 {
-    const bool dbase = desktopfiles::isDbase(tableType);
-    const DriverDesc *driver = drivers::find(dbase ? QStringLiteral("DBASE") : QStringLiteral("PARADOX"));
-    const int memo = dbase ? drivers::dbf::Memo : drivers::px::Memo;
+    // A type no desktop format writes gets the first format's tables.
+    const DriverDesc *owner = drivers::writerOf(tableType);
+    const DriverDesc *driver = owner ? owner : drivers::desktopFormats().first();
+    const DesktopFormat &format = *driver->desktop;
+    const int memo = format.memoFieldType();
     QList<DesktopField> fields;
     QSet<QString> used;
     for (const QString &field : m_fieldNames + QStringList{QStringLiteral("REASON")}) {
@@ -77,13 +80,12 @@ QString ProblemTables::writeTable(const QString &directory, const QString &name,
     }
     // Each table's rows left out keep their own table: a name a move of this
     // or an earlier run has taken gets a number.
-    const QString type = dbase ? QStringLiteral("DBASE") : QStringLiteral("PARADOX");
+    const QString &type = driver->name;
     QString tableName = name;
     for (int n = 1; !desktopfiles::findTable(directory, tableName, type).isEmpty(); ++n)
         tableName = name + QString::number(n);
     const QString path = QDir(directory).filePath(tableName + desktopfiles::extensionOf(type));
-    const auto writer = dbase ? DesktopTableWriter::createDbase(path, fields, language)
-                              : DesktopTableWriter::createParadox(path, fields, language);
+    const auto writer = format.create(path, fields, language);
     for (const auto &[values, why] : rows) {
         QVariantList record;
         for (int i = 0; i < m_fieldNames.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "SchemaLoader.h"
 
 #include "DecimalText.h"
+#include "DesktopFormat.h"
+#include "DesktopTableFiles.h"
 #include "EngineError.h"
 #include "MoveRows.h"
 #include "MessageService.h"
@@ -18,7 +20,7 @@ namespace vess {
 
 namespace {
 
-QString typeNameIn(const std::optional<QList<FieldTypeDesc>> &list, int code)
+QString typeNameIn(const QList<FieldTypeDesc> *list, int code)
 {
     if (list)
         for (const FieldTypeDesc &t : *list)
@@ -58,7 +60,7 @@ private:
 QString TTableMapping::sourceName() const
 {
     QString name = SrcProps.name;
-    if (SrcProps.tableType == QLatin1String("PARADOX") || SrcProps.tableType == QLatin1String("DBASE")) {
+    if (drivers::desktopFormat(SrcProps.tableType)) {
         name = QFileInfo(name).fileName();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
@@ -104,11 +106,9 @@ bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItem
     LoadFieldTypeLists();
     if (targetTypeItems) {
         targetTypeItems->clear();
-        const auto &items = TargetFieldTypes ? *TargetFieldTypes
-                            : m_engine.state().TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
-                                ? *ParadoxFieldTypes
-                                : *DbaseFieldTypes;
-        for (const FieldTypeDesc &t : items)
+        const QList<FieldTypeDesc> *items = TargetFieldTypes ? &*TargetFieldTypes
+                                                             : desktopFieldTypes(m_engine.state().TargetTableType);
+        for (const FieldTypeDesc &t : items ? *items : QList<FieldTypeDesc>())
             *targetTypeItems << t.name;
     }
     // A failed load leaves no mappings.
@@ -136,8 +136,7 @@ void SchemaLoader::FreeSchema()
     TableCount = 0;
     SourceFieldTypes.reset();
     TargetFieldTypes.reset();
-    ParadoxFieldTypes.reset();
-    DbaseFieldTypes.reset();
+    DesktopFieldTypes.clear();
     TargetTableNames.clear();
 }
 
@@ -149,17 +148,23 @@ void SchemaLoader::LoadTargetTableNames()
 void SchemaLoader::LoadFieldTypeLists()
 {
     EngineState &s = m_engine.state();
-    if (s.SourceDriver != QLatin1String("STANDARD"))
+    if (!drivers::isStandard(s.SourceDriver))
         SourceFieldTypes = typesOf(s.SourceDriver, true);
-    if (s.TargetDriver != QLatin1String("STANDARD")) {
+    if (!drivers::isStandard(s.TargetDriver)) {
         TargetFieldTypes = typesOf(s.TargetDriver, true);
         // An SQL driver has one table type, named as the driver.
         s.TargetTableType = s.TargetDriver;
     }
-    if (!SourceFieldTypes || !TargetFieldTypes) {
-        ParadoxFieldTypes = typesOf(QStringLiteral("PARADOX"), false);
-        DbaseFieldTypes = typesOf(QStringLiteral("DBASE"), false);
-    }
+    if (!SourceFieldTypes || !TargetFieldTypes)
+        for (const DriverDesc *d : drivers::desktopFormats())
+            DesktopFieldTypes.insert(d->name, d->fieldTypes);
+}
+
+const QList<FieldTypeDesc> *SchemaLoader::desktopFieldTypes(const QString &tableType) const
+{
+    const DriverDesc *writer = drivers::writerOf(tableType);
+    const auto found = writer ? DesktopFieldTypes.constFind(writer->name) : DesktopFieldTypes.constEnd();
+    return found == DesktopFieldTypes.constEnd() ? nullptr : &*found;
 }
 
 const DriverDesc *SchemaLoader::targetDriverDesc() const
@@ -252,8 +257,9 @@ bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const Passwo
 
     m.SrcChecks = schema.checks;
     m.TgtChecks.clear();
+    const DesktopFormat *targetFormat = drivers::desktopFormat(s.TargetTableType);
     for (const CheckDesc &c : schema.checks)
-        if (c.fieldNumber != 0 || s.TargetTableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0)
+        if (c.fieldNumber != 0 || (targetFormat && targetFormat->keepsTableChecks()))
             m.TgtChecks << c;
     m.Links = schema.links;
     return true;
@@ -335,19 +341,19 @@ void SchemaLoader::FitNumberFields(int t)
     const DriverDesc *target = targetDriverDesc();
     if (!source || !target)
         return;
-    const bool dbase = target->name == QLatin1String("DBASE");
+    const bool byWidth = target->desktop && target->desktop->numbersByWidth();
     // SQLite keeps any number in a decimal column, whatever its declared digits.
-    const bool sqliteSource = source->name == QLatin1String("SQLITE");
+    const bool looseSource = source->sql.looseDecimals;
     QList<int> fields;
     for (int i = 0; i < m.SrcFields.size(); ++i) {
         const Logical from = typemap::logicalOf(*source, m.SrcFields.at(i));
         const FieldTypeDesc *type = target->type(m.TgtFields.at(i).type);
-        if (!type || (type->logical != Logical::Bcd && !(dbase && type->logical == Logical::Float)))
+        if (!type || (type->logical != Logical::Bcd && !(byWidth && type->logical == Logical::Float)))
             continue;
         // A decimal declared without digits into a field that needs them.
         const bool unsized = m.SrcFields.at(i).units1 <= 0 && m.TgtFields.at(i).units1 > 0;
-        if (dbase ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd)
-                  : (from == Logical::Bcd && (sqliteSource || unsized)))
+        if (byWidth ? (from == Logical::Float || from == Logical::Money || from == Logical::Bcd)
+                     : (from == Logical::Bcd && (looseSource || unsized)))
             fields << i;
     }
     if (fields.isEmpty())
@@ -362,7 +368,7 @@ void SchemaLoader::FitNumberFields(int t)
         // The source's own decimals stay where the field has room for them.
         const int declared = typemap::logicalOf(*source, src) == Logical::Bcd ? src.units2 : 0;
         const int decimals = qMax(room.decimals, declared);
-        if (dbase) {
+        if (byWidth) {
             // Where no one field holds every value, the one that holds the most;
             // the move leaves the others out and reports them.
             const DecimalRoom::Field fittest = room.fittest(dbaseWidth, dbaseDecimals, declared);
@@ -373,7 +379,7 @@ void SchemaLoader::FitNumberFields(int t)
             if (f.units1 > 0)
                 f.units1 = qMax(f.units1, room.integerDigits + decimals);
             const FieldTypeDesc *type = target->type(f.type);
-            if (target->name != QLatin1String("SQLITE") && type && type->maxSize > 0) {
+            if (!target->sql.looseDecimals && type && type->maxSize > 0) {
                 f.units1 = qMin(f.units1, type->maxSize);
                 f.units2 = qMin(f.units2, type->maxDecimals);
             }
@@ -496,6 +502,8 @@ void SchemaLoader::PruneLinks(int t, const QStringList &)
 {
     const EngineState &s = m_engine.state();
     TTableMapping &m = TableMappings[t];
+    const DesktopFormat *targetFormat = drivers::desktopFormat(s.TargetTableType);
+    const DesktopFormat *sourceFormat = drivers::desktopFormat(m.SrcProps.tableType);
     int p = 0;
     while (p < m.Links.size()) {
         const QString other = LinkedTableName(m.Links.at(p).otherTable);
@@ -503,17 +511,15 @@ void SchemaLoader::PruneLinks(int t, const QStringList &)
             RemoveLink(t, p);
             continue;
         }
-        if (s.TargetDriver == QLatin1String("STANDARD") && s.TargetDatabase) {
-            const QString extension = s.TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
-                                          ? QStringLiteral(".db") : QStringLiteral(".dbf");
-            m.Links[p].otherTable = s.TargetDatabase->directory() + QLatin1Char('/') + other + extension;
+        if (drivers::isStandard(s.TargetDriver) && s.TargetDatabase) {
+            m.Links[p].otherTable = s.TargetDatabase->directory() + QLatin1Char('/') + other
+                                    + desktopfiles::extensionOf(s.TargetTableType);
         }
+        // Links between formats that key them differently: by fields or by an index.
         bool keep = true;
-        if (s.TargetTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
-            && m.SrcProps.tableType == QLatin1String("DBASE"))
+        if (targetFormat && sourceFormat && !targetFormat->linksNameIndexes() && sourceFormat->linksNameIndexes())
             keep = DbaseLinkToFields(t, p);
-        else if (s.TargetTableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0
-                 && m.SrcProps.tableType == QLatin1String("PARADOX"))
+        else if (targetFormat && sourceFormat && targetFormat->linksNameIndexes() && !sourceFormat->linksNameIndexes())
             keep = ParadoxLinkToIndexes(t, p);
         if (keep)
             ++p;
@@ -598,16 +604,15 @@ bool SchemaLoader::FieldAllowsChecks(int t, int fieldNumber) const
 QString SchemaLoader::sourceTypeName(int t, int code) const
 {
     if (SourceFieldTypes)
-        return typeNameIn(SourceFieldTypes, code);
-    return typeNameIn(TableMappings.at(t).SrcProps.tableType == QLatin1String("PARADOX") ? ParadoxFieldTypes : DbaseFieldTypes, code);
+        return typeNameIn(&*SourceFieldTypes, code);
+    return typeNameIn(desktopFieldTypes(TableMappings.at(t).SrcProps.tableType), code);
 }
 
 QString SchemaLoader::targetTypeName(int t, int code) const
 {
     if (TargetFieldTypes)
-        return typeNameIn(TargetFieldTypes, code);
-    return typeNameIn(TableMappings.at(t).TgtTableType.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0
-                          ? ParadoxFieldTypes : DbaseFieldTypes, code);
+        return typeNameIn(&*TargetFieldTypes, code);
+    return typeNameIn(desktopFieldTypes(TableMappings.at(t).TgtTableType), code);
 }
 
 } // namespace vess

@@ -4,6 +4,7 @@
 #include "Drivers.h"
 #include "TableSchema.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,12 +66,16 @@ public:
     int TableCount = 0;
     std::optional<QList<FieldTypeDesc>> SourceFieldTypes;
     std::optional<QList<FieldTypeDesc>> TargetFieldTypes;
-    std::optional<QList<FieldTypeDesc>> ParadoxFieldTypes;
-    std::optional<QList<FieldTypeDesc>> DbaseFieldTypes;
+    // Every type of each desktop format by its row's name; built when one
+    // of the two lists above is missing.
+    QHash<QString, QList<FieldTypeDesc>> DesktopFieldTypes;
     QStringList TargetTableNames;
 
+    // The types of the desktop format that writes tables of the type; null
+    // when none does or the lists were not built.
+    const QList<FieldTypeDesc> *desktopFieldTypes(const QString &tableType) const;
     // The name of a type code as the report shows it: from the driver's list,
-    // else the Paradox or dBASE list; empty when no list has it.
+    // else the desktop format's list; empty when no list has it.
     QString sourceTypeName(int t, int code) const;
     QString targetTypeName(int t, int code) const;
 

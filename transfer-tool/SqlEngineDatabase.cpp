@@ -172,8 +172,14 @@ public:
     }
 
 private:
-    bool isSqlite() const { return m_db->dialect().name() == QLatin1String("SQLITE"); }
-    bool isPostgres() const { return m_db->dialect().name() == QLatin1String("POSTGRES"); }
+    // How the engine's catalogue is read: its own tables, or the standard views.
+    SqlForms::Catalogue catalogue() const
+    {
+        const DriverDesc *engine = drivers::ofDialect(m_db->dialect().name());
+        return engine ? engine->sql.catalogue : SqlForms::Catalogue::Standard;
+    }
+    bool isSqlite() const { return catalogue() == SqlForms::Catalogue::Sqlite; }
+    bool isPostgres() const { return catalogue() == SqlForms::Catalogue::Postgres; }
 
     // PostgreSQL keeps a name as it was created: as spelled when it was
     // quoted, folded to lower case when not. The catalogue's spelling wins.

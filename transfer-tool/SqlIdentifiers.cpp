@@ -12,10 +12,8 @@ namespace {
 
 bool bracketQuotes(const QString &driverName)
 {
-    for (const char *d : {"MSSQL", "SYBASE", "MSACCESS"})
-        if (driverName.compare(QLatin1String(d), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const DriverDesc *driver = drivers::find(driverName);
+    return driver && driver->sql.bracketQuotes;
 }
 
 } // namespace
@@ -56,8 +54,8 @@ bool sameTable(const QString &driverName, const QString &writtenName, const QStr
 
 bool quotesAlways(const EngineState &state)
 {
-    return state.QuoteNames && (state.TargetDriver.compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) == 0
-                                || state.TargetDriver.compare(QLatin1String("DB2"), Qt::CaseInsensitive) == 0);
+    const DriverDesc *driver = drivers::find(state.TargetDriver);
+    return state.QuoteNames && driver && driver->sql.quoteFlag;
 }
 
 QString targetName(const EngineState &state, const QString &name)

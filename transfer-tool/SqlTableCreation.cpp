@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbTransaction.h"
+#include "DesktopFormat.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
@@ -60,11 +61,6 @@ const DriverDesc &SqlTableCreator::targetDriver() const
     return *d;
 }
 
-bool SqlTableCreator::isDriver(const char *name) const
-{
-    return m_state.TargetDriver.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 bool SqlTableCreator::quotesAlways() const
 {
     return sqlident::quotesAlways(m_state);
@@ -87,10 +83,10 @@ QString SqlTableCreator::typeText(const FieldTypeDesc &type, const FieldDesc &fi
 {
     const bool bytes = type.logical == Logical::Bytes || type.logical == Logical::VarBytes;
     // DB2 writes the size of its byte types inside the name ("VARCHAR(n) FOR BIT DATA").
-    if (isDriver("DB2") && bytes && type.ddl.contains(QLatin1String("(%1)")))
+    if (forms().sizeInByteTypes && bytes && type.ddl.contains(QLatin1String("(%1)")))
         return QString(type.ddl).replace(QLatin1String("%1"), QString::number(field.units1));
     QString native = QString(type.ddl).remove(QLatin1String("(%1,%2)")).remove(QLatin1String("(%1)"));
-    if (isDriver("SYBASE"))
+    if (forms().lowerCaseTypes)
         native = native.toLower();
     const QString upper = native.toUpper();
     const bool sized = type.logical == Logical::String || bytes || upper == QLatin1String("DECIMAL")
@@ -105,7 +101,7 @@ QString SqlTableCreator::checkText(const TTableMapping &m, const FieldDesc &fiel
                                    bool *notNull) const
 {
     QString text;
-    if (isDriver("MSACCESS"))
+    if (!forms().columnChecks)
         return text;
     const QString column = writtenName(field.name);
     for (const CheckDesc &check : m.TgtChecks) {
@@ -124,9 +120,16 @@ QString SqlTableCreator::checkText(const TTableMapping &m, const FieldDesc &fiel
     return text;
 }
 
+// dBASE source tables: a link's key is the first key field of the first index.
+bool SqlTableCreator::linksNameIndexes(const TTableMapping &m)
+{
+    const DesktopFormat *format = drivers::desktopFormat(m.SrcProps.tableType);
+    return format && format->linksNameIndexes();
+}
+
 QList<int> SqlTableCreator::linkFields(const TTableMapping &m, const LinkDesc &link) const
 {
-    if (m.SrcProps.tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) != 0)
+    if (!linksNameIndexes(m))
         return link.thisFields;
     if (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().keyFields.isEmpty())
         return {};
@@ -163,8 +166,7 @@ QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
     for (const LinkDesc &link : m.Links) {
         if (link.type != LinkType::Master)
             continue;
-        const bool dbase = m.SrcProps.tableType.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0;
-        if (dbase && (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().expression))
+        if (linksNameIndexes(m) && (m.SrcIndexes.isEmpty() || m.SrcIndexes.first().expression))
             return {};
         return linkFields(m, link);
     }
@@ -173,7 +175,7 @@ QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
 
 int SqlTableCreator::sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const
 {
-    if (!isDriver("SQLITE"))
+    if (!forms().keysInCreate)
         return 0;
     const DriverDesc &target = targetDriver();
     for (const FieldDesc &field : m.TgtFields) {
@@ -214,7 +216,7 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
             column += QStringLiteral(" NOT NULL");
             notNull = true;
         }
-        if (!notNull && type->logical != Logical::Bool && (isDriver("SYBASE") || isDriver("MSSQL")))
+        if (!notNull && type->logical != Logical::Bool && forms().nullMarker)
             column += QStringLiteral(" NULL");
         columns << column;
     }
@@ -223,13 +225,13 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
 
     QString sql = QStringLiteral("CREATE TABLE %1 (").arg(writtenName(m.TgtDisplayName)) + columns.join(QLatin1Char(','));
     if (!key.isEmpty() && numbered == 0) {
-        sql += isDriver("MSACCESS")
+        sql += forms().namedConstraints
                    ? QStringLiteral(",CONSTRAINT %1 PRIMARY KEY(").arg(writtenName(m.TgtDisplayName + QStringLiteral("P0")))
                    : QStringLiteral(",PRIMARY KEY(");
         sql += columnList(m, key) + QLatin1Char(')');
     }
     // SQLite adds no constraint to an existing table: its foreign keys are made here.
-    if (isDriver("SQLITE"))
+    if (forms().keysInCreate)
         for (const LinkDesc &link : m.Links)
             if (link.type == LinkType::Dependent)
                 sql += QStringLiteral(",FOREIGN KEY(%1) REFERENCES %2").arg(columnList(m, linkFields(m, link)), masterName(link));
@@ -239,8 +241,7 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
 QStringList SqlTableCreator::BuildForeignKeySql(int t) const
 {
     const TTableMapping &m = table(t);
-    targetDriver();
-    if (isDriver("SQLITE"))
+    if (forms().keysInCreate)
         return {};
     const QString head = QStringLiteral("ALTER TABLE %1 ").arg(writtenName(m.TgtDisplayName));
     QStringList statements;
@@ -250,39 +251,26 @@ QStringList SqlTableCreator::BuildForeignKeySql(int t) const
         if (link.type != LinkType::Dependent)
             continue;
         const QString tail = columnList(m, linkFields(m, link)) + QStringLiteral(") REFERENCES ") + masterName(link);
-        if (isDriver("MSACCESS")) {
+        if (forms().namedConstraints) {
             // One constraint per statement, each with a name of its own.
             const QString name = writtenName(m.TgtDisplayName + QStringLiteral("F%1").arg(written));
             statements << head + QStringLiteral("ADD CONSTRAINT %1 FOREIGN KEY(").arg(name) + tail;
         } else {
-            QString opening = QStringLiteral("ADD FOREIGN KEY(");
-            if (written > 0)
-                opening = isDriver("MSSQL") || isDriver("SYBASE") ? QStringLiteral(", FOREIGN KEY(")
-                          : isDriver("ORACLE")                    ? QStringLiteral(" ADD FOREIGN KEY(")
-                                                                  : QStringLiteral(", ADD FOREIGN KEY(");
-            clauses += opening + tail;
+            clauses += (written > 0 ? forms().laterForeignKey : QStringLiteral("ADD FOREIGN KEY(")) + tail;
         }
         ++written;
     }
     if (!clauses.isEmpty())
-        statements << head + clauses + (isDriver("INTRBASE") ? QStringLiteral(";") : QString());
+        statements << head + clauses + forms().statementEnd;
     return statements;
-}
-
-SqlTableCreator::Atomicity SqlTableCreator::atomicity() const
-{
-    if (isDriver("SQLITE") || isDriver("POSTGRES"))
-        return Atomicity::AllOrNothing;
-    if (isDriver("INTRBASE"))
-        return Atomicity::CommitAlways;
-    return Atomicity::None;
 }
 
 void SqlTableCreator::execute(const QStringList &statements) const
 {
     Database &db = targetDatabase();
     try {
-        switch (atomicity()) {
+        using Atomicity = SqlForms::Atomicity;
+        switch (forms().ddl) {
         case Atomicity::AllOrNothing: {
             DbTransaction transaction(db);
             for (const QString &statement : statements)
@@ -340,7 +328,8 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
 
 void SqlTableCreator::ContinueNumbering(int t)
 {
-    if (!isDriver("POSTGRES"))
+    const DriverDesc *driver = drivers::find(m_state.TargetDriver);
+    if (!driver || !driver->sql.serialSequences)
         return;
     const TTableMapping &m = table(t);
     const DriverDesc &target = targetDriver();

@@ -53,13 +53,14 @@ public:
 private:
     const TTableMapping &table(int t) const;
     const DriverDesc &targetDriver() const;
-    bool isDriver(const char *name) const;
+    const SqlForms &forms() const { return targetDriver().sql; }
     bool quotesAlways() const;
     Database &targetDatabase() const;
     QString typeText(const FieldTypeDesc &type, const FieldDesc &field) const;
     QString checkText(const TTableMapping &m, const FieldDesc &field, const FieldTypeDesc &type, bool *notNull) const;
     // Field numbers of a link's own side; for dBASE tables the first key
     // field of the first index.
+    static bool linksNameIndexes(const TTableMapping &m);
     QList<int> linkFields(const TTableMapping &m, const LinkDesc &link) const;
     QString columnList(const TTableMapping &m, const QList<int> &fields) const;
     QList<int> primaryKey(const TTableMapping &m) const;
@@ -68,8 +69,6 @@ private:
     // without key, can be it.
     int sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const;
     QString masterName(const LinkDesc &link) const;
-    enum class Atomicity { AllOrNothing, CommitAlways, None };
-    Atomicity atomicity() const;
     void execute(const QStringList &statements) const;
 
     const EngineState &m_state;

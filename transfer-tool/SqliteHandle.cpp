@@ -13,7 +13,7 @@ namespace vess {
 sqlite3 *sqliteHandle(Database &db)
 {
     const QSqlDatabase connection = db.handle();
-    if (connection.driverName() != QLatin1String("QSQLITE") || !connection.driver())
+    if (!connection.driver())
         return nullptr;
     const QVariant handle = connection.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)

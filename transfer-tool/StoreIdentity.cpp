@@ -63,21 +63,22 @@ StoreIdentity StoreIdentity::ofAlias(const AliasDef &alias)
     if (alias.driver.isEmpty())
         return {};
     const QString driver = drivers::forAlias(alias.driver, alias.param(QStringLiteral("DIALECT")));
-    if (driver == QLatin1String("STANDARD"))
+    if (drivers::isStandard(driver))
         return ofDirectory(alias.param(QStringLiteral("PATH")));
     // The parameters as the connection is opened with them.
     AliasRegistry single;
     single.put(alias);
     const ConnectionParams params = connection::resolve(single, alias.name);
-    if (driver == QLatin1String("SQLITE"))
+    const DriverDesc *row = drivers::find(driver);
+    if (row && row->sql.fileDatabase)
         return ofPath(Kind::File, params.databaseName);
     StoreIdentity id;
     id.m_kind = Kind::Server;
-    if (driver == QLatin1String("POSTGRES")) {
+    if (row && row->sql.libpqDefaults) {
         const QString user = orEnvironment(params.userName, "PGUSER", qEnvironmentVariable("USER"));
         const int port = params.port > 0 ? params.port : orEnvironment({}, "PGPORT", QStringLiteral("5432")).toInt();
-        id.m_key = QStringLiteral("POSTGRES|%1|%2|%3")
-                       .arg(hostKey(orEnvironment(params.serverName, "PGHOST")))
+        id.m_key = QStringLiteral("%1|%2|%3|%4")
+                       .arg(row->name, hostKey(orEnvironment(params.serverName, "PGHOST")))
                        .arg(port)
                        .arg(orEnvironment(params.databaseName, "PGDATABASE", user));
     } else {
@@ -98,15 +99,13 @@ QString StoreIdentity::ofConnection(Database &db)
         return id.isEmpty() ? QString() : engine + QLatin1Char('|') + id;
     };
     try {
-        if (engine == QLatin1String("POSTGRES"))
-            return answer(QStringLiteral("SELECT s.system_identifier::text || '|' || d.oid::text FROM pg_control_system() s, "
-                                         "pg_database d WHERE d.datname = current_database()"));
-        if (engine == QLatin1String("SQLSERVER"))
-            return answer(QStringLiteral("SELECT CONVERT(varchar(36), service_broker_guid) FROM sys.databases WHERE database_id = DB_ID()"));
-        if (engine == QLatin1String("SQLITE")) {
+        const DriverDesc *row = drivers::ofDialect(engine);
+        if (row && !row->sql.identityQuery.isEmpty())
+            return answer(row->sql.identityQuery);
+        if (row && row->sql.fileDatabase) {
             QSqlQuery q = sql::exec(db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"));
             const StoreIdentity file = q.next() ? ofPath(Kind::File, q.value(0).toString()) : StoreIdentity();
-            return file.m_exists ? QStringLiteral("SQLITE|%1|%2").arg(file.m_device).arg(file.m_inode) : QString();
+            return file.m_exists ? QStringLiteral("%1|%2|%3").arg(engine).arg(file.m_device).arg(file.m_inode) : QString();
         }
     } catch (const DbError &) {
         // A server that does not tell (a user without the right to ask) is
@@ -120,7 +119,7 @@ StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
     Database *sql = db.sqlDatabase();
     if (!sql)
         return ofDirectory(db.directory());
-    if (sql->dialect().name() == QLatin1String("SQLITE"))
+    if (const DriverDesc *row = drivers::ofDialect(sql->dialect().name()); row && row->sql.fileDatabase)
         return ofPath(Kind::File, sql->params().databaseName);
     return {};
 }

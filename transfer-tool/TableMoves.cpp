@@ -1,6 +1,5 @@
 #include "TableMoves.h"
 
-#include "DataMove.h"
 #include "Database.h"
 #include "ProblemTables.h"
 #include "Sql.h"

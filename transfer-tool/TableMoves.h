@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataMove.h"
 #include "DbTransaction.h"
 #include "DesktopTableFiles.h"
+#include "MoveResult.h"
 #include "MoveRows.h"
 
 #include <QList>

@@ -1,8 +1,9 @@
 #include "TableSteps.h"
 
 #include "Database.h"
-#include "Drivers.h"
+#include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
+#include "Drivers.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
@@ -20,11 +21,6 @@ namespace vess {
 
 namespace {
 
-bool isType(const QString &value, const char *type)
-{
-    return value.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
-}
-
 [[noreturn]] void unsupported(const QString &what)
 {
     throw EngineError(what + QStringLiteral(": not supported"), EngineError::Unsupported);
@@ -39,9 +35,9 @@ bool isType(const QString &value, const char *type)
 
 // A partial index's condition as the target reads it: PostgreSQL writes
 // casts ("'x'::text") that SQLite does not take; strings stay as they are.
-QString partialCondition(const QString &targetDriver, const QString &condition)
+QString partialCondition(const SqlForms &target, const QString &condition)
 {
-    if (!isType(targetDriver, "SQLITE"))
+    if (!target.castFreeConditions)
         return condition;
     static const QRegularExpression cast(QStringLiteral(
         "::\\s*(character varying|double precision|(timestamp|time) with(out)? time zone|[A-Za-z_][A-Za-z_0-9]*)"
@@ -82,17 +78,17 @@ std::unique_ptr<TransferSteps> TableSteps::openWorker() const
 
 namespace {
 
-// Connections a PostgreSQL server still takes, those kept for superusers aside.
-int freeConnections(Database &db)
+// How a server tells the connections it still takes; empty for a database
+// that takes its tables one at a time.
+QString freeConnectionsQuery(Database *db)
 {
-    return sql::scalar(db, QStringLiteral(
-        "SELECT current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
-        "- (SELECT count(*) FROM pg_stat_activity)")).toInt();
+    const DriverDesc *engine = db ? drivers::ofDialect(db->dialect().name()) : nullptr;
+    return engine ? engine->sql.freeConnectionsQuery : QString();
 }
 
-bool isPostgres(Database *db)
+int freeConnections(Database &db)
 {
-    return db && db->dialect().name() == QLatin1String("POSTGRES");
+    return sql::scalar(db, freeConnectionsQuery(&db)).toInt();
 }
 
 } // namespace
@@ -102,7 +98,7 @@ int TableSteps::parallelWorkers() const
     const EngineState &s = m_engine.state();
     Database *target = s.TargetDatabase ? s.TargetDatabase->sqlDatabase() : nullptr;
     Database *source = s.SourceDatabase ? s.SourceDatabase->sqlDatabase() : nullptr;
-    if (!isPostgres(target) || !source)
+    if (freeConnectionsQuery(target).isEmpty() || !source)
         return 1;
     // Half the cores convert rows, the other half are the server's taking them.
     int workers = std::clamp(QThread::idealThreadCount() / 2, 2, 8);
@@ -110,7 +106,7 @@ int TableSteps::parallelWorkers() const
     try {
         workers = std::min(workers, freeConnections(*target) - 2);
         // Its readers may take connections of the same server.
-        if (isPostgres(source))
+        if (!freeConnectionsQuery(source).isEmpty())
             workers = std::min(workers, (freeConnections(*source) - 2) / 2);
     } catch (const DbError &) {
         return 1;
@@ -145,7 +141,6 @@ bool TableSteps::CreateDesktopTable(int t)
 {
     const EngineState &s = m_engine.state();
     TTableMapping &m = m_schema.TableMappings[t];
-    m_notes.clear();
     if (!s.TargetDatabase || s.TargetDatabase->directory().isEmpty())
         throw EngineError(QStringLiteral("%1: the target is no directory of desktop tables").arg(m.TgtDisplayName));
     const QString extension = desktopfiles::extensionOf(m.TgtTableType);
@@ -174,9 +169,6 @@ bool TableSteps::CreateDesktopTable(int t)
                               s.TargetLangDriver.value_or(LanguageDriver::defaultDriver()));
     if (!exists)
         m_schema.TargetTableNames << fileName;
-    for (const CheckDesc &c : std::as_const(m.TgtChecks))
-        m_notes << QStringLiteral("Validity check of field %1: not supported")
-                       .arg(m.TgtFields.value(c.fieldNumber - 1).name);
     return true;
 }
 
@@ -213,9 +205,10 @@ void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
                             .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
                                  sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
     if (!ix.keyCondition.isEmpty()) {
-        if (!isType(s.TargetDriver, "SQLITE") && !isType(s.TargetDriver, "POSTGRES"))
+        const DriverDesc *target = drivers::find(s.TargetDriver);
+        if (!target || !target->sql.partialIndexes)
             noPartialIndexes(ix, m.TgtDisplayName);
-        statement += QStringLiteral(" WHERE ") + partialCondition(s.TargetDriver, ix.keyCondition);
+        statement += QStringLiteral(" WHERE ") + partialCondition(target->sql, ix.keyCondition);
     }
     try {
         sql::exec(*db, statement);
@@ -270,7 +263,7 @@ void TableSteps::AddTargetIndex(int t, int k)
     if (primary && ix.name.isEmpty())
         ix.name = generated;
     try {
-        if (s.TargetDriver != QLatin1String("STANDARD")) {
+        if (!drivers::isStandard(s.TargetDriver)) {
             if (!ix.tagName.isEmpty()) {
                 ix.name = ix.tagName;
                 ix.tagName.clear();
@@ -288,7 +281,7 @@ void TableSteps::AddTargetIndex(int t, int k)
             createSqlIndex(t, ix);
         } else if (!ix.keyCondition.isEmpty()) {
             noPartialIndexes(ix, m.TgtDisplayName);
-        } else if (isType(s.TargetTableType, "DBASE")) {
+        } else if (const DesktopFormat *format = drivers::desktopFormat(s.TargetTableType); format && format->indexesByTag()) {
             if (ix.tagName.isEmpty())
                 ix.tagName = ix.name.left(31);
             ix.maintained = true;

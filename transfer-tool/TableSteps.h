@@ -60,10 +60,6 @@ public:
     // not created in this run (created[j] false) or its data moved.
     bool MastersMoved(int t, const QList<bool> &created) const override;
 
-    // What the last CreateDesktopTable could not give the table (validity
-    // checks the desktop libraries cannot store), one line each.
-    const QStringList &lastNotes() const { return m_notes; }
-
 private:
     TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings);
 
@@ -81,7 +77,6 @@ private:
     DataMove m_move;
     OverwritePrompt m_prompt;
     MoveResult m_lastMove;
-    QStringList m_notes;
 };
 
 } // namespace vess

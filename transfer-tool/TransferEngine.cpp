@@ -61,15 +61,16 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
 {
     const QString driver = drivers::forAlias(alias.driver, alias.param(QStringLiteral("DIALECT")));
     const QString defaultDriver = alias.param(QStringLiteral("DEFAULT DRIVER"));
-    if (driver == QLatin1String("STANDARD"))
+    if (drivers::isStandard(driver))
         return openDesktopDirectory(alias.param(QStringLiteral("PATH")), defaultDriver);
     AliasRegistry single;
     single.put(alias);
     ConnectionParams params = connection::resolve(single, alias.name);
-    if (params.driver != QLatin1String("SQLITE") && params.driver != QLatin1String("POSTGRES"))
+    const DriverDesc *direct = drivers::directlyNamed(params.driver);
+    if (!direct)
         params.driver = QStringLiteral("ODBC");
     params.readOnly = purpose == OpenFor::Reading;
-    const bool sqlite = params.driver == QLatin1String("SQLITE");
+    const bool sqlite = direct && direct->sql.fileDatabase;
     // A WAL file in a folder that cannot be written has no place for its
     // shared memory: read it as it stands where no writer can exist.
     params.immutable = sqlite && params.readOnly && noWriterCanExist(params.databaseName);
@@ -137,7 +138,7 @@ std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
 void TransferEngine::ReadDefaultDriver()
 {
     const QString value = m_config.value(cfgpath::systemInit, QStringLiteral("DEFAULT DRIVER")).trimmed();
-    m_state.DefaultDriver = value.isEmpty() ? QStringLiteral("PARADOX") : value;
+    m_state.DefaultDriver = value.isEmpty() ? drivers::desktopFormats().first()->name : value;
 }
 
 void TransferEngine::openSource(const QString &name, bool isDirectory)
@@ -146,7 +147,7 @@ void TransferEngine::openSource(const QString &name, bool isDirectory)
     QString driver;
     if (isDirectory) {
         db = openDesktopDirectory(name);
-        driver = QStringLiteral("STANDARD");
+        driver = drivers::standard();
     } else {
         const AliasDef alias = m_config.alias(name);
         if (alias.driver.isEmpty())
@@ -157,7 +158,7 @@ void TransferEngine::openSource(const QString &name, bool isDirectory)
     if (!db->defaultDriverProperty().isEmpty())
         m_state.DefaultDriver = db->defaultDriverProperty();
     m_state.SourceDriver = driver;
-    m_state.SourceCategory = drivers::categoryOf(driver == QLatin1String("STANDARD") ? m_state.DefaultDriver : driver);
+    m_state.SourceCategory = drivers::categoryOf(drivers::isStandard(driver) ? m_state.DefaultDriver : driver);
     m_state.SourceDatabase = std::move(db);
 }
 
@@ -192,7 +193,8 @@ void TransferEngine::openTarget(const QString &aliasName)
     QString saved;
     // The pass-through mode changes on this connection only; the
     // configuration file stays as it is.
-    if (driver.compare(QLatin1String("INTRBASE"), Qt::CaseInsensitive) == 0 && !passThru.isEmpty()
+    const DriverDesc *row = drivers::find(driver);
+    if (row && row->sql.passThruShared && !passThru.isEmpty()
         && passThru.compare(sharedAutocommit, Qt::CaseInsensitive) != 0) {
         saved = passThru;
         passThru = sharedAutocommit;
@@ -215,7 +217,7 @@ void TransferEngine::openTarget(const QString &aliasName)
     m_state.SavedPassThruMode = saved;
     m_state.TargetTableType = db->defaultDriverProperty().isEmpty() ? m_state.DefaultDriver : db->defaultDriverProperty();
     m_state.TargetLangDriverName.clear();
-    if (driver != QLatin1String("STANDARD")) {
+    if (!drivers::isStandard(driver)) {
         m_state.TargetCategory = drivers::categoryOf(driver);
         m_state.TargetLangDriverName = db->langDriverName();
     } else {
@@ -274,9 +276,10 @@ QString TransferEngine::ReadDriverLangDriver(const QString &driver) const
 
 bool TransferEngine::ReadQuoteFlag(const QString &driver) const
 {
-    if (driver.compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) != 0)
+    const DriverDesc *row = drivers::find(driver);
+    if (!row || !row->sql.quoteFlagInDriverFlags)
         return true;
-    const QString flags = m_config.value(cfgpath::driverInit(QStringLiteral("ORACLE")), QStringLiteral("DRIVER FLAGS")).trimmed();
+    const QString flags = m_config.value(cfgpath::driverInit(row->name), QStringLiteral("DRIVER FLAGS")).trimmed();
     bool ok = false;
     const int value = flags.toInt(&ok, 10);
     return !(ok && (value & 1));

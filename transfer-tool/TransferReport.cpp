@@ -1,5 +1,6 @@
 #include "TransferReport.h"
 
+#include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
 #include "EngineError.h"
@@ -75,22 +76,23 @@ int TransferReport::width(int column)
     return widths[column];
 }
 
-QList<DesktopField> TransferReport::fields(bool dbaseTable)
+QList<DesktopField> TransferReport::fields(const DesktopFormat &format)
 {
     QList<DesktopField> list;
     for (int i = 0; i < 7; ++i)
-        list << DesktopField{text(txt::ColumnObject + i), dbaseTable ? drivers::dbf::Character : drivers::px::Alpha, widths[i], 0};
+        list << DesktopField{text(txt::ColumnObject + i), format.textFieldType(), widths[i], 0};
     return list;
 }
 
-bool TransferReport::dbase() const
+const DesktopFormat *TransferReport::defaultFormat() const
 {
-    return m_state.DefaultDriver.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0;
+    return drivers::desktopFormat(m_state.DefaultDriver);
 }
 
-bool TransferReport::paradox() const
+const DesktopFormat &TransferReport::tableFormat() const
 {
-    return m_state.DefaultDriver.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0;
+    const DesktopFormat *format = defaultFormat();
+    return format ? *format : *drivers::desktopFormats().first()->desktop;
 }
 
 void TransferReport::CreateReportTable()
@@ -101,13 +103,9 @@ void TransferReport::CreateReportTable()
     m_unstorable = 0;
     const QString name = text(txt::ReportTableName);
     const LanguageDriver language = LanguageDriver::defaultDriver();
-    if (dbase()) {
-        m_tablePath = QDir(m_dir.path()).filePath(name + QStringLiteral(".dbf"));
-        m_writer = DesktopTableWriter::createDbase(m_tablePath, fields(true), language);
-    } else {
-        m_tablePath = QDir(m_dir.path()).filePath(name + QStringLiteral(".db"));
-        m_writer = DesktopTableWriter::createParadox(m_tablePath, fields(false), language);
-    }
+    const DesktopFormat &format = tableFormat();
+    m_tablePath = QDir(m_dir.path()).filePath(name + format.extension());
+    m_writer = format.create(m_tablePath, fields(format), language);
 }
 
 void TransferReport::close()
@@ -166,7 +164,7 @@ ReportRow TransferReport::rowOfContext(const QString &status) const
 {
     ReportRow r;
     const TTableMapping &m = m_schema.TableMappings.at(m_table);
-    const bool dbaseNames = m_state.DefaultDriver == QLatin1String("DBASE");
+    const bool dbaseNames = defaultFormat() && defaultFormat()->indexesByTag();
     switch (m_operation) {
     case ReportOperation::CreateTable:
     case ReportOperation::CreateForeignKey:
@@ -222,12 +220,12 @@ ReportRow TransferReport::rowOfContext(const QString &status) const
 
 QString TransferReport::fileFilter() const
 {
-    return text(dbase() ? txt::DbaseFilter : paradox() ? txt::ParadoxFilter : txt::TextFilter);
+    return defaultFormat() ? defaultFormat()->fileFilter() : text(txt::TextFilter);
 }
 
 QString TransferReport::copyExtension() const
 {
-    return dbase() ? QStringLiteral("dbf") : paradox() ? QStringLiteral("db") : QStringLiteral("txt");
+    return defaultFormat() ? defaultFormat()->extension().mid(1) : QStringLiteral("txt");
 }
 
 QString TransferReport::copyTarget(const QString &fileName) const
@@ -268,8 +266,8 @@ QString TransferReport::copyTo(const QString &fileName) const
     // user's file of that name as it was.
     const QString draft = QDir(m_dir.path()).filePath(QStringLiteral("copy.") + extension);
     {
-        auto writer = extension == QLatin1String("dbf") ? DesktopTableWriter::createDbase(draft, fields(true), language)
-                                                         : DesktopTableWriter::createParadox(draft, fields(false), language);
+        const DesktopFormat &format = tableFormat();
+        auto writer = format.create(draft, fields(format), language);
         for (const QStringList &stored : m_storedRows)
             writer->append(record(stored));
         writer->close();

@@ -10,6 +10,8 @@
 
 namespace vess {
 
+class DesktopFormat;
+
 struct EngineState;
 class SchemaLoader;
 
@@ -29,7 +31,7 @@ public:
     TransferReport(const EngineState &state, const SchemaLoader &schema);
     ~TransferReport();
 
-    static QList<DesktopField> fields(bool dbase);
+    static QList<DesktopField> fields(const DesktopFormat &format);
     static int width(int column);
 
     // Creates the table afresh (dBASE when the default driver is DBASE, else
@@ -66,8 +68,10 @@ private:
     ReportRow rowOfContext(const QString &status) const;
     static QVariantList record(const QStringList &values);
     void append(const ReportRow &row);
-    bool dbase() const;
-    bool paradox() const;
+    // The desktop format of the default driver; null when it names none.
+    const DesktopFormat *defaultFormat() const;
+    // The report table's format: the default driver's, else the first.
+    const DesktopFormat &tableFormat() const;
 
     const EngineState &m_state;
     const SchemaLoader &m_schema;

@@ -1,5 +1,7 @@
 #include "TransferRun.h"
 
+#include "DesktopFormat.h"
+#include "Drivers.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "TransferEngine.h"
@@ -35,8 +37,7 @@ constexpr int LinkProgress = 5;
 
 bool desktopTableType(const QString &type)
 {
-    return type.compare(QLatin1String("DBASE"), Qt::CaseInsensitive) == 0
-           || type.compare(QLatin1String("PARADOX"), Qt::CaseInsensitive) == 0;
+    return drivers::desktopFormat(type) != nullptr;
 }
 
 } // namespace

@@ -1,71 +1,10 @@
 #include "TypeMapping.h"
 
-#include <QHash>
-
-#include <array>
+#include "DesktopFormat.h"
 
 namespace vess::typemap {
 
 namespace {
-
-// Target columns of the table below.
-constexpr std::array<const char *, 10> targets = {"PARADOX", "DBASE", "SQLITE", "POSTGRES", "MSSQL",
-                                                  "SYBASE", "ORACLE", "DB2", "MSACCESS", "INTRBASE"};
-
-// One row per kind of field; one cell per target: "type", "type:size:decimals"
-// with "*" for the source's own size or decimals, and after "|" what the
-// target cannot hold exactly.
-struct Row {
-    Logical logical;
-    std::array<const char *, 10> cells;
-};
-
-// clang-format off
-constexpr Row rows[] = {
-    {Logical::String,   {"Alpha:*:0", "Character:*:0", "TEXT", "VARCHAR:*:0", "VARCHAR:*:0", "VARCHAR:*:0", "VARCHAR2:*:0", "VARCHAR:*:0", "TEXT:*:0", "VARCHAR:*:0"}},
-    {Logical::Memo,     {"Memo:1:0", "Memo", "TEXT", "TEXT", "TEXT", "TEXT", "CLOB", "CLOB", "MEMO", "BLOB SUB_TYPE 1"}},
-    {Logical::FmtMemo,  {"Formatted Memo:1:0", "Binary", "BLOB", "BYTEA", "IMAGE", "IMAGE", "BLOB", "BLOB", "LONGBINARY", "BLOB"}},
-    {Logical::Int16,    {"Short", "Numeric:6:0", "INTEGER", "SMALLINT", "SMALLINT", "SMALLINT", "NUMBER:6:0", "SMALLINT", "SHORT", "SMALLINT"}},
-    {Logical::Int32,    {"Long Integer", "Numeric:11:0", "INTEGER", "INTEGER", "INT", "INT", "NUMBER:11:0", "INTEGER", "LONG", "INTEGER"}},
-    {Logical::Int64,    {"Number|integers beyond 15 digits lose their last digits", "Numeric:20:0", "INTEGER", "BIGINT", "BIGINT", "NUMERIC:19:0", "NUMBER:19:0", "BIGINT",
-                         "DOUBLE|integers beyond 15 digits lose their last digits", "NUMERIC:18:0|integers beyond 18 digits are refused"}},
-    {Logical::AutoInc,  {"Autoincrement", "Numeric:11:0|values kept, no longer generated", "AUTOINCREMENT", "SERIAL",
-                         "INT|values kept, no longer generated", "INT|values kept, no longer generated", "NUMBER:11:0|values kept, no longer generated",
-                         "INTEGER|values kept, no longer generated", "LONG|values kept, no longer generated", "INTEGER|values kept, no longer generated"}},
-    {Logical::Float,    {"Number", "Float:20:4|kept to 4 decimals", "REAL", "DOUBLE PRECISION", "FLOAT", "FLOAT", "FLOAT", "DOUBLE", "DOUBLE", "DOUBLE PRECISION"}},
-    {Logical::Money,    {"Money", "Numeric:20:4", "REAL", "NUMERIC:19:4", "MONEY", "MONEY", "NUMBER:19:4", "DECIMAL:19:4", "CURRENCY", "NUMERIC:18:4"}},
-    {Logical::Bcd,      {"BCD:*:*", "Numeric:*:*", "NUMERIC:*:*", "NUMERIC:*:*", "NUMERIC:*:*", "NUMERIC:*:*", "NUMBER:*:*", "DECIMAL:*:*",
-                         "DOUBLE|digits beyond 15 are lost", "NUMERIC:*:*"}},
-    {Logical::Bool,     {"Logical", "Logical", "BOOLEAN", "BOOLEAN", "BIT", "BIT", "NUMBER:1:0", "SMALLINT", "BIT", "SMALLINT"}},
-    {Logical::Date,     {"Date", "Date", "DATE", "DATE", "DATETIME", "DATETIME", "DATE", "DATE", "DATETIME", "DATE"}},
-    {Logical::Time,     {"Time", "Character:15:0|times of day kept as text hh:mm:ss.ffffff", "TIME", "TIME", "DATETIME", "DATETIME",
-                         "DATE", "TIME", "DATETIME", "TIME"}},
-    {Logical::Timestamp,{"TimeStamp", "Character:26:0|date and time kept as text yyyy-MM-dd hh:mm:ss.ffffff", "TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIME",
-                         "DATE", "TIMESTAMP", "DATETIME", "TIMESTAMP"}},
-    {Logical::Blob,     {"Binary:1:0", "Binary", "BLOB", "BYTEA", "IMAGE", "IMAGE", "BLOB", "BLOB", "LONGBINARY", "BLOB"}},
-    {Logical::Bytes,    {"Bytes:*:0", "Binary", "BLOB", "BYTEA", "BINARY:*:0", "BINARY:*:0", "RAW:*:0", "VARCHAR FOR BIT DATA:*:0", "LONGBINARY", "BLOB"}},
-    {Logical::VarBytes, {"Bytes:*:0", "Binary", "BLOB", "BYTEA", "VARBINARY:*:0", "VARBINARY:*:0", "RAW:*:0", "VARCHAR FOR BIT DATA:*:0", "LONGBINARY", "BLOB"}},
-    {Logical::Ole,      {"OLE:1:0", "OLE", "BLOB", "BYTEA", "IMAGE", "IMAGE", "BLOB", "BLOB", "LONGBINARY", "BLOB"}},
-    {Logical::Graphic,  {"Graphic:1:0", "Binary", "BLOB", "BYTEA", "IMAGE", "IMAGE", "BLOB", "BLOB", "LONGBINARY", "BLOB"}},
-    {Logical::LockInfo, {"Bytes:*:0", "Binary", "BLOB", "BYTEA", "VARBINARY:*:0", "VARBINARY:*:0", "RAW:*:0", "VARCHAR FOR BIT DATA:*:0", "LONGBINARY", "BLOB"}},
-};
-// clang-format on
-
-int targetColumn(const QString &driver)
-{
-    for (size_t i = 0; i < targets.size(); ++i)
-        if (driver.compare(QLatin1String(targets[i]), Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
-const Row *rowOf(Logical logical)
-{
-    for (const Row &r : rows)
-        if (r.logical == logical)
-            return &r;
-    return nullptr;
-}
 
 struct Cell {
     QString type;
@@ -114,7 +53,7 @@ Logical logicalOf(const DriverDesc &driver, const FieldDesc &field)
     const FieldTypeDesc *t = driver.type(field.type);
     if (!t)
         return Logical::Unknown;
-    if (driver.name == QLatin1String("DBASE") && field.type == drivers::dbf::Numeric && field.units2 == 0) {
+    if (driver.desktop && driver.desktop->numbersByWidth() && field.type == drivers::dbf::Numeric && field.units2 == 0) {
         if (field.units1 <= 4)
             return Logical::Int16;
         if (field.units1 <= 9)
@@ -134,11 +73,11 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     // keeps it whole, where a guessed size would leave the longer rows out.
     if (logical == Logical::String && field.units1 <= 0)
         logical = Logical::Memo;
-    const int column = targetColumn(to.name);
     MappedField out;
-    if (column < 0)
+    const char *typeCell = to.cellFor(logical);
+    if (!typeCell)
         return out;
-    Cell cell = parse(rowOf(logical)->cells[size_t(column)]);
+    Cell cell = parse(typeCell);
     const FieldTypeDesc *type = to.typeNamed(cell.type);
     // A decimal declared without digits holds any number of them.
     const bool unsized = logical == Logical::Bcd && field.units1 <= 0;
@@ -146,17 +85,17 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     int decimals = cell.decimals == QLatin1String("*") ? field.units2 : cell.decimals.toInt();
     // SQLite holds no more digits than a double in a numeric column: another
     // SQLite file keeps them in the same kind of column, as they are.
-    const bool sqliteNumbers = logical == Logical::Bcd && from.name == QLatin1String("SQLITE") && to.name == from.name;
+    const bool sqliteNumbers = logical == Logical::Bcd && from.sql.looseDecimals && to.name == from.name;
     if (type && type->maxSize > 0 && !sqliteNumbers && (size > type->maxSize || (unsized && size == 0))) {
         if (logical == Logical::String) {
             // Longer than the target's character type: its memo type holds it whole.
-            cell = parse(rowOf(Logical::Memo)->cells[size_t(column)]);
+            cell = parse(to.cellFor(Logical::Memo));
             type = to.typeNamed(cell.type);
             size = cell.size.toInt();
             decimals = 0;
         } else if (const FieldTypeDesc *wider = widerType(to, *type)) {
             type = wider;
-        } else if (size == 0 && to.name == QLatin1String("POSTGRES")) {
+        } else if (size == 0 && to.sql.unboundedNumeric) {
             // NUMERIC without precision keeps every digit.
         } else if (size == 0) {
             size = type->maxSize;
@@ -192,11 +131,8 @@ QString columnDdl(const DriverDesc &driver, const FieldDesc &field)
 QStringList limitsOf(const DriverDesc &to)
 {
     QStringList lines;
-    const int column = targetColumn(to.name);
-    if (column < 0)
-        return lines;
-    for (const Row &r : rows) {
-        const Cell c = parse(r.cells[size_t(column)]);
+    for (const TypeCell &r : to.typeMap) {
+        const Cell c = parse(r.cell);
         if (!c.note.isEmpty())
             lines << logicalName(r.logical) + QStringLiteral(": ") + c.note;
     }

@@ -1,3 +1,5 @@
+#include "DesktopFormat.h"
+#include "DesktopTableFiles.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
 #include "EngineConfig.h"
@@ -107,6 +109,8 @@ class TestVessmarkDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    void everyDesktopRowWritesAndReadsItsFiles_data();
+    void everyDesktopRowWritesAndReadsItsFiles();
     void paradoxTableWithEveryFieldType();
     void dbaseTableWithGbkNamesAndText();
     void encryptedParadoxOpensWithItsPassword();
@@ -122,6 +126,51 @@ private slots:
     void damagedTablesAreRefusedByName_data();
     void damagedTablesAreRefusedByName();
 };
+
+void TestVessmarkDesktop::everyDesktopRowWritesAndReadsItsFiles_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("tableType");
+    for (const DriverDesc *d : drivers::desktopFormats()) {
+        QTest::newRow(qPrintable(d->name)) << d->name << d->name;
+        for (const QString &shared : d->sharedTableTypes)
+            QTest::newRow(qPrintable(shared)) << d->name << shared;
+    }
+}
+
+// A format is its row: the row's extension finds the format again, a table
+// the format writes reads back through the row with its fields and records,
+// and the names and types the row offers are the format's own.
+void TestVessmarkDesktop::everyDesktopRowWritesAndReadsItsFiles()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, tableType);
+    const DriverDesc *driver = drivers::writerOf(tableType);
+    QVERIFY(driver && driver->desktop);
+    QCOMPARE(driver->name, row);
+    const DesktopFormat &format = *driver->desktop;
+    QCOMPARE(driver->fieldTypes.size(), format.fieldTypes().size());
+    QCOMPARE(driver->names.maxTable, format.nameRules().maxTable);
+    QVERIFY(driver->cellFor(Logical::String) && driver->cellFor(Logical::LockInfo));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PARTS") + desktopfiles::extensionOf(tableType));
+    QCOMPARE(&drivers::forTableFile(path.toUpper()), driver);
+    const QList<DesktopField> fields = {{QStringLiteral("NAME"), format.textFieldType(), 12},
+                                        {QStringLiteral("NOTE"), format.memoFieldType(), 10}};
+    const auto writer = format.create(path, fields, LanguageDriver::defaultDriver());
+    writer->append({QStringLiteral("6204-2RS"), QStringLiteral("sealed")});
+    writer->close();
+    QCOMPARE(desktopfiles::findTable(dir.path(), QStringLiteral("parts"), tableType), path);
+    const TableSchema schema = format.readSchema(path, TablePasswords());
+    QCOMPARE(schema.props.tableType, row);
+    QCOMPARE(schema.fields.size(), 2);
+    QCOMPARE(schema.fields.at(0).type, format.textFieldType());
+    QCOMPARE(desktop::readRecords(path, TablePasswords()),
+             (QList<QVariantList>{{QStringLiteral("6204-2RS"), QStringLiteral("sealed")}}));
+    desktopfiles::removeTable(path);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
 
 void TestVessmarkDesktop::paradoxTableWithEveryFieldType()
 {

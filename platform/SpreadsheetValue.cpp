@@ -207,11 +207,14 @@ SpreadsheetColumn ofStatement(QMetaType type, const QList<QVariant> &values)
         filled = true;
         const int own = v.typeId();
         numbers = numbers && isNumberType(own);
-        const SpreadsheetValue::Kind kind = SpreadsheetValue::read(v.toString()).kind;
-        dates = dates
-                && (isDateType(own)
-                    || (own == QMetaType::QString
-                        && (kind == SpreadsheetValue::Kind::Date || kind == SpreadsheetValue::Kind::DateTime)));
+        // Reading a text is the costly part: only while it can still decide.
+        if (dates && !isDateType(own)) {
+            const SpreadsheetValue::Kind kind = own == QMetaType::QString ? SpreadsheetValue::read(v.toString()).kind
+                                                                          : SpreadsheetValue::Kind::Text;
+            dates = kind == SpreadsheetValue::Kind::Date || kind == SpreadsheetValue::Kind::DateTime;
+        }
+        if (!numbers && !dates)
+            break; // a text column whatever follows
     }
     if (!filled)
         return SpreadsheetColumn::Text;

@@ -285,6 +285,33 @@ private slots:
                               QStringLiteral("1:32021\t2:10.0\t2:12.0\t3:%1.0\t0:").arg(day(6))}));
     }
 
+    // A column whose statement type says nothing (a computed column, SQLite)
+    // is typed by all its values: one value of another kind anywhere makes
+    // it text.
+    void columnKindFromItsValues_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("kind");
+        const QVariant date = QStringLiteral("2026-01-05");
+        const QVariant stamp = QStringLiteral("2026-01-05 12:00:00");
+        const int text = int(SpreadsheetColumn::Text);
+        const int number = int(SpreadsheetColumn::Number);
+        const int dateKind = int(SpreadsheetColumn::Date);
+        QTest::newRow("dates as text") << QVariantList{date, QVariant(), stamp} << dateKind;
+        QTest::newRow("a text after the dates") << QVariantList{date, stamp, QStringLiteral("6205")} << text;
+        QTest::newRow("a text before the dates") << QVariantList{QStringLiteral("6205"), date, stamp} << text;
+        QTest::newRow("numbers") << QVariantList{3.5, QVariant(), 12} << number;
+        QTest::newRow("a number as text among numbers") << QVariantList{3.5, 12, QStringLiteral("7")} << text;
+        QTest::newRow("a date among numbers") << QVariantList{3.5, date, 12} << text;
+        QTest::newRow("nothing filled") << QVariantList{QVariant(), QStringLiteral("")} << text;
+    }
+    void columnKindFromItsValues()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(int, kind);
+        QCOMPARE(int(spreadsheetcolumn::ofStatement(QMetaType(), values)), kind);
+    }
+
     // Over seven megabytes the compound file needs more FAT sectors than its
     // header lists, and a sheet has no room beyond 65536 rows.
     void largeSheetAndTheRowLimit()

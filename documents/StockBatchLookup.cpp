@@ -1,10 +1,12 @@
 #include "StockBatchLookup.h"
 
 #include "Database.h"
+#include "KeyTableSearch.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 #include "Rights.h"
 #include "Sql.h"
+#include "StockSchema.h"
 
 #include <QVariant>
 
@@ -93,6 +95,10 @@ QString searchCondition(const Database &db, const QString &text, QVariantList *v
 
 } // namespace
 
+// Past this many models, those matching lie so close together in the listed
+// lots' order that the search alone fills a page as soon.
+constexpr int maxSeekedModels = 1000;
+
 PagedStatement StockBatchLookup::listing(const QString &text) const
 {
     // The order is that of ix_storagedetail_listed, so a page is read off the
@@ -102,6 +108,16 @@ PagedStatement StockBatchLookup::listing(const QString &text) const
     l.select = QStringLiteral("SELECT stockid, model, company, quantity, loanquantity, depot, retail, job, minprice, "
                               "pricecost, inprice, unit, class, pack, stid, stocktime FROM storagedetail");
     l.conditions << searchCondition(m_db, text, &l.values) << QStringLiteral("model IS NOT NULL");
+    // A text found in a few models only: the lots of those models are read
+    // model by model, instead of every listed lot before them.
+    if (const std::optional<QVariantList> models = keysContaining(m_db, lotKeys(), text, maxSeekedModels)) {
+        if (models->isEmpty()) {
+            l.conditions << QStringLiteral("0 = 1");
+        } else {
+            l.conditions << QStringLiteral("model IN (%1)").arg(QStringList(models->size(), QStringLiteral("?")).join(u','));
+            l.values << *models;
+        }
+    }
     l.order = {QStringLiteral("model"), QStringLiteral("stocktime"), QStringLiteral("stockid"), QStringLiteral("stid")};
     l.seekColumns = 1;
     return l;

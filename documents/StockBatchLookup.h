@@ -58,7 +58,8 @@ public:
     // Lots with quantity or lent quantity above 0 whose model or brand
     // contains the text (every such lot for an empty text), ordered by
     // model: the statement and its values, for a list that reads it page by
-    // page, and the statement executed.
+    // page, and the statement executed. Building the statement reads which
+    // models the text may match.
     PagedStatement listing(const QString &text) const;
     QSqlQuery search(const QString &text) const;
     // For the windows whose search fills the total labels: stock total and

@@ -68,8 +68,14 @@ TableDef storagedetail()
 
 } // namespace
 
+KeyTableDef lotKeys()
+{
+    return {QStringLiteral("lotkeys"), QStringLiteral("storagedetail"), {QStringLiteral("model"), QStringLiteral("company")}};
+}
+
 void registerStockTables(SchemaCatalogue &catalogue)
 {
     catalogue.add(storage());
     catalogue.add(storagedetail());
+    catalogue.addKeyTable(lotKeys());
 }

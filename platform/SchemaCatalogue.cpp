@@ -11,6 +11,9 @@
 #include <QSqlRecord>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <optional>
+
 void SchemaCatalogue::add(const TableDef &table)
 {
     Q_ASSERT_X(!find(table.name), "SchemaCatalogue::add", "table listed twice");
@@ -28,6 +31,12 @@ void SchemaCatalogue::addIndex(const QString &table, const IndexDef &index)
         t.indexes.append(index);
         return;
     }
+}
+
+void SchemaCatalogue::addKeyTable(const KeyTableDef &keys)
+{
+    Q_ASSERT_X(find(keys.sourceTable), "SchemaCatalogue::addKeyTable", "source table not listed");
+    m_keyTables.append(keys);
 }
 
 const TableDef *SchemaCatalogue::find(const QString &name) const
@@ -113,23 +122,95 @@ void refuseForeignDatabase(Database &db, const SchemaCatalogue &catalogue)
         throw DbError(notOursText(db, QStringLiteral("其中没有本系统的数据表。")), DbCause::Refused);
 }
 
+namespace {
+
+// Names of what the database holds, by kind, each read once when first asked.
+class ExistingObjects
+{
+public:
+    explicit ExistingObjects(Database &db)
+        : m_db(db)
+    {
+    }
+
+    const QSet<QString> &tables()
+    {
+        if (!m_tables)
+            m_tables = tableNames(m_db);
+        return *m_tables;
+    }
+    // Without a catalogue query for indexes, every index counts as missing;
+    // those dialects create indexes only where absent.
+    bool indexesKnown() const { return !m_db.dialect().indexNamesQuery().isEmpty(); }
+    bool contains(SchemaObject::Kind kind, const QString &name)
+    {
+        const QString key = name.toLower();
+        switch (kind) {
+        case SchemaObject::Kind::Table: return tables().contains(key);
+        case SchemaObject::Kind::Index: return indexesKnown() && names(m_indexes, m_db.dialect().indexNamesQuery()).contains(key);
+        case SchemaObject::Kind::Trigger: return names(m_triggers, m_db.dialect().triggerNamesQuery()).contains(key);
+        }
+        return false;
+    }
+
+private:
+    const QSet<QString> &names(std::optional<QSet<QString>> &cache, const QString &query)
+    {
+        if (!cache)
+            cache = query.isEmpty() ? QSet<QString>() : namesOf(m_db, query);
+        return *cache;
+    }
+
+    Database &m_db;
+    std::optional<QSet<QString>> m_tables, m_indexes, m_triggers;
+};
+
+// A key table, its unique index and its upkeep, where any is missing, and
+// then its filling: a database restored without triggers gets them again
+// with every key of the rows it holds.
+QStringList missingKeyTableStatements(Database &db, const SchemaCatalogue &catalogue, const KeyTableDef &keys,
+                                      ExistingObjects &existing)
+{
+    const SqlDialect &dialect = db.dialect();
+    QList<SchemaObject> upkeep = dialect.keyTableUpkeep(keys);
+    if (upkeep.isEmpty())
+        return {};
+    const TableDef table = keys.table(*catalogue.find(keys.sourceTable));
+    upkeep.prepend({SchemaObject::Kind::Index, keys.uniqueIndexName(), {dialect.createIndex(table.name, table.indexes.first())}});
+    upkeep.prepend({SchemaObject::Kind::Table, table.name, {dialect.createTable(table)}});
+
+    QList<SchemaObject> missing;
+    for (const SchemaObject &object : std::as_const(upkeep))
+        if (!existing.contains(object.kind, object.name))
+            missing << object;
+    const bool optionalMissing = std::any_of(missing.begin(), missing.end(), [](const SchemaObject &o) { return o.optional; });
+    if (optionalMissing && !dialect.textIndexPossibleQuery().isEmpty()
+        && sql::scalar(db, dialect.textIndexPossibleQuery()).toInt() == 0)
+        missing.removeIf([](const SchemaObject &o) { return o.optional; });
+    if (missing.isEmpty())
+        return {};
+    QStringList statements;
+    for (const SchemaObject &object : std::as_const(missing))
+        statements << object.statements;
+    return statements << dialect.refillKeyTable(keys);
+}
+
+} // namespace
+
 QStringList missingSchemaStatements(Database &db, const SchemaCatalogue &catalogue)
 {
     const SqlDialect &dialect = db.dialect();
-    const QSet<QString> tables = tableNames(db);
-    // Without a catalogue query for indexes, every index is written again;
-    // those dialects create indexes only where absent.
-    const bool indexesKnown = !dialect.indexNamesQuery().isEmpty();
-    const QSet<QString> indexes = indexesKnown ? namesOf(db, dialect.indexNamesQuery()) : QSet<QString>();
-
+    ExistingObjects existing(db);
     QStringList statements;
     for (const TableDef &table : catalogue.tables()) {
-        if (!tables.contains(table.name.toLower()))
+        if (!existing.contains(SchemaObject::Kind::Table, table.name))
             statements << dialect.createTable(table);
         for (const IndexDef &index : table.indexes)
-            if (!indexesKnown || !indexes.contains(index.name.toLower()))
+            if (!existing.contains(SchemaObject::Kind::Index, index.name))
                 statements << dialect.createIndex(table.name, index);
     }
+    for (const KeyTableDef &keys : catalogue.keyTables())
+        statements << missingKeyTableStatements(db, catalogue, keys, existing);
     return statements;
 }
 

@@ -19,8 +19,14 @@ public:
     const QList<TableDef> &tables() const { return m_tables; }
     const TableDef *find(const QString &name) const;
 
+    // A key table of a table already added. It is the engine's, not one of
+    // the program's tables: built, kept and filled where the engine can.
+    void addKeyTable(const KeyTableDef &keys);
+    const QList<KeyTableDef> &keyTables() const { return m_keyTables; }
+
 private:
     QList<TableDef> m_tables;
+    QList<KeyTableDef> m_keyTables;
 };
 
 // Refuses a database that holds tables but is not one of ours: none of the

@@ -34,6 +34,24 @@ struct TableDef {
     QStringList columnNames() const;
 };
 
+// The distinct keys of a large table's rows in a small table of their own,
+// kept by triggers as rows are written and never emptied, with an index that
+// finds the keys containing a text where the engine has one. A search for a
+// text inside the large table finds its few keys here first and then seeks
+// along the large table's own index for each. The columns are text columns of
+// that table; a row whose first column is NULL has no key, and NULL in the
+// others is kept as ''.
+struct KeyTableDef {
+    QString name;
+    QString sourceTable;
+    QStringList columns;
+
+    // The key table itself, its columns typed as in the source, with a
+    // unique index over them.
+    TableDef table(const TableDef &source) const;
+    QString uniqueIndexName() const { return QStringLiteral("ux_") + name; }
+};
+
 // Shorthands for writing the catalogue.
 ColumnDef textCol(const QString &name, int length = 0);
 ColumnDef memoCol(const QString &name);

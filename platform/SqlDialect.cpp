@@ -22,6 +22,34 @@ std::unique_ptr<SqlDialect> SqlDialect::forDriver(const QString &driver, const Q
     return std::make_unique<SqliteDialect>();
 }
 
+namespace {
+
+// A row's key as the key table keeps it: NULL in a column after the first
+// becomes ''. row names the row ("new") or is empty for the source's columns.
+QString keyExpressions(const KeyTableDef &keys, const QString &row)
+{
+    QStringList values;
+    for (const QString &c : keys.columns) {
+        const QString column = row.isEmpty() ? c : row + QLatin1Char('.') + c;
+        values << (c == keys.columns.first() ? column : QStringLiteral("COALESCE(") + column + QStringLiteral(", '')"));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+QString sourceKeys(const KeyTableDef &keys)
+{
+    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 IS NOT NULL")
+        .arg(keyExpressions(keys, {}), keys.sourceTable, keys.columns.first());
+}
+
+// A trigram index has nothing to look up for a shorter text.
+bool tooShortForTrigrams(const QString &text)
+{
+    return text.toUcs4().size() < 3;
+}
+
+} // namespace
+
 QString SqlDialect::columnDefinition(const ColumnDef &column) const
 {
     QString sql = column.name + QLatin1Char(' ') + columnType(column);
@@ -208,6 +236,58 @@ QString SqliteDialect::columnNamesQuery() const
                           " WHERE m.type = 'table' AND m.sql NOT LIKE 'CREATE VIRTUAL%'");
 }
 
+QString SqliteDialect::triggerNamesQuery() const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+}
+
+QList<SchemaObject> SqliteDialect::keyTableUpkeep(const KeyTableDef &keys) const
+{
+    using Kind = SchemaObject::Kind;
+    const QString columns = keys.columns.join(QStringLiteral(", "));
+    const QString textIndex = keys.name + QStringLiteral("_text");
+    QStringList newColumns;
+    for (const QString &c : keys.columns)
+        newColumns << QStringLiteral("new.") + c;
+    const QString addKey = QStringLiteral(" WHEN new.%1 IS NOT NULL BEGIN INSERT OR IGNORE INTO %2 (%3) VALUES (%4); END")
+                               .arg(keys.columns.first(), keys.name, columns, keyExpressions(keys, QStringLiteral("new")));
+    return {
+        // FTS5's trigram tokenizer finds a text of three characters or more
+        // anywhere in a value, case folded; the key table holds the values.
+        {Kind::Table, textIndex,
+         {QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', tokenize='trigram')")
+              .arg(textIndex, columns, keys.name)}},
+        {Kind::Trigger, textIndex + QStringLiteral("_add"),
+         {QStringLiteral("CREATE TRIGGER %1_add AFTER INSERT ON %2 BEGIN INSERT INTO %1 (rowid, %3) VALUES (new.rowid, %4); END")
+              .arg(textIndex, keys.name, columns, newColumns.join(QStringLiteral(", ")))}},
+        {Kind::Trigger, keys.name + QStringLiteral("_add"),
+         {QStringLiteral("CREATE TRIGGER %1_add AFTER INSERT ON %2").arg(keys.name, keys.sourceTable) + addKey}},
+        {Kind::Trigger, keys.name + QStringLiteral("_change"),
+         {QStringLiteral("CREATE TRIGGER %1_change AFTER UPDATE OF %3 ON %2").arg(keys.name, keys.sourceTable, columns)
+          + addKey}},
+    };
+}
+
+QStringList SqliteDialect::refillKeyTable(const KeyTableDef &keys) const
+{
+    return {QStringLiteral("INSERT OR IGNORE INTO %1 (%2) ").arg(keys.name, keys.columns.join(QStringLiteral(", ")))
+                + sourceKeys(keys),
+            QStringLiteral("INSERT INTO %1_text (%1_text) VALUES ('rebuild')").arg(keys.name)};
+}
+
+QString SqliteDialect::keysContaining(const KeyTableDef &keys, const QString &text, QVariantList *values) const
+{
+    // LIKE's wildcards have no place in a phrase.
+    if (tooShortForTrigrams(text) || text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')))
+        return {};
+    // A quoted phrase is matched as it stands in any column; the tokenizer
+    // folds every letter's case, LIKE only ASCII's, so it finds a superset.
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    *values << QLatin1Char('"') + phrase + QLatin1Char('"');
+    return QStringLiteral("rowid IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?)").arg(keys.name);
+}
+
 // --- PostgreSQL ---------------------------------------------------------
 
 QString PostgresDialect::columnType(const ColumnDef &column) const
@@ -289,6 +369,68 @@ QString PostgresDialect::columnNamesQuery() const
 QString PostgresDialect::transactionLockStatement() const
 {
     return QStringLiteral("SELECT pg_advisory_xact_lock(?)");
+}
+
+QString PostgresDialect::triggerNamesQuery() const
+{
+    return QStringLiteral("SELECT t.tgname AS name FROM pg_catalog.pg_trigger t"
+                          " JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid"
+                          " WHERE NOT t.tgisinternal"
+                          " AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema())");
+}
+
+QList<SchemaObject> PostgresDialect::keyTableUpkeep(const KeyTableDef &keys) const
+{
+    using Kind = SchemaObject::Kind;
+    const QString columns = keys.columns.join(QStringLiteral(", "));
+    QStringList trigramColumns;
+    for (const QString &c : keys.columns)
+        trigramColumns << c + QStringLiteral(" gin_trgm_ops");
+    return {
+        // pg_trgm's index serves ILIKE '%text%' for texts of three characters
+        // and more; without it the key table is read whole, which is small.
+        {Kind::Index, QStringLiteral("ix_%1_text").arg(keys.name),
+         {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+          QStringLiteral("CREATE INDEX ix_%1_text ON %1 USING gin (%2)")
+              .arg(keys.name, trigramColumns.join(QStringLiteral(", ")))},
+         true},
+        // A key another session is adding waits for that session's end; two
+        // postings adding the same two new keys in opposite orders deadlock,
+        // and the one the server stops runs again (runTransaction).
+        {Kind::Trigger, keys.name + QStringLiteral("_add"),
+         {QStringLiteral("CREATE OR REPLACE FUNCTION %1_add() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF NEW.%2 IS NOT NULL THEN INSERT INTO %1 (%3) VALUES (%4) ON CONFLICT DO NOTHING; END IF; "
+                         "RETURN NULL; END $$")
+              .arg(keys.name, keys.columns.first(), columns, keyExpressions(keys, QStringLiteral("NEW"))),
+          QStringLiteral("CREATE TRIGGER %1_add AFTER INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_add()")
+              .arg(keys.name, columns, keys.sourceTable)}},
+    };
+}
+
+QStringList PostgresDialect::refillKeyTable(const KeyTableDef &keys) const
+{
+    return {QStringLiteral("INSERT INTO %1 (%2) ").arg(keys.name, keys.columns.join(QStringLiteral(", ")))
+            + sourceKeys(keys) + QStringLiteral(" ON CONFLICT DO NOTHING")};
+}
+
+QString PostgresDialect::textIndexPossibleQuery() const
+{
+    // pg_trgm is a trusted extension: whoever may create in the database may
+    // add it.
+    return QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_available_extensions WHERE name = 'pg_trgm'"
+                          " AND (installed_version IS NOT NULL OR has_database_privilege(current_database(), 'CREATE'))");
+}
+
+QString PostgresDialect::keysContaining(const KeyTableDef &keys, const QString &text, QVariantList *values) const
+{
+    if (tooShortForTrigrams(text))
+        return {};
+    QStringList matches;
+    for (const QString &c : keys.columns) {
+        matches << likeInsensitive(c, QStringLiteral("?"));
+        *values << QLatin1Char('%') + text + QLatin1Char('%');
+    }
+    return QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 // --- ODBC ---------------------------------------------------------------

@@ -18,6 +18,17 @@ struct SessionLimits {
     int busySeconds = 0;      // SQLite: waiting for another writer
 };
 
+// A database object built beside the catalogue's tables, found by its kind
+// and name in the engine's own catalogue.
+struct SchemaObject {
+    enum class Kind { Table, Index, Trigger };
+    Kind kind = Kind::Table;
+    QString name;
+    QStringList statements; // that build it
+    // Built only where SqlDialect::textIndexPossibleQuery says it can be.
+    bool optional = false;
+};
+
 // The few things in which the engines differ. Everything else is portable SQL
 // with bound parameters.
 class SqlDialect
@@ -85,6 +96,25 @@ public:
     virtual QString indexNamesQuery() const { return {}; }
     // The same for columns: "table_name" and "name" of every column.
     virtual QString columnNamesQuery() const { return {}; }
+    // The same for triggers.
+    virtual QString triggerNamesQuery() const { return {}; }
+
+    // What keeps a key table filled as its source's rows are written, and
+    // its text index; empty where the engine keeps no key tables.
+    virtual QList<SchemaObject> keyTableUpkeep(const KeyTableDef &) const { return {}; }
+    // Fills a key table from its source's rows and brings its text index up
+    // to date, after any of its upkeep was missing.
+    virtual QStringList refillKeyTable(const KeyTableDef &) const { return {}; }
+    // One row, one value: whether the optional upkeep can be built here.
+    virtual QString textIndexPossibleQuery() const { return {}; }
+    // The condition on a key table for its keys in which a column matches
+    // likeInsensitive(column, "%text%"), or for a superset of them; empty
+    // where the key table cannot serve the text.
+    virtual QString keysContaining(const KeyTableDef &, const QString & /*text*/, QVariantList * /*values*/) const
+    {
+        return {};
+    }
+
     // Inside a write transaction: waits for the lock of a bound key and holds
     // it until the transaction ends. Empty where beginning a write transaction
     // already keeps other writers out.
@@ -106,6 +136,10 @@ public:
     QString tableNamesQuery() const override;
     QString indexNamesQuery() const override;
     QString columnNamesQuery() const override;
+    QString triggerNamesQuery() const override;
+    QList<SchemaObject> keyTableUpkeep(const KeyTableDef &keys) const override;
+    QStringList refillKeyTable(const KeyTableDef &keys) const override;
+    QString keysContaining(const KeyTableDef &keys, const QString &text, QVariantList *values) const override;
 };
 
 class PostgresDialect : public SqlDialect
@@ -119,6 +153,11 @@ public:
     QString tableNamesQuery() const override;
     QString indexNamesQuery() const override;
     QString columnNamesQuery() const override;
+    QString triggerNamesQuery() const override;
+    QList<SchemaObject> keyTableUpkeep(const KeyTableDef &keys) const override;
+    QStringList refillKeyTable(const KeyTableDef &keys) const override;
+    QString textIndexPossibleQuery() const override;
+    QString keysContaining(const KeyTableDef &keys, const QString &text, QVariantList *values) const override;
     QString transactionLockStatement() const override;
     QString connectOptions(const SessionLimits &limits) const override;
     QStringList limitStatements(const SessionLimits &limits) const override;

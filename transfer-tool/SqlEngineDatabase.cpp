@@ -40,6 +40,7 @@ struct RawIndex {
     bool primary = false;
     QString expression;    // the whole key expression of an expression index
     QString condition;
+    QString accessMethod;  // empty for btree
     QStringList columns;   // empty entries stand for expressions
 };
 
@@ -142,8 +143,11 @@ public:
         QStringList names;
         try {
             if (isSqlite()) {
-                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+                // Ordinary tables only: a virtual table (FTS5) cannot be made
+                // from its columns, and its shadow tables belong to it.
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                                              "AND type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                              "ORDER BY name"));
                 while (q.next())
                     names << q.value(QStringLiteral("name")).toString();
             } else if (isPostgres()) {
@@ -318,9 +322,10 @@ private:
             QSqlQuery q = sql::exec(*m_db, QStringLiteral(
                 "SELECT i.relname AS index_name, x.indisunique AS is_unique, x.indisprimary AS is_primary, "
                 "pg_get_expr(x.indexprs, x.indrelid) AS expr, pg_get_expr(x.indpred, x.indrelid) AS pred, "
-                "a.attname AS column_name "
+                "a.attname AS column_name, am.amname AS access_method "
                 "FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
                 "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_class i ON i.oid = x.indexrelid "
+                "JOIN pg_am am ON am.oid = i.relam "
                 "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, ord) "
                 "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum "
                 "WHERE n.nspname = current_schema() AND c.relname = ? "
@@ -334,6 +339,9 @@ private:
                     ix.primary = q.value(QStringLiteral("is_primary")).toBool();
                     ix.expression = q.value(QStringLiteral("expr")).toString();
                     ix.condition = q.value(QStringLiteral("pred")).toString();
+                    const QString method = q.value(QStringLiteral("access_method")).toString();
+                    if (method != QLatin1String("btree"))
+                        ix.accessMethod = method;
                     list << ix;
                 }
                 list.last().columns << q.value(QStringLiteral("column_name")).toString();
@@ -514,6 +522,7 @@ private:
             ix.subset = !r.condition.isEmpty();
             ix.expression = r.columns.contains(QString());
             ix.keyExpression = r.expression;
+            ix.accessMethod = r.accessMethod;
             for (const QString &column : r.columns)
                 if (!column.isEmpty() && ix.keyFields.size() < maxKeyFields)
                     ix.keyFields << numberOf(s.fields, column);

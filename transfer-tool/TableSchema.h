@@ -37,6 +37,9 @@ struct IndexDesc {
     QList<int> keyFields;    // field numbers, at most maxKeyFields
     QString keyExpression;
     QString keyCondition;
+    // How a server searches the index when not by an ordinary (btree) key,
+    // e.g. "gin"; empty for every ordinary index.
+    QString accessMethod;
     bool caseInsensitive = false;
     int blockSize = 0;
 };

@@ -56,6 +56,15 @@ QString partialCondition(const SqlForms &target, const QString &condition)
     return out.trimmed();
 }
 
+// A search structure (gin, gist, ...) is never rebuilt as an ordinary
+// index on its columns: it would search otherwise, and a program that finds
+// it by its name would take it for its own.
+[[noreturn]] void noOtherIndexMethods(const IndexDesc &ix, const QString &table)
+{
+    unsupported(QStringLiteral("Index %1 of table %2 is a %3 index; only btree indexes are copied")
+                    .arg(ix.name, table, ix.accessMethod));
+}
+
 } // namespace
 
 TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema)
@@ -250,6 +259,8 @@ void TableSteps::AddTargetIndex(int t, int k)
     const EngineState &s = m_engine.state();
     TTableMapping &m = m_schema.TableMappings[t];
     IndexDesc &ix = m.TgtIndexes[k];
+    if (!ix.accessMethod.isEmpty())
+        noOtherIndexMethods(ix, m.TgtDisplayName);
     if (ix.keyFields.isEmpty())
         return;
     if (ix.keyFields.contains(0))

@@ -37,6 +37,42 @@ void addLots(Database &db, const QString &tag, int count, int models, int quanti
                    count);
 }
 
+// The lots a search lists, as the plain condition finds them: listed, model
+// or brand containing the text, in the list's order.
+QStringList lotsContaining(Database &db, const QString &text)
+{
+    const QString pattern = u"%"_s + text + u"%"_s;
+    QSqlQuery q = sql::exec(db,
+                            u"SELECT stockid, stid FROM storagedetail WHERE (quantity > 0 OR loanquantity > 0) "
+                            "AND model IS NOT NULL AND ("_s
+                                + db.dialect().likeInsensitive(u"model"_s, u"?"_s) + u" OR "_s
+                                + db.dialect().likeInsensitive(u"company"_s, u"?"_s)
+                                + u") ORDER BY model, stocktime, stockid, stid"_s,
+                            {pattern, pattern});
+    QStringList lots;
+    while (q.next())
+        lots << q.value(0).toString() + u'/' + q.value(1).toString();
+    return lots;
+}
+
+QStringList lotsListed(Database &db, const StockBatchLookup &lookup, const QString &text)
+{
+    QSqlQuery q = lookup.search(text);
+    QStringList lots;
+    while (q.next())
+        lots << q.value(u"stockid"_s).toString() + u'/' + q.value(u"stid"_s).toString();
+    Q_UNUSED(db);
+    return lots;
+}
+
+void addLot(Database &db, const QString &stockid, const QVariant &model, const QVariant &company, int quantity)
+{
+    sql::exec(db,
+              u"INSERT INTO storagedetail (stockid, stid, model, company, depot, quantity, loanquantity, pricecost, "
+              "stocktime) VALUES (?, 1, ?, ?, '一号库', ?, 0, 10, '2024-01-01')"_s,
+              {stockid, model, company, quantity});
+}
+
 class NoLines : public LineTarget
 {
 public:
@@ -103,6 +139,81 @@ private slots:
             seen.insert(stockid + key.last());
         }
         QCOMPARE(seen.size(), 340); // no lot twice
+    }
+
+    // A search lists exactly the lots whose model or brand holds the text,
+    // whether their models are found through the lots' key table or not:
+    // lots written before the key table existed (a database restored without
+    // its triggers), after it, with a model changed later, by brand only,
+    // with no brand; texts too short for it, with LIKE's wildcards, quotes,
+    // in other case, in Chinese.
+    void searchListsWhatTheConditionFinds_data() { testdb::addEngineRows(); }
+    void searchListsWhatTheConditionFinds()
+    {
+        SchemaCatalogue withoutKeys;
+        for (const TableDef &table : kStockTables.tables())
+            withoutKeys.add(table);
+        TESTDB_OPEN_SCHEMA(scratch, withoutKeys);
+        addLot(db, u"before1"_s, u"6205-ZZ"_s, u"SKF"_s, 5);
+        addLot(db, u"before2"_s, u"6205-2RS"_s, u"哈尔滨轴承"_s, 3);
+        addLot(db, u"emptied"_s, u"6206-ZZ"_s, u"SKF"_s, 0);
+        addLot(db, u"nobrand"_s, u"NU 310 ECP"_s, QVariant(), 2);
+        ensureSchema(db, kStockTables);
+        QCOMPARE(missingSchemaStatements(db, kStockTables), QStringList());
+        addLot(db, u"after1"_s, u"6205-zz"_s, u"NSK"_s, 1);
+        addLot(db, u"after2"_s, u"32021 X/Q"_s, u"FAG 100%"_s, 4);
+        addLot(db, u"after3"_s, u"22_30\\"_s, u"TIMKEN \"quoted\""_s, 4);
+        addLot(db, u"renamed"_s, u"7000"_s, u"INA"_s, 6);
+        sql::exec(db, u"UPDATE storagedetail SET model = '7312 BECBM', company = 'SNR' WHERE stockid = 'renamed'"_s);
+        addLots(db, u"many"_s, 200, 100, 1, 0);
+
+        const StockBatchLookup lookup(db, StockBatchLookup::Scope::ModelAndBrand);
+        const QStringList texts{u""_s,       u"62"_s,        u"6205"_s,      u"6205-ZZ"_s, u"205-z"_s,  u"skf"_s,
+                                u"nsk"_s,    u"轴承"_s,      u"哈尔滨轴承"_s, u"NU 310"_s,  u"100%"_s,   u"2_3"_s,
+                                u"30\\"_s,  u"\"quoted"_s, u"7312"_s,      u"SNR"_s,     u"7000"_s,   u"INA"_s,
+                                u"M1005"_s,  u"M10"_s,       u"none"_s,      u"ZZZZ"_s};
+        for (const QString &text : texts) {
+            const QStringList expected = lotsContaining(db, text);
+            QCOMPARE(lotsListed(db, lookup, text), expected);
+            PagedQueryModel list(db);
+            list.setStatement(lookup.listing(text));
+            while (list.canFetchMore({}))
+                list.fetchMore({});
+            QVERIFY2(list.rowCount() == expected.size(), qPrintable(text));
+        }
+        QCOMPARE(lotsListed(db, lookup, u"7312"_s), QStringList{u"renamed/1"_s});
+        QCOMPARE(lotsListed(db, lookup, u"nsk"_s), QStringList{u"after1/1"_s});
+    }
+
+    // The first page of a text found in one model reads that model's lots,
+    // not the listed lots of every model before it.
+    void searchSeeksTheMatchingModels_data() { testdb::addEngineRows(); }
+    void searchSeeksTheMatchingModels()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, kStockTables);
+        addLots(db, u"open"_s, 600, 300, 5, 0);
+        const StockBatchLookup lookup(db, StockBatchLookup::Scope::ModelBrandAndWarehouse);
+        const auto reads = [&] {
+            rowsread::Counter counter(db);
+            PagedQueryModel list(db);
+            list.setStatement(lookup.listing(u"M10300"_s));
+            if (list.rowCount() != 2)
+                return qint64(-1);
+            return counter.rowsRead();
+        };
+        rowsread::analyze(db);
+        const qint64 few = reads();
+        QVERIFY(few > 0);
+        // Many listed lots of a few models before it in the list's order.
+        rowsread::fill(db, u"storagedetail"_s,
+                       u"stockid, stid, model, company, depot, quantity, loanquantity, pricecost, stocktime"_s,
+                       u"'ST_earlier', n, 'A' || CAST(10001 + n % 5 AS VARCHAR(10)), 'SKF', '一号库', 5, 0, 10, '2024-01-01'"_s,
+                       30000);
+        rowsread::analyze(db);
+        const qint64 many = reads();
+        qInfo("few %lld many %lld", few, many);
+        QVERIFY2(many > 0 && many <= few * 2,
+                 qPrintable(u"%1 read with a few listed lots before the model, %2 with many"_s.arg(few).arg(many)));
     }
 
     // The work of the first page and of a pick's totals stays alike when the

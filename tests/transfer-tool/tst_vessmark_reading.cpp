@@ -22,7 +22,8 @@ using namespace vesstest;
 
 // How a source is reached and read: a statement limit meant for postings,
 // one database under two spellings, names PostgreSQL keeps in upper case,
-// a WAL file in a folder its reader cannot write.
+// a WAL file in a folder its reader cannot write, an engine's own search
+// structures beside a table.
 namespace {
 
 #define REQUIRE_READY(scratch)                                                                     \
@@ -115,6 +116,8 @@ private slots:
     void walFileInAFolderItsReaderCannotWrite();
     void damagedSqliteSourceIsRefusedByName_data();
     void damagedSqliteSourceIsRefusedByName();
+    void substringSearchStaysBehind_data();
+    void substringSearchStaysBehind();
 };
 
 void TestVessmarkReading::aReadLongerThanTheStatementLimitIsMoved_data()
@@ -391,6 +394,65 @@ void TestVessmarkReading::damagedSqliteSourceIsRefusedByName()
     const QString refusal = moved.failure + failedSteps(moved).join(QLatin1Char('\n'));
     QVERIFY2(refusal.contains(QDir::toNativeSeparators(sourcePath)), qPrintable(refusal));
     QCOMPARE(hashes(dir.path()).value(QStringLiteral("pelodrin.db")), before.value(QStringLiteral("pelodrin.db")));
+}
+
+void TestVessmarkReading::substringSearchStaysBehind_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("engine");  // the target's
+    for (const char *from : {"sqlite", "postgres"})
+        for (const char *to : {"sqlite", "postgres"})
+            QTest::addRow("%s to %s", from, to) << QString::fromLatin1(from) << QString::fromLatin1(to);
+}
+
+// A key table with a substring search beside it, as Pelodrin keeps its lots'
+// keys: on SQLite an FTS5 trigram table (a virtual table and its shadow
+// tables), on PostgreSQL a GIN trigram index. The table, its rows and its
+// btree index arrive; the search arrives in no form, and a GIN index's row
+// in the report says so.
+void TestVessmarkReading::substringSearchStaysBehind()
+{
+    QFETCH(QString, source);
+    TESTDB_OPEN(to);
+    testdb::Scratch from(source);
+    REQUIRE_READY(from);
+    Database &db = from.db();
+    sql::exec(db, QStringLiteral("CREATE TABLE lotkeys (model varchar(40) PRIMARY KEY, company varchar(40))"));
+    sql::exec(db, QStringLiteral("CREATE INDEX lotkeys_company ON lotkeys (company)"));
+    sql::exec(db, QStringLiteral("INSERT INTO lotkeys VALUES ('6204-2RS', '华东机电'), ('NU 310', 'Müller')"));
+    QStringList refused;
+    if (source == QLatin1String("sqlite")) {
+        sql::exec(db, QStringLiteral("CREATE VIRTUAL TABLE lotkeys_text USING fts5(model, company, content='lotkeys', tokenize='trigram')"));
+        sql::exec(db, QStringLiteral("INSERT INTO lotkeys_text (lotkeys_text) VALUES ('rebuild')"));
+        QCOMPARE(sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'lotkeys_text%'")).toInt(), 5);
+    } else {
+        sql::exec(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+        sql::exec(db, QStringLiteral("CREATE INDEX ix_lotkeys_text ON lotkeys USING gin (model gin_trgm_ops, company gin_trgm_ops)"));
+        refused << QStringLiteral("Create Index|ix_lotkeys_text|Index ix_lotkeys_text of table lotkeys is a gin index; "
+                                  "only btree indexes are copied: not supported");
+    }
+
+    QTemporaryDir dir;
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {aliasOn(QStringLiteral("Source"), from), aliasOn(QStringLiteral("Target"), to)});
+    const TransferResult moved = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
+    QVERIFY2(moved.failure.isEmpty(), qPrintable(moved.failure));
+    QCOMPARE(failedSteps(moved), refused);
+
+    const bool sqliteTarget = to.engine() == QLatin1String("sqlite");
+    const auto targetRows = [&](const QString &sqliteSelect, const QString &postgresSelect) {
+        return sqliteTarget ? sqliteRows(to.params().databaseName, sqliteSelect) : testdb::rowTexts(to.db(), postgresSelect);
+    };
+    QCOMPARE(targetRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"),
+                        QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()")),
+             QStringList{QStringLiteral("lotkeys")});
+    QCOMPARE(targetRows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+                        QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+                                       "AND indexname <> 'lotkeys_pkey'")),
+             QStringList{sqliteTarget ? QStringLiteral("lotkeys_company|CREATE INDEX lotkeys_company ON lotkeys (company)")
+                                      : QStringLiteral("lotkeys_company|CREATE INDEX lotkeys_company ON public.lotkeys USING btree (company)")});
+    const QString keys = QStringLiteral("SELECT model, company FROM lotkeys ORDER BY model");
+    QCOMPARE(targetRows(keys, keys), QStringList({"6204-2RS|华东机电", "NU 310|Müller"}));
 }
 
 QTEST_MAIN(TestVessmarkReading)

@@ -383,34 +383,37 @@ QList<SchemaObject> PostgresDialect::keyTableUpkeep(const KeyTableDef &keys) con
 {
     using Kind = SchemaObject::Kind;
     const QString columns = keys.columns.join(QStringLiteral(", "));
-    QStringList trigramColumns;
-    for (const QString &c : keys.columns)
-        trigramColumns << c + QStringLiteral(" gin_trgm_ops");
-    return {
-        // pg_trgm's index serves ILIKE '%text%' for texts of three characters
-        // and more; without it the key table is read whole, which is small.
-        {Kind::Index, QStringLiteral("ix_%1_text").arg(keys.name),
-         {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
-          QStringLiteral("CREATE INDEX ix_%1_text ON %1 USING gin (%2)")
-              .arg(keys.name, trigramColumns.join(QStringLiteral(", ")))},
-         true},
-        // A key another session is adding waits for that session's end; two
-        // postings adding the same two new keys in opposite orders deadlock,
-        // and the one the server stops runs again (runTransaction).
-        {Kind::Trigger, keys.name + QStringLiteral("_add"),
-         {QStringLiteral("CREATE OR REPLACE FUNCTION %1_add() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                         "IF NEW.%2 IS NOT NULL THEN INSERT INTO %1 (%3) VALUES (%4) ON CONFLICT DO NOTHING; END IF; "
-                         "RETURN NULL; END $$")
-              .arg(keys.name, keys.columns.first(), columns, keyExpressions(keys, QStringLiteral("NEW"))),
-          QStringLiteral("CREATE TRIGGER %1_add AFTER INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_add()")
-              .arg(keys.name, columns, keys.sourceTable)}},
-    };
+    QList<SchemaObject> upkeep;
+    // pg_trgm's index serves ILIKE '%text%' for texts of three characters
+    // and more; one per column, so that the planner ORs their bitmaps.
+    // Without them the key table is read whole, which is small.
+    for (const QString &c : keys.columns) {
+        const QString index = QStringLiteral("ix_%1_%2_text").arg(keys.name, c);
+        upkeep.append({Kind::Index, index,
+                       {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+                        QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)").arg(index, keys.name, c)},
+                       true});
+    }
+    // A key another session is adding waits for that session's end; two
+    // postings adding the same two new keys in opposite orders deadlock,
+    // and the one the server stops runs again (runTransaction).
+    upkeep.append({Kind::Trigger, keys.name + QStringLiteral("_add"),
+                   {QStringLiteral("CREATE OR REPLACE FUNCTION %1_add() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                   "IF NEW.%2 IS NOT NULL THEN INSERT INTO %1 (%3) VALUES (%4) ON CONFLICT DO NOTHING; "
+                                   "END IF; RETURN NULL; END $$")
+                        .arg(keys.name, keys.columns.first(), columns, keyExpressions(keys, QStringLiteral("NEW"))),
+                    QStringLiteral("CREATE TRIGGER %1_add AFTER INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
+                                   "%1_add()")
+                        .arg(keys.name, columns, keys.sourceTable)}});
+    return upkeep;
 }
 
 QStringList PostgresDialect::refillKeyTable(const KeyTableDef &keys) const
 {
+    // The planner's statistics at once, for it to take the text indexes.
     return {QStringLiteral("INSERT INTO %1 (%2) ").arg(keys.name, keys.columns.join(QStringLiteral(", ")))
-            + sourceKeys(keys) + QStringLiteral(" ON CONFLICT DO NOTHING")};
+                + sourceKeys(keys) + QStringLiteral(" ON CONFLICT DO NOTHING"),
+            QStringLiteral("ANALYZE ") + keys.name};
 }
 
 QString PostgresDialect::textIndexPossibleQuery() const

@@ -55,14 +55,28 @@ QStringList lotsContaining(Database &db, const QString &text)
     return lots;
 }
 
-QStringList lotsListed(Database &db, const StockBatchLookup &lookup, const QString &text)
+QStringList lotsListed(const StockBatchLookup &lookup, const QString &text)
 {
     QSqlQuery q = lookup.search(text);
     QStringList lots;
     while (q.next())
         lots << q.value(u"stockid"_s).toString() + u'/' + q.value(u"stid"_s).toString();
-    Q_UNUSED(db);
     return lots;
+}
+
+// Rows the engine read for a piece of work, -1 when the work went wrong.
+template <typename Work>
+qint64 rowsReadBy(Database &db, Work work)
+{
+    rowsread::Counter counter(db);
+    return work() ? counter.rowsRead() : -1;
+}
+
+// The work read about as much on the grown database as on the small one.
+bool readsAlike(qint64 few, qint64 many)
+{
+    qInfo("few %lld many %lld", few, many);
+    return few > 0 && many > 0 && many <= few * 2;
 }
 
 void addLot(Database &db, const QString &stockid, const QVariant &model, const QVariant &company, int quantity)
@@ -174,15 +188,15 @@ private slots:
                                 u"M1005"_s,  u"M10"_s,       u"none"_s,      u"ZZZZ"_s};
         for (const QString &text : texts) {
             const QStringList expected = lotsContaining(db, text);
-            QCOMPARE(lotsListed(db, lookup, text), expected);
+            QCOMPARE(lotsListed(lookup, text), expected);
             PagedQueryModel list(db);
             list.setStatement(lookup.listing(text));
             while (list.canFetchMore({}))
                 list.fetchMore({});
             QVERIFY2(list.rowCount() == expected.size(), qPrintable(text));
         }
-        QCOMPARE(lotsListed(db, lookup, u"7312"_s), QStringList{u"renamed/1"_s});
-        QCOMPARE(lotsListed(db, lookup, u"nsk"_s), QStringList{u"after1/1"_s});
+        QCOMPARE(lotsListed(lookup, u"7312"_s), QStringList{u"renamed/1"_s});
+        QCOMPARE(lotsListed(lookup, u"nsk"_s), QStringList{u"after1/1"_s});
     }
 
     // The first page of a text found in one model reads that model's lots,
@@ -194,26 +208,21 @@ private slots:
         addLots(db, u"open"_s, 600, 300, 5, 0);
         const StockBatchLookup lookup(db, StockBatchLookup::Scope::ModelBrandAndWarehouse);
         const auto reads = [&] {
-            rowsread::Counter counter(db);
-            PagedQueryModel list(db);
-            list.setStatement(lookup.listing(u"M10300"_s));
-            if (list.rowCount() != 2)
-                return qint64(-1);
-            return counter.rowsRead();
+            return rowsReadBy(db, [&] {
+                PagedQueryModel list(db);
+                list.setStatement(lookup.listing(u"M10300"_s));
+                return list.rowCount() == 2;
+            });
         };
         rowsread::analyze(db);
         const qint64 few = reads();
-        QVERIFY(few > 0);
         // Many listed lots of a few models before it in the list's order.
         rowsread::fill(db, u"storagedetail"_s,
                        u"stockid, stid, model, company, depot, quantity, loanquantity, pricecost, stocktime"_s,
                        u"'ST_earlier', n, 'A' || CAST(10001 + n % 5 AS VARCHAR(10)), 'SKF', '一号库', 5, 0, 10, '2024-01-01'"_s,
                        30000);
         rowsread::analyze(db);
-        const qint64 many = reads();
-        qInfo("few %lld many %lld", few, many);
-        QVERIFY2(many > 0 && many <= few * 2,
-                 qPrintable(u"%1 read with a few listed lots before the model, %2 with many"_s.arg(few).arg(many)));
+        QVERIFY(readsAlike(few, reads()));
     }
 
     // The work of the first page and of a pick's totals stays alike when the
@@ -225,14 +234,12 @@ private slots:
         addLots(db, u"open"_s, 600, 300, 5, 0);
         const StockBatchLookup lookup(db, StockBatchLookup::Scope::ModelBrandAndWarehouse);
         const auto reads = [&] {
-            rowsread::Counter counter(db);
-            PagedQueryModel list(db);
-            const PagedStatement listing = lookup.listing(QString());
-            list.setStatement(listing);
-            const StockBatchLookup::Pick pick = lookup.pick(list.record(0));
-            if (!pick.found || pick.totals.stock != 10)
-                return qint64(-1);
-            return counter.rowsRead();
+            return rowsReadBy(db, [&] {
+                PagedQueryModel list(db);
+                list.setStatement(lookup.listing(QString()));
+                const StockBatchLookup::Pick pick = lookup.pick(list.record(0));
+                return pick.found && pick.totals.stock == 10;
+            });
         };
         addLots(db, u"old1"_s, 10, 300, 0, 0);
         rowsread::analyze(db);

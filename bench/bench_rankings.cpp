@@ -100,14 +100,18 @@ int main(int argc, char *argv[])
                 // One untimed run of each fills the caches alike.
                 const qsizetype groups = bareSql(db, *setup, from, to);
                 RankingQuery(db, *setup).read(from, to);
+                // As the ranking window does: the column types from the
+                // statement, then the ranks, cells and export kinds.
+                const auto rankAsTheWindow = [&] {
+                    ColumnTypes types;
+                    const QList<QVariantMap> rows = RankingQuery(db, *setup).read(from, to, &types);
+                    RankingQuery::rank(*setup, rows, std::nullopt, RankingQuery::dayCount(from, to), types);
+                };
                 QList<double> bare;
                 QList<double> ranked;
                 for (int i = 0; i < *runs; ++i) {
                     bare << timed([&] { bareSql(db, *setup, from, to); });
-                    ranked << timed([&] {
-                        const QList<QVariantMap> rows = RankingQuery(db, *setup).read(from, to);
-                        RankingQuery::rank(*setup, rows, std::nullopt, RankingQuery::dayCount(from, to));
-                    });
+                    ranked << timed(rankAsTheWindow);
                 }
                 const double b = medianMs(bare);
                 const double r = medianMs(ranked);

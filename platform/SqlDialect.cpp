@@ -419,9 +419,12 @@ QStringList PostgresDialect::refillKeyTable(const KeyTableDef &keys) const
 QString PostgresDialect::textIndexPossibleQuery() const
 {
     // pg_trgm is a trusted extension: whoever may create in the database may
-    // add it.
+    // add it. Added already, its operator class must be on the search path.
     return QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_available_extensions WHERE name = 'pg_trgm'"
-                          " AND (installed_version IS NOT NULL OR has_database_privilege(current_database(), 'CREATE'))");
+                          " AND CASE WHEN installed_version IS NULL"
+                          " THEN has_database_privilege(current_database(), 'CREATE')"
+                          " ELSE EXISTS (SELECT 1 FROM pg_catalog.pg_opclass"
+                          " WHERE opcname = 'gin_trgm_ops' AND pg_catalog.pg_opclass_is_visible(oid)) END");
 }
 
 QString PostgresDialect::keysContaining(const KeyTableDef &keys, const QString &text, QVariantList *values) const

@@ -199,6 +199,23 @@ private slots:
         QCOMPARE(lotsListed(lookup, u"nsk"_s), QStringList{u"after1/1"_s});
     }
 
+    // A server whose trigram extension was added in a schema the program's
+    // user does not search: the start builds the rest without a text index,
+    // and the search reads the key table whole.
+    void startsWithTheTrigramClassOutOfReach()
+    {
+        TESTDB_OPEN_POSTGRES(scratch);
+        Database &db = scratch.db();
+        sql::exec(db, u"CREATE SCHEMA elsewhere"_s);
+        sql::exec(db, u"CREATE EXTENSION pg_trgm SCHEMA elsewhere"_s);
+        ensureSchema(db, kStockTables);
+        QCOMPARE(missingSchemaStatements(db, kStockTables), QStringList());
+        addLot(db, u"late"_s, u"6205-ZZ"_s, u"SKF"_s, 5);
+        addLots(db, u"many"_s, 100, 50, 1, 0);
+        const StockBatchLookup lookup(db, StockBatchLookup::Scope::ModelAndBrand);
+        QCOMPARE(lotsListed(lookup, u"205-z"_s), QStringList{u"late/1"_s});
+    }
+
     // The first page of a text found in one model reads that model's lots,
     // not the listed lots of every model before it.
     void searchSeeksTheMatchingModels_data() { testdb::addEngineRows(); }

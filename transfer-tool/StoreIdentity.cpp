@@ -169,33 +169,33 @@ StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
     return {};
 }
 
-bool StoreIdentity::oneStore(EngineDatabase &source, EngineDatabase &target)
+StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase &target)
 {
+    const auto of = [](bool same) { return same ? Match::Same : Match::Other; };
     Database *from = source.sqlDatabase();
     Database *to = target.sqlDatabase();
     if (!from || !to)
-        return ofOpen(source).sameAs(ofOpen(target));
+        return of(ofOpen(source).sameAs(ofOpen(target)));
     if (from->dialect().name() != to->dialect().name())
-        return false;
+        return Match::Other;
     const QStringList a = ofConnection(*from);
     const QStringList b = ofConnection(*to);
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
         if (!a.at(i).isEmpty() && !b.at(i).isEmpty())
-            return a.at(i) == b.at(i);
+            return of(a.at(i) == b.at(i));
     const DriverDesc *row = drivers::ofDialect(from->dialect().name());
     if (!row || row->sql.fileDatabase)
-        return false;
+        return Match::Other;
     if (row->sql.catalogue == SqlForms::Catalogue::Postgres)
         if (const std::optional<bool> seen = lockSeenAcross(*from, *to))
-            return *seen;
-    // Nothing tells: rather refuse than empty the source. Where the alias
-    // names no host (a data source behind ODBC), its name is all there is.
+            return of(*seen);
+    // Where the alias names no host (a data source behind ODBC), its name is all there is.
     const auto host = [&](const Database &db) {
         return row->sql.libpqDefaults ? orEnvironment(db.params().serverName, "PGHOST") : db.params().serverName.trimmed();
     };
     if (!row->sql.libpqDefaults && (host(*from).isEmpty() || host(*to).isEmpty()))
-        return false;
-    return hosts::mayBeOneMachine(host(*from), host(*to));
+        return Match::Other;
+    return hosts::mayBeOneMachine(host(*from), host(*to)) ? Match::Untold : Match::Other;
 }
 
 bool StoreIdentity::sameAs(const StoreIdentity &other) const

@@ -35,11 +35,12 @@ public:
     // database's oid; SQL Server's database GUID; a SQLite file's device and
     // inode.
     static QStringList ofConnection(Database &db);
-    // True when the two open databases are one: SQL databases by the surest
+    enum class Match { Other, Same, Untold };
+    // Whether the two open databases are one: SQL databases by the surest
     // answer both connections give, else (PostgreSQL) by a lock taken on one
-    // seen from the other; where nothing tells, servers whose hosts may be
-    // one machine are taken as one. Directories by device and inode.
-    static bool oneStore(EngineDatabase &source, EngineDatabase &target);
+    // seen from the other; Untold where nothing tells and the servers' hosts
+    // may be one machine. Directories by device and inode.
+    static Match match(EngineDatabase &source, EngineDatabase &target);
 
 private:
     enum class Kind { None, File, Directory, Server };

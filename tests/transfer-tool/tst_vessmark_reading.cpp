@@ -278,20 +278,25 @@ void TestVessmarkReading::aServerThatWillNotSayWhoItIsIsToldOrRefused_data()
 {
     QTest::addColumn<QStringList>("revoked");   // functions taken from PUBLIC in the source's database
     QTest::addColumn<bool>("startTold");        // the ordinary user may read the postmaster's start
-    QTest::newRow("system identifier") << QStringList{"pg_control_system()"} << true;
-    QTest::newRow("start time too") << QStringList{"pg_control_system()", "pg_postmaster_start_time()"} << false;
-    QTest::newRow("locks too") << QStringList{"pg_control_system()", "pg_postmaster_start_time()", "pg_lock_status()"} << false;
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("system identifier") << QStringList{"pg_control_system()"} << true << text(5300);
+    QTest::newRow("start time too") << QStringList{"pg_control_system()", "pg_postmaster_start_time()"} << false << text(5300);
+    // Nothing tells: both hosts are this machine.
+    QTest::newRow("locks too") << QStringList{"pg_control_system()", "pg_postmaster_start_time()", "pg_lock_status()"} << false
+                               << "The target server does not say which database it is, and it may run on the source's "
+                                  "machine: it may be the source itself, so it is not used as the target";
 }
 
 // An ordinary owner of the database on a hardened server, where PUBLIC may
 // not run pg_control_system() (nor more): the same database spelled by its
-// socket and by 127.1 is refused with 5300, its rows intact, whatever is
-// left to tell it by; another database of the same server, which says who
-// it is, is copied.
+// socket and by 127.1 is refused, its rows intact, with 5300 where what is
+// left tells it, else as a target that may be the source; another database
+// of the same server, which says who it is, is copied.
 void TestVessmarkReading::aServerThatWillNotSayWhoItIsIsToldOrRefused()
 {
     QFETCH(QStringList, revoked);
     QFETCH(bool, startTold);
+    QFETCH(QString, refusal);
     TESTDB_OPEN_POSTGRES(admin);
     static int made = 0;
     const QString owner = QStringLiteral("vowner_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
@@ -340,7 +345,7 @@ void TestVessmarkReading::aServerThatWillNotSayWhoItIsIsToldOrRefused()
     }
 
     const TransferResult refused = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Spelled"), dir.path());
-    QCOMPARE(refused.failure, text(5300));
+    QCOMPARE(refused.failure, refusal);
     QVERIFY(refused.rows.isEmpty());
     QCOMPARE(sql::scalar(source.db(), QStringLiteral("SELECT count(*) FROM goods")).toInt(), 1000);
 

@@ -37,6 +37,8 @@ public:
     virtual QString langDriverName() const = 0;
     // Names of the tables, desktop tables with their extensions.
     virtual QStringList tableNames() = 0;
+    // Names of the views (materialized ones too), which are not copied.
+    virtual QStringList viewNames() { return {}; }
     // Reads one table's descriptors. A password-protected table whose password
     // is not among the passwords throws EngineError::PasswordRequired.
     virtual TableSchema readTable(const QString &name, const TablePasswords &passwords) = 0;

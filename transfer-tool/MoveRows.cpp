@@ -5,6 +5,7 @@
 #include "DesktopTables.h"
 #include "EngineError.h"
 #include "Sql.h"
+#include "SqlIdentifiers.h"
 #include "SqliteHandle.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
@@ -23,15 +24,6 @@ namespace {
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// A source name as the catalogue gives it, its schema part quoted apart.
-QString qualifiedName(const QString &name)
-{
-    QStringList parts;
-    for (const QString &part : name.split(QLatin1Char('.')))
-        parts << quoted(part);
-    return parts.join(QLatin1Char('.'));
 }
 
 // A clock text cut to milliseconds, never rounded: 23:59:59.9999 stays in
@@ -348,8 +340,9 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         columns << selected(m.SrcProps.tableType, f);
     m_db = db;
     try {
-        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();
-        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name));
+        const QString table = sqlident::sourceTable(m.SrcProps.tableType, m.SrcProps.name);
+        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
         if ((m_sqlite = sqliteHandle(*db))) {
             const QByteArray utf8 = select.toUtf8();
             if (sqlite3_prepare_v2(m_sqlite, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)

@@ -94,10 +94,16 @@ IndexStatement indexStatementParts(const QString &ddl)
     return parts;
 }
 
+// A foreign key's action as SQL writes it, from SQLite's text or
+// PostgreSQL's letter.
 QString ruleText(const QString &rule)
 {
-    const QString r = rule.toUpper();
-    return r == QLatin1String("CASCADE") || r == QLatin1String("C") ? QStringLiteral("CASCADE") : QStringLiteral("RESTRICT");
+    static const QHash<QString, QString> letters = {
+        {QStringLiteral("a"), QStringLiteral("NO ACTION")}, {QStringLiteral("r"), QStringLiteral("RESTRICT")},
+        {QStringLiteral("c"), QStringLiteral("CASCADE")},   {QStringLiteral("n"), QStringLiteral("SET NULL")},
+        {QStringLiteral("d"), QStringLiteral("SET DEFAULT")},
+    };
+    return letters.value(rule, rule.toUpper());
 }
 
 class SqlEngineDatabase : public EngineDatabase
@@ -158,6 +164,31 @@ public:
                     names << q.value(QStringLiteral("table_name")).toString();
             } else {
                 names = m_db->handle().tables(QSql::Tables);
+                names.sort(Qt::CaseInsensitive);
+            }
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+        return names;
+    }
+
+    QStringList viewNames() override
+    {
+        QStringList names;
+        try {
+            if (isSqlite()) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                                              "AND type = 'view' ORDER BY name"));
+                while (q.next())
+                    names << q.value(QStringLiteral("name")).toString();
+            } else if (isPostgres()) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral(
+                    "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                    "WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'm') ORDER BY c.relname"));
+                while (q.next())
+                    names << q.value(QStringLiteral("relname")).toString();
+            } else {
+                names = m_db->handle().tables(QSql::Views);
                 names.sort(Qt::CaseInsensitive);
             }
         } catch (const DbError &e) {
@@ -394,7 +425,7 @@ private:
             QSqlQuery q = sql::exec(*m_db, QStringLiteral(
                 "SELECT con.conname AS link_name, src.relname AS from_table, dst.relname AS to_table, "
                 "sa.attname AS from_column, da.attname AS to_column, con.confupdtype AS on_update, "
-                "con.confdeltype AS on_delete "
+                "con.confdeltype AS on_delete, pg_get_constraintdef(con.oid) AS definition "
                 "FROM pg_constraint con JOIN pg_class src ON src.oid = con.conrelid "
                 "JOIN pg_class dst ON dst.oid = con.confrelid JOIN pg_namespace n ON n.oid = src.relnamespace "
                 "CROSS JOIN LATERAL unnest(con.conkey, con.confkey) WITH ORDINALITY AS k(from_att, to_att, ord) "
@@ -411,6 +442,11 @@ private:
                     fk.toTable = q.value(QStringLiteral("to_table")).toString();
                     fk.onUpdate = ruleText(q.value(QStringLiteral("on_update")).toString());
                     fk.onDelete = ruleText(q.value(QStringLiteral("on_delete")).toString());
+                    // SET NULL or SET DEFAULT of some of the key's columns only.
+                    static const QRegularExpression someColumns(QStringLiteral("ON DELETE SET (?:NULL|DEFAULT) (\\([^)]*\\))"));
+                    const auto m = someColumns.match(q.value(QStringLiteral("definition")).toString());
+                    if (m.hasMatch())
+                        fk.onDelete += QLatin1Char(' ') + m.captured(1);
                     list << fk;
                 }
                 list.last().fromColumns << q.value(QStringLiteral("from_column")).toString();

@@ -31,7 +31,12 @@ public:
     bool CreateSqlTable(int t, const OverwritePrompt &ask);
     // The table's foreign keys, if any. SQLite cannot add them to an existing
     // table: there they are part of CREATE TABLE and nothing runs here.
-    void CreateForeignKeys(int t);
+    // Answers ChangedForeignKeys(t).
+    QStringList CreateForeignKeys(int t);
+    // What the target's keys of table t leave out of the source's: each
+    // ON DELETE / ON UPDATE action the target driver does not take (the key
+    // is made without it). Empty when every key is as in the source.
+    QStringList ChangedForeignKeys(int t) const;
 
     // After the data move: the server's own numbering of the table's
     // automatically numbered columns goes on after the highest value moved,
@@ -69,6 +74,10 @@ private:
     // without key, can be it.
     int sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const;
     QString masterName(const LinkDesc &link) const;
+    // "cols) REFERENCES master" with the link's actions the target takes.
+    QString referenceText(const TTableMapping &m, const LinkDesc &link) const;
+    // The target takes the action, or it is the default every engine has.
+    bool keepsAction(const QString &action) const;
     void execute(const QStringList &statements) const;
 
     const EngineState &m_state;

@@ -64,7 +64,7 @@ struct LinkDesc {
     QString name;
     LinkType type = LinkType::Dependent;
     QString otherTable;   // the other table's path or name
-    QString updateRule;   // "RESTRICT" or "CASCADE"
+    QString updateRule;   // as SQL writes it: "NO ACTION", "CASCADE", "SET NULL", ...; empty: none said
     QString deleteRule;
     QList<int> thisFields;   // field numbers (dBASE: index numbers)
     QList<int> otherFields;

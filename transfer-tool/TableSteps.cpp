@@ -133,10 +133,9 @@ bool TableSteps::CreateTable(int t)
     return sqlTarget() ? m_sql->CreateSqlTable(t, m_prompt) : CreateDesktopTable(t);
 }
 
-void TableSteps::CreateForeignKeys(int t)
+QStringList TableSteps::CreateForeignKeys(int t)
 {
-    if (sqlTarget())
-        m_sql->CreateForeignKeys(t);
+    return sqlTarget() ? m_sql->CreateForeignKeys(t) : QStringList();
 }
 
 QString TableSteps::targetPath(int t) const

@@ -43,7 +43,7 @@ public:
     DataMove &dataMove() { return m_move; }
 
     bool CreateTable(int t) override;
-    void CreateForeignKeys(int t) override;
+    QStringList CreateForeignKeys(int t) override;
     // True when the table was created or is to be appended to; false when the
     // user cancelled at the overwrite question.
     bool CreateDesktopTable(int t);

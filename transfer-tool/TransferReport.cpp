@@ -135,6 +135,17 @@ void TransferReport::ReportFailure(const QString &status)
     append(rowOfContext(status));
 }
 
+void TransferReport::ReportViewNotCopied(const QString &view)
+{
+    ReportRow r;
+    r.Object = text(txt::ObjectView);
+    r.Operation = text(txt::NotApplicable);
+    r.OldName = view;
+    r.OldType = m_state.SourceDriver;
+    r.Status = text(txt::ViewNotCopied);
+    append(r);
+}
+
 void TransferReport::append(const ReportRow &row)
 {
     const LanguageDriver language = LanguageDriver::defaultDriver();

@@ -40,6 +40,8 @@ public:
     void SetReportContext(ReportOperation operation, int table, int item = 0);
     void ReportSuccess();
     void ReportFailure(const QString &text);
+    // A view of the source, named as not copied.
+    void ReportViewNotCopied(const QString &view);
 
     const QList<ReportRow> &rows() const { return m_rows; }
     QString tablePath() const { return m_tablePath; }

@@ -358,8 +358,12 @@ void TransferRun::createForeignKeys()
             continue;
         // A table without foreign keys gets its success row too.
         StepStatus status;
+        QStringList changed;
         runStep(&status, text(StepAltering) + m_schema.TableMappings.at(t).TgtDisplayName,
-                [&] { m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
+                [&] { changed = m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
+        // Keys made without what the target does not take: made, and said so.
+        if (!status.failed && !changed.isEmpty())
+            status = {true, text(txt::Success) + QStringLiteral(". ") + changed.join(QStringLiteral("; "))};
         m_rows[t].foreignKey = status;
     }
 }
@@ -412,6 +416,8 @@ void TransferRun::writeReport()
     for (int t = 0; t < count; ++t)
         for (auto link = m_rows.at(t).links.cbegin(); link != m_rows.at(t).links.cend(); ++link)
             put(ReportOperation::CreateLink, t, link.key(), link.value());
+    for (const QString &view : std::as_const(m_schema.SourceViews))
+        m_report.ReportViewNotCopied(view);
     if (stopped())
         return;
     for (int t = 0; t < count; ++t) {

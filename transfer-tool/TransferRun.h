@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <functional>
@@ -27,8 +28,9 @@ public:
     // CreateSqlTable or CreateDesktopTable: false when the user cancelled at
     // the overwrite question.
     virtual bool CreateTable(int t) = 0;
-    // SQL targets only: the table's foreign keys, if any.
-    virtual void CreateForeignKeys(int t) = 0;
+    // SQL targets only: the table's foreign keys, if any. Answers what of
+    // them the target does not keep (an action it does not take).
+    virtual QStringList CreateForeignKeys(int t) = 0;
     // Moves the table's rows, telling progress after each batch; complete
     // when no row was left out as a problem (key violations do not count).
     virtual MoveSummary MoveTableData(int t, const BatchProgress &progress = {}) = 0;

@@ -7,14 +7,17 @@
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TotalsRunner.h"
 #include "TransactionRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdio>
@@ -547,6 +550,30 @@ private slots:
         QFETCH(QString, driverText);
         QFETCH(int, cause);
         QCOMPARE(int(sql::openFailureCause(engine, driverText)), cause);
+    }
+
+    // The totals connection, opened when a window first asks for a total,
+    // names a full server as the start does.
+    void totalsConnectionNamesAFullServer()
+    {
+        TESTDB_OPEN_POSTGRES(scratch);
+        const QString role = QStringLiteral("busy_%1").arg(QCoreApplication::applicationPid());
+        sql::exec(scratch.db(), QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 0").arg(role));
+        const auto dropRole = qScopeGuard([&] { sql::exec(scratch.db(), QStringLiteral("DROP ROLE %1").arg(role)); });
+        ConnectionParams params = scratch.params();
+        params.userName = role;
+        Database window(QStringLiteral("window"));
+        window.configure(params);
+        QWidget owner;
+        msgbox::ScriptedResponder boxes;
+        {
+            TotalsRunner totals(window, &owner);
+            totals.start<int>([](Database &own) { return sql::scalar(own, QStringLiteral("SELECT 1")).toInt(); },
+                              [](const int &) {});
+            QTRY_VERIFY(!totals.pending());
+        }
+        QCOMPARE(boxes.texts(),
+                 QStringList{msgbox::databaseFailureText() + QStringLiteral("\n原因：数据库服务器的连接数已满。")});
     }
 
     // Native codes the engines report, and what they mean.

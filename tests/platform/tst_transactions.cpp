@@ -552,18 +552,32 @@ private slots:
         QCOMPARE(int(sql::openFailureCause(engine, driverText)), cause);
     }
 
-    // The totals connection, opened when a window first asks for a total,
-    // names a full server as the start does.
-    void totalsConnectionNamesAFullServer()
+    // A full server is named by every connection that opens: one opened
+    // again after the server dropped it between two actions, and the
+    // totals connection, opened when a window first asks for a total.
+    void fullServerIsNamedByEveryOpener()
     {
         TESTDB_OPEN_POSTGRES(scratch);
+        Database &db = scratch.db();
         const QString role = QStringLiteral("busy_%1").arg(QCoreApplication::applicationPid());
-        sql::exec(scratch.db(), QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 0").arg(role));
-        const auto dropRole = qScopeGuard([&] { sql::exec(scratch.db(), QStringLiteral("DROP ROLE %1").arg(role)); });
+        sql::exec(db, QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        const auto dropRole = qScopeGuard([&] { sql::exec(db, QStringLiteral("DROP ROLE %1").arg(role)); });
         ConnectionParams params = scratch.params();
         params.userName = role;
         Database window(QStringLiteral("window"));
         window.configure(params);
+        const int pid = sql::scalar(window, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        sql::exec(db, QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(role));
+        sql::exec(db, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTRY_VERIFY(
+            sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0);
+        try {
+            sql::exec(window, QStringLiteral("SELECT 1"));
+            QFAIL("connected beyond the limit");
+        } catch (const DbError &e) {
+            QCOMPARE(e.cause(), DbCause::ServerFull);
+        }
+
         QWidget owner;
         msgbox::ScriptedResponder boxes;
         {

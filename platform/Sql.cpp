@@ -58,8 +58,12 @@ DbCause causeOf(const QString &engine, const QString &nativeCode)
     if (engine == QLatin1String("SQLITE")) {
         // Extended result codes carry the primary code in their low byte.
         bool numeric = false;
-        const int primary = code.toInt(&numeric) & 0xff;
-        return numeric ? sqliteCauses().value(primary, DbCause::Other) : DbCause::Other;
+        const int extended = code.toInt(&numeric);
+        // SQLITE_READONLY_DBMOVED: a write after the file was moved or
+        // replaced, refused where the journal is not a write-ahead log.
+        if (numeric && extended == 1032)
+            return DbCause::FileReplaced;
+        return numeric ? sqliteCauses().value(extended & 0xff, DbCause::Other) : DbCause::Other;
     }
     if (engine == QLatin1String("POSTGRES")) {
         if (code.startsWith(QLatin1String("08"))) // connection exceptions

@@ -606,6 +606,7 @@ private slots:
             {"SQLITE", "6", DbCause::Busy},                 {"SQLITE", "8", DbCause::ReadOnly},
             {"SQLITE", "3", DbCause::Permission},           {"SQLITE", "7", DbCause::OutOfMemory},
             {"SQLITE", "10", DbCause::IoError},             {"SQLITE", "778", DbCause::IoError},
+            {"SQLITE", "1032", DbCause::FileReplaced},      {"SQLITE", "264", DbCause::ReadOnly},
             {"SQLITE", "11", DbCause::Corrupt},             {"SQLITE", "13", DbCause::DiskFull},
             {"SQLITE", "14", DbCause::CannotOpen},          {"SQLITE", "26", DbCause::NotADatabase},
             {"SQLITE", "19", DbCause::Other},               {"SQLITE", "", DbCause::Other},

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +72,32 @@ QPoint centreOf(const StringGrid &grid, int col, int row)
     return grid.visualRect(grid.model()->index(row - 1, col)).center();
 }
 
+// Real message boxes, each answered by a key as soon as its own event loop
+// runs: the box takes the window's focus as a user's box does, so whatever
+// a box does to the open cell editor happens here too.
+class AnsweredBoxes
+{
+public:
+    explicit AnsweredBoxes(int answerKey)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, answerKey] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || QApplication::activeWindow() != box || m_answered.contains(box))
+                return;
+            m_answered << box;
+            m_texts << box->text();
+            QTest::keyClick(box, Qt::Key(answerKey));
+        });
+        m_timer.start(0);
+    }
+    QStringList texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QMessageBox>> m_answered;
+    QStringList m_texts;
+};
+
 } // namespace
 
 class TestStringGrid : public QObject
@@ -83,6 +111,8 @@ private Q_SLOTS:
     void everyWayIntoACellPassesTheFilter();
     void typingThatCanBeNoNumberIsRefused_data();
     void typingThatCanBeNoNumberIsRefused();
+    void aRefusalLeavesTheEditorAlive_data();
+    void aRefusalLeavesTheEditorAlive();
     void enterMovesRightAndWrapsWithNewRow_data();
     void enterMovesRightAndWrapsWithNewRow();
     void downArrowAppendsRow();
@@ -237,13 +267,84 @@ void TestStringGrid::typingThatCanBeNoNumberIsRefused()
             [&](int c, int r) { seen << grid->cell(c, r); });
     grid->setFocus();
     grid->setCurrentCell(col, 1);
-    // The box takes the keys that follow while it is up.
-    typeKeys(*grid, box.isEmpty() ? typed : typed.chopped(typed.size() - cell.size() - 1));
+    // The box takes the keys that follow.
+    typeKeys(*grid, typed);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(grid->cell(col, 1), cell);
     QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});
     QVERIFY2(!seen.contains(cell + typed.at(cell.size())), qPrintable(seen.join(QLatin1Char(' '))));
     if (auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget()))
         QCOMPARE(editor->text(), cell);
+}
+
+void TestStringGrid::aRefusalLeavesTheEditorAlive_data()
+{
+    QTest::addColumn<QString>("typed");  // into the price cell of a line; "^V" pastes 1.2.3
+    QTest::addColumn<QString>("leave");  // how the editor is left afterwards
+    QTest::addColumn<int>("answer");     // the key that answers the box
+    QTest::addColumn<QString>("cell");   // the number the cell keeps
+    QTest::addColumn<QString>("refused");
+
+    const int enter = Qt::Key_Return;
+    QTest::newRow("1.2.3, Enter") << "1.2.3" << "Enter" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, Tab") << "1.2.3" << "Tab" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, Escape") << "1.2.3" << "Escape" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, Down") << "1.2.3" << "Down" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, F8") << "1.2.3" << "F8" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, a click on another cell") << "1.2.3" << "click" << enter << "1.2" << "1.2.";
+    QTest::newRow("..") << ".." << "Enter" << enter << "." << "..";
+    QTest::newRow("1.2.3 pasted into 1, Enter") << "1^V" << "Enter" << enter << "1" << "11.2.3";
+    QTest::newRow("1. then ., box answered with Escape") << "1.." << "none" << int(Qt::Key_Escape) << "1." << "1..";
+}
+
+// A refusal box takes the window's focus, which closes the cell editor; a
+// box opened while the editor is still handling its key would have the
+// editor deleted under it. Whatever leaves the editor, the box shows once,
+// the cell keeps its number and the grid goes on.
+void TestStringGrid::aRefusalLeavesTheEditorAlive()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(int, answer);
+    QFETCH(QString, cell);
+    QFETCH(QString, refused);
+
+    auto grid = makeGrid();
+    fill(*grid, {"A|a|2"});
+    QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+    QStringList seen;
+    connect(grid.get(), &StringGrid::cellEdited, grid.get(), [&](int c, int r) { seen << grid->cell(c, r); });
+    AnsweredBoxes boxes(answer);
+
+    grid->setFocus();
+    grid->setCurrentCell(4, 1);
+    if (typed.endsWith(QLatin1String("^V"))) {
+        typeKeys(*grid, typed.chopped(2));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+        QTest::keyClick(grid->focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeKeys(*grid, typed);
+    }
+    const QMap<QString, int> keys{{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Escape", Qt::Key_Escape},
+                                  {"Down", Qt::Key_Down},    {"F8", Qt::Key_F8}};
+    if (keys.contains(leave))
+        keyPress(*grid, keys.value(leave));
+    else if (leave == QLatin1String("click"))
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 3, 1));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“%1”不是有效的数字。").arg(refused)});
+    QCOMPARE(grid->cell(4, 1), cell);
+    QVERIFY2(!seen.contains(refused), qPrintable(seen.join(QLatin1Char(' '))));
+    // The grid goes on: the next keys land as ever.
+    grid->setFocus();
+    grid->setCurrentCell(3, 1);
+    typeKeys(*grid, QStringLiteral("5"));
+    keyPress(*grid, Qt::Key_Return);
+    QCOMPARE(grid->cell(3, 1), QStringLiteral("5"));
+    QCOMPARE(grid->currentColumn(), 4);
+    QCOMPARE(boxes.texts().size(), 1);
 }
 
 void TestStringGrid::enterMovesRightAndWrapsWithNewRow_data()

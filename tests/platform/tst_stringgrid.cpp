@@ -7,9 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -18,6 +16,7 @@ namespace {
 
 using Command = StringGrid::Command;
 using KeyFilter = StringGrid::KeyFilter;
+using testui::AnsweredBoxes;
 using testui::keyPress;
 using testui::typeKeys;
 
@@ -71,32 +70,6 @@ QPoint centreOf(const StringGrid &grid, int col, int row)
 {
     return grid.visualRect(grid.model()->index(row - 1, col)).center();
 }
-
-// Real message boxes, each answered by a key as soon as its own event loop
-// runs: the box takes the window's focus as a user's box does, so whatever
-// a box does to the open cell editor happens here too.
-class AnsweredBoxes
-{
-public:
-    explicit AnsweredBoxes(int answerKey)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, answerKey] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || QApplication::activeWindow() != box || m_answered.contains(box))
-                return;
-            m_answered << box;
-            m_texts << box->text();
-            QTest::keyClick(box, Qt::Key(answerKey));
-        });
-        m_timer.start(0);
-    }
-    QStringList texts() const { return m_texts; }
-
-private:
-    QTimer m_timer;
-    QList<QPointer<QMessageBox>> m_answered;
-    QStringList m_texts;
-};
 
 } // namespace
 

@@ -596,10 +596,14 @@ void StringGrid::editorTyped(int col, int row, const QString &text)
 {
     // What gets past the key filter (a paste, a drop, an input method) is
     // screened here; the editor then shows the cell as it still is. A text
-    // that can no longer be a number ("1.2.") is refused with its cause, so
-    // the row's arithmetic never works from a part of it.
+    // that can no longer be a number ("1.2.") or that passes what the column
+    // holds is refused with its cause, so the row's arithmetic never works
+    // from a part of it. A cell the program filled past that limit may
+    // still be shortened.
     const std::optional<typednumber::Kind> kind = numberKind(lines().filter(col));
-    if (kind && lines().accepts(col, text) && !typednumber::canBecomeNumber(text, *kind)) {
+    if (kind && lines().accepts(col, text)
+        && (!typednumber::canBecomeNumber(text, *kind)
+            || !typednumber::editFits(cell(col, row), text, *kind))) {
         refreshEditor();
         const QString cause = typednumber::cause(text, *kind);
         refuseLater(cause.isEmpty() ? conversion::notANumber(text) : cause);

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void everyWayIntoACellPassesTheFilter();
     void typingThatCanBeNoNumberIsRefused_data();
     void typingThatCanBeNoNumberIsRefused();
+    void aCellFilledPastTheLimitCanBeShortened();
     void aRefusalLeavesTheEditorAlive_data();
     void aRefusalLeavesTheEditorAlive();
     void enterMovesRightAndWrapsWithNewRow_data();
@@ -219,6 +220,17 @@ void TestStringGrid::typingThatCanBeNoNumberIsRefused_data()
     QTest::newRow("a minus behind the digits") << 5 << "-12-" << "-12" << bad.arg("-12-");
     QTest::newRow("a second point in a signed cell") << 5 << "-.5." << "-.5" << bad.arg("-.5.");
     QTest::newRow("a signed cell begun") << 5 << "-" << "-" << "";
+    const QString digits = QStringLiteral("输入的数据有误! \n原因：“%1”超过15位有效数字，无法准确保存。");
+    QTest::newRow("a 16th significant digit in a price")
+        << 4 << "1234567890123456" << "123456789012345" << digits.arg("1234567890123456");
+    QTest::newRow("a 16th digit behind the point") << 4 << "0.1234567890123456" << "0.123456789012345"
+                                                   << digits.arg("0.1234567890123456");
+    QTest::newRow("zeros in front and behind count not") << 4 << "000.100000000000000000" << "000.100000000000000000"
+                                                         << "";
+    QTest::newRow("a quantity past the largest integer")
+        << 3 << "3000000000" << "300000000"
+        << QStringLiteral("输入的数据有误! \n原因：“3000000000”超过了整数的上限2147483647。");
+    QTest::newRow("the largest integer") << 3 << "2147483647" << "2147483647" << "";
 }
 
 // The row's arithmetic follows each key, so a key that leaves no number
@@ -248,6 +260,25 @@ void TestStringGrid::typingThatCanBeNoNumberIsRefused()
     QVERIFY2(!seen.contains(cell + typed.at(cell.size())), qPrintable(seen.join(QLatin1Char(' '))));
     if (auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget()))
         QCOMPARE(editor->text(), cell);
+}
+
+// An amount the program worked out may hold more digits than can be typed;
+// the user can still take digits off it, never add any.
+void TestStringGrid::aCellFilledPastTheLimitCanBeShortened()
+{
+    auto grid = makeGrid();
+    msgbox::ScriptedResponder boxes;
+    QVERIFY(grid->setCell(4, 1, QStringLiteral("123456789.1234567")));
+    grid->setFocus();
+    grid->setCurrentCell(4, 1);
+    keyPress(*grid, Qt::Key_F2);
+    keyPress(*grid, Qt::Key_End);
+    keyPress(*grid, Qt::Key_Backspace);
+    QCOMPARE(grid->cell(4, 1), QStringLiteral("123456789.123456"));
+    typeKeys(*grid, QStringLiteral("7"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(grid->cell(4, 1), QStringLiteral("123456789.123456"));
+    QCOMPARE(boxes.texts().size(), 1);
 }
 
 void TestStringGrid::aRefusalLeavesTheEditorAlive_data()

@@ -45,8 +45,8 @@ bool fitsColumn(const QString &text, Kind kind);
 bool editFits(const QString &before, const QString &after, Kind kind);
 
 // The fields in order: the first one holding text that is no number of its
-// kind gets the standard error box with the cause and the focus; false
-// then. Blank fields pass (the dialog asks for them itself).
+// kind, or one its column cannot hold, gets the standard error box with the
+// cause and the focus; false then. Blank fields pass (the dialog asks for them itself).
 bool check(QWidget *dialog, const QList<std::pair<QLineEdit *, Kind>> &fields);
 
 } // namespace typednumber

@@ -62,7 +62,7 @@ qsizetype bareSql(Database &db, const RankingSetup &setup, const QDate &from, co
 void rankWithoutWindow(Database &db, const RankingSetup &setup, const QDate &from, const QDate &to)
 {
     ColumnTypes types;
-    const QList<QVariantMap> rows = RankingQuery(db, setup).read(from, to, &types);
+    const RankingRows rows = RankingQuery(db, setup).read(from, to, &types);
     RankingQuery::rank(setup, rows, std::nullopt, RankingQuery::dayCount(from, to), types);
 }
 

@@ -133,7 +133,7 @@ void RankingWindow::bsSkinButton1Click()
         bsSkinEdit1->setFocus();
         return;
     }
-    QList<QVariantMap> result;
+    RankingRows result;
     ColumnTypes types;
     try {
         result = RankingQuery(m_db, m_setup).read(from, to, &types);

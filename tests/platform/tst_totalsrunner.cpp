@@ -5,6 +5,7 @@
 #include "TotalsRunner.h"
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -279,7 +280,8 @@ void TestTotalsRunner::windowsTakeTurnsAndReplaceOnlyTheirOwnRequests()
 void TestTotalsRunner::idleConnectionCloses()
 {
     TESTDB_OPEN_POSTGRES(scratch);
-    const std::chrono::milliseconds before = TotalsConnection::idleLimit();
+    const auto restore =
+        qScopeGuard([before = TotalsConnection::idleLimit()] { TotalsConnection::setIdleLimit(before); });
     TotalsConnection::setIdleLimit(std::chrono::milliseconds(300));
     QWidget owner;
     TotalsRunner runner(scratch.db(), &owner);
@@ -291,7 +293,6 @@ void TestTotalsRunner::idleConnectionCloses()
         QCOMPARE(sessions.size(), round + 1);
         QTRY_COMPARE(backends(scratch.db()), 1);
     }
-    TotalsConnection::setIdleLimit(before);
     QVERIFY(sessions.at(0) != sessions.at(1));
 }
 

@@ -231,8 +231,8 @@ void HistoryQueryWindow::search()
     }
     m_found = true;
     m_list->setCurrentIndex(m_model->index(0, columns.indexOf(m_member.columns.first().column)));
-    // The totals cover the whole range: they follow the list, summed on a
-    // connection of their own.
+    // The totals cover the whole range: they follow the list, summed on the
+    // program's totals connection.
     const HistoryMember &member = m_member;
     m_totals->start<HistoryTotals>(
         [&member, texts, from, to](Database &own) { return HistoryQuery(own, member).totals(texts, from, to); },

@@ -272,8 +272,8 @@ void StockOnHandWindow::search()
     m_list->setCurrentIndex(m_model->index(0, columns.indexOf(QStringLiteral("model"))));
     if (!local)
         return;
-    // The totals cover every listed lot: they follow the list, summed on a
-    // connection of their own.
+    // The totals cover every listed lot: they follow the list, summed on the
+    // program's totals connection.
     m_totals->start<StockOnHandTotals>([filter](Database &own) { return StockOnHand(own).totals(filter); },
                                        [this](const StockOnHandTotals &totals) { showTotals(totals); });
 }

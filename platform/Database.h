@@ -32,6 +32,8 @@ struct ConnectionParams {
     // SQLite, with readOnly: read the file as it stands, without the shared
     // memory of its WAL (SQLite's "immutable"); only where no writer can exist.
     bool immutable = false;
+
+    bool operator==(const ConnectionParams &) const = default;
 };
 
 // One named database connection with its dialect. A query that finds the

@@ -250,7 +250,15 @@ void TransferRun::moveAndIndex()
         std::unique_lock lock(m_lock);
         m_wake.wait(lock, [this] { return m_opening == 0; });
     }
-    m_steps.readersOpened();
+    try {
+        m_steps.readersOpened();
+    } catch (const EngineError &e) {
+        const std::lock_guard lock(m_lock);
+        m_outcome.stoppedBy = e.text();
+    } catch (const std::exception &e) {
+        const std::lock_guard lock(m_lock);
+        m_outcome.stoppedBy = QString::fromUtf8(e.what());
+    }
     work(m_steps);
     for (std::thread &helper : helpers)
         helper.join();

@@ -220,6 +220,7 @@ bool TableSteps::CreateTable(int t)
     if (!sqlTarget())
         return CreateDesktopTable(t);
     TableReplacement replacement;
+    // The overwrite's trial drops the old table as its move will.
     std::optional<ForeignKeysSuspended> keysOff;
     if (Database *target = m_engine.state().TargetDatabase ? m_engine.state().TargetDatabase->sqlDatabase() : nullptr) {
         try {

@@ -341,7 +341,19 @@ void SqlTableCreator::execute(const QStringList &statements) const
     }
 }
 
-bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
+void SqlTableCreator::tryOut(const QStringList &statements) const
+{
+    Database &db = targetDatabase();
+    try {
+        DbTransaction transaction(db);
+        for (const QString &statement : statements)
+            sql::exec(db, statement);
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+}
+
+bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask, QStringList *replacement)
 {
     const TTableMapping &m = table(t);
     const QString name = writtenName(m.TgtDisplayName);
@@ -358,6 +370,11 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
         break;
     }
     statements << BuildCreateTableSql(t);
+    if (replacement && statements.size() > 1 && forms().ddl == SqlForms::Atomicity::AllOrNothing) {
+        tryOut(statements);
+        *replacement = statements;
+        return true;
+    }
     execute(statements);
     if (statements.size() == 1)
         m_schema.TargetTableNames << m.TgtDisplayName;

@@ -28,7 +28,10 @@ public:
     // False only when the user cancelled at the overwrite question; Append
     // keeps the existing table. An overwrite replaces the table in one
     // transaction where the server can, so a failed CREATE keeps the old one.
-    bool CreateSqlTable(int t, const OverwritePrompt &ask);
+    // Given replacement, such an overwrite is only tried (and undone) here:
+    // replacement gets its statements, for the data move to run with the
+    // rows, so that the table keeps its old rows until the new ones are in.
+    bool CreateSqlTable(int t, const OverwritePrompt &ask, QStringList *replacement = nullptr);
     // The table's foreign keys, if any. SQLite cannot add them to an existing
     // table: there they are part of CREATE TABLE and nothing runs here.
     // Answers ChangedForeignKeys(t).
@@ -79,6 +82,8 @@ private:
     // The target takes the action, or it is the default every engine has.
     bool keepsAction(const QString &action) const;
     void execute(const QStringList &statements) const;
+    // Runs the statements in a transaction that is rolled back.
+    void tryOut(const QStringList &statements) const;
 
     const EngineState &m_state;
     SchemaLoader &m_schema;

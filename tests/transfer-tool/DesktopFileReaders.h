@@ -49,7 +49,8 @@ inline QStringList dbaseRows(const QString &path)
 
 // Paradox (version 7 headers, no password): fields as name:type, the type
 // by its name in the format; numbers big-endian with their sign bit
-// flipped, BCD as its 32 digits, memos and blobs left as "<blob>".
+// flipped, BCD as its 32 digits, a memo as the part the record holds and
+// its whole length, other blobs as "<blob>".
 inline QStringList paradoxRows(const QString &path)
 {
     static const QString script = QStringLiteral(
@@ -102,6 +103,9 @@ inline QStringList paradoxRows(const QString &path)
         "        return b[0] == 0x81\n"
         "    if t == 0x17:\n"
         "        return bcd(b)\n"
+        "    if t == 0x0C:\n"
+        "        n = struct.unpack('<I', b[-6:-2])[0]\n"
+        "        return [b[:min(n, len(b) - 10)].decode('gbk'), n]\n"
         "    return '<blob>'\n"
         "block = first\n"
         "while block:\n"

@@ -353,6 +353,27 @@ void measureBcdFields(const QString &path, const PxHeader &header, QList<BcdRoom
     }
 }
 
+// A BCD value without decimals that a 64-bit integer holds, read straight
+// from its digits; nothing for any other.
+std::optional<qlonglong> pxBcdWhole(const char *p)
+{
+    if ((uchar(p[0]) & 0x3F) != 0)
+        return std::nullopt;
+    const bool negative = !(uchar(p[0]) & 0x80);
+    quint64 magnitude = 0;
+    for (int i = 0; i < 32; ++i) {
+        int nibble = i % 2 ? uchar(p[1 + i / 2]) & 0x0F : uchar(p[1 + i / 2]) >> 4;
+        if (negative)
+            nibble ^= 0x0F;
+        if (nibble > 9 || magnitude > (quint64(1) << 63) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + quint64(nibble);
+    }
+    if (magnitude > (negative ? quint64(1) << 63 : (quint64(1) << 63) - 1))
+        return std::nullopt;
+    return negative ? qlonglong(0 - magnitude) : qlonglong(magnitude);
+}
+
 QString bytesToText(const LanguageDriver &language, const char *data, int length)
 {
     const int used = int(qstrnlen(data, uint(length)));
@@ -432,13 +453,15 @@ public:
                 break;
             case drivers::px::Bcd:
                 if (!isBlank(p, len)) {
+                    // A whole number as one, so that keys of integers sort as numbers.
+                    if (const std::optional<qlonglong> whole = pxBcdWhole(p)) {
+                        v = *whole;
+                        break;
+                    }
                     const auto text = pxBcd(p);
                     if (!text)
                         damaged(m_path, QStringLiteral("record %1 holds a damaged number").arg(r + 1));
-                    // A whole number as one, so that keys of integers sort as numbers.
-                    bool whole = false;
-                    const qlonglong n = m_fields[i].px_fdc == 0 ? text->toLongLong(&whole) : 0;
-                    v = whole ? QVariant(n) : QVariant(*text);
+                    v = *text;
                 }
                 break;
             case drivers::px::Bytes:

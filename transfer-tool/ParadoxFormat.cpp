@@ -374,6 +374,21 @@ std::optional<qlonglong> pxBcdWhole(const char *p)
     return negative ? qlonglong(0 - magnitude) : qlonglong(magnitude);
 }
 
+// A whole number into a BCD field without decimals, as pxlib lays one out:
+// sign and decimals, then 32 digits right-aligned, inverted when negative.
+void putBcdWhole(char *p, qlonglong n)
+{
+    const bool negative = n < 0;
+    quint64 magnitude = negative ? 0 - quint64(n) : quint64(n);
+    uchar nibbles[32] = {};
+    for (int i = 31; i >= 0 && magnitude != 0; --i, magnitude /= 10)
+        nibbles[i] = uchar(magnitude % 10);
+    p[0] = char(negative ? 0x40 : 0xC0);
+    const uchar flip = negative ? 0x0F : 0x00;
+    for (int i = 0; i < 16; ++i)
+        p[1 + i] = char(((nibbles[2 * i] ^ flip) << 4) | (nibbles[2 * i + 1] ^ flip));
+}
+
 QString bytesToText(const LanguageDriver &language, const char *data, int length)
 {
     const int used = int(qstrnlen(data, uint(length)));
@@ -582,6 +597,10 @@ public:
                     break;
                 }
                 case drivers::px::Bcd: {
+                    if (f.decimals == 0 && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+                        putBcdWhole(p, v.toLongLong());
+                        break;
+                    }
                     // 32 digits, the field's decimals among them; a value they cannot hold is refused, not rounded.
                     const std::optional<DecimalText> digits = DecimalText::of(v);
                     std::optional<QByteArray> text = digits ? digits->fixed(f.decimals) : std::nullopt;

@@ -122,6 +122,19 @@ qsizetype fractionDigits(const QString &clock)
 // PostgreSQL keeps microseconds.
 constexpr qsizetype postgresFraction = 6;
 
+// Desktop tables keep times to the millisecond: a text with a finer
+// fraction is refused rather than cut.
+bool finerThanMilliseconds(const QVariant &v, std::optional<QString> (*form)(QStringView), QString *why)
+{
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const std::optional<QString> text = form(v.toString().trimmed());
+    if (!text || fractionDigits(*text) <= 3)
+        return false;
+    *why = QStringLiteral("%1 is finer than milliseconds").arg(*text);
+    return true;
+}
+
 // A source column as the move reads it. PostgreSQL's driver would give
 // decimals as doubles and times in milliseconds: their text keeps every
 // digit (a time stamp with zone as the session's time, as the driver gave it).
@@ -283,6 +296,8 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         return textDates ? QVariant(sql::dateText(d)) : QVariant(d);
     }
     case Logical::Time: {
+        if (desktop && finerThanMilliseconds(v, isoClock, why))
+            return std::nullopt;
         if ((textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
             if (const std::optional<QString> clock = isoClock(v.toString().trimmed()))
                 return fractionText(*clock, why);
@@ -296,6 +311,8 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         return textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
     }
     case Logical::Timestamp: {
+        if (desktop && finerThanMilliseconds(v, isoStamp, why))
+            return std::nullopt;
         if ((textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
             if (const std::optional<QString> stamp = isoStamp(v.toString().trimmed()))
                 return fractionText(*stamp, why);

@@ -20,6 +20,9 @@ struct FieldDesc {
     int units1 = 0;   // size or digits
     int units2 = 0;   // decimals
     int length = 0;   // bytes in the record
+    // A desktop number field without decimals, wider than a 64-bit integer,
+    // whose every value in the file is one.
+    bool wholeValues = false;
 };
 
 inline constexpr int maxKeyFields = 16;

@@ -344,7 +344,7 @@ void TestVessmarkRun::failingStepsAreReportedAndPassedOver()
         "Create Table|B|Table by this name already exists, overwrite not specified",
         "Create Table|C|C is locked",
         "Create Table|D|Success",
-        "Create Foreign Key|A|" + longMessage.left(128),
+        "Create Foreign Key|A|" + longMessage,
         "Create Foreign Key|D|Success",
         "Move Data|A|Not all data could be moved.",
         "Move Data|D|disk full",

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ProblemTables.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 namespace vess {
 
@@ -25,7 +26,7 @@ bool rowsFault(const DbError &e)
 
 ForeignKeysSuspended::ForeignKeysSuspended(Database &db) : m_db(db)
 {
-    if (db.dialect().name() != QLatin1String("SQLITE") || sql::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt() == 0)
+    if (!dynamic_cast<const SqliteDialect *>(&db.dialect()) || sql::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt() == 0)
         return;
     sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     m_suspended = true;

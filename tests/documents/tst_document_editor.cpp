@@ -50,10 +50,6 @@ public:
     std::function<DocumentOutcome()> post;
 
 protected:
-    void addHeaderFields(QGridLayout *) override {}
-    QList<QWidget *> editableFields() const override { return {}; }
-    QList<QLineEdit *> clearedFields() const override { return {}; }
-    bool headerComplete() const override { return true; }
     GridLines::RowTest completeLine() const override { return StringGrid1->lines().keyTest(); }
     DocumentOutcome readDocument(int) override { return {true, {}}; }
     DocumentOutcome storeDocument(QString *number) override

@@ -108,7 +108,6 @@ void DocumentEditor::buildFrame(const StringGrid::Setup &gridSetup, int quantity
     docwindow::onDoubleClick(bsSkinEdit1, [this] { loadDraft(); });
     fields->addWidget(numberLabel, 0, 0);
     fields->addWidget(bsSkinEdit1, 0, 1);
-    makeHeaderFields(fields);
     addHeaderFields(fields);
     addHeaderExtras(fields);
 
@@ -143,7 +142,7 @@ void DocumentEditor::buildFrame(const StringGrid::Setup &gridSetup, int quantity
     startHeaderFields();
 }
 
-void DocumentEditor::makeHeaderFields(QGridLayout *fields)
+void DocumentEditor::addHeaderFields(QGridLayout *fields)
 {
     QWidget *box = fields->parentWidget();
     for (const HeaderField &f : m_kind.fields) {
@@ -190,10 +189,13 @@ void DocumentEditor::makeHeaderFields(QGridLayout *fields)
             if (label)
                 fields->addWidget(label, f.place.row, f.place.column);
             fields->addWidget(widget, f.place.row, f.place.column + 1, 1, f.place.span);
-            if (!f.suffix.isEmpty())
-                fields->addWidget(new QLabel(f.suffix, box), f.place.row, f.place.column + 1 + f.place.span);
         }
         m_fields << Field{&f, widget, edit};
+    }
+    // The labels after the fields come last, as the designer made them.
+    for (const HeaderField &f : m_kind.fields) {
+        if (!f.suffix.isEmpty())
+            fields->addWidget(new QLabel(f.suffix, box), f.place.row, f.place.column + 1 + f.place.span);
     }
 }
 
@@ -378,10 +380,6 @@ void DocumentEditor::setState(State state)
         else if (f.row->open == FieldOpen::OnceShown)
             f.widget->setEnabled(state != State::Idle);
     }
-    for (QWidget *field : editableFields())
-        field->setEnabled(editing);
-    for (QWidget *field : shownFields())
-        field->setEnabled(state != State::Idle);
     if (m_kind.numberClosedWhileEditing)
         bsSkinEdit1->setEnabled(!editing);
     StringGrid1->setEnabled(state != State::Idle);
@@ -408,8 +406,6 @@ void DocumentEditor::clearDocument(Cleared why)
             if (f.row->clearedOn.contains(why))
                 f.edit->clear();
         }
-        for (QLineEdit *field : clearedFields())
-            field->clear();
         documentCleared(why);
     }
     m_targetRow = 1;

@@ -90,12 +90,6 @@ protected:
     // ---- the document's part ----
     // What the window shows in the header box beside the kind's fields.
     virtual void addHeaderExtras(QGridLayout *) {}
-    // LEGACY until every window's header is on its kind's row.
-    virtual void addHeaderFields(QGridLayout *) {}
-    virtual QList<QWidget *> editableFields() const { return {}; }
-    virtual QList<QWidget *> shownFields() const { return {}; }
-    virtual QList<QLineEdit *> clearedFields() const { return {}; }
-    virtual bool headerComplete() const;
     // The totals under the grid, and showing them as the lines change; by
     // default the kind's total of the quantity column.
     virtual void addTotals(QHBoxLayout *totals);
@@ -134,7 +128,8 @@ protected:
     virtual void openOwnPicker(const QString & /*field*/) {}
     // The remark dialog, for a kind with 备注信息; true when the remarks changed.
     virtual bool changeRemarks() { return false; }
-    // A new document was started (in the Editing state): defaults quietly.
+    // A new document was started (in the Editing state, the kind's fields
+    // showing what a new document shows): the window's own defaults, quietly.
     virtual void documentStarted() {}
     // The document was emptied, and why: what the window keeps of its own
     // (remarks, rates) goes with it.
@@ -204,7 +199,7 @@ private:
         QLineEdit *edit;
     };
 
-    void makeHeaderFields(QGridLayout *fields);
+    void addHeaderFields(QGridLayout *fields);
     void startHeaderFields();
     // The number's and a field's text as the header takes them.
     QString headerNumber() const;
@@ -212,6 +207,8 @@ private:
     void showText(const Field &field, const QString &text);
     // A double-click on the field: its picker fills the fields it names.
     void pickHeaderField(const HeaderField &field);
+    // The header fields printing and posting need are filled.
+    bool headerComplete() const;
     const Field *findField(const QString &objectName) const;
     void addButtons(QHBoxLayout *row);
     // The save of 保存, and the quiet one before a posting. True when saved.

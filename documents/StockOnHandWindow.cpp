@@ -4,7 +4,6 @@
 #include "EntryOpener.h"
 #include "GridExport.h"
 #include "ListColumns.h"
-#include "LocalSellHistory.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberFormat.h"
@@ -321,7 +320,7 @@ void StockOnHandWindow::showCurrent(int row)
     }
     m_model_ = lot.value(QStringLiteral("model")).toString();
     m_brand = lot.value(QStringLiteral("company")).toString();
-    LocalSellHistory::remember(m_model_, m_brand);
+    lastlocallot::remember(m_model_, m_brand);
     setValue(QStringLiteral("型号规格："), listcolumns::cellText(lot.value(QStringLiteral("model"))));
     setValue(QStringLiteral("品牌 ："), listcolumns::cellText(lot.value(QStringLiteral("company"))));
     setValue(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));

@@ -6,8 +6,10 @@
 #include "PurchasingSchema.h"
 #include "SalesHistoryMembers.h"
 #include "SalesSchema.h"
+#include "SellDetail_Unit.h"
 #include "Sql.h"
 #include "RowInsert.h"
+#include "SaleLots.h"
 #include "StockHistoryMembers.h"
 #include "StockMovesSchema.h"
 #include "StockMovesWindows.h"
@@ -292,7 +294,7 @@ private slots:
         lot(u"SE_1"_s, u"6204"_s, u"ST_3"_s, 5);
         lot(u"SE_1"_s, u"6205"_s, u"ST_3"_s, 1);
         lot(u"SE_2"_s, u"6204"_s, u"ST_3"_s, 4);
-        QSqlQuery lots = HistoryQuery::saleLots(db, u"6204"_s, u"NSK"_s, u"SE_1"_s);
+        QSqlQuery lots = SaleLots::read(db, u"6204"_s, u"NSK"_s, u"SE_1"_s);
         QStringList seen;
         while (lots.next())
             seen << lots.value(u"stockid"_s).toString() + u":"_s + lots.value(u"quantity"_s).toString() + u":"_s

@@ -74,6 +74,22 @@ void fillList(QListWidget *list, const QStringList &items, int select)
     }
 }
 
+// The box of what the engine reported; none when it went well or the user
+// cancelled.
+void showOutcome(QWidget *parent, const EngineOutcome &outcome)
+{
+    switch (outcome.box) {
+    case EngineOutcome::Box::None:
+        break;
+    case EngineOutcome::Box::Warning:
+        msgbox::info(parent, text(txt::Title), outcome.text, msgbox::Icon::Warning);
+        break;
+    case EngineOutcome::Box::Plain:
+        msgbox::plain(parent, outcome.text);
+        break;
+    }
+}
+
 } // namespace
 
 TUpsizingForm::TUpsizingForm(TransferEngine &engine, QWidget *parent)
@@ -495,6 +511,7 @@ void TUpsizingForm::nextFromSource()
 {
     m_engine.CloseSourceDatabase();
     TablesStale = true;
+    EngineOutcome opened;
     if (SrcAliasRBtn->isChecked()) {
         if (SrcAliasLBox->count() == 0) {
             msgbox::plain(this, text(txt::NoAliases));
@@ -502,14 +519,15 @@ void TUpsizingForm::nextFromSource()
         }
         const int row = std::max(SrcAliasLBox->currentRow(), 0);
         m_source = {false, row, QString(), SrcAliasLBox->item(row)->text()};
-        if (m_engine.OpenSourceDatabase(m_source.aliasName, false, this))
-            ShowPage(TargetPage);
+        opened = m_engine.OpenSourceDatabase(m_source.aliasName, false);
     } else {
         const QString directory = SrcDirLBox->text().trimmed();
         m_source = {true, -1, directory};
-        if (m_engine.OpenSourceDatabase(directory, true, this))
-            ShowPage(TargetPage);
+        opened = m_engine.OpenSourceDatabase(directory, true);
     }
+    showOutcome(this, opened);
+    if (opened)
+        ShowPage(TargetPage);
 }
 
 void TUpsizingForm::nextFromTarget()
@@ -524,7 +542,9 @@ void TUpsizingForm::nextFromTarget()
         msgbox::plain(this, text(5300));
         return;
     }
-    if (!m_engine.OpenTargetDatabase(alias, this))
+    const EngineOutcome opened = m_engine.OpenTargetDatabase(alias);
+    showOutcome(this, opened);
+    if (!opened)
         return;
     ShowPage(TablesPage);
     if (m_report)
@@ -613,8 +633,11 @@ void TUpsizingForm::nextFromTables()
     if (m_tables.selected.isEmpty())
         return;
     QStringList typeItems;
-    const bool loaded = m_schema.LoadSchema(m_tables.selected, &typeItems,
-                                            [this](const QString &table) { return TPasswordForm::ask(table, this); }, this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EngineOutcome loaded = m_schema.LoadSchema(m_tables.selected, &typeItems,
+                                                     [this](const QString &table) { return TPasswordForm::ask(table, this); });
+    QApplication::restoreOverrideCursor();
+    showOutcome(this, loaded);
     if (!loaded || m_schema.TableCount == 0)
         return;
     FldTgtTypeCBox->clear();

@@ -5,16 +5,13 @@
 #include "DesktopTableFiles.h"
 #include "EngineError.h"
 #include "MoveRows.h"
-#include "MessageService.h"
 #include "NameValidation.h"
 #include "SqlIdentifiers.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
 #include "VessmarkTexts.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
 
 namespace vess {
@@ -38,24 +35,6 @@ QList<FieldTypeDesc> typesOf(const QString &driver, bool creatableOnly)
     return creatableOnly ? d->creatableTypes() : d->fieldTypes;
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
-
 } // namespace
 
 QString TTableMapping::sourceName() const
@@ -76,23 +55,19 @@ QString TTableMapping::sourceName() const
 
 SchemaLoader::SchemaLoader(TransferEngine &engine) : m_engine(engine) {}
 
-bool SchemaLoader::LoadSchema(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt,
-                              QWidget *parent)
+EngineOutcome SchemaLoader::LoadSchema(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt)
 {
-    WaitCursor wait;
     try {
         if (load(selected, targetTypeItems, prompt))
-            return true;
+            return EngineOutcome::success();
         FreeSchema();
-        return false;
+        return EngineOutcome::cancelled();
     } catch (const EngineError &e) {
         FreeSchema();
-        msgbox::info(parent, text(txt::Title), e.text(), msgbox::Icon::Warning);
-        return false;
+        return EngineOutcome::warning(e.text());
     } catch (const std::bad_alloc &) {
         FreeSchema();
-        msgbox::info(parent, text(txt::Title), QStringLiteral("Out of memory"), msgbox::Icon::Warning);
-        return false;
+        return EngineOutcome::warning(QStringLiteral("Out of memory"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "DecimalText.h"
 #include "Drivers.h"
+#include "EngineOutcome.h"
 #include "TableSchema.h"
 
 #include <QHash>
@@ -11,8 +12,6 @@
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace vess {
 
@@ -29,10 +28,9 @@ public:
     explicit SchemaLoader(TransferEngine &engine);
 
     // Builds the mappings and fills targetTypeItems with the target's field
-    // types. An engine error shows a warning box; a cancelled password prompt
-    // ends silently; both leave no mappings and answer false.
-    bool LoadSchema(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt,
-                    QWidget *parent = nullptr);
+    // types. An engine error comes back as a warning; a cancelled password
+    // prompt as cancelled, with nothing to show; both leave no mappings.
+    EngineOutcome LoadSchema(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt);
     // The same, throwing EngineError; false when a password prompt was cancelled.
     bool load(const QStringList &selected, QStringList *targetTypeItems, const PasswordPrompt &prompt);
     void FreeSchema();

@@ -3,7 +3,6 @@
 #include "ConnectionSettings.h"
 #include "Database.h"
 #include "EngineError.h"
-#include "MessageService.h"
 #include "Sql.h"
 #include "SqliteHandle.h"
 #include "StoreIdentity.h"
@@ -20,11 +19,6 @@ namespace {
 
 const QString passThruRecord = QStringLiteral("SQLPASSTHRU MODE");
 const QString sharedAutocommit = QStringLiteral("SHARED AUTOCOMMIT");
-
-void warn(QWidget *parent, const QString &message)
-{
-    msgbox::info(parent, text(txt::Title), message, msgbox::Icon::Warning);
-}
 
 // No one can change a file in a folder no one may write to, or on a file
 // system mounted read-only; without a journal beside it the file holds
@@ -162,17 +156,17 @@ void TransferEngine::openSource(const QString &name, bool isDirectory)
     m_state.SourceDatabase = std::move(db);
 }
 
-bool TransferEngine::OpenSourceDatabase(const QString &name, bool isDirectory, QWidget *parent)
+EngineOutcome TransferEngine::OpenSourceDatabase(const QString &name, bool isDirectory)
 {
     if (m_state.SourceDatabase)
-        return true;
+        return EngineOutcome::success();
     try {
         openSource(name, isDirectory);
+        return EngineOutcome::success();
     } catch (const EngineError &e) {
         m_state.SourceDatabase.reset();
-        warn(parent, e.text());
+        return EngineOutcome::warning(e.text());
     }
-    return m_state.SourceDatabase != nullptr;
 }
 
 void TransferEngine::CloseSourceDatabase()
@@ -248,21 +242,17 @@ void TransferEngine::openTarget(const QString &aliasName)
     m_state.TargetDatabase = std::move(db);
 }
 
-bool TransferEngine::OpenTargetDatabase(const QString &alias, QWidget *parent)
+EngineOutcome TransferEngine::OpenTargetDatabase(const QString &alias)
 {
     try {
         openTarget(alias);
-        return true;
+        return EngineOutcome::success();
     } catch (const EngineError &e) {
         m_state.TargetDatabase.reset();
         m_state.TargetLangDriver.reset();
         m_state.PassThruChanged = false;
         m_state.SavedPassThruMode.clear();
-        if (e.code() == EngineError::SameStore)
-            msgbox::plain(parent, e.text());
-        else
-            warn(parent, e.text());
-        return false;
+        return e.code() == EngineError::SameStore ? EngineOutcome::plain(e.text()) : EngineOutcome::warning(e.text());
     }
 }
 

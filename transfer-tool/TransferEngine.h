@@ -3,6 +3,7 @@
 #include "Drivers.h"
 #include "EngineConfig.h"
 #include "EngineDatabase.h"
+#include "EngineOutcome.h"
 #include "LanguageDrivers.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QWidget;
 
 namespace vess {
 
@@ -56,7 +55,7 @@ using DatabaseOpener = std::function<std::unique_ptr<EngineDatabase>(const Alias
 
 // Opening and closing the source and target, and the configuration values
 // they depend on. Engine errors are EngineError exceptions; the
-// Open…Database calls show them in a warning box and answer false.
+// Open…Database calls return them as the box the wizard shows.
 class TransferEngine
 {
 public:
@@ -73,9 +72,9 @@ public:
     void setLoginPrompt(LoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
 
     void ReadDefaultDriver();
-    bool OpenSourceDatabase(const QString &name, bool isDirectory, QWidget *parent = nullptr);
+    EngineOutcome OpenSourceDatabase(const QString &name, bool isDirectory);
     void CloseSourceDatabase();
-    bool OpenTargetDatabase(const QString &alias, QWidget *parent = nullptr);
+    EngineOutcome OpenTargetDatabase(const QString &alias);
     void CloseTargetDatabase();
     QString ReadDriverLangDriver(const QString &driver) const;
     bool ReadQuoteFlag(const QString &driver) const;

@@ -79,7 +79,7 @@ private slots:
     void configurationValuesAndQuoteFlag();
     void directorySourceTakesTheDefaultDriversCategory();
     void passThroughChangesOnTheConnectionOnly();
-    void failedOpenShowsWarningAndLeavesNothingOpen();
+    void failedOpenComesBackAsAWarningAndLeavesNothingOpen();
     void schemaOfSqlTablesWithLinks_data();
     void schemaOfSqlTablesWithLinks();
     void verifyLinksKeepsTheFirstProblem_data();
@@ -331,7 +331,9 @@ void TestVessmarkEngine::passThroughChangesOnTheConnectionOnly()
     QCOMPARE(fileBytes(path), content);
 }
 
-void TestVessmarkEngine::failedOpenShowsWarningAndLeavesNothingOpen()
+// The engine shows no box: a failed open or load comes back as the warning
+// the wizard shows, and leaves nothing open.
+void TestVessmarkEngine::failedOpenComesBackAsAWarningAndLeavesNothingOpen()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("aliases.ini"));
@@ -339,13 +341,22 @@ void TestVessmarkEngine::failedOpenShowsWarningAndLeavesNothingOpen()
     msgbox::ScriptedResponder boxes;
     TransferEngine engine(EngineConfig::load(path));
     engine.ReadDefaultDriver();
-    QVERIFY(!engine.OpenTargetDatabase(QStringLiteral("Broken")));
+    const EngineOutcome target = engine.OpenTargetDatabase(QStringLiteral("Broken"));
+    QVERIFY(!target);
+    QCOMPARE(target.box, EngineOutcome::Box::Warning);
+    QVERIFY(!target.text.isEmpty());
     QVERIFY(!engine.state().TargetDatabase);
-    QVERIFY(!engine.OpenSourceDatabase(QStringLiteral("NoSuchAlias"), false));
+    const EngineOutcome source = engine.OpenSourceDatabase(QStringLiteral("NoSuchAlias"), false);
+    QVERIFY(!source);
+    QCOMPARE(source.box, EngineOutcome::Box::Warning);
+    QCOMPARE(source.text, QStringLiteral("Unknown database alias: NoSuchAlias"));
     QVERIFY(!engine.state().SourceDatabase);
-    QCOMPARE(boxes.shown().size(), 2);
-    QCOMPARE(boxes.shown().at(0).icon, msgbox::Icon::Warning);
-    QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Unknown database alias: NoSuchAlias"));
+    SchemaLoader schema(engine);
+    const EngineOutcome loaded = schema.LoadSchema({QStringLiteral("orders")}, nullptr, {});
+    QVERIFY(!loaded);
+    QCOMPARE(loaded.box, EngineOutcome::Box::Warning);
+    QCOMPARE(loaded.text, QStringLiteral("No source or target database is open"));
+    QVERIFY(boxes.shown().isEmpty());
 }
 
 void TestVessmarkEngine::schemaOfSqlTablesWithLinks_data()
@@ -604,15 +615,18 @@ void TestVessmarkEngine::serverLoginIsAskedOnlyWhenRefused()
         return answer;
     });
     // Cancelled: an open error, nothing open.
-    QVERIFY(!transfer.OpenTargetDatabase(QStringLiteral("Remote")));
+    const EngineOutcome cancelled = transfer.OpenTargetDatabase(QStringLiteral("Remote"));
+    QVERIFY(!cancelled);
     QCOMPARE(asked, QStringList{QStringLiteral("Remote/clerk")});
-    QCOMPARE(boxes.shown().last().text, QStringLiteral("Cannot connect to database 'Remote'"));
+    QCOMPARE(cancelled.text, QStringLiteral("Cannot connect to database 'Remote'"));
     QVERIFY(!transfer.state().TargetDatabase);
     // Typed: tried once more; the password shows nowhere and is written nowhere.
     answer = DatabaseLogin{QStringLiteral("clerk"), QStringLiteral("芝麻 开门")};
-    QVERIFY(!transfer.OpenSourceDatabase(QStringLiteral("Remote"), false));
+    const EngineOutcome refused = transfer.OpenSourceDatabase(QStringLiteral("Remote"), false);
+    QVERIFY(!refused);
     QCOMPARE(asked.size(), 2);
-    for (const QString &text : boxes.texts())
+    const QStringList shown = boxes.texts() << cancelled.text << refused.text;
+    for (const QString &text : shown)
         QVERIFY(!text.contains(QStringLiteral("芝麻")));
     QCOMPARE(fileBytes(path), content);
 

@@ -1,7 +1,6 @@
 #include "AliasTransfer.h"
 #include "ConnectionSettings.h"
 #include "HostMachines.h"
-#include "MessageService.h"
 #include "PythonReader.h"
 #include "Sql.h"
 #include "StoreIdentity.h"
@@ -259,11 +258,12 @@ void TestVessmarkReading::oneDatabaseUnderAnotherSpellingIsRefused()
 
     // The wizard's open: a plain box, no target left open.
     {
-        msgbox::ScriptedResponder boxes;
         TransferEngine engine(EngineConfig::load(aliases));
         QVERIFY(engine.OpenSourceDatabase(QStringLiteral("Source"), false));
-        QVERIFY(!engine.OpenTargetDatabase(QStringLiteral("Spelled")));
-        QCOMPARE(boxes.texts(), QStringList{text(5300)});
+        const EngineOutcome refusedOpen = engine.OpenTargetDatabase(QStringLiteral("Spelled"));
+        QVERIFY(!refusedOpen);
+        QCOMPARE(refusedOpen.box, EngineOutcome::Box::Plain);
+        QCOMPARE(refusedOpen.text, text(5300));
         QVERIFY(!engine.state().TargetDatabase);
         QVERIFY(engine.OpenTargetDatabase(QStringLiteral("Other")));
     }

@@ -15,6 +15,7 @@
 #include "WizardPages.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ private slots:
     void targetThatIsTheSourceIsRefused();
     void aliasesOfOneStoreAreRefused_data();
     void aliasesOfOneStoreAreRefused();
+    void failuresOfTheEngineShowTheirWarningAndStay();
     void fieldNamesAreCheckedAgainstTheTarget_data();
     void fieldNamesAreCheckedAgainstTheTarget();
     void checkValuesMustFitTheField();
@@ -319,6 +321,64 @@ void TestVessmarkWizard::aliasesOfOneStoreAreRefused()
     // A directory reached through a link is the directory.
     QVERIFY(!targetAllowed(config, SourceChoice{true, -1, f.dir.path()}, 0, QStringLiteral("DeskLink")));
     QVERIFY(targetAllowed(config, SourceChoice{true, -1, f.dir.filePath(QStringLiteral("sub"))}, 0, QStringLiteral("DeskLink")));
+}
+
+// What the engine reports on a source, a target or tables it cannot open,
+// the wizard shows in the warning box under its title, and stays.
+void TestVessmarkWizard::failuresOfTheEngineShowTheirWarningAndStay()
+{
+    TESTDB_OPEN_SQLITE(scratch);
+    WizardFixture f(scratch);
+    const QString damaged = f.dir.filePath(QStringLiteral("damaged"));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("damaged")));
+    testfiles::write(damaged + QStringLiteral("/bad.dbf"), QByteArray());
+    const QString missing = f.dir.filePath(QStringLiteral("missing"));
+    AliasRegistry registry = AliasRegistry::load(f.aliasesPath);
+    registry.put(vesstest::directoryAlias(QStringLiteral("Missing"), missing, QStringLiteral("DBASE")));
+    registry.save(f.aliasesPath);
+    f.form.reset();
+    f.engine = std::make_unique<TransferEngine>(EngineConfig::load(f.aliasesPath));
+    f.form = std::make_unique<TUpsizingForm>(*f.engine);
+    const auto warnedOnce = [](const msgbox::ScriptedResponder &boxes, const QString &part) {
+        QCOMPARE(boxes.shown().size(), 1);
+        const msgbox::Shown &box = boxes.shown().first();
+        QCOMPARE(box.kind, msgbox::Kind::Info);
+        QCOMPARE(box.title, text(txt::Title));
+        QCOMPARE(box.icon, msgbox::Icon::Warning);
+        QVERIFY2(box.text.contains(part), qPrintable(box.text));
+    };
+
+    testui::child<QRadioButton>(f.form.get(), "SrcDirRBtn")->setChecked(true);
+    {
+        msgbox::ScriptedResponder boxes;
+        testui::type(f.form.get(), "SrcDirLBox", missing);
+        testui::press(f.form.get(), "NextBtn");
+        QCOMPARE(f.form->currentPage(), int(SourcePage));
+        warnedOnce(boxes, QStringLiteral("Directory does not exist: ") + missing);
+        QVERIFY(!f.engine->state().SourceDatabase);
+    }
+    testui::type(f.form.get(), "SrcDirLBox", damaged);
+    testui::press(f.form.get(), "NextBtn");
+    QCOMPARE(f.form->currentPage(), int(TargetPage));
+    {
+        msgbox::ScriptedResponder boxes;
+        selectRow(f.list("TgtAliasLBox"), QStringLiteral("Missing"));
+        testui::press(f.form.get(), "NextBtn");
+        QCOMPARE(f.form->currentPage(), int(TargetPage));
+        warnedOnce(boxes, QStringLiteral("Directory does not exist: ") + missing);
+        QVERIFY(!f.engine->state().TargetDatabase);
+    }
+    selectRow(f.list("TgtAliasLBox"), QStringLiteral("Desk"));
+    testui::press(f.form.get(), "NextBtn");
+    QCOMPARE(f.form->currentPage(), int(TablesPage));
+    {
+        msgbox::ScriptedResponder boxes;
+        testui::press(f.form.get(), "TblIncAllBtn");
+        testui::press(f.form.get(), "NextBtn");
+        QCOMPARE(f.form->currentPage(), int(TablesPage));
+        warnedOnce(boxes, damaged + QStringLiteral("/bad.dbf"));
+        QCOMPARE(f.form->schema().TableCount, 0);
+    }
 }
 
 void TestVessmarkWizard::fieldNamesAreCheckedAgainstTheTarget_data()

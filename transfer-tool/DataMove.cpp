@@ -1,5 +1,6 @@
 #include "DataMove.h"
 
+#include "CellConversion.h"
 #include "Database.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
@@ -9,11 +10,13 @@
 #include "SqlIdentifiers.h"
 #include "TableMoves.h"
 #include "TransferEngine.h"
+#include "TypeMapping.h"
 
 #include <QDir>
 #include <QMutex>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vess {
@@ -70,7 +73,7 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m)
 
 // PostgreSQL by COPY, SQLite by multi-row INSERTs, other SQL targets by the
 // prepared single-row INSERT.
-std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
+std::unique_ptr<SqlBatchMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
 {
     QStringList names;
     for (const TargetColumn &c : target.columns)
@@ -81,22 +84,6 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
     if (target.engine.bulk == SqlForms::BulkPath::SqliteInserts)
         return sqliteInsertMove(*target.db, table, names, sqliteValuesPerStatement / qMax(1, int(target.columns.size())), tally);
     return sqlInsertMove(*target.db, table, names, 1, tally);
-}
-
-// What a row holds in memory on its way, near enough to bound a batch: each
-// value as read and as converted, texts and bytes with their allocation.
-qint64 bytesOf(const QVariantList &values)
-{
-    constexpr qint64 allocation = 48;
-    qint64 bytes = 0;
-    for (const QVariant &v : values) {
-        bytes += 2 * qint64(sizeof(QVariant));
-        if (v.typeId() == QMetaType::QString)
-            bytes += allocation + static_cast<const QString *>(v.constData())->size() * qint64(sizeof(QChar));
-        else if (v.typeId() == QMetaType::QByteArray)
-            bytes += allocation + static_cast<const QByteArray *>(v.constData())->size();
-    }
-    return bytes;
 }
 
 // Reads the source forward once, converts each row for the target and hands
@@ -133,8 +120,53 @@ void copyRows(SourceRows &source, const RowConversion &conversion, qint64 batchB
         holding = std::max(holding, filled + 1);
         if (!convertRow(conversion, row, tally))
             continue;
-        bytes += bytesOf(row.source);
+        bytes += heldBytes(row.source);
         if (++filled == batch.size() || bytes >= batchBytes)
+            write();
+    }
+    write();
+}
+
+// The same into an SQL target: a row whose values the cell conversion
+// takes goes as cells without a QVariant each, any other the converted way.
+void copyIntoSql(SourceRows &source, CellConversion *cells, const RowConversion &conversion, qint64 batchBytes,
+                 SqlBatchMove &into, MoveTally tally, const BatchProgress &progress)
+{
+    const qint64 expected = source.expectedRows();
+    CellBatch batch(int(conversion.columns.size()));
+    std::vector<Cell> converted(size_t(conversion.columns.size()));
+    PendingRow row;
+    int read = 0;
+    const auto write = [&] {
+        into.write(batch);
+        batch.clear();
+        if (progress)
+            progress(read, expected);
+    };
+    for (;;) {
+        if (source.givesCells()) {
+            const Cell *in = source.nextCells();
+            if (!in)
+                break;
+            ++read;
+            if (cells && cells->convert(in, converted.data())) {
+                batch.append(read, converted.data());
+            } else {
+                source.variants(in, &row.source);
+                row.rowNumber = read;
+                if (!convertRow(conversion, row, tally))
+                    continue;
+                batch.appendConverted(row);
+            }
+        } else {
+            if (!source.next(&row.source))
+                break;
+            row.rowNumber = ++read;
+            if (!convertRow(conversion, row, tally))
+                continue;
+            batch.appendConverted(row);
+        }
+        if (batch.size() == conversion.batchRows || batch.bytes() >= batchBytes)
             write();
     }
     write();
@@ -189,19 +221,34 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
     const MoveTally tally{result, problems};
     try {
         SourceRows source(m_engine, m);
-        // The target's way in, chosen once for the table.
-        const std::unique_ptr<TableMove> into = target.desktop()
-                                                    ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
-                                                    : sqlMove(s, m, target, tally);
         ValueForms forms;
         forms.fractionsAsText = target.engine.exactTextValues;
         // The language driver holds for desktop tables; a Unicode target holds every character.
         forms.unicode = !target.desktop() && s.TargetUnicode;
+        forms.anyValue = !target.desktop() && target.engine.looseColumns;
+        forms.noNaN = !target.desktop() && !target.engine.holdsNaN;
         const ValueConverter converter(language, target.desktop(), target.engine.textDates, forms);
         const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.engine.batchRows};
-        if (!into->moveAll(source, conversion, progress))
-            copyRows(source, conversion, m_batchBytes, *into, tally, progress);
-        into->finish();
+        // The target's way in, chosen once for the table.
+        if (target.desktop()) {
+            const std::unique_ptr<TableMove> into = desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally);
+            if (!into->moveAll(source, conversion, progress))
+                copyRows(source, conversion, m_batchBytes, *into, tally, progress);
+            into->finish();
+        } else {
+            const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, tally);
+            // Each column's conversion chosen once, where the writer binds cells as they are.
+            std::optional<CellConversion> cells;
+            if (source.givesCells() && target.engine.bulk != SqlForms::BulkPath::Inserts) {
+                const DriverDesc *sourceDriver = drivers::find(m.SrcProps.tableType);
+                QList<Logical> kinds;
+                for (const FieldDesc &f : m.SrcFields)
+                    kinds << (sourceDriver ? typemap::logicalOf(*sourceDriver, f) : Logical::Unknown);
+                cells.emplace(source.cellSource(), kinds, target.columns, target.engine.textDates, forms);
+            }
+            copyIntoSql(source, cells ? &*cells : nullptr, conversion, m_batchBytes, *into, tally, progress);
+            into->finish();
+        }
     } catch (const DbError &e) {
         throw EngineError(e.text());
     }

@@ -6,6 +6,8 @@
 #include <QVariant>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vess {
 
@@ -20,6 +22,13 @@ public:
     static std::optional<DecimalText> of(const QVariant &value);
     static std::optional<DecimalText> parse(QStringView text);
     static std::optional<DecimalText> parse(QLatin1StringView text);
+
+    // The parts of a decimal text as parse() reads it, into buffers the
+    // caller keeps: the sign, the digits before the point without leading
+    // zeros and after it without trailing ones. False for anything else.
+    static bool split(std::string_view text, bool *negative, std::string *whole, std::string *fraction);
+    // The plain text of such parts, as text() writes it.
+    static void plain(bool negative, const std::string &whole, const std::string &fraction, std::string *out);
 
     bool negative() const { return m_negative; }
     // Digits before the point (none for a value below 1) and after it

@@ -44,6 +44,8 @@ void CellBatch::clear()
     m_used = 0;
     m_convertedUsed = 0;
     m_held = 0;
+    m_refused.clear();
+    rowsRead = 0;
 }
 
 void CellBatch::append(int rowNumber, const Cell *cells)

@@ -36,6 +36,22 @@ public:
     // Takes the row's values; row keeps memory to be filled again.
     void appendConverted(PendingRow &row);
 
+    // A row read before the batch's rows that the target cannot take, with
+    // its reason, for the thread that tells the problems.
+    struct Refused {
+        PendingRow row;
+        QString why;
+        bool unencodable = false;
+    };
+    void refuse(const PendingRow &row, const QString &why, bool unencodable)
+    {
+        m_refused.push_back({row, why, unencodable});
+        m_held += heldBytes(row.source);
+    }
+    const std::vector<Refused> &refused() const { return m_refused; }
+    // The source's rows read when the batch was closed.
+    int rowsRead = 0;
+
     int rowNumber(int row) const { return m_rows[size_t(row)].number; }
     // The converted row, or null for a row of cells.
     const PendingRow *converted(int row) const
@@ -74,6 +90,7 @@ private:
     qint64 m_held = 0;   // the rows' values as heldBytes() counts them
     std::vector<PendingRow> m_converted;
     size_t m_convertedUsed = 0;
+    std::vector<Refused> m_refused;
 };
 
 } // namespace vess

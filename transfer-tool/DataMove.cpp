@@ -1,5 +1,6 @@
 #include "DataMove.h"
 
+#include "BatchReader.h"
 #include "CellConversion.h"
 #include "Database.h"
 #include "DesktopTableFiles.h"
@@ -127,54 +128,30 @@ void copyRows(SourceRows &source, const RowConversion &conversion, qint64 batchB
     write();
 }
 
-// The same into an SQL target: a row whose values the cell conversion
-// takes goes as cells without a QVariant each, any other the converted way.
+// The same into an SQL target, the source read and its rows converted on a
+// thread of their own while the batch before is written: a row whose values
+// the cell conversion takes goes as cells without a QVariant each, any other
+// the converted way.
 void copyIntoSql(SourceRows &source, CellConversion *cells, const RowConversion &conversion, qint64 batchBytes,
                  SqlBatchMove &into, MoveTally tally, const BatchProgress &progress)
 {
     const qint64 expected = source.expectedRows();
-    CellBatch batch(int(conversion.columns.size()));
-    std::vector<Cell> converted(size_t(conversion.columns.size()));
-    PendingRow row;
-    int read = 0;
-    const auto write = [&] {
-        into.write(batch);
-        batch.clear();
-        if (progress)
-            progress(read, expected);
-    };
-    for (;;) {
-        if (source.givesCells()) {
-            const Cell *in = source.nextCells();
-            if (!in)
-                break;
-            ++read;
-            if (cells && cells->convert(in, converted.data())) {
-                batch.append(read, converted.data());
-            } else {
-                source.variants(in, &row.source);
-                row.rowNumber = read;
-                if (!convertRow(conversion, row, tally))
-                    continue;
-                batch.appendConverted(row);
-            }
-        } else {
-            if (!source.next(&row.source))
-                break;
-            row.rowNumber = ++read;
-            if (!convertRow(conversion, row, tally))
-                continue;
-            batch.appendConverted(row);
+    BatchReader reader(source, cells, conversion, batchBytes);
+    while (CellBatch *batch = reader.next()) {
+        for (const CellBatch::Refused &r : batch->refused()) {
+            if (r.unencodable)
+                ++tally.result.unencodableTexts;
+            tally.problems.problem(r.row, r.why);
         }
-        if (batch.size() == conversion.batchRows || batch.bytes() >= batchBytes)
-            write();
+        into.write(*batch);
+        if (progress)
+            progress(batch->rowsRead, expected);
     }
-    write();
 }
 
 } // namespace
 
-bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally)
+std::optional<QString> convertValues(const RowConversion &conversion, PendingRow &row, bool *unencodable)
 {
     const QList<TargetColumn> &columns = conversion.columns;
     static const QVariant blank;
@@ -183,14 +160,24 @@ bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tall
         ValueConverter::Refusal refusal;
         std::optional<QVariant> value = conversion.converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
         if (!value) {
-            if (refusal.unencodable)
-                ++tally.result.unencodableTexts;
-            tally.problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
-            return false;
+            *unencodable = refusal.unencodable;
+            return columns.at(i).name + QStringLiteral(": ") + refusal.why;
         }
         row.values[i] = std::move(*value);
     }
-    return true;
+    return std::nullopt;
+}
+
+bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally)
+{
+    bool unencodable = false;
+    const std::optional<QString> why = convertValues(conversion, row, &unencodable);
+    if (!why)
+        return true;
+    if (unencodable)
+        ++tally.result.unencodableTexts;
+    tally.problems.problem(row, *why);
+    return false;
 }
 
 DataMove::DataMove(TransferEngine &engine) : m_engine(engine) {}

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 class Database;
@@ -43,6 +44,9 @@ struct RowConversion {
 // Converts row.source into row.values; false when a value cannot be taken,
 // the row then gone to the problems with its reason.
 bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally);
+// The same without telling: the column and the reason when a value cannot
+// be taken (unencodable: the character set cannot hold a text).
+std::optional<QString> convertValues(const RowConversion &conversion, PendingRow &row, bool *unencodable);
 
 // Writing converted rows into one kind of target. A move is chosen once per
 // table; it takes the rows a batch at a time.

@@ -112,17 +112,20 @@ constexpr qint64 doubleWhole = qint64(1) << 53;
 
 // Whether a way reads PostgreSQL's text of a column of this kind as the
 // converted way reads its QVariant: numbers and text alike from the text,
-// a double only as a double, bytes only from bytea's hex.
+// a double only as a double, a flag only as a flag, bytes only from
+// bytea's hex.
 bool CellConversion::takesText(Way way, Logical sourceKind)
 {
     // Whole numbers' text is their QVariant's; a double's, a flag's and bytes' are not.
     const bool other = sourceKind == Logical::Float || sourceKind == Logical::Bool || isBytes(sourceKind)
                        || sourceKind == Logical::FmtMemo;
     switch (way) {
-    case Way::Text: case Way::Decimal:
+    case Way::Text: case Way::Whole: case Way::Decimal:
         return !other;
     case Way::Real:
         return sourceKind == Logical::Float;
+    case Way::Flag:
+        return sourceKind == Logical::Bool;
     case Way::Bytes:
         return isBytes(sourceKind) || sourceKind == Logical::FmtMemo;
     default:

@@ -148,13 +148,13 @@ void PostgresRowReader::split(char *line, int size)
     }
 }
 
-QVariant PostgresRowReader::variant(int column, const Cell &cell) const
+QVariant PostgresRowReader::variant(Logical kind, const Cell &cell)
 {
     if (cell.isNull())
         return QVariant();
     const char *first = cell.data;
     const char *last = cell.data + cell.size;
-    switch (m_kinds.value(column)) {
+    switch (kind) {
     case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc: {
         qlonglong n = 0;
         const auto [end, error] = std::from_chars(first, last, n);

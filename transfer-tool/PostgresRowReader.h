@@ -33,7 +33,8 @@ public:
     const Cell *next();
     // A value as the Qt driver gives it: numbers, flags and bytes as such,
     // everything else as its text.
-    QVariant variant(int column, const Cell &cell) const;
+    QVariant variant(int column, const Cell &cell) const { return variant(m_kinds.value(column), cell); }
+    static QVariant variant(Logical kind, const Cell &cell);
 
     // The bytes of bytea's hex text ("\x0aff"); false for any other text.
     static bool byteaBytes(std::string_view text, std::string *out);

@@ -286,31 +286,8 @@ bool CellConversion::real(const Cell &in, Cell &out) const
 bool CellConversion::decimal(Column &c, const Cell &in, Cell &out)
 {
     bool negative = false;
-    switch (in.kind) {
-    case Cell::Kind::Integer: {
-        char text[24];
-        const auto end = std::to_chars(text, text + sizeof text, in.integer).ptr;
-        if (!DecimalText::split(std::string_view(text, size_t(end - text)), &negative, &m_whole, &m_fraction))
-            return false;
-        break;
-    }
-    case Cell::Kind::Real: {
-        if (!std::isfinite(in.real))
-            return false;
-        // The shortest text that reads back to the double.
-        char text[64];
-        const auto end = std::to_chars(text, text + sizeof text, in.real).ptr;
-        if (!DecimalText::split(std::string_view(text, size_t(end - text)), &negative, &m_whole, &m_fraction))
-            return false;
-        break;
-    }
-    case Cell::Kind::Text:
-        if (!DecimalText::split(in.bytes(), &negative, &m_whole, &m_fraction))
-            return false;
-        break;
-    default:
+    if (!DecimalText::split(in, &negative, &m_whole, &m_fraction))
         return false;
-    }
     if (c.digits > 0 && (int(m_fraction.size()) > c.decimals || int(m_whole.size()) > c.digits - c.decimals))
         return false;
     DecimalText::plain(negative, m_whole, m_fraction, &c.scratch);

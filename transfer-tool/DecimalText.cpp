@@ -97,6 +97,25 @@ bool DecimalText::split(std::string_view text, bool *negative, std::string *whol
     return true;
 }
 
+bool DecimalText::split(const Cell &cell, bool *negative, std::string *whole, std::string *fraction)
+{
+    char text[64];
+    switch (cell.kind) {
+    case Cell::Kind::Integer:
+        return split(std::string_view(text, size_t(std::to_chars(text, text + sizeof text, cell.integer).ptr - text)), negative, whole,
+                     fraction);
+    case Cell::Kind::Real:
+        // The shortest text that reads back to the double.
+        return std::isfinite(cell.real)
+               && split(std::string_view(text, size_t(std::to_chars(text, text + sizeof text, cell.real).ptr - text)), negative, whole,
+                        fraction);
+    case Cell::Kind::Text:
+        return split(cell.bytes(), negative, whole, fraction);
+    default:
+        return false;
+    }
+}
+
 void DecimalText::plain(bool negative, const std::string &whole, const std::string &fraction, std::string *out)
 {
     out->clear();
@@ -124,12 +143,17 @@ std::optional<QByteArray> DecimalText::fixed(int decimals) const
 
 void DecimalRoom::take(const DecimalText &d)
 {
-    integerDigits = qMax(integerDigits, d.integerDigits());
-    decimals = qMax(decimals, d.decimals());
-    negative = negative || d.negative();
+    take(d.negative(), d.integerDigits(), d.decimals());
+}
+
+void DecimalRoom::take(bool isNegative, int digits, int places)
+{
+    integerDigits = qMax(integerDigits, digits);
+    decimals = qMax(decimals, places);
+    negative = negative || isNegative;
     any = true;
-    const int whole = (d.negative() ? 1 : 0) + qMax(1, d.integerDigits());
-    ++m_shapes[qMin(whole, 1023) * 1024 + qMin(d.decimals(), 1023)];
+    const int whole = (isNegative ? 1 : 0) + qMax(1, digits);
+    ++m_shapes[qMin(whole, 1023) * 1024 + qMin(places, 1023)];
 }
 
 DecimalRoom::Field DecimalRoom::fittest(int maxWidth, int maxDecimals, int minDecimals) const

@@ -574,6 +574,8 @@ int main(int argc, char *argv[])
                     tables << q.value(1).toString();
             }
         }
+        // One copy at a time: the disk may hold no more.
+        removeSqlite(sqliteTarget);
         removeSqlite(plainTarget);
         if (!shell(QStringLiteral("sqlite3 %1 < %2").arg(shellQuoted(plainTarget), shellQuoted(tablesSql))))
             return plain;

@@ -424,7 +424,10 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     case Logical::Timestamp:
         return timestamp(v, why);
     case Logical::TimeTz: case Logical::TimestampTz: {
-        // Kept as text with its offset, which says the instant.
+        // Kept as text with its offset, which says the instant; a target
+        // that keeps any value, as stored.
+        if (m_forms.anyValue && v.typeId() == QMetaType::QString)
+            return v;
         const QString text = v.toString().trimmed();
         if (v.typeId() == QMetaType::QString
             && postgresText(text, c.logical == Logical::TimeTz ? Form::ZonedClock : Form::ZonedStamp))

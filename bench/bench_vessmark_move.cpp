@@ -48,9 +48,10 @@ QTextStream &out()
 }
 
 // Nine column types and one secondary index, as a dealer's sales lines have them.
-const QString createSource = QStringLiteral(
-    "CREATE TABLE bench_rows (id INTEGER NOT NULL PRIMARY KEY, model VARCHAR(30), remark TEXT, price REAL, "
-    "amount NUMERIC(12,2), selltime DATE, stamped TIMESTAMP, paid BOOLEAN, mark BLOB)");
+const QString sourceColumns = QStringLiteral(
+    "id INTEGER NOT NULL PRIMARY KEY, model VARCHAR(30), remark TEXT, price REAL, amount NUMERIC(12,2), selltime DATE, "
+    "stamped TIMESTAMP, paid BOOLEAN");
+const QString createSource = QStringLiteral("CREATE TABLE bench_rows (%1, mark BLOB)").arg(sourceColumns);
 const QString createSourceIndex = QStringLiteral("CREATE INDEX bench_rows_model ON bench_rows (model)");
 
 // Opens a SQLite file; false with the driver's text in lastError().
@@ -123,6 +124,24 @@ void generate(const QString &path, int rows, unsigned seed)
     sql::exec(db, createSourceIndex);
 }
 
+// The same rows as a dBASE table holds them, for the dBASE target: no
+// binary column (dBASE tables hold no binary fields) and prices to four
+// decimals (a double of 17 digits fits no number field of 20 characters, and
+// its row would be left out). The move then takes every row and column.
+void copyForDbase(const QString &from, const QString &path)
+{
+    QFile::remove(path);
+    Database db(QStringLiteral("for-dbase"));
+    if (!openSqlite(db, path))
+        throw DbError(db.lastError());
+    sql::exec(db, QStringLiteral("ATTACH DATABASE ? AS source"), {from});
+    sql::exec(db, QStringLiteral("CREATE TABLE bench_rows (%1)").arg(sourceColumns));
+    sql::exec(db, QStringLiteral("INSERT INTO bench_rows SELECT id, model, remark, round(price, 4), amount, selltime, stamped, paid "
+                                 "FROM source.bench_rows"));
+    sql::exec(db, createSourceIndex);
+    sql::exec(db, QStringLiteral("DETACH DATABASE source"));
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -146,13 +165,6 @@ int moveWithVessmark(const QString &config, const QString &source, const QString
                                                                                : engine.state().SourceDatabase->tableNames().mid(0, 1);
     if (!schema.load(tables, &types, {}))
         throw std::runtime_error("the table cannot be read");
-    // dBASE tables hold no binary fields: the dBASE move goes without them.
-    if (target == QLatin1String("dbase"))
-        for (vess::TTableMapping &m : schema.TableMappings)
-            if (m.SrcFields.constLast().name == QLatin1String("mark")) {
-                m.SrcFields.removeLast();
-                m.TgtFields.removeLast();
-            }
     vess::TableSteps steps(engine, schema);
     steps.setOverwritePrompt([](const QString &) { return vess::OverwriteAnswer::Overwrite; });
     vess::TransferReport report(engine.state(), schema);
@@ -411,6 +423,7 @@ int main(int argc, char *argv[])
     const QStringList targets = parser.value(QStringLiteral("targets")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     QDir().mkpath(work);
     const QString source = QDir(work).filePath(QStringLiteral("source.db"));
+    const QString sourceForDbase = QDir(work).filePath(QStringLiteral("source-dbase.db"));
     const QString wide = QDir(work).filePath(QStringLiteral("wide.db"));
     const QString dealer = parser.isSet(QStringLiteral("dealer")) ? QFileInfo(parser.value(QStringLiteral("dealer"))).absoluteFilePath() : QString();
 
@@ -436,6 +449,8 @@ int main(int argc, char *argv[])
         };
         if (rows > 0) {
             made(source, rows, tableName, generate);
+            if (targets.contains(QStringLiteral("dbase")))
+                copyForDbase(source, sourceForDbase);
             shapes << Shape{QStringLiteral("sales lines"), QStringLiteral("Source"), source, sourceTables(source)};
         }
         if (wideRows > 0) {
@@ -470,6 +485,7 @@ int main(int argc, char *argv[])
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QTextStream ini(&file);
         ini << "[Source]\nDRIVER=SQLITE\nDATABASE NAME=" << source << "\n"
+            << "[SourceDbase]\nDRIVER=SQLITE\nDATABASE NAME=" << sourceForDbase << "\n"
             << "[Wide]\nDRIVER=SQLITE\nDATABASE NAME=" << wide << "\n"
             << "[Dealer]\nDRIVER=SQLITE\nDATABASE NAME=" << dealer << "\n"
             << "[postgres]\nDRIVER=POSTGRES\nSERVER NAME=" << host << "\nPORT=" << port << "\nUSER NAME=" << user
@@ -614,7 +630,9 @@ int main(int argc, char *argv[])
                     QDir(target == QLatin1String("paradox") ? paradoxDir : dbaseDir).removeRecursively();
                     QDir().mkpath(target == QLatin1String("paradox") ? paradoxDir : dbaseDir);
                 }
-                results << vessmark(QStringLiteral("vessmark → ") + target, shape.alias, target, !salesLines);
+                const bool forDbase = salesLines && target == QLatin1String("dbase");
+                results << vessmark(QStringLiteral("vessmark → ") + target, forDbase ? QStringLiteral("SourceDbase") : shape.alias,
+                                    target, !salesLines);
             }
             // The desktop tables just written, read back as sources.
             if (salesLines && round == 1)

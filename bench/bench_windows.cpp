@@ -21,6 +21,7 @@
 #include "MessageService.h"
 #include "OpenDocumentPicker.h"
 #include "PagedQueryModel.h"
+#include "PaintWatch.h"
 #include "Percentiles.h"
 #include "PurchasingHistoryMembers.h"
 #include "SalesHistoryMembers.h"
@@ -34,7 +35,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -61,54 +61,12 @@ struct WindowAction {
     bool listsOnOpening = false;
 };
 
-// The time of the first paint of a widget after arm(), the paint included.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(QWidget *widget, const QElapsedTimer &clock)
-        : m_widget(widget)
-        , m_clock(clock)
-    {
-    }
-    void arm()
-    {
-        m_painted = -1;
-        m_widget->installEventFilter(this);
-    }
-    double painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_widget || event->type() != QEvent::Paint)
-            return false;
-        m_widget->removeEventFilter(this);
-        QCoreApplication::sendEvent(m_widget, event);
-        m_painted = m_clock.nsecsElapsed() / 1e6;
-        return true;
-    }
-
-private:
-    QWidget *m_widget;
-    const QElapsedTimer &m_clock;
-    double m_painted = -1;
-};
-
 struct Seen {
     qint64 rows = 0;
     double painted = -1; // ms from the click
     double totals = -1;  // ms from the click; -1: the window showed none
     double longestGap = 0; // ms the event loop stood still after the click returned
 };
-
-// Runs the event loop until the condition holds or a minute has passed.
-void spinUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // A window that lists its rows as it opens, from its opening until they are
 // painted.

@@ -3,6 +3,7 @@
 #include "DocumentHistory.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
+#include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberFormat.h"
 #include "OutcomeMessage.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -105,6 +109,7 @@ void DocumentEditor::buildFrame(const StringGrid::Setup &gridSetup, int quantity
     fields->addWidget(numberLabel, 0, 0);
     fields->addWidget(bsSkinEdit1, 0, 1);
     addHeaderFields(fields);
+    addHeaderExtras(fields);
 
     StringGrid1 = docwindow::makeLineGrid(gridSetup, this);
     StringGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: white; }"));
@@ -134,6 +139,153 @@ void DocumentEditor::buildFrame(const StringGrid::Setup &gridSetup, int quantity
     auto *buttons = new QHBoxLayout;
     addButtons(buttons);
     docwindow::layOut(this, header, StringGrid1, hint, totals, Panel1, buttons);
+    startHeaderFields();
+}
+
+void DocumentEditor::addHeaderFields(QGridLayout *fields)
+{
+    QWidget *box = fields->parentWidget();
+    for (const HeaderField &f : m_kind.fields) {
+        QLabel *label = f.caption.isEmpty() ? nullptr : new QLabel(f.caption, box);
+        QWidget *widget = nullptr;
+        QLineEdit *edit = nullptr;
+        if (f.kind == FieldKind::Choice) {
+            auto *combo = new QComboBox(box);
+            combo->setObjectName(f.objectName);
+            combo->setEditable(true);
+            combo->addItems(f.choices);
+            edit = combo->lineEdit();
+            if (label) {
+                const QString name = label->text().trimmed();
+                combo->setAccessibleName(name);
+                edit->setAccessibleName(name);
+                label->setBuddy(combo);
+            }
+            widget = combo;
+        } else {
+            edit = docwindow::makeEdit(box, f.objectName, label);
+            widget = edit;
+        }
+        switch (f.kind) {
+        case FieldKind::Date: edit->setInputMask(QStringLiteral("9999-99-99;_")); break;
+        case FieldKind::Number: {
+            static const QRegularExpression keys(QStringLiteral("[0-9.]*"));
+            edit->setValidator(new QRegularExpressionValidator(keys, edit));
+            break;
+        }
+        case FieldKind::Picked: edit->setReadOnly(true); break;
+        case FieldKind::Text:
+        case FieldKind::Choice: break;
+        }
+        if (f.open == FieldOpen::Never)
+            widget->setEnabled(false);
+        if (f.picker || f.ownPicker)
+            docwindow::onDoubleClick(edit, [this, &f] { pickHeaderField(f); });
+        if (f.counted)
+            m_changes.watch({edit});
+        if (f.place.row < 0) {
+            widget->hide();
+        } else {
+            if (label)
+                fields->addWidget(label, f.place.row, f.place.column);
+            fields->addWidget(widget, f.place.row, f.place.column + 1, 1, f.place.span);
+        }
+        m_fields << Field{&f, widget, edit};
+    }
+    // The labels after the fields come last, as the designer made them.
+    for (const HeaderField &f : m_kind.fields) {
+        if (!f.suffix.isEmpty())
+            fields->addWidget(new QLabel(f.suffix, box), f.place.row, f.place.column + 1 + f.place.span);
+    }
+}
+
+void DocumentEditor::startHeaderFields()
+{
+    for (const Field &f : std::as_const(m_fields)) {
+        switch (f.row->start) {
+        case HeaderField::Start::Empty: break;
+        case HeaderField::Start::Today: showText(f, sql::dateText(QDate::currentDate())); break;
+        case HeaderField::Start::CurrentUser: showText(f, CurrentUserName); break;
+        case HeaderField::Start::Text: showText(f, f.row->startText); break;
+        }
+    }
+}
+
+const DocumentEditor::Field *DocumentEditor::findField(const QString &objectName) const
+{
+    for (const Field &f : m_fields) {
+        if (f.row->objectName == objectName)
+            return &f;
+    }
+    qFatal("%s has no header field %s", qPrintable(m_kind.objectName), qPrintable(objectName));
+    return nullptr;
+}
+
+QLineEdit *DocumentEditor::headerEdit(const QString &objectName) const
+{
+    return findField(objectName)->edit;
+}
+
+QString DocumentEditor::fieldText(const QString &objectName) const
+{
+    return headerEdit(objectName)->text();
+}
+
+void DocumentEditor::setFieldText(const QString &objectName, const QString &text)
+{
+    showText(*findField(objectName), text);
+}
+
+void DocumentEditor::showText(const Field &field, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field.widget))
+        combo->setCurrentText(text);
+    else
+        field.edit->setText(text);
+}
+
+QString DocumentEditor::headerNumber() const
+{
+    return m_kind.headerReadTrimmed ? number() : bsSkinEdit1->text();
+}
+
+QString DocumentEditor::headerText(const Field &field) const
+{
+    const QString text = field.edit->text();
+    return m_kind.headerReadTrimmed && !field.row->asTyped ? text.trimmed() : text;
+}
+
+bool DocumentEditor::headerComplete() const
+{
+    for (const Field &f : m_fields) {
+        if (f.row->required && f.edit->text().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void DocumentEditor::pickHeaderField(const HeaderField &field)
+{
+    if (m_kind.picksOnlyWhileEditing && m_state != State::Editing)
+        return;
+    if (field.ownPicker) {
+        openOwnPicker(field.objectName);
+        return;
+    }
+    std::optional<HeaderPick> pick = field.picker(m_db, this);
+    // A picker left without a pick leaves the fields as they were.
+    if (!pick)
+        return;
+    for (auto &fill : pick->fills) {
+        if (fill.first.isEmpty())
+            fill.first = field.objectName;
+    }
+    if (m_kind.emptyPicksIgnored && pick->textFor(field.objectName).trimmed().isEmpty())
+        return;
+    if (!takeHeaderPick(field.objectName, *pick))
+        return;
+    for (const auto &[name, text] : pick->fills)
+        setFieldText(name, text);
 }
 
 void DocumentEditor::addButtons(QHBoxLayout *row)
@@ -222,10 +374,12 @@ void DocumentEditor::setState(State state)
     const bool editing = state == State::Editing;
     for (const auto &[action, button] : m_buttons)
         button->setEnabled(m_kind.enables(state, action));
-    for (QWidget *field : editableFields())
-        field->setEnabled(editing);
-    for (QWidget *field : shownFields())
-        field->setEnabled(state != State::Idle);
+    for (const Field &f : std::as_const(m_fields)) {
+        if (f.row->open == FieldOpen::WhileEditing)
+            f.widget->setEnabled(editing);
+        else if (f.row->open == FieldOpen::OnceShown)
+            f.widget->setEnabled(state != State::Idle);
+    }
     if (m_kind.numberClosedWhileEditing)
         bsSkinEdit1->setEnabled(!editing);
     StringGrid1->setEnabled(state != State::Idle);
@@ -248,8 +402,10 @@ void DocumentEditor::clearDocument(Cleared why)
         Quietly quiet(m_changes);
         StringGrid1->changeLines([](GridLines &lines) { lines.clearLines(); });
         bsSkinEdit1->clear();
-        for (QLineEdit *field : clearedFields())
-            field->clear();
+        for (const Field &f : std::as_const(m_fields)) {
+            if (f.row->clearedOn.contains(why))
+                f.edit->clear();
+        }
         documentCleared(why);
     }
     m_targetRow = 1;
@@ -273,6 +429,13 @@ void DocumentEditor::newDocument()
         m_clean = false;
     m_changes.forget();
     setState(State::Editing);
+    {
+        Quietly quiet(m_changes);
+        for (const Field &f : std::as_const(m_fields)) {
+            if (!f.row->newText.isEmpty())
+                showText(f, f.row->newText);
+        }
+    }
     documentStarted();
 }
 
@@ -378,9 +541,26 @@ void DocumentEditor::postDocument()
     setState(State::Idle);
 }
 
-DocumentOutcome DocumentEditor::checkPosting(const QString &)
+DocumentOutcome DocumentEditor::removeDraft(const QString &number)
 {
-    return {true, {}};
+    return m_kind.parts.remove(m_db, number);
+}
+
+DocumentOutcome DocumentEditor::checkPosting(const QString &number)
+{
+    if (!m_kind.parts.check)
+        return {true, {}};
+    return m_kind.parts.check(m_db, number);
+}
+
+DocumentOutcome DocumentEditor::postDraft(const QString &number)
+{
+    return m_kind.parts.post(m_db, number);
+}
+
+report::ReportData DocumentEditor::readPrint()
+{
+    return m_kind.parts.readPrint(m_db, number());
 }
 
 void DocumentEditor::editRemarks()
@@ -533,6 +713,26 @@ void DocumentEditor::loadDraft()
     m_clean = true;
     m_changes.forget();
     setState(m_kind.loadedState);
+}
+
+bool DocumentEditor::pickDraft()
+{
+    if (!m_kind.parts.pickDraft)
+        return false;
+    const std::optional<PickedDraft> draft = m_kind.parts.pickDraft(m_db, this);
+    if (!draft)
+        return false;
+    const auto shown = [this](const QString &text, bool asTyped) {
+        return m_kind.draftShownTrimmed && !asTyped ? text.trimmed() : text;
+    };
+    if (m_kind.numberMember)
+        bsSkinEdit1->setText(shown(draft->headerText(m_kind.numberMember), false));
+    for (const Field &f : std::as_const(m_fields)) {
+        if (f.row->member && f.row->loaded)
+            showText(f, shown(draft->headerText(f.row->member), f.row->asTyped));
+    }
+    showPickedDraft(*draft);
+    return true;
 }
 
 void DocumentEditor::openLinePicker(int, int)

@@ -30,9 +30,13 @@ class QPushButton;
 // the busy panel), print the saved draft (F9 designs the layout), 查询,
 // loading a picked draft and closing. Each step shows its own boxes.
 //
-// A document window derives from it with its row of DocumentKind, adds its
-// header fields and grid, and implements the hooks: reading and storing the
-// document, checking and posting it, picking a draft.
+// A document window derives from it with its row of DocumentKind, which
+// also lists the header fields: the editor makes them, opens and closes
+// them with the states, empties them with the document, checks the ones
+// printing and posting need, fills them from their pickers and from a
+// loaded draft, and reads them into the header struct (readHeader). The
+// window adds its grid, totals and own buttons and implements the hooks:
+// reading and storing the document, and what it keeps of its own.
 //
 // The window is always in one of four states; setState() alone switches
 // buttons (as the kind's row says), header fields, grid, popup and F8.
@@ -41,6 +45,7 @@ class DocumentEditor : public QWidget, public LineTarget
     Q_OBJECT
 public:
     using State = DocumentState;
+    using Cleared = DocumentCleared;
 
     State state() const { return m_state; }
     const DocumentKind &kind() const { return m_kind; }
@@ -74,26 +79,21 @@ protected:
     DocumentEditor(const DocumentKind &kind, Database &db, QWidget *parent);
 
     // Builds the window around the kind's grid: header box with the number
-    // edit (row 0, columns 0 and 1), then addHeaderFields; grid, hint,
-    // totals (addTotals), busy panel and the kind's buttons. With a
-    // quantity column the default totals show its sum.
+    // edit (row 0, columns 0 and 1), the kind's header fields with what
+    // they start with, then addHeaderExtras; grid, hint, totals
+    // (addTotals), busy panel and the kind's buttons. With a quantity
+    // column the default totals show its sum.
     void buildFrame(const StringGrid::Setup &gridSetup, int quantityColumn = -1);
     // Starts the window in its first state; called once the kind's fields exist.
     void start();
 
     // ---- the document's part ----
-    virtual void addHeaderFields(QGridLayout *fields) = 0;
+    // What the window shows in the header box beside the kind's fields.
+    virtual void addHeaderExtras(QGridLayout *) {}
     // The totals under the grid, and showing them as the lines change; by
     // default the kind's total of the quantity column.
     virtual void addTotals(QHBoxLayout *totals);
     virtual void showTotals();
-    // Header fields open only while editing, open once a document is shown,
-    // and emptied with the document.
-    virtual QList<QWidget *> editableFields() const = 0;
-    virtual QList<QWidget *> shownFields() const { return {}; }
-    virtual QList<QLineEdit *> clearedFields() const = 0;
-    // The header fields printing and posting need are filled.
-    virtual bool headerComplete() const = 0;
     // A line the save keeps as it is.
     virtual GridLines::RowTest completeLine() const = 0;
     // Reads lines 1 to count and checks them with the header; a refusal
@@ -104,25 +104,35 @@ protected:
     virtual DocumentOutcome storeDocument(QString *number) = 0;
     // Shows the lines as saved (quietly; nothing to show by default).
     virtual void showSavedLines() {}
-    virtual DocumentOutcome removeDraft(const QString &number) = 0;
-    // The posting's checks on the saved draft; none by default.
+    // Deleting, checking and posting the saved draft and reading its
+    // print: the kind's parts by default.
+    virtual DocumentOutcome removeDraft(const QString &number);
     virtual DocumentOutcome checkPosting(const QString &number);
-    virtual DocumentOutcome postDraft(const QString &number) = 0;
+    virtual DocumentOutcome postDraft(const QString &number);
     // The saved draft as printed; throws DbError.
-    virtual report::ReportData readPrint() = 0;
+    virtual report::ReportData readPrint();
     // Shows the print of item (of the kind's print menu) in the preview; by
     // default on the kind's layout under its print caption.
     virtual void previewPrint(int item, const report::ReportData &data);
-    // Runs the kind's draft picker and shows the draft picked (quietly);
-    // false when none was.
-    virtual bool pickDraft() = 0;
+    // Runs the kind's draft picker and shows the draft picked (quietly):
+    // its number and header in the fields, then showPickedDraft. False
+    // when none was picked.
+    virtual bool pickDraft();
+    // The lines of a picked draft and what the window keeps of its own.
+    virtual void showPickedDraft(const PickedDraft &) {}
+    // A header field's picker picked, before the fields are filled: what
+    // the window keeps of its own (a rate). False refuses the pick (the
+    // window has said why).
+    virtual bool takeHeaderPick(const QString & /*field*/, const HeaderPick &) { return true; }
+    // A double-click on a header field whose picker is the window's own.
+    virtual void openOwnPicker(const QString & /*field*/) {}
     // The remark dialog, for a kind with 备注信息; true when the remarks changed.
     virtual bool changeRemarks() { return false; }
-    // A new document was started (in the Editing state): defaults quietly.
+    // A new document was started (in the Editing state, the kind's fields
+    // showing what a new document shows): the window's own defaults, quietly.
     virtual void documentStarted() {}
     // The document was emptied, and why: what the window keeps of its own
     // (remarks, rates) goes with it.
-    enum class Cleared { New, Removed, Abandoned, Posted };
     virtual void documentCleared(Cleared) {}
     // A button of the window's own was pressed.
     virtual void ownButtonClicked(int) {}
@@ -134,6 +144,21 @@ protected:
     virtual void cellSelected(int col, int row);
 
     void setState(State state);
+    // A header field of the kind's, by object name.
+    QLineEdit *headerEdit(const QString &objectName) const;
+    QString fieldText(const QString &objectName) const;
+    void setFieldText(const QString &objectName, const QString &text);
+    // The number and the header fields into their members of header.
+    template <class Header>
+    void readHeader(Header &header) const
+    {
+        if (m_kind.numberMember)
+            m_kind.numberMember.setIn(header, headerNumber());
+        for (const Field &f : m_fields) {
+            if (f.row->member)
+                f.row->member.setIn(header, headerText(f));
+        }
+    }
     // Closes the gaps between the lines that pass the test; the lines kept.
     int compactLines(const GridLines::RowTest &test);
     // Shows saved or loaded lines in place of the grid's, without counting
@@ -166,6 +191,25 @@ protected:
 private:
     enum class SaveStep { SaveButton, BeforePosting };
 
+    // A header field as made: its row, the widget and its line edit (the
+    // widget itself, or a choice's edit).
+    struct Field {
+        const HeaderField *row;
+        QWidget *widget;
+        QLineEdit *edit;
+    };
+
+    void addHeaderFields(QGridLayout *fields);
+    void startHeaderFields();
+    // The number's and a field's text as the header takes them.
+    QString headerNumber() const;
+    QString headerText(const Field &field) const;
+    void showText(const Field &field, const QString &text);
+    // A double-click on the field: its picker fills the fields it names.
+    void pickHeaderField(const HeaderField &field);
+    // The header fields printing and posting need are filled.
+    bool headerComplete() const;
+    const Field *findField(const QString &objectName) const;
     void addButtons(QHBoxLayout *row);
     // The save of 保存, and the quiet one before a posting. True when saved.
     bool saveDraft(SaveStep step);
@@ -180,6 +224,7 @@ private:
     report::ReportData printSample();
 
     const DocumentKind &m_kind;
+    QList<Field> m_fields;                                     // in the kind's order
     QList<std::pair<DocumentAction, QPushButton *>> m_buttons; // in row order
     QMenu *m_printMenu = nullptr;
     State m_state = State::Idle;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "DocumentOutcome.h"
+#include "HeaderFields.h"
 #include "MessageService.h"
+#include "ModalRunner.h"
+#include "report/ReportData.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The states of a document editor: nothing shown, being edited, just saved,
@@ -33,11 +38,23 @@ struct DocumentPrintItem {
     QString caption;    // "税票格式"
 };
 
+// What the editor's steps call of a document's GUI-free classes: deleting,
+// checking and posting (or filing) the saved draft of a number, reading its
+// print, and the draft picker (documentparts::draftPicker).
+struct DocumentParts {
+    using Step = std::function<DocumentOutcome(Database &db, const QString &number)>;
+    Step remove;
+    Step check; // none: nothing checked before the question
+    Step post;
+    std::function<report::ReportData(Database &db, const QString &number)> readPrint; // throws DbError
+    std::function<std::optional<PickedDraft>(Database &db, QWidget *parent)> pickDraft;
+};
+
 // One document as the document editor needs to know it: its captions, its
-// buttons and which of them each state enables, the questions it asks, the
-// history 查询 opens and how it prints. Each subsystem keeps the rows of its
-// own documents; what the GUI-free classes of a document need stays with
-// them.
+// header fields, its buttons and which of them each state enables, the
+// questions it asks, the history 查询 opens, how it prints and the parts it
+// calls. Each subsystem keeps the rows of its own documents; what the
+// GUI-free classes of a document need stays with them.
 struct DocumentKind {
     QString objectName;  // "loan"
     QString caption;     // "借出单"
@@ -47,6 +64,20 @@ struct DocumentKind {
     QString hintText;    // the key help under the grid
     QString hintName;    // its object name; empty: the default
     QString busyText;    // the busy panel's text; empty: the default
+
+    // The header fields in the order they are made (the order Tab takes
+    // them in), and the member of the header struct the number goes into.
+    QList<HeaderField> fields;
+    HeaderMember numberMember;
+    // The texts of the fields (dates and fields passed as typed aside) go
+    // into the header as typed and a loaded draft's are shown trimmed; a
+    // stock document reads them trimmed and shows them as saved.
+    bool headerReadTrimmed = false;
+    bool draftShownTrimmed = true;
+    // A header picker opens only while editing; a pick that leaves its own
+    // field empty is ignored.
+    bool picksOnlyWhileEditing = false;
+    bool emptyPicksIgnored = false;
 
     // The buttons in row order, and the actions each state enables (indexed
     // by DocumentState); every other button is disabled in that state.
@@ -92,6 +123,8 @@ struct DocumentKind {
     QString printCaption;
     QString totalCaption;
 
+    DocumentParts parts;
+
     bool isNew(const QString &number) const;
     bool enables(DocumentState state, DocumentAction action) const;
 };
@@ -107,3 +140,40 @@ QList<DocumentButton> buttonsWithRemarks(const QString &postCaption);
 std::array<QList<DocumentAction>, 4> usualStates();
 
 } // namespace documentkind
+
+// Parts of DocumentParts written the usual way.
+namespace documentparts {
+
+template <class Draft>
+DocumentParts::Step removal()
+{
+    return [](Database &db, const QString &number) { return Draft(db).remove(number); };
+}
+
+template <class Posting>
+DocumentParts::Step checks()
+{
+    return [](Database &db, const QString &number) { return Posting(db).check(number); };
+}
+
+template <class Posting>
+DocumentParts::Step posting()
+{
+    return [](Database &db, const QString &number) { return Posting(db).post(number); };
+}
+
+// The draft picker Picker, a dialog with hasPick() and pickedDraft(), run
+// modally over the window.
+template <class Picker>
+std::function<std::optional<PickedDraft>(Database &, QWidget *)> draftPicker()
+{
+    return [](Database &db, QWidget *parent) -> std::optional<PickedDraft> {
+        Picker picker(db, parent);
+        modal::exec(picker);
+        if (!picker.hasPick())
+            return std::nullopt;
+        return PickedDraft(picker.pickedDraft());
+    };
+}
+
+} // namespace documentparts

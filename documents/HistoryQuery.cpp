@@ -119,14 +119,6 @@ QString HistoryQuery::amountText(double amount) const
     return numfmt::formatGeneral(amount);
 }
 
-QSqlQuery HistoryQuery::saleLots(Database &db, const QString &model, const QString &company, const QString &sellid)
-{
-    return sql::exec(db,
-                     QStringLiteral("SELECT model, company, quantity, yesprice, selltotal, stockid, sellid FROM selldetail "
-                                    "WHERE sellid = ? AND model = ? AND company = ? ORDER BY stockid"),
-                     {sellid, model, company});
-}
-
 namespace historymembers {
 
 void addListIndexes(SchemaCatalogue &catalogue, const QList<HistoryMember> &members)

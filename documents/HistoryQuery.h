@@ -5,10 +5,14 @@
 #include <QDate>
 #include <QList>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Database;
+class QWidget;
 class SchemaCatalogue;
 
 // The pickers a filter field of a history query opens on double-click.
@@ -48,7 +52,9 @@ struct HistoryMember {
     QList<HistoryColumn> details;
     bool redNegative = false;   // quantity cells below 0 drawn red
     bool modelFooter = false;   // a footer "合计：" under the model column
-    bool drillDown = false;     // double-click opens the sale's stock lots
+    // What a double-click on a listed line opens (the subsystem's own
+    // window, modally); throws DbError. None: a double-click does nothing.
+    std::function<void(Database &db, const QSqlRecord &line, QWidget *parent)> drillDown;
 
     // Every column the search selects: the grid's and the detail group's.
     QStringList selectedColumns() const;
@@ -113,10 +119,6 @@ public:
 
     QString quantityText(double quantity) const;
     QString amountText(double amount) const;
-
-    // The stock lots one sale line drew: model, company, quantity, yesprice,
-    // selltotal, stockid, sellid; ordered by stockid.
-    static QSqlQuery saleLots(Database &db, const QString &model, const QString &company, const QString &sellid);
 
 private:
     // withFrom false leaves the range's start to the caller (fromBound).

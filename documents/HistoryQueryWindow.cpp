@@ -5,8 +5,6 @@
 #include "GridExport.h"
 #include "ListColumns.h"
 #include "MessageService.h"
-#include "ModalRunner.h"
-#include "NumberFormat.h"
 #include "PagedQueryModel.h"
 #include "PickList.h"
 #include "Sql.h"
@@ -23,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -231,8 +228,8 @@ void HistoryQueryWindow::search()
     }
     m_found = true;
     m_list->setCurrentIndex(m_model->index(0, columns.indexOf(m_member.columns.first().column)));
-    // The totals cover the whole range: they follow the list, summed on a
-    // connection of their own.
+    // The totals cover the whole range: they follow the list, summed on the
+    // program's totals connection.
     const HistoryMember &member = m_member;
     m_totals->start<HistoryTotals>(
         [&member, texts, from, to](Database &own) { return HistoryQuery(own, member).totals(texts, from, to); },
@@ -283,10 +280,7 @@ void HistoryQueryWindow::drillDown()
         return;
     const QSqlRecord line = m_model->record(current.row());
     try {
-        TSellDetail_Frm lots(m_db, line.value(QStringLiteral("model")).toString(),
-                             line.value(QStringLiteral("company")).toString(),
-                             line.value(QStringLiteral("srid")).toString(), this);
-        modal::exec(lots);
+        m_member.drillDown(m_db, line, this);
     } catch (const DbError &e) {
         msgbox::error(this, e);
     }
@@ -325,44 +319,6 @@ void HistoryQueryWindow::pick(int filterIndex)
     // A cancelled or empty pick leaves the field as it was.
     if (picked && !picked->trimmed().isEmpty())
         edit->setText(*picked);
-}
-
-TSellDetail_Frm::TSellDetail_Frm(Database &db, const QString &model, const QString &company, const QString &sellid,
-                                 QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TSellDetail_Frm"));
-    setWindowTitle(QStringLiteral("销售明细记录"));
-    auto *rows = new QSqlQueryModel(this);
-    rows->setQuery(HistoryQuery::saleLots(db, model, company, sellid));
-    while (rows->canFetchMore())
-        rows->fetchMore();
-    const QList<std::pair<QString, QString>> titles{
-        {QStringLiteral("model"), QStringLiteral("型号")},         {QStringLiteral("company"), QStringLiteral("品牌")},
-        {QStringLiteral("quantity"), QStringLiteral("销售数量")},  {QStringLiteral("yesprice"), QStringLiteral("销售价")},
-        {QStringLiteral("selltotal"), QStringLiteral("销售毛利")}, {QStringLiteral("stockid"), QStringLiteral("进货单号")},
-        {QStringLiteral("sellid"), QStringLiteral("销售单号")}};
-    double quantity = 0;
-    const int quantityColumn = rows->record().indexOf(QStringLiteral("quantity"));
-    for (int r = 0; r < rows->rowCount(); ++r)
-        quantity += rows->data(rows->index(r, quantityColumn), Qt::EditRole).toDouble();
-    for (const auto &[column, title] : titles)
-        rows->setHeaderData(rows->record().indexOf(column), Qt::Horizontal, title);
-    m_list = new QTableView(this);
-    m_list->setModel(rows);
-    picklist::setUpListView(m_list, windowTitle());
-    m_footer = new QLabel(numfmt::formatGeneral(quantity), this);
-    m_footer->setObjectName(QStringLiteral("quantityFooter"));
-    m_footer->setAccessibleName(QStringLiteral("销售数量合计"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_footer, 0, Qt::AlignRight);
-    resize(640, 360);
-}
-
-QString TSellDetail_Frm::quantityFooter() const
-{
-    return m_footer->text();
 }
 
 namespace historywindows {

@@ -37,7 +37,7 @@ public:
 
     void search();
     void exportList();
-    void drillDown(); // the sales member's double-click
+    void drillDown(); // a double-click on the current line, as the member says
 
 signals:
     void totalsShown();
@@ -63,23 +63,6 @@ private:
     TotalsRunner *m_totals = nullptr;
     QList<QLineEdit *> m_details;
     bool m_found = false; // the last search listed lines
-};
-
-// "销售明细记录": the stock lots one sale line drew, with the sum of their
-// quantities under the list.
-class TSellDetail_Frm : public QDialog
-{
-    Q_OBJECT
-public:
-    TSellDetail_Frm(Database &db, const QString &model, const QString &company, const QString &sellid,
-                    QWidget *parent = nullptr);
-
-    QTableView *list() const { return m_list; }
-    QString quantityFooter() const;
-
-private:
-    QTableView *m_list = nullptr;
-    QLabel *m_footer = nullptr;
 };
 
 namespace historywindows {

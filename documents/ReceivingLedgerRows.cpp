@@ -61,6 +61,16 @@ QList<Row> rowsOf(const QList<QSqlRecord> &records, Trim trim)
     return rowsFrom(records, [trim](const QSqlRecord &q) { return rowOf(q, trim); });
 }
 
+postedamount::Line amountLine(const ReceivingLine &l)
+{
+    postedamount::Line line;
+    line.model = l.model;
+    line.quantity = l.quantity;
+    line.priced = {{l.inprice, l.total}};
+    line.figures = {l.price, l.rate, l.pricecost, l.retail, l.job, l.minprice, l.costtotal};
+    return line;
+}
+
 sql::ColumnValues draftColumns(const ReceivingRowHeader &header, const ReceivingLine &line, double stotal,
                                int squantity)
 {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ReceivingLine.h"
+#include "PostedAmounts.h"
 #include "RowInsert.h"
 #include "StockLots.h"
 
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+
+#include <optional>
 
 class Database;
 
@@ -44,6 +47,16 @@ QStringList columns();
 
 Row rowOf(const QSqlRecord &record, Trim trim);
 QList<Row> rowsOf(const QList<QSqlRecord> &records, Trim trim);
+
+// A line's money as a posting checks it: the amount with the local unit
+// price. amountCause gives the first line of the rows that may not be
+// posted, with its cause.
+postedamount::Line amountLine(const ReceivingLine &line);
+template <typename Rows>
+std::optional<QString> amountCause(const Rows &rows)
+{
+    return postedamount::firstCause(rows, [](const auto &row) { return amountLine(row.line); });
+}
 
 // The columns of one draft row but its number and line number, with the
 // document's total and quantity. Supplier, invoice type, currency, model,

@@ -67,6 +67,16 @@ QList<Row> rowsOf(const QList<QSqlRecord> &records, Trim trim)
     return rowsFrom(records, [trim](const QSqlRecord &q) { return rowOf(q, trim); });
 }
 
+postedamount::Line amountLine(const SaleRowLine &l)
+{
+    postedamount::Line line;
+    line.model = l.model;
+    line.quantity = l.quantity;
+    line.priced = {{l.yesprice, l.sumtotal}, {l.noprice, l.total}};
+    line.figures = {l.inprice, l.selltotal, l.taxtotal};
+    return line;
+}
+
 sql::ColumnValues draftColumns(const SaleRowHeader &header, const SaleRowLine &line, const QString &dtotal,
                                double stotal, int squantity)
 {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "PostedAmounts.h"
 #include "RowInsert.h"
 
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+
+#include <optional>
 
 class Database;
 
@@ -71,6 +74,16 @@ QStringList columns();
 
 // Draft rows as the draft store returns them, in their order.
 QList<Row> rowsOf(const QList<QSqlRecord> &records, Trim trim);
+
+// A line's money as a posting checks it: the gross and the net amount each
+// with its unit price. amountCause gives the first line of the rows that may
+// not be posted, with its cause.
+postedamount::Line amountLine(const SaleRowLine &line);
+template <typename Rows>
+std::optional<QString> amountCause(const Rows &rows)
+{
+    return postedamount::firstCause(rows, [](const auto &row) { return amountLine(row.line); });
+}
 
 // The columns of one draft row but its number and line number, with the
 // document's total in words, its gross total and its quantity. Party,

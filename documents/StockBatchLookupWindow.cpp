@@ -198,7 +198,7 @@ void StockBatchLookupWindow::bsSkinButton2Click()
     const bool found = m_model->rowCount() > 0;
     DBGridEh1->setEnabled(found || m_member.emptyResultKeepsList);
     if (found && m_member.searchFillsTotals) {
-        // Summed on a connection of their own, after the list shows.
+        // Summed on the program's totals connection, after the list shows.
         const StockBatchLookup::Scope scope = m_member.scope;
         m_listedTotals->start<BatchTotals>(
             [scope, text](Database &own) { return StockBatchLookup(own, scope).listedTotals(text); },

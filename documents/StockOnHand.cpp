@@ -87,3 +87,30 @@ QList<QStringList> StockOnHand::alarmLines() const
     }
     return lines;
 }
+
+namespace lastlocallot {
+
+namespace {
+
+QString g_model;
+QString g_company;
+
+} // namespace
+
+void remember(const QString &model, const QString &company)
+{
+    g_model = model;
+    g_company = company;
+}
+
+QString model()
+{
+    return g_model;
+}
+
+QString company()
+{
+    return g_company;
+}
+
+} // namespace lastlocallot

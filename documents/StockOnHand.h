@@ -9,6 +9,14 @@
 
 class Database;
 
+// The lot last current in any local stock window, its model and brand
+// (empty texts at start): what the sales history lists when it is made.
+namespace lastlocallot {
+void remember(const QString &model, const QString &company);
+QString model();
+QString company();
+} // namespace lastlocallot
+
 // What the stock look-ups search for; each text is contained in its column,
 // an empty text matches every lot with a value there.
 struct StockOnHandFilter {

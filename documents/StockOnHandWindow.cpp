@@ -4,7 +4,6 @@
 #include "EntryOpener.h"
 #include "GridExport.h"
 #include "ListColumns.h"
-#include "LocalSellHistory.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "NumberFormat.h"
@@ -272,8 +271,8 @@ void StockOnHandWindow::search()
     m_list->setCurrentIndex(m_model->index(0, columns.indexOf(QStringLiteral("model"))));
     if (!local)
         return;
-    // The totals cover every listed lot: they follow the list, summed on a
-    // connection of their own.
+    // The totals cover every listed lot: they follow the list, summed on the
+    // program's totals connection.
     m_totals->start<StockOnHandTotals>([filter](Database &own) { return StockOnHand(own).totals(filter); },
                                        [this](const StockOnHandTotals &totals) { showTotals(totals); });
 }
@@ -321,7 +320,7 @@ void StockOnHandWindow::showCurrent(int row)
     }
     m_model_ = lot.value(QStringLiteral("model")).toString();
     m_brand = lot.value(QStringLiteral("company")).toString();
-    LocalSellHistory::remember(m_model_, m_brand);
+    lastlocallot::remember(m_model_, m_brand);
     setValue(QStringLiteral("型号规格："), listcolumns::cellText(lot.value(QStringLiteral("model"))));
     setValue(QStringLiteral("品牌 ："), listcolumns::cellText(lot.value(QStringLiteral("company"))));
     setValue(QStringLiteral("最低价："), listcolumns::cellText(lot.value(QStringLiteral("minprice"))));

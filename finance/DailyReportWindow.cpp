@@ -159,8 +159,8 @@ void DailyReportWindow::bsSkinButton1Click()
     m_from = from;
     m_to = to;
     bsSkinButton2->setEnabled(true);
-    // The total covers the whole range: it follows the list, summed on a
-    // connection of its own.
+    // The total covers the whole range: it follows the list, summed on the
+    // program's totals connection.
     const DailyReportSetup &setup = m_setup;
     m_total->start<double>([&setup, from, to](Database &own) { return DailyReport(own, setup).total(from, to); },
                            [this](const double &total) { bsSkinEdit1->setText(numfmt::formatFixed(total, 2)); });

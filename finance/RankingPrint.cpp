@@ -71,17 +71,20 @@ report::ReportItem systemItem(report::SystemValue value, const QString &prefix, 
 
 } // namespace
 
-report::ReportData RankingPrint::read(Database &db, const RankingSetup &setup, const QList<QVariantMap> &ranked,
+report::ReportData RankingPrint::read(Database &db, const RankingSetup &setup, const RankingRows &ranked,
                                       const QString &from, const QString &to)
 {
     QStringList columns;
-    for (const RankingPrintColumn &c : setup.printColumns)
+    QList<int> fields;
+    for (const RankingPrintColumn &c : setup.printColumns) {
         columns << c.column;
+        fields << ranked.fieldIndex(c.field);
+    }
     QList<QVariantList> rows;
-    for (const QVariantMap &r : ranked) {
+    for (qsizetype r = 0; r < ranked.size(); ++r) {
         QVariantList values;
-        for (const RankingPrintColumn &c : setup.printColumns)
-            values << bound(c, r.value(c.field));
+        for (qsizetype c = 0; c < setup.printColumns.size(); ++c)
+            values << bound(setup.printColumns.at(c), ranked.value(r, fields.at(c)));
         rows << values;
     }
     report::ReportData data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RankingRows.h"
 #include "RankingSetup.h"
 #include "report/ReportDocument.h"
 
@@ -16,7 +17,7 @@ class RankingPrint : public report::ReportDocument
 {
 public:
     // Throws DbError; the print table is then as before.
-    static report::ReportData read(Database &db, const RankingSetup &setup, const QList<QVariantMap> &ranked,
+    static report::ReportData read(Database &db, const RankingSetup &setup, const RankingRows &ranked,
                                    const QString &from, const QString &to);
     static report::ReportLayout layout(const RankingSetup &setup);
 

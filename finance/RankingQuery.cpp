@@ -28,7 +28,7 @@ RankingQuery::RankingQuery(Database &db, const RankingSetup &setup)
 {
 }
 
-QList<QVariantMap> RankingQuery::read(const QDate &from, const QDate &to, ColumnTypes *types) const
+RankingRows RankingQuery::read(const QDate &from, const QDate &to, ColumnTypes *types) const
 {
     QVariantList values;
     if (m_setup.dated)
@@ -43,12 +43,14 @@ QList<QVariantMap> RankingQuery::read(const QDate &from, const QDate &to, Column
         if (types)
             types->insert(names.last(), record.field(i).metaType());
     }
-    QList<QVariantMap> rows;
+    RankingRows rows(names);
+    const int columns = int(names.size());
     while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < names.size(); ++i)
-            row.insert(names.at(i), q.value(i));
-        rows << row;
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i);
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -71,46 +73,64 @@ QString RankingQuery::cellText(const QVariant &value)
     }
 }
 
-Ranking RankingQuery::rank(const RankingSetup &setup, const QList<QVariantMap> &result, std::optional<int> limit,
+Ranking RankingQuery::rank(const RankingSetup &setup, const RankingRows &result, std::optional<int> limit,
                            int days, const ColumnTypes &types)
 {
     const qsizetype shown = limit ? std::clamp<qsizetype>(*limit, 0, result.size()) : result.size();
     Ranking ranking;
+    ranking.rows = RankingRows(result.fields());
+    const int mno = ranking.rows.addField(QStringLiteral("mno"));
+    const int count = setup.countField.isEmpty() ? -1 : result.fieldIndex(setup.countField);
+    const int fre = setup.countField.isEmpty() ? -1 : ranking.rows.addField(QStringLiteral("fre"));
+    const int width = int(ranking.rows.fields().size());
+    // Every field by its index, looked up once.
+    QList<int> columnFields;
+    for (const RankingColumn &c : setup.columns)
+        columnFields << (c.fill == RankingColumn::Fill::Field ? ranking.rows.fieldIndex(c.field) : -1);
+    QList<int> totalFields;
+    for (const RankingTotal &t : setup.totals)
+        totalFields << ranking.rows.fieldIndex(t.field);
+
     QList<double> sums(setup.totals.size(), 0.0);
+    ranking.rows.reserve(shown);
+    ranking.cells.reserve(shown);
     for (qsizetype i = 0; i < shown; ++i) {
-        QVariantMap row = result.at(i);
-        row.insert(QStringLiteral("mno"), QString::number(i + 1));
-        if (!setup.countField.isEmpty())
-            row.insert(QStringLiteral("fre"), row.value(setup.countField).toDouble() / std::max(1, days));
+        QVariantList row = result.row(i);
+        row.resize(width);
+        row[mno] = QString::number(i + 1);
+        if (fre >= 0)
+            row[fre] = row.value(count).toDouble() / std::max(1, days);
         QStringList cells;
-        for (const RankingColumn &c : setup.columns) {
-            switch (c.fill) {
+        cells.reserve(setup.columns.size());
+        for (qsizetype c = 0; c < setup.columns.size(); ++c) {
+            switch (setup.columns.at(c).fill) {
             case RankingColumn::Fill::Field:
-                cells << cellText(row.value(c.field));
+                cells << cellText(row.value(columnFields.at(c)));
                 break;
             case RankingColumn::Fill::Rank:
-                cells << row.value(QStringLiteral("mno")).toString();
+                cells << row.at(mno).toString();
                 break;
             case RankingColumn::Fill::Frequency:
-                cells << numfmt::formatFixed(row.value(QStringLiteral("fre")).toDouble(), 2);
+                cells << numfmt::formatFixed(row.value(fre).toDouble(), 2);
                 break;
             case RankingColumn::Fill::Empty:
                 cells << QString();
                 break;
             }
         }
-        for (int t = 0; t < setup.totals.size(); ++t)
-            sums[t] += row.value(setup.totals.at(t).field).toDouble();
-        ranking.rows << row;
+        for (qsizetype t = 0; t < setup.totals.size(); ++t)
+            sums[t] += row.value(totalFields.at(t)).toDouble();
+        ranking.rows.append(std::move(row));
         ranking.cells << cells;
     }
-    for (const RankingColumn &c : setup.columns) {
-        switch (c.fill) {
+    for (qsizetype c = 0; c < setup.columns.size(); ++c) {
+        switch (setup.columns.at(c).fill) {
         case RankingColumn::Fill::Field: {
             QList<QVariant> values;
-            for (const QVariantMap &row : std::as_const(ranking.rows))
-                values << row.value(c.field);
-            ranking.columns << spreadsheetcolumn::ofStatement(types.value(c.field), values);
+            values.reserve(ranking.rows.size());
+            for (qsizetype r = 0; r < ranking.rows.size(); ++r)
+                values << ranking.rows.value(r, columnFields.at(c));
+            ranking.columns << spreadsheetcolumn::ofStatement(types.value(setup.columns.at(c).field), values);
             break;
         }
         case RankingColumn::Fill::Rank:
@@ -122,7 +142,7 @@ Ranking RankingQuery::rank(const RankingSetup &setup, const QList<QVariantMap> &
             break;
         }
     }
-    for (int t = 0; t < setup.totals.size(); ++t) {
+    for (qsizetype t = 0; t < setup.totals.size(); ++t) {
         ranking.totals << (setup.totals.at(t).whole ? QString::number(qint64(std::llround(sums.at(t))))
                                                     : numfmt::formatGeneral(sums.at(t)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RankingRows.h"
 #include "RankingSetup.h"
 #include "SpreadsheetValue.h"
 
@@ -18,7 +19,7 @@ class Database;
 // "fre"), their grid cells, the texts of the total boxes and what each grid
 // column holds for an export.
 struct Ranking {
-    QList<QVariantMap> rows;
+    RankingRows rows;
     QList<QStringList> cells;
     QStringList totals;
     QList<SpreadsheetColumn> columns;
@@ -48,12 +49,12 @@ public:
 
     // The grouped rows in rank order, and the types of the statement's
     // columns when asked; throws DbError.
-    QList<QVariantMap> read(const QDate &from, const QDate &to, ColumnTypes *types = nullptr) const;
+    RankingRows read(const QDate &from, const QDate &to, ColumnTypes *types = nullptr) const;
 
     // The first `limit` rows of a result (all without a limit, none for 0 or
     // less), ranked from 1, with their cells and totals. `days` spreads the
     // frequency of a frequency ranking.
-    static Ranking rank(const RankingSetup &setup, const QList<QVariantMap> &result, std::optional<int> limit,
+    static Ranking rank(const RankingSetup &setup, const RankingRows &result, std::optional<int> limit,
                         int days = 1, const ColumnTypes &types = {});
 
     // Days the frequency is spread over: to minus from, at least one.

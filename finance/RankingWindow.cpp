@@ -6,6 +6,7 @@
 #include "DocumentWindowParts.h"
 #include "GridCells.h"
 #include "MessageService.h"
+#include "RankingModel.h"
 #include "RankingPrint.h"
 #include "Sql.h"
 #include "StringGrid.h"
@@ -17,15 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-// The header row's ground, money green.
-const QColor kHeaderColour(192, 220, 192);
-
-} // namespace
 
 RankingWindow::RankingWindow(Database &db, const RankingSetup &setup, QWidget *parent)
     : QWidget(parent, docwindow::windowFlags())
@@ -66,18 +60,19 @@ RankingWindow::RankingWindow(Database &db, const RankingSetup &setup, QWidget *p
     fields->addWidget(bsSkinButton1);
     fields->addStretch();
 
-    StringGrid1 = new QTableWidget(setup.rowCount, int(setup.columns.size()), this);
+    m_rows = new RankingModel(setup, this);
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setModel(m_rows);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(setup.caption);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: %1; }")
+    StringGrid1->setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: %1; }")
                                    .arg(StringGrid::borderColour().name()));
     for (int c = 0; c < setup.columns.size(); ++c)
         StringGrid1->setColumnWidth(c, setup.columns.at(c).width);
-    showRows({});
 
     auto *bottom = new QHBoxLayout;
     const QList<QLineEdit **> boxes{&bsSkinEdit2, &bsSkinEdit3};
@@ -108,33 +103,13 @@ RankingWindow::RankingWindow(Database &db, const RankingSetup &setup, QWidget *p
 
 QString RankingWindow::cell(int col, int row) const
 {
-    const QTableWidgetItem *item = StringGrid1->item(row, col);
-    return item ? item->text() : QString();
-}
-
-// The header row, then exactly the given rows; before any ranking the grid
-// shows its blank rows.
-void RankingWindow::showRows(const QList<QStringList> &cells)
-{
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(cells.isEmpty() ? m_setup.rowCount : int(cells.size()) + 1);
-    const QStringList titles = m_setup.titles();
-    for (int c = 0; c < titles.size(); ++c) {
-        auto *item = new QTableWidgetItem(titles.at(c));
-        item->setBackground(kHeaderColour);
-        item->setTextAlignment(m_setup.centredHeader ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-        StringGrid1->setItem(0, c, item);
-    }
-    for (int r = 0; r < cells.size(); ++r) {
-        for (int c = 0; c < cells.at(r).size(); ++c)
-            StringGrid1->setItem(r + 1, c, new QTableWidgetItem(cells.at(r).at(c)));
-    }
+    return m_rows->cell(col, row);
 }
 
 void RankingWindow::blankGrid()
 {
     m_ranking = {};
-    showRows({});
+    m_rows->showRows({});
 }
 
 void RankingWindow::bsSkinButton1Click()
@@ -158,7 +133,7 @@ void RankingWindow::bsSkinButton1Click()
         bsSkinEdit1->setFocus();
         return;
     }
-    QList<QVariantMap> result;
+    RankingRows result;
     ColumnTypes types;
     try {
         result = RankingQuery(m_db, m_setup).read(from, to, &types);
@@ -168,7 +143,7 @@ void RankingWindow::bsSkinButton1Click()
     }
     // Nothing of an earlier ranking stays beside the new range.
     m_ranking = RankingQuery::rank(m_setup, result, top.limit, RankingQuery::dayCount(from, to), types);
-    showRows(m_ranking.cells);
+    m_rows->showRows(m_ranking.cells);
     const QList<QLineEdit *> boxes{bsSkinEdit2, bsSkinEdit3};
     for (int t = 0; t < m_ranking.totals.size() && t < boxes.size(); ++t)
         boxes.at(t)->setText(m_ranking.totals.at(t));
@@ -202,7 +177,7 @@ void RankingWindow::exportClick()
         return;
     TOLEExcel excel(this);
     excel.Connect();
-    excel.ExportGrid(*StringGrid1, m_ranking.columns);
+    excel.ExportGrid(*m_rows, m_ranking.columns);
     const QString file = workbookfile::choose(this, QStringLiteral("导出EXCEL"));
     if (file.isEmpty())
         return;

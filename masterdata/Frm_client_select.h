@@ -18,14 +18,4 @@ public:
     // The customer this picker returned; empty texts when it returned none.
     PickedCustomer pickedCustomer() const;
     QString GetPickedCustomerName() const { return pickedCustomer().name; }
-    QString GetPickedCustomerAddress() const { return pickedCustomer().address; }
-    QString GetPickedCustomerContact() const { return pickedCustomer().contact; }
-    QString GetPickedCustomerTelephone() const { return pickedCustomer().telephone; }
-    QString GetPickedCustomerFax() const { return pickedCustomer().fax; }
-    QString GetPickedCustomerPostcode() const { return pickedCustomer().postcode; }
-    QString GetPickedCustomerBankName() const { return pickedCustomer().bankName; }
-    QString GetPickedCustomerBankNumber() const { return pickedCustomer().bankNumber; }
-    QString GetPickedCustomerTaxNo() const { return pickedCustomer().taxNo; }
-    QString GetPickedCustomerRegion() const { return pickedCustomer().region; }
-    QString GetPickedCustomerIndustry() const { return pickedCustomer().industry; }
 };

@@ -18,9 +18,4 @@ public:
 
     // The supplier this picker returned; empty texts when it returned none.
     PickedSupplier pickedSupplier() const;
-    QString GetPickedSupplierName() const { return pickedSupplier().name; }
-    QString GetPickedSupplierAddress() const { return pickedSupplier().address; }
-    QString GetPickedSupplierContact() const { return pickedSupplier().contact; }
-    QString GetPickedSupplierTelephone() const { return pickedSupplier().telephone; }
-    QString GetPickedSupplierFax() const { return pickedSupplier().fax; }
 };

@@ -27,6 +27,16 @@ QString notADate(const QString &text)
     return QStringLiteral("“%1”不是有效的日期。").arg(text);
 }
 
+QString beyondPrecision(const QString &text, int digits)
+{
+    return QStringLiteral("“%1”超过%2位有效数字，无法准确保存。").arg(text).arg(digits);
+}
+
+QString beyondWholeRange(const QString &text, int largest)
+{
+    return QStringLiteral("“%1”超过了整数的上限%2。").arg(text).arg(largest);
+}
+
 QString causeLine(const QString &sentence)
 {
     return QStringLiteral("原因：") + sentence;

@@ -10,6 +10,10 @@ namespace conversion {
 QString notANumber(const QString &text);      // “abc”不是有效的数字。
 QString notAWholeNumber(const QString &text); // “1a”不是有效的整数。
 QString notADate(const QString &text);        // “2026-13-45”不是有效的日期。
+// A number that its column cannot hold exactly: money has 15 significant
+// digits, a quantity is a 32-bit integer.
+QString beyondPrecision(const QString &text, int digits); // “1234567890123456”超过15位有效数字，无法准确保存。
+QString beyondWholeRange(const QString &text, int largest); // “3000000000”超过了整数的上限2147483647。
 
 // The sentence as the cause under a failure text: "原因：…".
 QString causeLine(const QString &sentence);

@@ -97,7 +97,7 @@ bool Database::connect()
     }
     if (!db.open()) {
         m_lastError = db.lastError().text();
-        m_lastErrorCause = m_dialect->name() == QLatin1String("SQLITE") ? DbCause::CannotOpen : DbCause::Unreachable;
+        m_lastErrorCause = sql::openFailureCause(m_dialect->name(), m_lastError);
         return false;
     }
     m_watch.reset();

@@ -32,6 +32,8 @@ struct ConnectionParams {
     // SQLite, with readOnly: read the file as it stands, without the shared
     // memory of its WAL (SQLite's "immutable"); only where no writer can exist.
     bool immutable = false;
+
+    bool operator==(const ConnectionParams &) const = default;
 };
 
 // One named database connection with its dialect. A query that finds the
@@ -85,6 +87,11 @@ public:
     // engine folds unquoted identifiers.
     QSqlRecord record(const QString &table);
 
+    // Throws DbError (FileReplaced) when the SQLite file at its path is no
+    // longer the one this connection opened: what is written now goes to a
+    // file nobody sees again. Nothing to check on a server.
+    void refuseReplacedFile() const;
+
     bool inTransaction() const { return m_inTransaction; }
     void setInTransaction(bool on) { m_inTransaction = on; }
 
@@ -99,7 +106,6 @@ private:
     bool beginWait();
     void endWait();
     void rememberOpenedFile();
-    void refuseReplacedFile() const;
 
     QString m_name;
     ConnectionParams m_params;

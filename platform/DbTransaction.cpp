@@ -36,6 +36,14 @@ void DbTransaction::commit()
 {
     if (!m_open)
         throw DbError(QStringLiteral("no open transaction"));
+    // The file checked when the transaction began may have been replaced
+    // since: its rows would be committed into the old, unlinked file.
+    try {
+        m_db.refuseReplacedFile();
+    } catch (const DbError &) {
+        rollback();
+        throw;
+    }
     ServerWait wait(m_db);
     QSqlDatabase handle = QSqlDatabase::database(m_db.connectionName(), false);
     QSqlError failure;
@@ -48,6 +56,8 @@ void DbTransaction::commit()
             handle.rollback();
         throw error;
     }
+    // Replaced while committing: committed, but into a file no one sees.
+    m_db.refuseReplacedFile();
 }
 
 void DbTransaction::rollback()

@@ -3,7 +3,9 @@
 class Database;
 
 // One write transaction on a database: rolled back unless committed.
-// Begin and commit failures throw DbError.
+// Begin and commit failures throw DbError, and so does a SQLite file
+// replaced under the transaction: before the commit it rolls back, during
+// the commit its rows went to the old file; either way nothing is saved.
 class DbTransaction
 {
 public:

@@ -1,5 +1,14 @@
 #include "FailureCause.h"
 
+namespace {
+
+QString passwordSourceText()
+{
+    return QStringLiteral("口令取自 libpq 的口令文件 ~/.pgpass，或环境变量 PELODRIN_DB_PASSWORD。");
+}
+
+} // namespace
+
 QString failureCauseText(DbCause cause)
 {
     switch (cause) {
@@ -35,6 +44,12 @@ QString failureCauseText(DbCause cause)
         return QStringLiteral("原因：内存不足。");
     case DbCause::FileReplaced:
         return QStringLiteral("原因：数据库文件已被删除或替换，请重新启动程序。");
+    case DbCause::PasswordMissing:
+        return QStringLiteral("原因：数据库服务器要求口令，但没有提供口令。\n") + passwordSourceText();
+    case DbCause::PasswordRefused:
+        return QStringLiteral("原因：数据库服务器拒绝了所给的口令。\n") + passwordSourceText();
+    case DbCause::ServerFull:
+        return QStringLiteral("原因：数据库服务器的连接数已满。");
     case DbCause::Refused:
     case DbCause::Other:
         break;

@@ -58,8 +58,12 @@ DbCause causeOf(const QString &engine, const QString &nativeCode)
     if (engine == QLatin1String("SQLITE")) {
         // Extended result codes carry the primary code in their low byte.
         bool numeric = false;
-        const int primary = code.toInt(&numeric) & 0xff;
-        return numeric ? sqliteCauses().value(primary, DbCause::Other) : DbCause::Other;
+        const int extended = code.toInt(&numeric);
+        // SQLITE_READONLY_DBMOVED: a write after the file was moved or
+        // replaced, refused where the journal is not a write-ahead log.
+        if (numeric && extended == 1032)
+            return DbCause::FileReplaced;
+        return numeric ? sqliteCauses().value(extended & 0xff, DbCause::Other) : DbCause::Other;
     }
     if (engine == QLatin1String("POSTGRES")) {
         if (code.startsWith(QLatin1String("08"))) // connection exceptions
@@ -67,6 +71,41 @@ DbCause causeOf(const QString &engine, const QString &nativeCode)
         return postgresCauses().value(code, DbCause::Other);
     }
     return DbCause::Other;
+}
+
+namespace {
+
+// What a PostgreSQL server or libpq says when a connection is turned away,
+// in English and as a server set to Simplified Chinese says it (the server
+// words its own refusals in its own language, before any session setting).
+// No password given is libpq's own text, which it leaves untranslated.
+struct RefusalText {
+    const char *text;
+    DbCause cause;
+};
+constexpr RefusalText postgresRefusals[] = {
+    {"no password supplied", DbCause::PasswordMissing},
+    {"password authentication failed", DbCause::PasswordRefused},
+    {"Password 认证失败", DbCause::PasswordRefused},
+    {"too many clients already", DbCause::ServerFull},
+    {"已经有太多的客户", DbCause::ServerFull},
+    {"too many connections for", DbCause::ServerFull}, // a role's or a database's own limit
+    {"的连接太多了", DbCause::ServerFull},
+    {"remaining connection slots are reserved", DbCause::ServerFull},
+    {"超级用户预留", DbCause::ServerFull},
+};
+
+} // namespace
+
+DbCause openFailureCause(const QString &engine, const QString &driverText)
+{
+    if (engine == QLatin1String("SQLITE"))
+        return DbCause::CannotOpen;
+    if (engine == QLatin1String("POSTGRES"))
+        for (const RefusalText &refusal : postgresRefusals)
+            if (driverText.contains(QString::fromUtf8(refusal.text)))
+                return refusal.cause;
+    return DbCause::Unreachable;
 }
 
 namespace {
@@ -150,6 +189,8 @@ QSqlQuery run(Database &db, const QString &statement, Binder bind, const void *v
             db.disconnect();
             if (db.connect())
                 continue;
+            // Why the server takes us no more (full, say) is the cause now.
+            throw DbError(db.lastError(), db.lastErrorCause());
         }
         throw errorOf(db, error);
     }

@@ -34,6 +34,9 @@ enum class DbCause {
     Permission,        // the operating system denies access to the file
     OutOfMemory,
     FileReplaced,      // the database file was deleted or replaced while the program had it open
+    PasswordMissing,   // the server asked for a password and none was given
+    PasswordRefused,   // the server refused the password given
+    ServerFull,        // the server takes no more connections
 };
 
 // A database failure, carrying the driver's own text and, where the driver
@@ -58,6 +61,10 @@ namespace sql {
 
 // What a native error code of an engine (SQLITE, POSTGRES, ...) means.
 DbCause causeOf(const QString &engine, const QString &nativeCode);
+
+// Why a connection to an engine could not be opened, from the driver's
+// text: the driver gives no native code for a failed open.
+DbCause openFailureCause(const QString &engine, const QString &driverText);
 
 // The failure of a query or of the connection as a DbError with its cause.
 DbError errorOf(Database &db, const QSqlError &error);

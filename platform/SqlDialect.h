@@ -16,6 +16,8 @@ struct SessionLimits {
     int lockSeconds = 0;      // waiting for a row or table another session holds
     int statementSeconds = 0; // one statement
     int busySeconds = 0;      // SQLite: waiting for another writer
+
+    bool operator==(const SessionLimits &) const = default;
 };
 
 // A database object built beside the catalogue's tables, found by its kind

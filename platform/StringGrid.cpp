@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <optional>
+#include <utility>
 
 // The table seen through Qt's model interface: model row i is table row
 // i + 1; row 0 of the table is the horizontal header.
@@ -428,6 +429,10 @@ QColor StringGrid::clInfoBk()
 
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (!m_pendingRefusal.isEmpty()) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteIntoCurrentCell();
         event->accept();
@@ -473,6 +478,10 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
 
 bool StringGrid::handleGridKey(QKeyEvent *event)
 {
+    // The keys typed after a refused one go to its box, as they would if the
+    // box were already up.
+    if (!m_pendingRefusal.isEmpty())
+        return true;
     switch (event->key()) {
     case Qt::Key_F8:
         pressF8();
@@ -587,12 +596,17 @@ void StringGrid::editorTyped(int col, int row, const QString &text)
 {
     // What gets past the key filter (a paste, a drop, an input method) is
     // screened here; the editor then shows the cell as it still is. A text
-    // that can no longer be a number ("1.2.") is refused with its cause, so
-    // the row's arithmetic never works from a part of it.
+    // that can no longer be a number ("1.2.") or that passes what the column
+    // holds is refused with its cause, so the row's arithmetic never works
+    // from a part of it. A cell the program filled past that limit may
+    // still be shortened.
     const std::optional<typednumber::Kind> kind = numberKind(lines().filter(col));
-    if (kind && lines().accepts(col, text) && !typednumber::canBecomeNumber(text, *kind)) {
+    if (kind && lines().accepts(col, text)
+        && (!typednumber::canBecomeNumber(text, *kind)
+            || !typednumber::editFits(cell(col, row), text, *kind))) {
         refreshEditor();
-        msgbox::error(this, conversion::boxText(typednumber::cause(text, *kind)));
+        const QString cause = typednumber::cause(text, *kind);
+        refuseLater(cause.isEmpty() ? conversion::notANumber(text) : cause);
         return;
     }
     if (!m_model->setText(col, row, text)) {
@@ -602,6 +616,25 @@ void StringGrid::editorTyped(int col, int row, const QString &text)
     }
     emit cellEdited(col, row);
     emit linesChanged();
+}
+
+// The box of a refused text waits until the key or the commit that brought
+// the text has returned: a box takes the window's focus, which closes the
+// cell editor, and an editor closed while it is still handling its own key
+// would be deleted under it.
+void StringGrid::refuseLater(const QString &cause)
+{
+    if (!m_pendingRefusal.isEmpty())
+        return;
+    m_pendingRefusal = cause;
+    QMetaObject::invokeMethod(this, &StringGrid::showPendingRefusal, Qt::QueuedConnection);
+}
+
+void StringGrid::showPendingRefusal()
+{
+    const QString cause = std::exchange(m_pendingRefusal, QString());
+    if (!cause.isEmpty())
+        msgbox::error(this, conversion::boxText(cause));
 }
 
 void StringGrid::refreshEditor()

@@ -133,6 +133,8 @@ private:
     bool keyAllowed(int col, const QString &text) const;
     void pasteIntoCurrentCell();
     void showRefusal(int col, int row);
+    void refuseLater(const QString &cause);
+    void showPendingRefusal();
     void selectCell(int col, int row);
     void pressEnter();
     void pressDown();
@@ -156,4 +158,6 @@ private:
     QMenu *m_popup;
     QMap<Command, QAction *> m_actions;
     QPointer<QWidget> m_editor;
+    // The cause of a refused text whose box is still to come.
+    QString m_pendingRefusal;
 };

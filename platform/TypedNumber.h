@@ -21,17 +21,32 @@ QString keys(Kind kind);
 // Lets through only those keys.
 void filterKeys(QLineEdit *field, Kind kind);
 
+// What the stored column holds exactly: a whole number is a 32-bit integer;
+// a decimal is a double, exact to 15 significant digits.
+inline constexpr int kLargestWhole = 2147483647;
+inline constexpr int kSignificantDigits = 15;
+
 // Empty when the text, blanks around it aside, is blank or a number of the
-// kind; otherwise the sentence naming it (“1.2.3”不是有效的数字。).
+// kind that its column holds exactly; otherwise the sentence naming it
+// (“1.2.3”不是有效的数字。, or the limit it passes).
 QString cause(const QString &text, Kind kind);
 
 // Whether typing may still turn the text into a number of the kind: one
 // point at most, a minus sign only in front ("", "-", "." and "3." pass).
 bool canBecomeNumber(const QString &text, Kind kind);
 
+// Whether the column holds the digits of the text exactly: at most 15
+// significant digits (zeros in front of them and behind the point's last
+// other digit do not count), a whole number at most kLargestWhole.
+bool fitsColumn(const QString &text, Kind kind);
+// Whether an edit from one text to the next keeps within the column: the
+// next text fits, or it has no more digits than a text before it that was
+// already past the limit (so such a text can still be shortened).
+bool editFits(const QString &before, const QString &after, Kind kind);
+
 // The fields in order: the first one holding text that is no number of its
-// kind gets the standard error box with the cause and the focus; false
-// then. Blank fields pass (the dialog asks for them itself).
+// kind, or one its column cannot hold, gets the standard error box with the
+// cause and the focus; false then. Blank fields pass (the dialog asks for them itself).
 bool check(QWidget *dialog, const QList<std::pair<QLineEdit *, Kind>> &fields);
 
 } // namespace typednumber

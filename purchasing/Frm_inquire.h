@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class QLabel;
-class QLineEdit;
 
 // "新增询价单": the purchase inquiry window, the document editor with the
 // date, supplier and inquirer in its header. The supplier comes from the
@@ -28,26 +27,15 @@ public:
     // the inquirer.
     bool loadedFromDraft() const { return m_loadedFromDraft; }
 
-    void bsSkinEdit2DblClick(); // supplier
-    void bsSkinEdit3DblClick(); // inquirer
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QWidget *> shownFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
@@ -60,12 +48,5 @@ private:
     QList<InquiryLine> m_lines;  // read for the save
     InquirySaveResult m_saved;   // what the last save stored
 
-    QLineEdit *MaskEdit1 = nullptr;   // 询价日期
-    QLineEdit *bsSkinEdit2 = nullptr; // 供应商
-    QLineEdit *bsSkinEdit3 = nullptr; // 询价人
-    QLineEdit *bsSkinEdit4 = nullptr; // hidden: contact person
-    QLineEdit *bsSkinEdit5 = nullptr; // telephone
-    QLineEdit *bsSkinEdit6 = nullptr; // fax
-    QLineEdit *bsSkinEdit7 = nullptr; // address
     QLabel *bsSkinStdLabel6 = nullptr; // 总数量
 };

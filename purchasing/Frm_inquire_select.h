@@ -24,15 +24,6 @@ public:
     const QList<InquirySummary> &rows() const { return m_rows; }
     const InquiryContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedInquiryNo() const { return m_draft.header.inquireid; }
-    QString GetPickedInquiryDate() const { return m_draft.header.inquiretime; }
-    QString GetPickedInquirySupplier() const { return m_draft.header.supplier; }
-    QString GetPickedInquiryContact() const { return m_draft.header.taskman; }
-    QString GetPickedInquiryTelephone() const { return m_draft.header.telephone; }
-    QString GetPickedInquiryFax() const { return m_draft.header.fax; }
-    QString GetPickedInquiryAddress() const { return m_draft.header.address; }
-    QString GetPickedInquiryStaff() const { return m_draft.header.inquireman; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class QLabel;
-class QLineEdit;
 
 // "新增订货单": the purchase order window, the document editor with the
 // supplier, invoice type, currency, orderer and date in its header. Supplier,
@@ -26,30 +25,16 @@ public:
     QStringList orderRemarks() const { return m_remarks; }
     QString exchangeRateText() const override;
 
-    void bsSkinEdit2DblClick(); // supplier
-    void bsSkinEdit3DblClick(); // invoice type
-    void bsSkinEdit4DblClick(); // currency
-    void bsSkinEdit5DblClick(); // orderer
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QWidget *> shownFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
-    void documentStarted() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
 
@@ -60,17 +45,6 @@ private:
     QList<PurchaseOrderLine> m_lines; // read for the save
     PurchaseOrderSaveResult m_saved;  // what the last save stored
 
-    QLineEdit *bsSkinEdit2 = nullptr;  // 供应商
-    QLineEdit *bsSkinEdit3 = nullptr;  // 发票类型
-    QLineEdit *bsSkinEdit4 = nullptr;  // 币种
-    QLineEdit *bsSkinEdit5 = nullptr;  // 订货人
-    QLineEdit *MaskEdit1 = nullptr;    // 订货日期
-    QLineEdit *edt1 = nullptr;         // 币种汇率
-    QLineEdit *bsSkinEdit6 = nullptr;  // 订货合同编号, neither stored nor loaded
-    QLineEdit *bsSkinEdit7 = nullptr;  // 由购销合同引入, neither stored nor loaded
-    QLineEdit *bsSkinEdit8 = nullptr;  // hidden: fax
-    QLineEdit *bsSkinEdit9 = nullptr;  // telephone
-    QLineEdit *bsSkinEdit10 = nullptr; // contact person
     QLabel *bsSkinStdLabel10 = nullptr; // 总数量
     QLabel *bsSkinStdLabel12 = nullptr; // 总金额
 };

@@ -23,15 +23,6 @@ public:
     const QList<PurchaseOrderSummary> &rows() const { return m_rows; }
     const PurchaseOrderContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedOrderNo() const { return m_draft.header.orderid; }
-    QString GetPickedOrderSupplier() const { return m_draft.header.supplier; }
-    QString GetPickedOrderInvoiceType() const { return m_draft.header.type; }
-    QString GetPickedOrderCurrency() const { return m_draft.header.coin; }
-    QString GetPickedOrderFax() const { return m_draft.header.fax; }
-    QString GetPickedOrderTelephone() const { return m_draft.header.telephone; }
-    QString GetPickedOrderContact() const { return m_draft.header.taskman; }
-    QString GetPickedOrderStaff() const { return m_draft.header.orderman; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

@@ -3,25 +3,19 @@
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "Frm_return_mark.h"
-#include "Frm_return_select.h"
 #include "Frm_stock_select.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
 #include "PurchaseDocumentKinds.h"
 #include "PurchaseReturnGrid.h"
-#include "PurchaseReturnPosting.h"
 #include "PurchaseReturnPrint.h"
-#include "Sql.h"
 #include "StringGrid.h"
 #include "Tdm.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 
 using namespace purchasereturn;
-using docwindow::makeEdit;
 using Quietly = docwindow::UnsavedChanges::Quiet;
 
 TFreturn::TFreturn(QWidget *parent)
@@ -41,32 +35,7 @@ TFreturn::TFreturn(Database &db, QWidget *parent)
         if (col == Quantity)
             StringGrid1->setCell(Amount, row, amountText(StringGrid1->cell(Quantity, row), StringGrid1->cell(Price, row)));
     });
-    MaskEdit1->setText(sql::dateText(QDate::currentDate()));
     start();
-}
-
-void TFreturn::addHeaderFields(QGridLayout *fields)
-{
-    QWidget *header = fields->parentWidget();
-    auto *receiptLabel = new QLabel(QStringLiteral("原进货单"), header);
-    bsSkinEdit2 = makeEdit(header, QStringLiteral("bsSkinEdit2"), receiptLabel);
-    auto *dateLabel = new QLabel(QStringLiteral("退货日期"), header);
-    MaskEdit1 = makeEdit(header, QStringLiteral("MaskEdit1"), dateLabel);
-    MaskEdit1->setInputMask(QStringLiteral("9999-99-99;_"));
-    auto *supplierLabel = new QLabel(QStringLiteral("供应商名称："), header);
-    edt1 = makeEdit(header, QStringLiteral("edt1"), supplierLabel);
-    // Filled by the pickers only.
-    for (QLineEdit *picked : {bsSkinEdit2, edt1})
-        picked->setReadOnly(true);
-    docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
-    m_changes.watch({MaskEdit1});
-
-    fields->addWidget(receiptLabel, 0, 2);
-    fields->addWidget(bsSkinEdit2, 0, 3);
-    fields->addWidget(dateLabel, 0, 4);
-    fields->addWidget(MaskEdit1, 0, 5);
-    fields->addWidget(supplierLabel, 1, 0);
-    fields->addWidget(edt1, 1, 1, 1, 3);
 }
 
 void TFreturn::addTotals(QHBoxLayout *totals)
@@ -95,16 +64,6 @@ void TFreturn::writeLine(const QStringList &cells)
     StringGrid1->writeLine(targetRow(), cells);
 }
 
-QList<QWidget *> TFreturn::editableFields() const
-{
-    return {bsSkinEdit2, MaskEdit1};
-}
-
-QList<QLineEdit *> TFreturn::clearedFields() const
-{
-    return {bsSkinEdit2, edt1};
-}
-
 void TFreturn::stateEntered(State state)
 {
     // A new return has no lines to show until a receipt is picked.
@@ -125,10 +84,7 @@ GridLines::RowTest TFreturn::completeLine() const
 PurchaseReturnHeader TFreturn::headerFromFields() const
 {
     PurchaseReturnHeader h;
-    h.returnid = bsSkinEdit1->text();
-    h.returntime = MaskEdit1->text();
-    h.stockno = bsSkinEdit2->text();
-    h.supplier = edt1->text();
+    readHeader(h);
     h.remark = m_remark;
     return h;
 }
@@ -163,26 +119,6 @@ void TFreturn::showReturnLines(const QList<PurchaseReturnLine> &lines)
     showLines(lines, [](const PurchaseReturnLine &line) { return line.toCells(); }, 100);
 }
 
-DocumentOutcome TFreturn::removeDraft(const QString &number)
-{
-    return PurchaseReturnDraft(m_db).remove(number);
-}
-
-DocumentOutcome TFreturn::checkPosting(const QString &number)
-{
-    return PurchaseReturnPosting(m_db).check(number);
-}
-
-DocumentOutcome TFreturn::postDraft(const QString &number)
-{
-    return PurchaseReturnPosting(m_db).post(number);
-}
-
-report::ReportData TFreturn::readPrint()
-{
-    return PurchaseReturnPrint::read(m_db, bsSkinEdit1->text());
-}
-
 void TFreturn::previewPrint(int, const report::ReportData &data)
 {
     PurchaseReturnPrint(data).preview(this);
@@ -197,20 +133,16 @@ bool TFreturn::changeRemarks()
     return true;
 }
 
-bool TFreturn::pickDraft()
+void TFreturn::showPickedDraft(const PickedDraft &picked)
 {
-    Treturn_select picker(m_db, this);
-    modal::exec(picker);
-    if (!picker.hasPick())
-        return false;
-    const PurchaseReturnContent &draft = picker.pickedDraft();
-    bsSkinEdit1->setText(picker.GetPickedPurchaseReturnNo().trimmed());
-    bsSkinEdit2->setText(picker.GetPickedPurchaseReturnReceiptNo().trimmed());
-    MaskEdit1->setText(picker.GetPickedPurchaseReturnDate().trimmed());
-    edt1->setText(draft.header.supplier.trimmed());
+    const PurchaseReturnContent &draft = picked.content<PurchaseReturnContent>();
     showReturnLines(draft.lines);
     m_remark = draft.header.remark;
-    return true;
+}
+
+void TFreturn::openOwnPicker(const QString &)
+{
+    bsSkinEdit2DblClick();
 }
 
 void TFreturn::bsSkinEdit2DblClick()
@@ -226,8 +158,8 @@ void TFreturn::bsSkinEdit2DblClick()
     {
         Quietly quiet(m_changes);
         showReturnLines(lines);
-        bsSkinEdit2->setText(picker.GetPickedPostedReceiptNo().trimmed());
-        edt1->setText(lines.last().supplier);
+        setFieldText(QStringLiteral("bsSkinEdit2"), picker.GetPickedPostedReceiptNo().trimmed());
+        setFieldText(QStringLiteral("edt1"), lines.last().supplier);
     }
     m_changes.note();
     setState(State::Editing);

@@ -4,7 +4,6 @@
 #include "PurchaseReturnDraft.h"
 
 class QLabel;
-class QLineEdit;
 
 // "进货退货单": the purchase-return window, the document editor with the
 // receipt, date and supplier in its header. The lines come from a posted
@@ -28,30 +27,22 @@ public:
     int targetRow() const override;
     void writeLine(const QStringList &cells) override;
 
-    void bsSkinEdit2DblClick(); // lines of a posted receipt
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override { return true; }
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
+    void openOwnPicker(const QString &field) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void stateEntered(State state) override;
 
 private:
+    void bsSkinEdit2DblClick(); // lines of a posted receipt
     PurchaseReturnHeader headerFromFields() const;
     void showReturnLines(const QList<PurchaseReturnLine> &lines);
 
@@ -59,9 +50,6 @@ private:
     QList<PurchaseReturnLine> m_lines; // read for the save
     PurchaseReturnSaveResult m_saved;  // what the last save stored
 
-    QLineEdit *bsSkinEdit2 = nullptr; // 原进货单
-    QLineEdit *MaskEdit1 = nullptr;   // 退货日期
-    QLineEdit *edt1 = nullptr;        // 供应商名称
     QLabel *bsSkinStdLabel5 = nullptr; // 总数量
     QLabel *bsSkinStdLabel7 = nullptr; // 总金额
 };

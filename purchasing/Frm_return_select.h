@@ -25,10 +25,6 @@ public:
     // The loaded return; its lines in line order.
     const PurchaseReturnContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedPurchaseReturnNo() const { return m_draft.header.returnid; }
-    QString GetPickedPurchaseReturnDate() const { return m_draft.header.returntime; }
-    QString GetPickedPurchaseReturnReceiptNo() const { return m_draft.header.stockno; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

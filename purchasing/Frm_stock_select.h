@@ -27,7 +27,6 @@ public:
     // The listed receipts, read a page at a time as the list scrolls.
     const PagedQueryModel &rows() const { return *m_rows; }
     QString GetPickedPostedReceiptNo() const { return m_picked.stockno; }
-    QString GetPickedPostedReceiptSupplier() const { return m_picked.supplier; }
     // The receipt's lines in line order.
     const QList<PurchaseReturnLine> &pickedLines() const { return m_lines; }
 

@@ -42,11 +42,6 @@ Tstock_select2::Tstock_select2(Database &db, QWidget *parent)
     resize(760, 420);
 }
 
-QString Tstock_select2::GetPickedReceiptCost() const
-{
-    return m_hasPick ? numfmt::formatGeneral(m_picked.cost) : QString();
-}
-
 void Tstock_select2::searchButtonClick()
 {
     if (!picklist::read(this, Panel1, [this] { m_rows = GoodsReceiptDraft(m_db).find(searchEdit->text()); }))
@@ -74,7 +69,6 @@ void Tstock_select2::DBGridEh1DblClick()
         showOutcome(this, draft.outcome);
         return;
     }
-    m_picked = m_rows[row];
     m_draft = draft;
     m_hasPick = true;
     accept();
@@ -82,7 +76,6 @@ void Tstock_select2::DBGridEh1DblClick()
 
 void Tstock_select2::exitButtonClick()
 {
-    m_picked = DraftSummary();
     m_draft = DraftContent();
     m_hasPick = false;
     reject();

@@ -25,15 +25,6 @@ public:
     // The loaded draft; its lines in line order.
     const DraftContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedReceiptNo() const { return m_picked.stockno; }
-    QString GetPickedReceiptSupplier() const { return m_picked.supplier; }
-    QString GetPickedReceiptTelephone() const { return m_picked.telephone; }
-    QString GetPickedReceiptFax() const { return m_picked.fax; }
-    QString GetPickedReceiptAddress() const { return m_picked.address; }
-    QString GetPickedReceiptInvoiceType() const { return m_picked.type; }
-    QString GetPickedReceiptCurrency() const { return m_picked.coin; }
-    QString GetPickedReceiptCost() const;
-
     void searchButtonClick(); // 查询
     void DBGridEh1DblClick();
     void exitButtonClick();   // 退出
@@ -41,7 +32,6 @@ public:
 private:
     Database &m_db;
     QList<DraftSummary> m_rows;
-    DraftSummary m_picked;
     DraftContent m_draft;
     bool m_hasPick = false;
 

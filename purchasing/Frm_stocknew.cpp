@@ -7,9 +7,7 @@
 #include "Frm_orderselect.h"
 #include "Frm_p_stock.h"
 #include "Frm_stock_mark.h"
-#include "Frm_stock_select2.h"
 #include "GoodsReceiptGrid.h"
-#include "GoodsReceiptPosting.h"
 #include "GoodsReceiptPrint.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
@@ -21,17 +19,12 @@
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 using namespace goodsreceipt;
-using docwindow::makeEdit;
-using Quietly = docwindow::UnsavedChanges::Quiet;
 
 namespace {
 
@@ -63,56 +56,6 @@ Tstocknew::Tstocknew(Database &db, QWidget *parent)
     showTotals();
 }
 
-void Tstocknew::addHeaderFields(QGridLayout *fields)
-{
-    QWidget *header = fields->parentWidget();
-    auto *supplierLabel = new QLabel(QStringLiteral("供应商  "), header);
-    bsSkinEdit2 = makeEdit(header, QStringLiteral("bsSkinEdit2"), supplierLabel);
-    auto *typeLabel = new QLabel(QStringLiteral("发票类型     "), header);
-    bsSkinEdit3 = makeEdit(header, QStringLiteral("bsSkinEdit3"), typeLabel);
-    auto *coinLabel = new QLabel(QStringLiteral("币种   "), header);
-    bsSkinEdit4 = makeEdit(header, QStringLiteral("bsSkinEdit4"), coinLabel);
-    auto *costLabel = new QLabel(QStringLiteral("费用   "), header);
-    bsSkinEdit5 = makeEdit(header, QStringLiteral("bsSkinEdit5"), costLabel);
-    auto *orderLabel = new QLabel(QStringLiteral("订单引入："), header);
-    bsSkinEdit10 = makeEdit(header, QStringLiteral("bsSkinEdit10"), orderLabel);
-    auto *taxLabel = new QLabel(QStringLiteral("税率："), header);
-    edt1 = makeEdit(header, QStringLiteral("edt1"), taxLabel);
-    auto *rateLabel = new QLabel(QStringLiteral("汇率　"), header);
-    edt2 = makeEdit(header, QStringLiteral("edt2"), rateLabel);
-    bsSkinEdit11 = makeEdit(header, QStringLiteral("bsSkinEdit11"));
-    bsSkinEdit12 = makeEdit(header, QStringLiteral("bsSkinEdit12"));
-    bsSkinEdit13 = makeEdit(header, QStringLiteral("bsSkinEdit13"));
-    for (QLineEdit *hidden : {bsSkinEdit11, bsSkinEdit12, bsSkinEdit13})
-        hidden->hide();
-    for (QLineEdit *readOnly : {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit10, edt1, edt2})
-        readOnly->setReadOnly(true);
-    static const QRegularExpression costKeys(QStringLiteral("[0-9.]*"));
-    bsSkinEdit5->setValidator(new QRegularExpressionValidator(costKeys, bsSkinEdit5));
-    docwindow::onDoubleClick(bsSkinEdit2, [this] { bsSkinEdit2DblClick(); });
-    docwindow::onDoubleClick(bsSkinEdit3, [this] { bsSkinEdit3DblClick(); });
-    docwindow::onDoubleClick(bsSkinEdit4, [this] { bsSkinEdit4DblClick(); });
-    docwindow::onDoubleClick(bsSkinEdit10, [this] { bsSkinEdit10DblClick(); });
-    m_changes.watch({bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12, bsSkinEdit13,
-                     edt1, edt2});
-
-    fields->addWidget(supplierLabel, 0, 2);
-    fields->addWidget(bsSkinEdit2, 0, 3, 1, 5);
-    fields->addWidget(orderLabel, 0, 8);
-    fields->addWidget(bsSkinEdit10, 0, 9, 1, 2);
-    fields->addWidget(typeLabel, 1, 0);
-    fields->addWidget(bsSkinEdit3, 1, 1);
-    fields->addWidget(taxLabel, 1, 2);
-    fields->addWidget(edt1, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("％"), header), 1, 4);
-    fields->addWidget(coinLabel, 1, 5);
-    fields->addWidget(bsSkinEdit4, 1, 6);
-    fields->addWidget(rateLabel, 1, 7);
-    fields->addWidget(edt2, 1, 8);
-    fields->addWidget(costLabel, 1, 9);
-    fields->addWidget(bsSkinEdit5, 1, 10);
-}
-
 void Tstocknew::addTotals(QHBoxLayout *totals)
 {
     const auto addTotal = [&](const QString &caption, const QString &name) {
@@ -134,7 +77,7 @@ void Tstocknew::showTotals()
 
 QString Tstocknew::exchangeRateText() const
 {
-    return edt2->text();
+    return fieldText(QStringLiteral("edt2"));
 }
 
 int Tstocknew::targetRow() const
@@ -153,16 +96,6 @@ void Tstocknew::writeLine(const QStringList &cells)
     m_lastDialogRow = row;
 }
 
-QList<QWidget *> Tstocknew::editableFields() const
-{
-    return {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5};
-}
-
-QList<QLineEdit *> Tstocknew::clearedFields() const
-{
-    return {bsSkinEdit2, bsSkinEdit3, bsSkinEdit4, bsSkinEdit5, bsSkinEdit11, bsSkinEdit12, bsSkinEdit13, edt1, edt2};
-}
-
 void Tstocknew::stateEntered(State state)
 {
     if (state == State::Saved)
@@ -171,14 +104,6 @@ void Tstocknew::stateEntered(State state)
 
 void Tstocknew::documentStarted()
 {
-    {
-        Quietly quiet(m_changes);
-        bsSkinEdit5->setText(QStringLiteral("0"));
-        bsSkinEdit3->setText(QStringLiteral("税票"));
-        edt1->setText(QStringLiteral("17"));
-        bsSkinEdit4->setText(QStringLiteral("人民币"));
-        edt2->setText(QStringLiteral("1"));
-    }
     m_rate = 1;
     m_remark.clear();
     m_pricesNotSet = true;
@@ -202,9 +127,10 @@ void Tstocknew::bsSkinButton6Click()
     if (!readLines(count, lines))
         return;
     double cost = 0;
-    if (!bsSkinEdit5->text().trimmed().isEmpty()) {
+    const QString costText = fieldText(QStringLiteral("bsSkinEdit5"));
+    if (!costText.trimmed().isEmpty()) {
         try {
-            cost = numbertext::require(bsSkinEdit5->text());
+            cost = numbertext::require(costText);
         } catch (const NotANumber &e) {
             msgbox::error(this, e.message());
             return;
@@ -254,11 +180,6 @@ bool Tstocknew::changeRemarks()
     return true;
 }
 
-report::ReportData Tstocknew::readPrint()
-{
-    return GoodsReceiptPrint::read(m_db, bsSkinEdit1->text());
-}
-
 void Tstocknew::previewPrint(int, const report::ReportData &data)
 {
     GoodsReceiptPrint(data).preview(this);
@@ -269,16 +190,7 @@ void Tstocknew::previewPrint(int, const report::ReportData &data)
 GoodsReceiptHeader Tstocknew::headerFromFields() const
 {
     GoodsReceiptHeader h;
-    h.stockno = bsSkinEdit1->text();
-    h.supplier = bsSkinEdit2->text();
-    h.type = bsSkinEdit3->text();
-    h.coin = bsSkinEdit4->text();
-    h.cost = bsSkinEdit5->text();
-    h.telephone = bsSkinEdit11->text();
-    h.fax = bsSkinEdit12->text();
-    h.address = bsSkinEdit13->text();
-    h.taxRate = edt1->text();
-    h.rate = edt2->text();
+    readHeader(h);
     h.remark = m_remark;
     return h;
 }
@@ -330,76 +242,38 @@ void Tstocknew::showSavedLines()
     m_pricesNotSet = true;
 }
 
-DocumentOutcome Tstocknew::removeDraft(const QString &number)
-{
-    return GoodsReceiptDraft(m_db).remove(number);
-}
-
-DocumentOutcome Tstocknew::postDraft(const QString &number)
-{
-    return GoodsReceiptPosting(m_db).post(number);
-}
-
 // ---- pickers and grid -----------------------------------------------------
 
-bool Tstocknew::pickDraft()
+void Tstocknew::showPickedDraft(const PickedDraft &picked)
 {
-    Tstock_select2 picker(m_db, this);
-    modal::exec(picker);
-    if (!picker.hasPick())
-        return false;
-    const DraftContent &draft = picker.pickedDraft();
-    bsSkinEdit1->setText(picker.GetPickedReceiptNo().trimmed());
-    bsSkinEdit2->setText(picker.GetPickedReceiptSupplier().trimmed());
-    bsSkinEdit3->setText(picker.GetPickedReceiptInvoiceType().trimmed());
-    bsSkinEdit4->setText(picker.GetPickedReceiptCurrency().trimmed());
-    bsSkinEdit5->setText(picker.GetPickedReceiptCost().trimmed());
-    bsSkinEdit11->setText(picker.GetPickedReceiptTelephone().trimmed());
-    bsSkinEdit12->setText(picker.GetPickedReceiptFax().trimmed());
-    bsSkinEdit13->setText(picker.GetPickedReceiptAddress().trimmed());
+    const DraftContent &draft = picked.content<DraftContent>();
     m_remark = draft.header.remark;
-    edt1->setText(draft.header.taxRate);
-    edt2->setText(draft.header.rate);
     if (const std::optional<double> rate = numbertext::parse(draft.header.rate))
         m_rate = *rate;
     showReceiptLines(draft.lines);
+}
+
+bool Tstocknew::takeHeaderPick(const QString &field, const HeaderPick &pick)
+{
+    if (field == QLatin1String("bsSkinEdit2")) {
+        StringGrid1->setFocus();
+        return true;
+    }
+    if (field != QLatin1String("bsSkinEdit4"))
+        return true;
+    const QString rateText = std::any_cast<PickedCurrency>(pick.record).rate;
+    const std::optional<double> rate = numbertext::parse(rateText);
+    if (!rate) {
+        msgbox::error(this, NotANumber(rateText).message());
+        return false;
+    }
+    m_rate = *rate;
     return true;
 }
 
-void Tstocknew::bsSkinEdit2DblClick()
+void Tstocknew::openOwnPicker(const QString &)
 {
-    const auto picked = windows::runRecordPicker<PickedSupplier>(QStringLiteral("Tsupplier3"), m_db, this);
-    if (!picked)
-        return;
-    bsSkinEdit11->setText(picked->telephone.trimmed());
-    bsSkinEdit12->setText(picked->fax.trimmed());
-    bsSkinEdit13->setText(picked->address.trimmed());
-    bsSkinEdit2->setText(picked->name.trimmed());
-    StringGrid1->setFocus();
-}
-
-void Tstocknew::bsSkinEdit3DblClick()
-{
-    const auto picked = windows::runRecordPicker<PickedInvoiceType>(QStringLiteral("TFtype"), m_db, this);
-    if (!picked)
-        return;
-    bsSkinEdit3->setText(picked->type.trimmed());
-    edt1->setText(picked->taxRate);
-}
-
-void Tstocknew::bsSkinEdit4DblClick()
-{
-    const auto picked = windows::runRecordPicker<PickedCurrency>(QStringLiteral("Tcoin"), m_db, this);
-    if (!picked)
-        return;
-    const std::optional<double> rate = numbertext::parse(picked->rate);
-    if (!rate) {
-        msgbox::error(this, NotANumber(picked->rate).message());
-        return;
-    }
-    bsSkinEdit4->setText(picked->coin.trimmed());
-    edt2->setText(picked->rate.trimmed());
-    m_rate = *rate;
+    bsSkinEdit10DblClick();
 }
 
 void Tstocknew::bsSkinEdit10DblClick()
@@ -414,16 +288,16 @@ void Tstocknew::bsSkinEdit10DblClick()
     const FiledOrderImport &order = picker.picked();
     if (order.rate) {
         m_rate = *order.rate;
-        edt2->setText(order.rateText);
+        setFieldText(QStringLiteral("edt2"), order.rateText);
     }
     if (order.contact) {
-        bsSkinEdit11->setText(order.contact->telephone);
-        bsSkinEdit13->setText(order.contact->address);
-        bsSkinEdit12->setText(order.contact->fax);
+        setFieldText(QStringLiteral("bsSkinEdit11"), order.contact->telephone);
+        setFieldText(QStringLiteral("bsSkinEdit13"), order.contact->address);
+        setFieldText(QStringLiteral("bsSkinEdit12"), order.contact->fax);
     }
-    bsSkinEdit2->setText(picker.GetPickedPostedOrderSupplier());
-    bsSkinEdit3->setText(picker.GetPickedPostedOrderInvoiceType());
-    bsSkinEdit4->setText(picker.GetPickedPostedOrderCurrency());
+    setFieldText(QStringLiteral("bsSkinEdit2"), picker.GetPickedPostedOrderSupplier());
+    setFieldText(QStringLiteral("bsSkinEdit3"), picker.GetPickedPostedOrderInvoiceType());
+    setFieldText(QStringLiteral("bsSkinEdit4"), picker.GetPickedPostedOrderCurrency());
     StringGrid1->changeLines([&](GridLines &lines) {
         lines.clearLines();
         lines.setRowCount(FiledOrders::receiptRowCount(int(order.lines.size())));

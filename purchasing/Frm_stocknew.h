@@ -5,7 +5,6 @@
 #include "GoodsReceiptDraft.h"
 
 class QLabel;
-class QLineEdit;
 
 // "进货入库单": the goods-received window, the document editor with the
 // supplier, filed-order import, invoice type, tax rate, currency, exchange
@@ -38,31 +37,22 @@ public:
     void writeLine(const QStringList &cells) override;
     QString exchangeRateText() const override;
 
-    void bsSkinButton6Click();   // 核价
-    void bsSkinEdit2DblClick();  // supplier
-    void bsSkinEdit3DblClick();  // invoice type
-    void bsSkinEdit4DblClick();  // currency
-    void bsSkinEdit10DblClick(); // import a filed order
+    void bsSkinButton6Click(); // 核价
     void StringGrid1MouseMove();
     void StringGrid1KeyF9();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override { return true; }
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
+    bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
+    void openOwnPicker(const QString &field) override;
     bool changeRemarks() override;
     void documentStarted() override;
     void ownButtonClicked(int number) override;
@@ -70,6 +60,7 @@ protected:
     void openLinePicker(int col, int row) override;
 
 private:
+    void bsSkinEdit10DblClick(); // import a filed order
     GoodsReceiptHeader headerFromFields() const;
     bool readLines(int count, QList<GoodsReceiptLine> &lines);
     void showReceiptLines(const QList<GoodsReceiptLine> &lines);
@@ -85,16 +76,6 @@ private:
     QList<GoodsReceiptLine> m_lines; // read for the save
     DraftSaveResult m_saved;         // what the last save stored
 
-    QLineEdit *bsSkinEdit2 = nullptr;  // 供应商
-    QLineEdit *bsSkinEdit3 = nullptr;  // 发票类型
-    QLineEdit *bsSkinEdit4 = nullptr;  // 币种
-    QLineEdit *bsSkinEdit5 = nullptr;  // 费用
-    QLineEdit *bsSkinEdit10 = nullptr; // 订单引入
-    QLineEdit *bsSkinEdit11 = nullptr; // supplier telephone, hidden
-    QLineEdit *bsSkinEdit12 = nullptr; // supplier fax, hidden
-    QLineEdit *bsSkinEdit13 = nullptr; // supplier address, hidden
-    QLineEdit *edt1 = nullptr;         // 税率
-    QLineEdit *edt2 = nullptr;         // 汇率
     QLabel *TotalQuantity = nullptr;
     QLabel *TotalAmount = nullptr;
     QLabel *TotalInQuantity = nullptr;

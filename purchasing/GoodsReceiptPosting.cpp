@@ -77,6 +77,8 @@ DocumentOutcome GoodsReceiptPosting::post(const QString &stockno)
                 if (!d.line.stocktime.isValid())
                     throw DbError(QStringLiteral("line %1 has no valid date").arg(d.mno));
             }
+            if (const std::optional<QString> why = receivingrows::amountCause(lines))
+                return DocumentOutcome::badInput(GoodsReceiptDraft::failureText(), *why);
 
             double documentTotal = 0;
             for (const DraftLine &d : lines) {

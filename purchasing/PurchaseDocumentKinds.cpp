@@ -1,5 +1,9 @@
 #include "PurchaseDocumentKinds.h"
 
+#include "Frm_inquire_select.h"
+#include "Frm_order_select.h"
+#include "Frm_return_select.h"
+#include "Frm_stock_select2.h"
 #include "GoodsReceiptDraft.h"
 #include "GoodsReceiptPosting.h"
 #include "GoodsReceiptPrint.h"
@@ -8,13 +12,23 @@
 #include "PurchaseOrderDraft.h"
 #include "PurchaseOrderPrint.h"
 #include "PurchaseReturnDraft.h"
+#include "PurchaseFilings.h"
 #include "PurchaseReturnPosting.h"
+#include "PurchaseReturnPrint.h"
+#include "RecordPickers.h"
 
 using Action = DocumentAction;
+using namespace headerfield;
 
 namespace purchasedoc {
 
 namespace {
+
+// A filing of a saved draft.
+DocumentParts::Step filing(DraftFiling (*filingOf)(Database &))
+{
+    return [filingOf](Database &db, const QString &number) { return filingOf(db).file(number); };
+}
 
 // Inquiry, order and purchase return: ten buttons with 备注信息; inquiry and
 // order file with 归档 and close the number while editing.
@@ -45,6 +59,30 @@ const DocumentKind &inquiry()
         k.missingText = InquiryDraft::missingText();
         k.historyWindow = QStringLiteral("Tindex_inquire");
         k.printLayout = InquiryPrint::layoutPath();
+        using H = InquiryHeader;
+        using S = PickedSupplier;
+        k.numberMember = HeaderMember::of<H>(&H::inquireid);
+        // The supplier picked comes with the supplier's details, kept hidden.
+        k.fields = {
+            date("MaskEdit1", QStringLiteral("询价日期      ")).at(0, 2).openOnceShown().into<H>(&H::inquiretime),
+            picked("bsSkinEdit2", QStringLiteral("供应商   "))
+                .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
+                .pickedBy(recordpickers::supplier({{&S::contact, "bsSkinEdit4"},
+                                                   {&S::telephone, "bsSkinEdit5"},
+                                                   {&S::fax, "bsSkinEdit6"},
+                                                   {&S::address, "bsSkinEdit7"},
+                                                   {&S::name, "bsSkinEdit2"}})),
+            text("bsSkinEdit3", QStringLiteral("询价人    "))
+                .at(1, 2).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::inquireman)
+                .pickedBy(fieldpicker::staffName()),
+            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::taskman),
+            hidden("bsSkinEdit5").clearedWithDocument().into<H>(&H::telephone),
+            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::fax),
+            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::address),
+        };
+        k.emptyPicksIgnored = true;
+        k.parts = {documentparts::removal<InquiryDraft>(), {}, filing(inquiryFiling), &InquiryPrint::read,
+                   documentparts::draftPicker<Tinquire_select>()};
         return k;
     }();
     return k;
@@ -65,6 +103,41 @@ const DocumentKind &order()
         k.historyWindow = QStringLiteral("Tindex_order");
         k.printLayout = PurchaseOrderPrint::layoutPath(PurchaseOrderPrint::Layout::Order);
         k.printMenu = {{QStringLiteral("N6"), QStringLiteral("订货单")}, {QStringLiteral("N7"), QStringLiteral("发货单")}};
+        using H = PurchaseOrderHeader;
+        using S = PickedSupplier;
+        k.numberMember = HeaderMember::of<H>(&H::orderid);
+        // The supplier picked comes with the supplier's details, kept hidden;
+        // the currency with its rate.
+        k.fields = {
+            text("bsSkinEdit2", QStringLiteral("供应商     "))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
+                .pickedBy(recordpickers::supplier({{&S::contact, "bsSkinEdit10"},
+                                                   {&S::telephone, "bsSkinEdit9"},
+                                                   {&S::fax, "bsSkinEdit8"},
+                                                   {&S::name, "bsSkinEdit2"}})),
+            // Shows, saves again and files the date a draft was saved with.
+            date("MaskEdit1", QStringLiteral("订货日期     ")).at(0, 4).openOnceShown().into<H>(&H::ordertime),
+            text("bsSkinEdit3", QStringLiteral("发票类型    "))
+                .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument()
+                .newDocumentShows(QStringLiteral("税票")).into<H>(&H::type)
+                .pickedBy(recordpickers::invoiceType({{&PickedInvoiceType::type, "bsSkinEdit3"}})),
+            text("bsSkinEdit4", QStringLiteral("币种    "))
+                .at(1, 2).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("人民币"))
+                .into<H>(&H::coin)
+                .pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"},
+                                                   {&PickedCurrency::rate, "edt1"}})),
+            picked("edt1", QStringLiteral("币种汇率："))
+                .at(1, 4).clearedWithDocument().newDocumentShows(QStringLiteral("1")).into<H>(&H::coinType),
+            text("bsSkinEdit5", QStringLiteral("订货人  "))
+                .at(2, 0).openWhileEditing().startsWithUser().into<H>(&H::orderman).pickedBy(fieldpicker::staffName()),
+            text("bsSkinEdit6", QStringLiteral("订货合同编号     ")).at(2, 2).notCounted(),
+            text("bsSkinEdit7", QStringLiteral("由购销合同引入     ")).at(2, 4).notCounted(),
+            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::fax),
+            hidden("bsSkinEdit9").clearedWithDocument().into<H>(&H::telephone),
+            hidden("bsSkinEdit10").clearedWithDocument().into<H>(&H::taskman),
+        };
+        k.parts = {documentparts::removal<PurchaseOrderDraft>(), {}, filing(purchaseOrderFiling),
+                   &PurchaseOrderPrint::read, documentparts::draftPicker<Torder_select>()};
         return k;
     }();
     return k;
@@ -112,6 +185,46 @@ const DocumentKind &goodsReceipt()
         k.missingText = GoodsReceiptDraft::missingText();
         k.historyWindow = QStringLiteral("Tindex_stock");
         k.printLayout = GoodsReceiptPrint::layoutPath();
+        using H = GoodsReceiptHeader;
+        using S = PickedSupplier;
+        k.numberMember = HeaderMember::of<H>(&H::stockno);
+        // The supplier picked comes with the supplier's details, kept hidden;
+        // the invoice type with its tax rate and the currency with its rate
+        // (the window takes the rate). A filed order is imported by the
+        // window's picker.
+        k.fields = {
+            picked("bsSkinEdit2", QStringLiteral("供应商  "))
+                .at(0, 2, 5).openWhileEditing().clearedWithDocument().into<H>(&H::supplier)
+                .pickedBy(recordpickers::supplier({{&S::telephone, "bsSkinEdit11"},
+                                                   {&S::fax, "bsSkinEdit12"},
+                                                   {&S::address, "bsSkinEdit13"},
+                                                   {&S::name, "bsSkinEdit2"}})),
+            picked("bsSkinEdit3", QStringLiteral("发票类型     "))
+                .at(1, 0).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("税票"))
+                .into<H>(&H::type)
+                .pickedBy(recordpickers::invoiceType(
+                    {{&PickedInvoiceType::type, "bsSkinEdit3"},
+                     {&PickedInvoiceType::taxRate, "edt1", fieldpicker::Fill<PickedInvoiceType>::Text::AsPicked}})),
+            picked("bsSkinEdit4", QStringLiteral("币种   "))
+                .at(1, 5).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("人民币"))
+                .into<H>(&H::coin)
+                .pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"},
+                                                   {&PickedCurrency::rate, "edt2"}})),
+            number("bsSkinEdit5", QStringLiteral("费用   "))
+                .at(1, 9).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("0"))
+                .into<H>(&H::cost),
+            picked("bsSkinEdit10", QStringLiteral("订单引入：")).at(0, 8, 2).notCounted().pickedByWindow(),
+            picked("edt1", QStringLiteral("税率："))
+                .at(1, 2).followedBy(QStringLiteral("％")).clearedWithDocument().newDocumentShows(QStringLiteral("17"))
+                .passedAsTyped().into<H>(&H::taxRate),
+            picked("edt2", QStringLiteral("汇率　"))
+                .at(1, 7).clearedWithDocument().newDocumentShows(QStringLiteral("1")).passedAsTyped().into<H>(&H::rate),
+            hidden("bsSkinEdit11").clearedWithDocument().into<H>(&H::telephone),
+            hidden("bsSkinEdit12").clearedWithDocument().into<H>(&H::fax),
+            hidden("bsSkinEdit13").clearedWithDocument().into<H>(&H::address),
+        };
+        k.parts = {documentparts::removal<GoodsReceiptDraft>(), {}, documentparts::posting<GoodsReceiptPosting>(),
+                   &GoodsReceiptPrint::read, documentparts::draftPicker<Tstock_select2>()};
         return k;
     }();
     return k;
@@ -137,6 +250,19 @@ const DocumentKind &purchaseReturn()
         k.printChecks = DocumentKind::Check::LinesOnly;
         k.missingText = PurchaseReturnDraft::notFoundText();
         k.historyWindow = QStringLiteral("Tindex_stock");
+        using H = PurchaseReturnHeader;
+        k.numberMember = HeaderMember::of<H>(&H::returnid);
+        // The receipt picked (the window's picker) brings its lines and
+        // supplier.
+        k.fields = {
+            picked("bsSkinEdit2", QStringLiteral("原进货单"))
+                .at(0, 2).openWhileEditing().clearedWithDocument().into<H>(&H::stockno).pickedByWindow(),
+            date("MaskEdit1", QStringLiteral("退货日期")).at(0, 4).openWhileEditing().into<H>(&H::returntime),
+            picked("edt1", QStringLiteral("供应商名称：")).at(1, 0, 3).clearedWithDocument().into<H>(&H::supplier),
+        };
+        k.parts = {documentparts::removal<PurchaseReturnDraft>(), documentparts::checks<PurchaseReturnPosting>(),
+                   documentparts::posting<PurchaseReturnPosting>(), &PurchaseReturnPrint::read,
+                   documentparts::draftPicker<Treturn_select>()};
         return k;
     }();
     return k;

@@ -4,6 +4,7 @@
 #include "DraftStore.h"
 #include "NumberFormat.h"
 #include "PartyBalances.h"
+#include "PostedAmounts.h"
 #include "PurchaseReturnDraftRows.h"
 #include "RowInsert.h"
 #include "Sql.h"
@@ -171,6 +172,13 @@ DocumentOutcome PurchaseReturnPosting::run(const QString &returnid, bool commit)
                 if (r.line.quantity < 1)
                     return PurchaseReturnDraft::quantityRefusal();
             }
+            const auto amountLine = [](const Row &r) {
+                return postedamount::Line{.model = r.line.model,
+                                          .quantity = r.line.quantity,
+                                          .priced = {{r.line.price, r.line.total}}};
+            };
+            if (const std::optional<QString> why = postedamount::firstCause(rows, amountLine))
+                return DocumentOutcome::badInput(failureText(), *why);
             const std::map<ReceiptLineKey, ReceiptLineReturn> receiptLines = byReceiptLine(rows);
 
             failure = kReceiptFailed;

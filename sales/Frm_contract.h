@@ -4,7 +4,6 @@
 #include "DocumentEditor.h"
 
 class QLabel;
-class QLineEdit;
 
 // "销售合同": the sales contract window, the document editor with the
 // customer, date, invoice type and currency in its header. Customer, invoice
@@ -24,26 +23,15 @@ public:
 
     const ContractTerms &contractTerms() const { return m_terms; }
 
-    void bsSkinEdit2DblClick(); // customer
-    void bsSkinEdit3DblClick(); // invoice type
-    void bsSkinEdit4DblClick(); // currency
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
@@ -55,17 +43,6 @@ private:
     QList<ContractLine> m_lines;     // read for the save
     ContractDraftSaveResult m_saved; // what the last save stored
 
-    QLineEdit *bsSkinEdit2 = nullptr;     // 客户
-    QLineEdit *bsSkinEdit3 = nullptr;     // 发票
-    QLineEdit *bsSkinEdit4 = nullptr;     // 币种
-    QLineEdit *bsSkinMaskEdit1 = nullptr; // 合同日期
-    QLineEdit *bsSkinEdit8 = nullptr;     // hidden: address
-    QLineEdit *bsSkinEdit9 = nullptr;     // postcode
-    QLineEdit *bsSkinEdit10 = nullptr;    // bank
-    QLineEdit *bsSkinEdit11 = nullptr;    // bank account
-    QLineEdit *bsSkinEdit12 = nullptr;    // fax
-    QLineEdit *bsSkinEdit13 = nullptr;    // tax number
-    QLineEdit *bsSkinEdit14 = nullptr;    // telephone
     QLabel *bsSkinStdLabel11 = nullptr;   // 总数量
     QLabel *bsSkinStdLabel12 = nullptr;   // 总额
 };

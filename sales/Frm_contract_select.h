@@ -24,10 +24,6 @@ public:
     const QList<ContractDraftLine> &rows() const { return m_rows; }
     const ContractDraftContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedContractNo() const { return m_draft.header.contractid; }
-    QString GetPickedContractCustomer() const { return m_draft.header.client; }
-    QString GetPickedContractDate() const { return m_draft.header.ontime; }
-
     void bsSkinEdit1KeyUp();   // search as one types
     void DBGridEh1DblClick();
     void bsSkinButton1Click(); // 退出

@@ -5,6 +5,7 @@
 #include "LocalSellHistory.h"
 #include "PagedQueryModel.h"
 #include "PickList.h"
+#include "StockOnHand.h"
 
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,8 +46,7 @@ Tlocalsellhistory::Tlocalsellhistory(Database &db, QWidget *parent)
     picklist::setUpListView(DBGridEh1, windowTitle());
     layout->addWidget(DBGridEh1);
 
-    const PagedStatement listing =
-        LocalSellHistory::listing(LocalSellHistory::rememberedModel(), LocalSellHistory::rememberedCompany());
+    const PagedStatement listing = LocalSellHistory::listing(lastlocallot::model(), lastlocallot::company());
     try {
         m_model->setStatement(listing);
     } catch (const DbError &e) {

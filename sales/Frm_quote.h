@@ -4,7 +4,6 @@
 #include "QuoteDraft.h"
 
 class QLabel;
-class QLineEdit;
 
 // "报价单": the quotation window, the document editor with the date,
 // customer, quoter and recipient in its header. The customer comes from the
@@ -25,25 +24,15 @@ public:
     // remark1 to remark3; only the first is shown and edited.
     QStringList quotationRemarks() const { return {m_remark1, m_remark2, m_remark3}; }
 
-    void bsSkinEdit2DblClick(); // customer
-    void bsSkinEdit3DblClick(); // quoter
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
@@ -57,13 +46,6 @@ private:
     QList<QuoteLine> m_lines;     // read for the save
     QuoteDraftSaveResult m_saved; // what the last save stored
 
-    QLineEdit *bsSkinMaskEdit1 = nullptr; // 报价日期
-    QLineEdit *bsSkinEdit2 = nullptr;     // 报价客户
-    QLineEdit *bsSkinEdit3 = nullptr;     // 报价人
-    QLineEdit *bsSkinEdit9 = nullptr;     // 收件人
-    QLineEdit *bsSkinEdit4 = nullptr;     // hidden: address
-    QLineEdit *bsSkinEdit5 = nullptr;     // telephone
-    QLineEdit *bsSkinEdit6 = nullptr;     // fax
     QLabel *bsSkinStdLabel6 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel8 = nullptr;    // 总金额
 };

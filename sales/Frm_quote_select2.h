@@ -25,15 +25,6 @@ public:
     const QList<QuoteHeader> &rows() const { return m_rows; }
     const QuoteDraftContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedQuoteNo() const { return m_draft.header.quoteid; }
-    QString GetPickedQuoteCustomer() const { return m_draft.header.client; }
-    QString GetPickedQuoteStaff() const { return m_draft.header.quoteman; }
-    QString GetPickedQuoteAddress() const { return m_draft.header.address; }
-    QString GetPickedQuoteTelephone() const { return m_draft.header.telephone; }
-    QString GetPickedQuoteFax() const { return m_draft.header.fax; }
-    QString GetPickedQuoteContact() const { return m_draft.header.taskman; }
-    QString GetPickedQuoteDate() const { return m_draft.header.quotetime; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

@@ -4,7 +4,6 @@
 #include "ReturnSellDraft.h"
 
 class QLabel;
-class QLineEdit;
 struct PostedSale;
 
 // "销售退货": takes back goods of one posted sales bill, the document editor
@@ -30,31 +29,20 @@ public:
     int targetRow() const override;
     void writeLine(const QStringList &cells) override;
 
-    void bsSkinEdit2DblClick(); // pick the posted sale
-    void bsSkinEdit3DblClick(); // salesperson
-    void bsSkinEdit9DblClick(); // preparer
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QWidget *> shownFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
+    void openOwnPicker(const QString &field) override;
     bool changeRemarks() override;
 
 private:
+    void bsSkinEdit2DblClick(); // pick the posted sale
     ReturnSellHeader headerFromFields() const;
     void showReturnLines(const QList<ReturnSellLine> &lines, int minimumRows);
     void loadSale(const PostedSale &sale);
@@ -64,16 +52,6 @@ private:
     QList<ReturnSellLine> m_lines; // read for the save
     ReturnSellSaveResult m_saved;  // what the last save stored
 
-    QLineEdit *bsSkinEdit2 = nullptr;     // 原销售单
-    QLineEdit *bsSkinMaskEdit1 = nullptr; // 退货日期
-    QLineEdit *bsSkinEdit3 = nullptr;     // 业务员
-    QLineEdit *bsSkinEdit9 = nullptr;     // 制单人
-    QLineEdit *edt1 = nullptr;            // 销售客户
-    QLineEdit *bsSkinEdit4 = nullptr;     // hidden: address
-    QLineEdit *bsSkinEdit5 = nullptr;     // telephone
-    QLineEdit *bsSkinEdit6 = nullptr;     // tax number
-    QLineEdit *bsSkinEdit7 = nullptr;     // bank account
-    QLineEdit *bsSkinEdit8 = nullptr;     // bank name
     QLabel *bsSkinStdLabel7 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel8 = nullptr;    // 总金额
 };

@@ -26,15 +26,6 @@ public:
     // The loaded return; its lines in line order.
     const ReturnSellContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedSalesReturnNo() const { return m_draft.header.returnsellid; }
-    QString GetPickedSalesReturnSaleNo() const { return m_draft.header.sellid; }
-    QString GetPickedSalesReturnStaff() const { return m_draft.header.taskman; }
-    QString GetPickedSalesReturnAddress() const { return m_draft.header.address; }
-    QString GetPickedSalesReturnTelephone() const { return m_draft.header.telephone; }
-    QString GetPickedSalesReturnTaxNo() const { return m_draft.header.noth; }
-    QString GetPickedSalesReturnBankName() const { return m_draft.header.bankname; }
-    QString GetPickedSalesReturnBankNumber() const { return m_draft.header.banknumber; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

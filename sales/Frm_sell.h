@@ -5,7 +5,6 @@
 #include "SellLine.h"
 
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 
 // "销售单": the sales bill window, the document editor with the customer,
@@ -31,31 +30,17 @@ public:
     double taxRate() const override { return m_saleTaxRate; }
     PriceMode priceMode() const override;
 
-    void bsSkinEdit2DblClick();  // customer
-    void bsSkinEdit3DblClick();  // salesperson
-    void bsSkinEdit12DblClick(); // invoice type
-    void bsSkinEdit13DblClick(); // preparer
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    QList<QWidget *> editableFields() const override;
-    QList<QWidget *> shownFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
     void previewPrint(int item, const report::ReportData &data) override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
+    bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     bool changeRemarks() override;
-    void documentStarted() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
 
@@ -69,18 +54,6 @@ private:
     QList<SellLine> m_lines;     // read for the save
     SellDraftSaveResult m_saved; // what the last save stored
 
-    QLineEdit *bsSkinEdit2 = nullptr;     // 客户名称
-    QLineEdit *bsSkinMaskEdit1 = nullptr; // 销售日期
-    QLineEdit *bsSkinEdit12 = nullptr;    // 发票类型
-    QLineEdit *bsSkinEdit3 = nullptr;     // 业务员
-    QLineEdit *bsSkinEdit13 = nullptr;    // 制单人
-    QLineEdit *bsSkinEdit4 = nullptr;     // hidden: address
-    QLineEdit *bsSkinEdit6 = nullptr;     // telephone
-    QLineEdit *bsSkinEdit7 = nullptr;     // tax number
-    QLineEdit *bsSkinEdit8 = nullptr;     // bank account
-    QLineEdit *bsSkinEdit9 = nullptr;     // bank name
-    QLineEdit *bsSkinEdit10 = nullptr;    // region
-    QLineEdit *bsSkinEdit11 = nullptr;    // industry
     QLabel *bsSkinStdLabel9 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel10 = nullptr;   // 总金额
     QRadioButton *RadioButton1 = nullptr; // 含税价为准

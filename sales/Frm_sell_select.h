@@ -28,13 +28,6 @@ public:
     // The picked sale, its lines by line number.
     const PostedSale &pickedSale() const { return m_sale; }
 
-    QString GetPickedPostedSaleNo() const { return m_sale.sellid; }
-    QString GetPickedPostedSaleAddress() const { return m_sale.address; }
-    QString GetPickedPostedSaleTelephone() const { return m_sale.telephone; }
-    QString GetPickedPostedSaleTaxNo() const { return m_sale.noth; }
-    QString GetPickedPostedSaleBankName() const { return m_sale.bankname; }
-    QString GetPickedPostedSaleBankNumber() const { return m_sale.banknumber; }
-
     void bsSkinButton2Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton3Click(); // 退出

@@ -26,18 +26,6 @@ public:
     // The loaded bill; its lines in line order.
     const SellDraftContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedSaleNo() const { return m_draft.header.sellid; }
-    QString GetPickedSaleCustomer() const { return m_draft.header.client; }
-    QString GetPickedSaleDate() const { return m_draft.header.selltime; }
-    QString GetPickedSaleStaff() const { return m_draft.header.taskman; }
-    QString GetPickedSaleAddress() const { return m_draft.header.address; }
-    QString GetPickedSaleTelephone() const { return m_draft.header.telephone; }
-    QString GetPickedSaleTaxNo() const { return m_draft.header.noth; }
-    QString GetPickedSaleBankNumber() const { return m_draft.header.banknumber; }
-    QString GetPickedSaleBankName() const { return m_draft.header.bankname; }
-    QString GetPickedSaleRegion() const { return m_draft.header.addressing; }
-    QString GetPickedSaleIndustry() const { return m_draft.header.calling; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

@@ -5,6 +5,7 @@
 #include "MoneyToCapitals.h"
 #include "NumberFormat.h"
 #include "PartyBalances.h"
+#include "PostedAmounts.h"
 #include "ReturnSellDraft.h"
 #include "ReturnSellDraftRows.h"
 #include "RowInsert.h"
@@ -349,6 +350,17 @@ DocumentOutcome ReturnSellPosting::run(const QString &returnsellid, bool commit)
                 result.sale = poster.saleLine(header.sellid, l.seid);
                 const Taken draws = poster.giveBackDraws(header.sellid, l.seid, l.quantity);
                 result.taken = poster.lowerSaleMoney(header.sellid, l.seid, l.quantity, result.sale, draws);
+            }
+            // What the sale line gives back is checked as the sale's own line was.
+            for (int i = 0; i < rows.size(); ++i) {
+                const LineResult &r = results.at(i);
+                const QString why = postedamount::cause({.number = i + 1,
+                                                         .model = r.sale.model,
+                                                         .quantity = rows.at(i).line.quantity,
+                                                         .priced = {{r.sale.yesprice, r.taken.amount}},
+                                                         .figures = {r.taken.profit}});
+                if (!why.isEmpty())
+                    return DocumentOutcome::badInput(ReturnSellDraft::failureText(), why);
             }
 
             // Stock totals, lots, receivables, then the customer, in the one

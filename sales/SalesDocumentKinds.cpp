@@ -1,17 +1,26 @@
 #include "SalesDocumentKinds.h"
 
 #include "ContractDraft.h"
+#include "ContractFiling.h"
 #include "ContractPrint.h"
+#include "Frm_contract_select.h"
+#include "Frm_quote_select2.h"
+#include "Frm_returnsell_select2.h"
+#include "Frm_sell_select2.h"
 #include "QuoteDraft.h"
 #include "QuoteFiling.h"
 #include "QuotePrint.h"
+#include "RecordPickers.h"
 #include "ReturnSellDraft.h"
 #include "ReturnSellPosting.h"
 #include "ReturnSellPrint.h"
 #include "SellDraft.h"
 #include "SellPosting.h"
+#include "SellPrint.h"
 
 using Action = DocumentAction;
+using Cleared = DocumentCleared;
+using namespace headerfield;
 
 namespace salesdoc {
 
@@ -58,6 +67,32 @@ const DocumentKind &quote()
         k.missingText = QuoteDraft::missingText();
         k.historyWindow = QStringLiteral("Tindex_quote");
         k.printLayout = QuotePrint::layoutPath();
+        using H = QuoteHeader;
+        using C = PickedCustomer;
+        k.numberMember = HeaderMember::of<H>(&H::quoteid);
+        k.fields = {
+            date("bsSkinMaskEdit1", QStringLiteral("报价日期  ")).at(0, 2).openWhileEditing().into<H>(&H::quotetime),
+            picked("bsSkinEdit2", QStringLiteral("报价客户    "))
+                .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
+                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
+                                                   {&C::address, "bsSkinEdit4"},
+                                                   {&C::telephone, "bsSkinEdit5"},
+                                                   {&C::fax, "bsSkinEdit6"},
+                                                   {&C::contact, "bsSkinEdit9"}})),
+            picked("bsSkinEdit3", QStringLiteral("报价人    "))
+                .at(1, 0).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::quoteman)
+                .pickedBy(fieldpicker::staffName()),
+            text("bsSkinEdit9", QStringLiteral("收件人    "))
+                .at(1, 2).openWhileEditing().clearedWithDocument().into<H>(&H::taskman),
+            hidden("bsSkinEdit4").into<H>(&H::address),
+            hidden("bsSkinEdit5").into<H>(&H::telephone),
+            hidden("bsSkinEdit6").into<H>(&H::fax),
+        };
+        k.picksOnlyWhileEditing = true;
+        k.emptyPicksIgnored = true;
+        k.parts = {documentparts::removal<QuoteDraft>(), {},
+                   [](Database &db, const QString &number) { return QuoteFiling(db).file(number); },
+                   &QuotePrint::read, documentparts::draftPicker<Tquote_select2>()};
         return k;
     }();
     return k;
@@ -82,6 +117,44 @@ const DocumentKind &contract()
         k.missingText = ContractDraft::missingText();
         k.historyWindow = QStringLiteral("Tindex_contract");
         k.printLayout = ContractPrint::layoutPath();
+        using H = ContractHeader;
+        using C = PickedCustomer;
+        k.numberMember = HeaderMember::of<H>(&H::contractid);
+        // The customer picked comes with the party's details, kept hidden
+        // and emptied by 新增 only.
+        const auto party = [](const char *objectName, QString H::*member) {
+            return hidden(objectName).clearedWith({Cleared::New}).into<H>(member);
+        };
+        k.fields = {
+            text("bsSkinEdit2", QStringLiteral("客  户       "))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
+                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
+                                                   {&C::address, "bsSkinEdit8"},
+                                                   {&C::postcode, "bsSkinEdit9"},
+                                                   {&C::bankName, "bsSkinEdit10"},
+                                                   {&C::bankNumber, "bsSkinEdit11"},
+                                                   {&C::fax, "bsSkinEdit12"},
+                                                   {&C::taxNo, "bsSkinEdit13"},
+                                                   {&C::telephone, "bsSkinEdit14"}})),
+            date("bsSkinMaskEdit1", QStringLiteral("合同日期  ")).at(0, 4).openWhileEditing().into<H>(&H::ontime),
+            text("bsSkinEdit3", QStringLiteral("发  票     "))
+                .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::type)
+                .pickedBy(recordpickers::invoiceType({{&PickedInvoiceType::type, "bsSkinEdit3"}})),
+            text("bsSkinEdit4", QStringLiteral("币   种     "))
+                .at(1, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::coin)
+                .pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"}})),
+            party("bsSkinEdit8", &H::address),
+            party("bsSkinEdit9", &H::postcode),
+            party("bsSkinEdit10", &H::bankname),
+            party("bsSkinEdit11", &H::banknumber),
+            party("bsSkinEdit12", &H::fax),
+            party("bsSkinEdit13", &H::noth),
+            party("bsSkinEdit14", &H::telephone),
+        };
+        k.picksOnlyWhileEditing = true;
+        k.parts = {documentparts::removal<ContractDraft>(), {},
+                   [](Database &db, const QString &number) { return ContractFiling(db).file(number); },
+                   &ContractPrint::read, documentparts::draftPicker<Tcontract_select>()};
         return k;
     }();
     return k;
@@ -113,6 +186,45 @@ const DocumentKind &sell()
         k.printMenu = {{QStringLiteral("N6"), QStringLiteral("税票格式")},
                        {QStringLiteral("N7"), QStringLiteral("普票格式")},
                        {QStringLiteral("N8"), QStringLiteral("数量格式")}};
+        using H = SellHeader;
+        using C = PickedCustomer;
+        k.numberMember = HeaderMember::of<H>(&H::sellid);
+        // The customer picked comes with the party's details, kept hidden.
+        k.fields = {
+            picked("bsSkinEdit2", QStringLiteral("客户名称"))
+                .at(0, 2, 3).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
+                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
+                                                   {&C::address, "bsSkinEdit4"},
+                                                   {&C::telephone, "bsSkinEdit6"},
+                                                   {&C::taxNo, "bsSkinEdit7"},
+                                                   {&C::bankNumber, "bsSkinEdit8"},
+                                                   {&C::bankName, "bsSkinEdit9"},
+                                                   {&C::region, "bsSkinEdit10"},
+                                                   {&C::industry, "bsSkinEdit11"}})),
+            // Stays open once a bill is shown; 执行 saves a changed one first.
+            date("bsSkinMaskEdit1", QStringLiteral("销售日期")).at(0, 6).openOnceShown().into<H>(&H::selltime),
+            // The window takes the invoice type's rate.
+            picked("bsSkinEdit12", QStringLiteral("发票类型"))
+                .at(1, 0).openWhileEditing().clearedWith({Cleared::Removed, Cleared::Abandoned})
+                .newDocumentShows(QStringLiteral("税票")).into<H>(&H::types)
+                .pickedBy(recordpickers::invoiceType({{&PickedInvoiceType::type, "bsSkinEdit12"}})),
+            picked("bsSkinEdit3", QStringLiteral("业务员"))
+                .at(1, 2).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::taskman)
+                .pickedBy(fieldpicker::staffName()),
+            picked("bsSkinEdit13", QStringLiteral("制单人："))
+                .at(1, 4).openWhileEditing().startsWithUser().savedInto<H>(&H::preparer)
+                .pickedBy(fieldpicker::staffName()),
+            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::address),
+            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::telephone),
+            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::noth),
+            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::banknumber),
+            hidden("bsSkinEdit9").clearedWithDocument().into<H>(&H::bankname),
+            hidden("bsSkinEdit10").clearedWithDocument().into<H>(&H::addressing),
+            hidden("bsSkinEdit11").clearedWithDocument().into<H>(&H::calling),
+        };
+        k.parts = {documentparts::removal<SellDraft>(), documentparts::checks<SellPosting>(),
+                   documentparts::posting<SellPosting>(), &SellPrint::read,
+                   documentparts::draftPicker<Tsell_select2>()};
         return k;
     }();
     return k;
@@ -140,6 +252,30 @@ const DocumentKind &returnSell()
         k.postIcon = msgbox::Icon::Information;
         k.missingText = ReturnSellDraft::missingText();
         k.printLayout = ReturnSellPrint::layoutPath();
+        using H = ReturnSellHeader;
+        k.numberMember = HeaderMember::of<H>(&H::returnsellid);
+        // The sale picked (the window's picker) brings the party's details,
+        // kept hidden.
+        k.fields = {
+            picked("bsSkinEdit2", QStringLiteral("原销售单"))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::sellid)
+                .pickedByWindow(),
+            // Stays open once a return is shown; 执行 saves a changed one first.
+            date("bsSkinMaskEdit1", QStringLiteral("退货日期")).at(0, 4).openOnceShown().into<H>(&H::returnselltime),
+            picked("bsSkinEdit3", QStringLiteral("业务员"))
+                .at(1, 0).openWhileEditing().mustBeFilled().into<H>(&H::taskman).pickedBy(fieldpicker::staffName()),
+            picked("bsSkinEdit9", QStringLiteral("制单人"))
+                .at(1, 2).openWhileEditing().startsWithUser().into<H>(&H::preparer).pickedBy(fieldpicker::staffName()),
+            picked("edt1", QStringLiteral("销售客户：")).at(1, 4).clearedWithDocument().into<H>(&H::client),
+            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::address),
+            hidden("bsSkinEdit5").clearedWithDocument().into<H>(&H::telephone),
+            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::noth),
+            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::banknumber),
+            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::bankname),
+        };
+        k.parts = {documentparts::removal<ReturnSellDraft>(), documentparts::checks<ReturnSellPosting>(),
+                   documentparts::posting<ReturnSellPosting>(), &ReturnSellPrint::read,
+                   documentparts::draftPicker<Treturnsell_select2>()};
         return k;
     }();
     return k;

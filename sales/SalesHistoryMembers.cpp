@@ -1,6 +1,7 @@
 #include "SalesHistoryMembers.h"
 
 #include "HistoryQueryWindow.h"
+#include "SellDetail_Unit.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ QList<HistoryMember> salesHistoryMembers()
                      {QStringLiteral("销  售   员："), QStringLiteral("taskman")}};
         m.redNegative = true;
         m.modelFooter = true;
-        m.drillDown = true;
+        m.drillDown = &TSellDetail_Frm::showLotsOf;
         members << m;
     }
     {

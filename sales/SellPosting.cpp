@@ -180,6 +180,8 @@ DocumentOutcome SellPosting::run(const QString &sellid, bool commit)
                 if (r.line.quantity < 1)
                     return {false, quantityText(), QStringLiteral("提示"), true};
             }
+            if (const std::optional<QString> why = salerows::amountCause(rows))
+                return DocumentOutcome::badInput(SellDraft::failureText(), *why);
 
             StockTotals totals(m_db);
             StockLots lots(m_db);

@@ -1,6 +1,6 @@
 #include "ChangeExcel.h"
 
-#include <QTableWidget>
+#include <QAbstractItemModel>
 
 TOLEExcel::TOLEExcel(QObject *owner)
     : QObject(owner)
@@ -18,7 +18,7 @@ void TOLEExcel::Connect()
     m_sheet.emplace();
 }
 
-void TOLEExcel::ExportGrid(const QTableWidget &grid, const QList<SpreadsheetColumn> &columns)
+void TOLEExcel::ExportGrid(const QAbstractItemModel &grid, const QList<SpreadsheetColumn> &columns)
 {
     if (!m_sheet)
         return;
@@ -26,10 +26,8 @@ void TOLEExcel::ExportGrid(const QTableWidget &grid, const QList<SpreadsheetColu
     m_sheet->setColumns(columns);
     for (int r = 0; r < grid.rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            const QTableWidgetItem *item = grid.item(r, c);
-            cells << (item ? item->text() : QString());
-        }
+        for (int c = 0; c < grid.columnCount(); ++c)
+            cells << grid.index(r, c).data().toString();
         if (r == 0)
             m_sheet->addTitles(cells);
         else

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QTableWidget;
+class QAbstractItemModel;
 
 // Copies a string grid into a new worksheet and saves it as an .xlsx
 // workbook. Connect starts a new workbook (no outside program is needed, so
@@ -35,9 +35,10 @@ public:
 
     void Connect();
     bool connected() const { return m_sheet.has_value(); }
-    // Every row and column of the grid, its header row (row 0) included;
-    // columns: what each grid column holds (a column without one is text).
-    void ExportGrid(const QTableWidget &grid, const QList<SpreadsheetColumn> &columns);
+    // Every row and column of the grid's model, its header row (row 0)
+    // included, as the grid shows them; columns: what each grid column holds
+    // (a column without one is text).
+    void ExportGrid(const QAbstractItemModel &grid, const QList<SpreadsheetColumn> &columns);
     // False with the cause in *error when the file cannot be written, and
     // when not connected.
     bool SaveAs(const QString &fileName, QString *error = nullptr);

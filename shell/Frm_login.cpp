@@ -160,11 +160,13 @@ void Tlogin::FormShow()
     m_users.clear();
     m_current = -1;
     bool emptyTable = false;
+    m_usersUnread = false;
     try {
         UserAccounts accounts(m_db);
         m_users = accounts.users();
         emptyTable = m_users.isEmpty() && accounts.count() == 0;
     } catch (const DbError &e) {
+        m_usersUnread = true;
         if (!m_startFailureShown)
             msgbox::error(this, e);
     }
@@ -202,6 +204,12 @@ void Tlogin::showCurrentRow()
 
 void Tlogin::BitBtn1Click()
 {
+    // The users could not be read (the server could not be reached, or was
+    // full): connect and read them again; the user then picks one.
+    if (m_usersUnread) {
+        FormShow();
+        return;
+    }
     if (m_current < 0 || m_current >= m_users.size()) {
         msgbox::plain(this, QStringLiteral("没有可以登陆的用户! "));
         return;

@@ -48,6 +48,7 @@ private:
     QList<UserRow> m_users;
     int m_current = -1;
     bool m_startFailureShown = false;
+    bool m_usersUnread = false; // the last read of the users failed
 
     QListWidget *ListView1;
     QLabel *DBText1;

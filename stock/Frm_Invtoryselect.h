@@ -21,11 +21,6 @@ public:
     bool hasPick() const { return m_hasPick; }
     const InventoryDraftContent &pickedDraft() const { return m_draft; }
 
-    QString PickedStocktakingNo() const { return m_draft.header.Inventoryid; }
-    QString PickedStocktakingDate() const { return m_draft.header.Inventime; }
-    QString PickedStocktakingReason() const { return m_draft.header.remark1; }
-    QString PickedStocktakingRemark() const { return m_draft.header.remark3; }
-
     void Button1Click(); // 查询
     void DBGridEh1DblClick();
     void Button2Click(); // 退出

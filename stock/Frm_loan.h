@@ -4,7 +4,6 @@
 #include "DocumentEditor.h"
 #include "StockDocumentKinds.h"
 
-class QLineEdit;
 
 // "借出单": the loan window, the document editor with the customer,
 // handler, loan date and remark in its header. Its lines come from the lot
@@ -18,23 +17,12 @@ public:
     explicit Tloan(QWidget *parent = nullptr); // on dm->Database1
     explicit Tloan(Database &db, QWidget *parent = nullptr);
 
-    void bsSkinEdit2DblClick(); // customer
-    void bsSkinEdit3DblClick(); // handler
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
     void openLinePicker(int col, int row) override;
 
 private:
@@ -43,9 +31,4 @@ private:
 
     QList<LoanLine> m_lines;     // read for the save
     LoanDraftSaveResult m_saved; // what the last save stored
-
-    QLineEdit *bsSkinEdit2 = nullptr;     // 借出客户
-    QLineEdit *bsSkinEdit3 = nullptr;     // 经手人
-    QLineEdit *bsSkinMaskEdit1 = nullptr; // 借出日期
-    QLineEdit *bsSkinEdit4 = nullptr;     // 备注
 };

@@ -52,9 +52,6 @@ public:
 
     bool hasPick() const { return m_hasPick; }
     const ReturnLoanContent &pickedDraft() const { return m_draft; }
-    QString GetPickedLoanReturnNo() const { return m_draft.header.returnloanid; }
-    QString GetPickedLoanReturnLoanNo() const { return m_draft.header.loanid; }
-    QString GetPickedLoanReturnCustomer() const { return m_draft.header.client; }
 
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();

@@ -21,11 +21,6 @@ public:
     bool hasPick() const { return m_hasPick; }
     const LoanDraftContent &pickedDraft() const { return m_draft; }
 
-    QString GetPickedLoanNo() const { return m_draft.header.loanid; }
-    QString GetPickedLoanCustomer() const { return m_draft.header.client; }
-    QString GetPickedLoanStaff() const { return m_draft.header.taskman; }
-    QString GetPickedLoanDate() const { return m_draft.header.loantime; }
-
     void bsSkinButton1Click(); // 查询
     void DBGridEh1DblClick();
     void bsSkinButton2Click(); // 退出

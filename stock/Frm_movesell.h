@@ -4,7 +4,6 @@
 #include "StockDocumentKinds.h"
 #include "TransferOutDraft.h"
 
-class QLineEdit;
 class QRadioButton;
 
 // "调出库单": the transfer-out window, the document editor with the
@@ -23,25 +22,14 @@ public:
     double taxRate() const override { return m_rate; }
     PriceMode priceMode() const override;
 
-    void bsSkinEdit2DblClick();  // receiving party
-    void bsSkinEdit3DblClick();  // handler
-    void bsSkinEdit12DblClick(); // invoice type and tax rate
-    void bsSkinEdit13DblClick(); // maker
-
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
+    void addHeaderExtras(QGridLayout *fields) override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
+    bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     void openLinePicker(int col, int row) override;
 
 private:
@@ -54,11 +42,6 @@ private:
     QList<TransferOutLine> m_lines;
     TransferOutSaveResult m_saved;
 
-    QLineEdit *bsSkinEdit2 = nullptr;     // 调货单位
-    QLineEdit *bsSkinMaskEdit1 = nullptr; // 调货日期
-    QLineEdit *bsSkinEdit3 = nullptr;     // 调货人
-    QLineEdit *bsSkinEdit12 = nullptr;    // 发票类型
-    QLineEdit *bsSkinEdit13 = nullptr;    // 制单人
     QLabel *bsSkinStdLabel10 = nullptr;   // 总金额
     QRadioButton *RadioButton1 = nullptr; // 含税价为准
     QRadioButton *RadioButton2 = nullptr; // 不含税价为准

@@ -4,7 +4,6 @@
 #include "StockDocumentKinds.h"
 #include "TransferInDraft.h"
 
-class QLineEdit;
 
 // "调入库单": the transfer-in window, the document editor with the
 // sending party, invoice type, currency and extra cost in its header. Its
@@ -27,25 +26,16 @@ public:
     void writeLine(const QStringList &cells) override;
     QString exchangeRateText() const override;
 
-    void bsSkinEdit2DblClick(); // sending party
-    void bsSkinEdit3DblClick(); // invoice type
-    void bsSkinEdit4DblClick(); // currency
     void StringGrid1KeyF9();
 
 protected:
-    void addHeaderFields(QGridLayout *fields) override;
-    QList<QWidget *> editableFields() const override;
-    QList<QLineEdit *> clearedFields() const override;
-    bool headerComplete() const override;
+    void addHeaderExtras(QGridLayout *fields) override;
     GridLines::RowTest completeLine() const override;
     DocumentOutcome readDocument(int count) override;
     DocumentOutcome storeDocument(QString *number) override;
     void showSavedLines() override;
-    DocumentOutcome removeDraft(const QString &number) override;
-    DocumentOutcome checkPosting(const QString &number) override;
-    DocumentOutcome postDraft(const QString &number) override;
-    report::ReportData readPrint() override;
-    bool pickDraft() override;
+    void showPickedDraft(const PickedDraft &picked) override;
+    bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     void openLinePicker(int col, int row) override;
     void documentStarted() override;
     void showTotals() override;
@@ -62,13 +52,6 @@ private:
     QList<TransferInLine> m_lines;
     TransferInSaveResult m_saved;
 
-    QLineEdit *bsSkinEdit2 = nullptr;  // 调入单位
-    QLineEdit *bsSkinEdit3 = nullptr;  // 发票类型
-    QLineEdit *bsSkinEdit4 = nullptr;  // 币种
-    QLineEdit *bsSkinEdit5 = nullptr;  // 费用
-    QLineEdit *bsSkinEdit11 = nullptr; // party telephone, hidden
-    QLineEdit *bsSkinEdit12 = nullptr; // party fax, hidden
-    QLineEdit *bsSkinEdit13 = nullptr; // party address, hidden
     QLabel *TotalAmount = nullptr;     // 总金额
     QLabel *TotalInQuantity = nullptr; // 本次入库
 };

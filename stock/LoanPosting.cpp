@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "LoanDraftRows.h"
+#include "PostedAmounts.h"
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDocumentTables.h"
@@ -94,6 +95,11 @@ DocumentOutcome LoanPosting::run(const QString &loanid, bool commit)
                 if (r.line.quantity < 1)
                     return stockdoc::quantityRefusal();
             }
+            const auto priceLine = [](const Row &r) {
+                return postedamount::Line{.model = r.line.model, .quantity = r.line.quantity, .figures = {r.line.price}};
+            };
+            if (const std::optional<QString> why = postedamount::firstCause(rows, priceLine))
+                return DocumentOutcome::badInput(stockdoc::failureText(), *why);
             const QList<LotDemand> demands = demandsOf(rows);
             QList<StockKey> stocks;
             for (const LotDemand &d : demands)

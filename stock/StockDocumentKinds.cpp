@@ -1,6 +1,25 @@
 #include "StockDocumentKinds.h"
 
+#include "DraftPrint.h"
+#include "Frm_Invtoryselect.h"
+#include "Frm_loan_select.h"
+#include "Frm_loan_select2.h"
+#include "Frm_movesell_select.h"
+#include "Frm_movestock_select.h"
+#include "InventoryDraft.h"
+#include "InventoryPosting.h"
+#include "LoanDraft.h"
+#include "LoanPosting.h"
+#include "RecordPickers.h"
+#include "ReturnLoanDraft.h"
+#include "ReturnLoanPosting.h"
+#include "TransferInDraft.h"
+#include "TransferInPosting.h"
+#include "TransferOutDraft.h"
+#include "TransferOutPosting.h"
+
 using Action = DocumentAction;
+using namespace headerfield;
 
 namespace stockdoc {
 
@@ -32,7 +51,15 @@ DocumentKind make(const char *objectName, const QString &caption, const QString 
     k.postQuestion = question;
     k.printLayout = layout;
     k.printCaption = caption;
+    k.headerReadTrimmed = true;
+    k.draftShownTrimmed = false;
     return k;
+}
+
+// The saved draft of a number in table, as printed.
+std::function<report::ReportData(Database &, const QString &)> draftPrint(const DraftTable &(*table)())
+{
+    return [table](Database &db, const QString &number) { return draftprint::read(db, table(), number); };
 }
 
 } // namespace
@@ -43,6 +70,21 @@ const DocumentKind &loan()
         DocumentKind k =
             make("loan", QStringLiteral("借出单"), QStringLiteral("确认要借出吗？"), QStringLiteral("Report/Loan.json"));
         k.totalCaption = QStringLiteral("借出数量合计： ");
+        using H = LoanHeader;
+        k.numberMember = HeaderMember::of<H>(&H::loanid);
+        k.fields = {
+            text("bsSkinEdit2", QStringLiteral("借出客户"))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
+                .pickedBy(recordpickers::customer({{&PickedCustomer::name, "bsSkinEdit2"}})),
+            text("bsSkinEdit3", QStringLiteral("经手人"))
+                .at(0, 4).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::taskman)
+                .pickedBy(fieldpicker::staffName()),
+            date("bsSkinMaskEdit1", QStringLiteral("借出日期")).at(1, 0).openWhileEditing().into<H>(&H::loantime),
+            text("bsSkinEdit4", QStringLiteral("备注 ：   ")).at(1, 2, 3).notCounted(),
+        };
+        k.parts = {documentparts::removal<LoanDraft>(), documentparts::checks<LoanPosting>(),
+                   documentparts::posting<LoanPosting>(), draftPrint(loandraftrows::draftTable),
+                   documentparts::draftPicker<Tloan_select2>()};
         return k;
     }();
     return k;
@@ -55,6 +97,19 @@ const DocumentKind &returnLoan()
                               QStringLiteral("Report/Returnloan.json"));
         k.buttons[1].caption = QStringLiteral("编缉");
         k.totalCaption = QStringLiteral("归还数量合计：");
+        using H = ReturnLoanHeader;
+        k.numberMember = HeaderMember::of<H>(&H::returnloanid);
+        // Both come from the posted loan the window's picker picks.
+        k.fields = {
+            picked("bsSkinEdit2", QStringLiteral("借出单号"))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::loanid)
+                .pickedByWindow(),
+            picked("bsSkinEdit3", QStringLiteral("借出客户"))
+                .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client),
+        };
+        k.parts = {documentparts::removal<ReturnLoanDraft>(), documentparts::checks<ReturnLoanPosting>(),
+                   documentparts::posting<ReturnLoanPosting>(), draftPrint(returnloandraftrows::draftTable),
+                   documentparts::draftPicker<Treturnloan_select>()};
         return k;
     }();
     return k;
@@ -67,6 +122,27 @@ const DocumentKind &moveSell()
                               QStringLiteral("Report/Movesell.json"));
         k.historyWindow.clear();
         k.totalCaption = QStringLiteral("总数量：");
+        // The party picked comes with its details, which the window keeps;
+        // the invoice type with the tax rate the window prices at.
+        using H = TransferOutHeader;
+        k.numberMember = HeaderMember::of<H>(&H::sellid);
+        k.fields = {
+            text("bsSkinEdit2", QStringLiteral("调货单位"))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
+                .pickedBy(recordpickers::customer({{&PickedCustomer::name, "bsSkinEdit2"}})),
+            text("bsSkinEdit3", QStringLiteral("调货人"))
+                .at(0, 4).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::taskman)
+                .pickedBy(fieldpicker::staffName()),
+            date("bsSkinMaskEdit1", QStringLiteral("调货日期")).at(1, 0).openWhileEditing().into<H>(&H::selltime),
+            text("bsSkinEdit12", QStringLiteral("发票类型"))
+                .at(1, 2).openWhileEditing().startsWith(QStringLiteral("税票")).into<H>(&H::types)
+                .pickedBy(recordpickers::invoiceType({{&PickedInvoiceType::type, "bsSkinEdit12"}})),
+            text("bsSkinEdit13", QStringLiteral("制单人："))
+                .at(1, 4).startsWithUser().savedInto<H>(&H::remark2).pickedBy(fieldpicker::staffName()),
+        };
+        k.parts = {documentparts::removal<TransferOutDraft>(), documentparts::checks<TransferOutPosting>(),
+                   documentparts::posting<TransferOutPosting>(), draftPrint(transferoutrows::draftTable),
+                   documentparts::draftPicker<Tmovesellselect>()};
         return k;
     }();
     return k;
@@ -82,6 +158,34 @@ const DocumentKind &moveStock()
         k.totalCaption = QStringLiteral("总数量：");
         k.historyWindow.clear();
         k.buttons[7].shown = false;
+        // The party picked comes with its details, kept hidden; the window
+        // takes the currency's rate and reads the extra cost itself.
+        using H = TransferInHeader;
+        using S = PickedSupplier;
+        k.numberMember = HeaderMember::of<H>(&H::stockno);
+        k.fields = {
+            text("bsSkinEdit2", QStringLiteral("调入单位"))
+                .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
+                .pickedBy(recordpickers::supplier({{&S::telephone, "bsSkinEdit11"},
+                                                   {&S::fax, "bsSkinEdit12"},
+                                                   {&S::address, "bsSkinEdit13"},
+                                                   {&S::name, "bsSkinEdit2"}})),
+            text("bsSkinEdit3", QStringLiteral("发票类型"))
+                .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument()
+                .newDocumentShows(QStringLiteral("税票")).into<H>(&H::type)
+                .pickedBy(recordpickers::invoiceType({{&PickedInvoiceType::type, "bsSkinEdit3"}})),
+            text("bsSkinEdit4", QStringLiteral("币种"))
+                .at(1, 0).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("人民币"))
+                .into<H>(&H::coin).pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"}})),
+            text("bsSkinEdit5", QStringLiteral("费用"))
+                .at(1, 2).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("0")),
+            hidden("bsSkinEdit11").clearedWithDocument().passedAsTyped().into<H>(&H::telephone),
+            hidden("bsSkinEdit12").clearedWithDocument().passedAsTyped().into<H>(&H::fax),
+            hidden("bsSkinEdit13").clearedWithDocument().passedAsTyped().into<H>(&H::address),
+        };
+        k.parts = {documentparts::removal<TransferInDraft>(), documentparts::checks<TransferInPosting>(),
+                   documentparts::posting<TransferInPosting>(), draftPrint(transferinrows::draftTable),
+                   documentparts::draftPicker<Tmovestockselect>()};
         return k;
     }();
     return k;
@@ -96,6 +200,20 @@ const DocumentKind &inventory()
         k.totalCaption = QStringLiteral("总数量：      ");
         k.saveQuestion.clear();
         k.historyWindow = QStringLiteral("Tindex_inventory");
+        using H = InventoryHeader;
+        k.numberMember = HeaderMember::of<H>(&H::Inventoryid);
+        k.fields = {
+            // The date of a stocktaking is the day it is taken.
+            date("bsSkinMaskEdit1", QStringLiteral("盘库日期   ")).at(0, 2).neverOpen().into<H>(&H::Inventime),
+            choice("ComboBox1", QStringLiteral("原 因 "),
+                   {QStringLiteral("正常盘库"), QStringLiteral("公司报损"), QStringLiteral("内部领用"),
+                    QStringLiteral("样品赠送"), QStringLiteral("其它")})
+                .at(1, 0).openWhileEditing().clearedWithDocument().into<H>(&H::remark1),
+            text("Edit2", QStringLiteral(" 备 注 ")).at(1, 2).openWhileEditing().clearedWithDocument().into<H>(&H::remark3),
+        };
+        // Posted without a question: the posting checks for itself.
+        k.parts = {documentparts::removal<InventoryDraft>(), {}, documentparts::posting<InventoryPosting>(),
+                   draftPrint(inventoryrows::draftTable), documentparts::draftPicker<TInvtoryselect>()};
         return k;
     }();
     return k;

@@ -56,6 +56,8 @@ DocumentOutcome TransferInPosting::run(const QString &stockno, bool commit)
                 if (r.line.quantity < 1 || r.line.inquantity < 1)
                     return stockdoc::quantityRefusal();
             }
+            if (const std::optional<QString> why = receivingrows::amountCause(rows))
+                return DocumentOutcome::badInput(stockdoc::failureText(), *why);
             for (const Row &r : rows)
                 receivingrows::insertLedgerRow(m_db, QStringLiteral("movestocktable2"), r);
             StockLots lots(m_db);

@@ -62,6 +62,8 @@ DocumentOutcome TransferOutPosting::run(const QString &sellid, bool commit)
                 if (r.line.quantity < 1)
                     return stockdoc::quantityRefusal();
             }
+            if (const std::optional<QString> why = salerows::amountCause(rows))
+                return DocumentOutcome::badInput(stockdoc::failureText(), *why);
 
             StockTotals totals(m_db);
             StockLots lots(m_db);

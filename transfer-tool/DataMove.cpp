@@ -42,7 +42,7 @@ struct TargetTable {
     bool desktop() const { return db == nullptr; }
 };
 
-TargetTable targetOf(const EngineState &s, const TTableMapping &m)
+TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableReplacement *replacing)
 {
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
@@ -55,7 +55,8 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m)
         throw EngineError(QStringLiteral("Unknown target table type: %1").arg(target.tableType));
     if (target.desktop()) {
         // A desktop table takes the rows in the fields it has.
-        target.path = desktopfiles::findTable(s.TargetDatabase->directory(), m.TgtDisplayName, target.tableType);
+        target.path = replacing ? replacing->stagedTable
+                                : desktopfiles::findTable(s.TargetDatabase->directory(), m.TgtDisplayName, target.tableType);
         if (target.path.isEmpty())
             throw EngineError(QStringLiteral("Table does not exist: %1").arg(m.TgtDisplayName + desktopfiles::extensionOf(target.tableType)));
         target.layout = desktopfiles::layoutOf(target.path);
@@ -192,12 +193,12 @@ QString DataMove::problemDirectory() const
     return QDir::currentPath();
 }
 
-MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
+MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing)
 {
     const EngineState &s = m_engine.state();
     if (!s.SourceDatabase || !s.TargetDatabase)
         throw EngineError(QStringLiteral("No source or target database is open"));
-    const TargetTable target = targetOf(s, m);
+    const TargetTable target = targetOf(s, m, replacing);
     const LanguageDriver language = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
     QStringList fieldNames;
     for (const TargetColumn &c : target.columns)
@@ -205,8 +206,11 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
 
     MoveResult result;
     ProblemTables problems(fieldNames, result);
-    const MoveTally tally{result, problems};
+    const MoveTally tally{result, problems, replacing && !target.desktop() ? replacing->statements : QStringList()};
     try {
+        std::optional<ForeignKeysSuspended> keysOff;
+        if (replacing && !target.desktop())
+            keysOff.emplace(*target.db);
         SourceRows source(m_engine, m);
         ValueForms forms;
         forms.fractionsAsText = target.engine.exactTextValues;
@@ -222,6 +226,8 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress)
             if (!into->moveAll(source, conversion, progress))
                 copyRows(source, conversion, m_batchBytes, *into, tally, progress);
             into->finish();
+            if (replacing)
+                desktopfiles::replaceTable(target.path, s.TargetDatabase->directory());
         } else {
             const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, tally);
             // Each column's conversion chosen once, where the writer binds cells as they are.

@@ -4,10 +4,22 @@
 #include "TableSchema.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vess {
 
 class TransferEngine;
+
+// A table the target held before the run, replaced by the move only once
+// every new row is in: a run cut off midway leaves it with its old rows.
+struct TableReplacement {
+    // SQL targets: the statements that drop the table and make it anew, run
+    // in the rows' transaction before the rows.
+    QStringList statements;
+    // Desktop targets: the new, empty table made beside the folder; the rows
+    // go into it, and it takes the old table's place.
+    QString stagedTable;
+};
 
 // Copies a table's rows from the source into the target table of its
 // mapping: the source is read forward once, each row converted for its
@@ -43,7 +55,8 @@ public:
 
     // Throws EngineError for what stops the whole move (a table that cannot
     // be opened, a lost connection); then the target keeps its former rows.
-    MoveResult move(const TTableMapping &table, const BatchProgress &progress = {});
+    MoveResult move(const TTableMapping &table, const BatchProgress &progress = {},
+                    const TableReplacement *replacing = nullptr);
 
 private:
     TransferEngine &m_engine;

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -143,8 +144,32 @@ LanguageDriver dbaseLanguage(const DbfHeader &header)
     return LanguageDriver::forDbaseLanguageByte(header.language).value_or(LanguageDriver::defaultDriver());
 }
 
+// A number field's digits as the value they stand for: a whole number that
+// fits 64 bits as one, a number of no more digits than a double keeps as a
+// double, any other as its digits, which no double would hold.
+std::optional<QVariant> dbaseNumber(const DbfField &f, const QByteArray &text)
+{
+    if (f.decimals == 0) {
+        qlonglong whole = 0;
+        const auto [end, error] = std::from_chars(text.constData(), text.constData() + text.size(), whole);
+        if (error == std::errc() && end == text.constData() + text.size())
+            return whole;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (f.type == 'F')
+        return value;
+    const std::optional<DecimalText> digits = DecimalText::parse(QLatin1StringView(text));
+    if (!digits)
+        return std::nullopt;
+    return digits->integerDigits() + digits->decimals() <= 15 ? QVariant(value) : QVariant(QString::fromLatin1(digits->text()));
+}
+
 // One value of a dBASE record. Blanks, a logical "?" and a date of zeros are
-// the format's empty values and arrive as null.
+// the format's empty values and arrive as null; a text keeps its blanks on
+// the left and every character but the blanks that pad it on the right.
 QVariant dbaseValue(const QString &path, int record, const DbfField &f, const QByteArray &raw,
                     const LanguageDriver &language, std::optional<DbaseMemoFile> &memos)
 {
@@ -157,22 +182,22 @@ QVariant dbaseValue(const QString &path, int record, const DbfField &f, const QB
             return {};
         return f.type == 'M' ? QVariant(language.decodeLenient(memo)) : QVariant(memo);
     }
+    if (f.type == 'C') {
+        qsizetype end = raw.size();
+        while (end > 0 && (raw.at(end - 1) == ' ' || raw.at(end - 1) == '\0'))
+            --end;
+        return end == 0 ? QVariant() : QVariant(language.decodeLenient(raw.left(end)));
+    }
     const QByteArray text = raw.trimmed();
     switch (f.type) {
     case 'N':
     case 'F': {
         if (text.isEmpty())
             return {};
-        bool ok = false;
-        if (f.decimals == 0) {
-            const qlonglong whole = text.toLongLong(&ok);
-            if (ok)
-                return whole;
-        }
-        const double value = text.toDouble(&ok);
-        if (!ok)
+        const std::optional<QVariant> number = dbaseNumber(f, text);
+        if (!number)
             bad(QStringLiteral("\"%1\" is not a number").arg(QString::fromLatin1(text)));
-        return value;
+        return number.value_or(QVariant());
     }
     case 'D': {
         if (text.isEmpty() || text == "00000000")
@@ -195,6 +220,61 @@ QVariant dbaseValue(const QString &path, int record, const DbfField &f, const QB
     }
     default:
         return text.isEmpty() ? QVariant() : QVariant(language.decodeLenient(text));
+    }
+}
+
+// Number fields without decimals wider than a 64-bit integer: those whose
+// every value is one are marked, read from the records. A field is read no
+// further once a value is not.
+void markWholeNumbers(const QString &path, const DbfHeader &header, QList<FieldDesc> &fields)
+{
+    struct Candidate {
+        FieldDesc *field;
+        int offset;
+        int length;
+    };
+    QList<Candidate> open;
+    int offset = 1;
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const DbfField &f = header.fields.at(i);
+        if (f.type == 'N' && f.decimals == 0 && f.length > 18) {
+            fields[i].wholeValues = true;
+            open << Candidate{&fields[i], offset, f.length};
+        }
+        offset += f.length;
+    }
+    if (open.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.headerLength))
+        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const qint64 perRead = qMax<qint64>(1, (1 << 16) / header.recordLength);
+    QByteArray records;
+    for (qint64 done = 0; done < header.records && !open.isEmpty();) {
+        const qint64 count = qMin<qint64>(perRead, header.records - done);
+        records = file.read(count * header.recordLength);
+        if (records.size() != count * header.recordLength)
+            damaged(path, QStringLiteral("record %1 cannot be read").arg(done + records.size() / header.recordLength + 1));
+        for (qint64 r = 0; r < count; ++r) {
+            const char *record = records.constData() + r * header.recordLength;
+            if (*record == '*')
+                continue;
+            open.removeIf([&](const Candidate &c) {
+                const char *begin = record + c.offset;
+                const char *end = begin + c.length;
+                while (begin < end && *begin == ' ')
+                    ++begin;
+                while (end > begin && end[-1] == ' ')
+                    --end;
+                qlonglong whole = 0;
+                const auto parsed = std::from_chars(begin, end, whole);
+                if (begin == end || (parsed.ec == std::errc() && parsed.ptr == end))
+                    return false;
+                c.field->wholeValues = false;
+                return true;
+            });
+        }
+        done += count;
     }
 }
 
@@ -358,6 +438,7 @@ TableSchema readDbase(const QString &path)
             f.units2 = d.decimals;
         s.fields << f;
     }
+    markWholeNumbers(path, header, s.fields);
     if (header.hasMdx)
         s.unsupported << QStringLiteral("index tags of %1.mdx: not supported").arg(baseName(path));
     static const QRegularExpression ndx(QStringLiteral("^NDX$"), QRegularExpression::CaseInsensitiveOption);
@@ -453,6 +534,18 @@ public:
     bool keepsTableChecks() const override { return true; }
     bool numbersByWidth() const override { return true; }
     bool recordsByBytes() const override { return true; }
+    // A number field without decimals holds integers as wide as its width
+    // allows, or as its values show.
+    Logical logicalOf(const FieldDesc &field, Logical declared) const override
+    {
+        if (field.type != drivers::dbf::Numeric || field.units2 != 0)
+            return declared;
+        if (field.units1 <= 4)
+            return Logical::Int16;
+        if (field.units1 <= 9)
+            return Logical::Int32;
+        return field.units1 <= 18 || field.wholeValues ? Logical::Int64 : declared;
+    }
 };
 
 } // namespace

@@ -61,6 +61,9 @@ public:
     // dBASE: numbers are stored as digits of a width and decimals; a number
     // field without decimals holds integers as wide as its width allows.
     virtual bool numbersByWidth() const { return false; }
+    // What a field holds where its type alone does not say: a number field
+    // without decimals holds integers where its width or its values allow.
+    virtual Logical logicalOf(const FieldDesc &, Logical declared) const { return declared; }
 };
 
 const DesktopFormat &paradoxFormat();

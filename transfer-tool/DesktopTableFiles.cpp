@@ -53,7 +53,11 @@ QString findTable(const QString &directory, const QString &name, const QString &
     return fileIn(QDir(directory), checkedTableName(name) + extensionOf(tableType));
 }
 
-void removeTable(const QString &path)
+namespace {
+
+// The names of the files of the table at path: the table and its memo,
+// index and validity files.
+QStringList filesOfTable(const QString &path)
 {
     static const QRegularExpression own = [] {
         QStringList suffixes;
@@ -63,13 +67,59 @@ void removeTable(const QString &path)
                                   QRegularExpression::CaseInsensitiveOption);
     }();
     const QFileInfo info(path);
-    const QDir dir = info.absoluteDir();
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    QStringList names;
+    for (const QString &name : info.absoluteDir().entryList(QDir::Files)) {
         const QFileInfo file(name);
-        if (file.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0
-            && own.match(file.suffix()).hasMatch() && !QFile::remove(dir.filePath(name)))
-            throw EngineError(QStringLiteral("%1 cannot be deleted").arg(native(dir.filePath(name))));
+        if (file.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0 && own.match(file.suffix()).hasMatch())
+            names << name;
     }
+    return names;
+}
+
+void removeFile(const QString &path)
+{
+    if (!QFile::remove(path))
+        throw EngineError(QStringLiteral("%1 cannot be deleted").arg(native(path)));
+}
+
+// Moves the file name of from into target in one rename, over its namesake
+// there (letter case ignored, the existing name's kept); answers the name it
+// has there.
+QString moveInto(const QDir &from, const QString &name, const QDir &target)
+{
+    const QString existing = fileIn(target, name);
+    const QString destination = existing.isEmpty() ? target.filePath(name) : existing;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from.filePath(name)).toStdString(), QFile::encodeName(destination).toStdString(), error);
+    if (error)
+        throw EngineError(QStringLiteral("%1 cannot be replaced: %2").arg(native(destination), QString::fromStdString(error.message())));
+    return QFileInfo(destination).fileName();
+}
+
+} // namespace
+
+void removeTable(const QString &path)
+{
+    const QDir dir = QFileInfo(path).absoluteDir();
+    for (const QString &name : filesOfTable(path))
+        removeFile(dir.filePath(name));
+}
+
+void replaceTable(const QString &staged, const QString &directory)
+{
+    const QFileInfo info(staged);
+    const QDir target(directory);
+    const QString old = fileIn(target, info.fileName());
+    const QStringList before = old.isEmpty() ? QStringList() : filesOfTable(old);
+    QStringList placed;
+    // The table's own file last: until then it names its old files.
+    QStringList files = filesOfTable(staged);
+    std::stable_partition(files.begin(), files.end(), [&](const QString &name) { return name != info.fileName(); });
+    for (const QString &name : std::as_const(files))
+        placed << moveInto(info.absoluteDir(), name, target);
+    for (const QString &name : before)
+        if (!placed.contains(name))
+            removeFile(target.filePath(name));
 }
 
 Layout layoutOf(const QString &path)
@@ -157,16 +207,9 @@ void TableRewrite::commit()
     // Each file replaces its namesake in one rename; letter case of the
     // existing names is kept.
     const QDir target = QFileInfo(m_path).absoluteDir();
-    for (const QString &name : QDir(m_fresh->path()).entryList(QDir::Files)) {
-        const QString existing = fileIn(target, name);
-        const QString destination = existing.isEmpty() ? target.filePath(name) : existing;
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(QDir(m_fresh->path()).filePath(name)).toStdString(),
-                                QFile::encodeName(destination).toStdString(), error);
-        if (error)
-            throw EngineError(QStringLiteral("%1 cannot be replaced: %2")
-                                  .arg(native(destination), QString::fromStdString(error.message())));
-    }
+    const QDir fresh(m_fresh->path());
+    for (const QString &name : fresh.entryList(QDir::Files))
+        moveInto(fresh, name, target);
 }
 
 void rewrite(const QString &path, const Layout &layout, const QList<QVariantList> &rows, const RefusedRow &onRefused)

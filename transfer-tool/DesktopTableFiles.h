@@ -28,6 +28,11 @@ QString findTable(const QString &directory, const QString &name, const QString &
 // Removes the table and the files beside it that belong to it (memo, index
 // and validity files).
 void removeTable(const QString &path);
+// Puts the table written at staged, with the files beside it, in the place
+// of the table of its name in directory: each file replaces its namesake
+// (letter case ignored) in one rename, then the old table's files that the
+// new one lacks go.
+void replaceTable(const QString &staged, const QString &directory);
 
 // The structure of an existing table as its writer takes it.
 struct Layout {

@@ -112,6 +112,9 @@ NameRules sqlNames(int maxLength, bool bytes)
 QList<DriverDesc> build()
 {
     QList<DriverDesc> list;
+    // What SQLite and PostgreSQL do to a dependent row when its master row goes or changes key.
+    const QStringList referentialActions = {QStringLiteral("NO ACTION"), QStringLiteral("RESTRICT"), QStringLiteral("CASCADE"),
+                                            QStringLiteral("SET NULL"), QStringLiteral("SET DEFAULT")};
 
     list << desktopRow(QStringLiteral("PARADOX"), paradoxFormat());
     DriverDesc dbase = desktopRow(QStringLiteral("DBASE"), dbaseFormat());
@@ -150,6 +153,7 @@ QList<DriverDesc> build()
     };
     sqlite.aliasDriver = QStringLiteral("SQLITE");
     sqlite.sql.keysInCreate = true;
+    sqlite.sql.referentialActions = referentialActions;
     sqlite.sql.partialIndexes = true;
     sqlite.sql.castFreeConditions = true;
     sqlite.sql.looseDecimals = true;
@@ -198,8 +202,19 @@ QList<DriverDesc> build()
     pg.sql.ddl = SqlForms::Atomicity::AllOrNothing;
     pg.sql.catalogue = SqlForms::Catalogue::Postgres;
     pg.sql.bulk = SqlForms::BulkPath::PostgresCopy;
-    pg.sql.identityQuery = QStringLiteral("SELECT s.system_identifier::text || '|' || d.oid::text FROM pg_control_system() s, "
-                                          "pg_database d WHERE d.datname = current_database()");
+    pg.sql.inheritance = true;
+    pg.sql.referentialActions = referentialActions;
+    // The cluster's own identifier where the user may read it (hardened
+    // servers revoke it from PUBLIC), else the moment its postmaster started
+    // with the port it serves: either with the database's oid.
+    pg.sql.identityQueries = {
+        {QStringLiteral("SELECT has_function_privilege('pg_catalog.pg_control_system()', 'EXECUTE')"),
+         QStringLiteral("SELECT 'cluster|' || s.system_identifier::text || '|' || d.oid::text FROM pg_control_system() s, "
+                        "pg_database d WHERE d.datname = current_database()")},
+        {QStringLiteral("SELECT has_function_privilege('pg_catalog.pg_postmaster_start_time()', 'EXECUTE')"),
+         QStringLiteral("SELECT 'started|' || extract(epoch FROM pg_postmaster_start_time())::text || '|' "
+                        "|| current_setting('port') || '|' || d.oid::text FROM pg_database d WHERE d.datname = current_database()")},
+    };
     list << pg;
 
     const auto sqlServerTypes = [](bool bigint) {
@@ -232,7 +247,8 @@ QList<DriverDesc> build()
     mssql.sql.nullMarker = true;
     mssql.sql.bracketQuotes = true;
     mssql.sql.laterForeignKey = QStringLiteral(", FOREIGN KEY(");
-    mssql.sql.identityQuery = QStringLiteral("SELECT CONVERT(varchar(36), service_broker_guid) FROM sys.databases WHERE database_id = DB_ID()");
+    mssql.sql.identityQueries = {{QString(), QStringLiteral("SELECT CONVERT(varchar(36), service_broker_guid) FROM sys.databases "
+                                                            "WHERE database_id = DB_ID()")}};
     list << mssql;
 
     DriverDesc sybase = mssql;
@@ -242,7 +258,7 @@ QList<DriverDesc> build()
     sybase.names = sqlNames(30, true);
     sybase.typeMap = replaced(mssql.typeMap, L::Int64, "NUMERIC:19:0");
     sybase.sql.lowerCaseTypes = true;
-    sybase.sql.identityQuery.clear();
+    sybase.sql.identityQueries.clear();
     list << sybase;
 
     DriverDesc oracle;

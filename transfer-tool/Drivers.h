@@ -10,6 +10,13 @@ namespace vess {
 
 class DesktopFormat;
 
+// A statement that names the database a connection reaches, and one that
+// tells whether this user may run it (empty: anyone may).
+struct IdentityQuery {
+    QString allowed;
+    QString select;
+};
+
 // How a driver's DDL, catalogue and bulk path differ from the plain SQL
 // every engine takes: the engine's capabilities, asked instead of its name.
 struct SqlForms {
@@ -40,11 +47,16 @@ struct SqlForms {
     bool holdsNaN = false;            // floating-point columns hold NaN
     bool fileDatabase = false;        // the database is one file, named in errors and known by its inode
     bool libpqDefaults = false;       // a connection parameter left out comes from libpq's environment (PGHOST, ...)
+    bool inheritance = false;         // a table's rows include those of the tables inheriting from it, unless read ONLY
+    // The ON DELETE / ON UPDATE actions a foreign key takes; empty where none is written.
+    QStringList referentialActions;
     int batchRows = 10000;            // rows per batch of a move
     Atomicity ddl = Atomicity::None;
     Catalogue catalogue = Catalogue::Standard;
     BulkPath bulk = BulkPath::Inserts;
-    QString identityQuery;            // a statement that names the database the connection reaches
+    // Statements that name the database a connection reaches, the surest
+    // first; each where the user may run it.
+    QList<IdentityQuery> identityQueries;
     // A statement that tells how many more connections the server takes;
     // set where several tables may move into it side by side.
     QString freeConnectionsQuery;

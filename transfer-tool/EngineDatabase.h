@@ -37,6 +37,8 @@ public:
     virtual QString langDriverName() const = 0;
     // Names of the tables, desktop tables with their extensions.
     virtual QStringList tableNames() = 0;
+    // Names of the views (materialized ones too), which are not copied.
+    virtual QStringList viewNames() { return {}; }
     // Reads one table's descriptors. A password-protected table whose password
     // is not among the passwords throws EngineError::PasswordRequired.
     virtual TableSchema readTable(const QString &name, const TablePasswords &passwords) = 0;
@@ -48,8 +50,20 @@ public:
     // SQL databases: the connection; null for desktop tables.
     virtual Database *sqlDatabase() { return nullptr; }
     // The same database on a connection of its own, opened in the calling
-    // thread (a connection serves only the thread that opened it).
+    // thread (a connection serves only the thread that opened it). While this
+    // connection reads at one moment, the new one joins it, or the reopening
+    // fails (EngineError) when it cannot.
     virtual std::unique_ptr<EngineDatabase> reopen() const = 0;
+
+    // Reading at one moment: from here until endReadMoment() this connection,
+    // and every one reopened from it before readersJoined(), read the
+    // database as it stood at one moment, whatever others write meanwhile.
+    // othersJoin: connections will be reopened to join (else this one reads
+    // alone). Others' writes may wait until readersJoined(). A database that
+    // cannot do it (desktop tables) reads as before.
+    virtual void beginReadMoment(bool /*othersJoin*/) {}
+    virtual void readersJoined() {}
+    virtual void endReadMoment() {}
 
     // The pass-through mode this connection runs in; set on the connection only.
     QString passThruMode() const { return m_passThruMode; }

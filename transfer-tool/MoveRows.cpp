@@ -7,6 +7,7 @@
 #include "PostgresHandle.h"
 #include "PostgresRowReader.h"
 #include "Sql.h"
+#include "SqlIdentifiers.h"
 #include "SqliteHandle.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
@@ -25,15 +26,6 @@ namespace {
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// A source name as the catalogue gives it, its schema part quoted apart.
-QString qualifiedName(const QString &name)
-{
-    QStringList parts;
-    for (const QString &part : name.split(QLatin1Char('.')))
-        parts << quoted(part);
-    return parts.join(QLatin1Char('.'));
 }
 
 // A clock text cut to milliseconds, never rounded: 23:59:59.9999 stays in
@@ -131,6 +123,19 @@ qsizetype fractionDigits(const QString &clock)
 
 // PostgreSQL keeps microseconds.
 constexpr qsizetype postgresFraction = 6;
+
+// Desktop tables keep times to the millisecond: a text with a finer
+// fraction is refused rather than cut.
+bool finerThanMilliseconds(const QVariant &v, std::optional<QString> (*form)(QStringView), QString *why)
+{
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const std::optional<QString> text = form(v.toString().trimmed());
+    if (!text || fractionDigits(*text) <= 3)
+        return false;
+    *why = QStringLiteral("%1 is finer than milliseconds").arg(*text);
+    return true;
+}
 
 // Digits from text[*at] on, at least `least`; -1 when fewer (or too many to count).
 qint64 digitsFrom(QStringView text, qsizetype *at, int least)
@@ -484,6 +489,8 @@ std::optional<QVariant> ValueConverter::date(const QVariant &v, QString *why) co
 
 std::optional<QVariant> ValueConverter::time(const QVariant &v, QString *why) const
 {
+    if (m_desktop && finerThanMilliseconds(v, isoClock, why))
+        return std::nullopt;
     const QString text = v.typeId() == QMetaType::QString ? v.toString().trimmed() : QString();
     if ((m_textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
         if (const std::optional<QString> clock = isoClock(text))
@@ -507,6 +514,8 @@ std::optional<QVariant> ValueConverter::time(const QVariant &v, QString *why) co
 
 std::optional<QVariant> ValueConverter::timestamp(const QVariant &v, QString *why) const
 {
+    if (m_desktop && finerThanMilliseconds(v, isoStamp, why))
+        return std::nullopt;
     if ((m_textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString) {
         const QString text = v.toString().trimmed();
         if (const std::optional<QString> stamp = isoStamp(text))
@@ -552,8 +561,9 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     m_db = db;
     m_cells.resize(size_t(m_fields));
     try {
-        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName(m.SrcProps.name))).toLongLong();
-        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), qualifiedName(m.SrcProps.name));
+        const QString table = sqlident::sourceTable(m.SrcProps.tableType, m.SrcProps.name);
+        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
         if ((m_sqlite = sqliteHandle(*db))) {
             const QByteArray utf8 = select.toUtf8();
             if (sqlite3_prepare_v2(m_sqlite, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)

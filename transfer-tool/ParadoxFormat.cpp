@@ -49,6 +49,11 @@ constexpr int paradoxTypes[] = {drivers::px::Alpha, drivers::px::Date, drivers::
 struct PxHeader {
     quint32 key = 0;      // 0 for a table without password
     int codePage = 0;
+    int recordSize = 0;
+    int headerSize = 0;
+    int blockSize = 0;
+    int fileBlocks = 0;
+    int firstBlock = 0;
 };
 
 // The key the blocks are encrypted with: the header's, or the data header's
@@ -140,6 +145,11 @@ PxHeader checkParadoxHeader(const QString &path)
     PxHeader header;
     header.key = paradoxKey(h, version);
     header.codePage = version >= 5 ? le16(h, 0x6A) : 0;
+    header.recordSize = recordSize;
+    header.headerSize = headerSize;
+    header.blockSize = blockKb * 1024;
+    header.fileBlocks = fileBlocks;
+    header.firstBlock = firstBlock;
     checkParadoxBlocks(path, headerSize, blockKb * 1024, recordSize, fileBlocks, firstBlock, records, header.key);
     return header;
 }
@@ -205,7 +215,7 @@ quint32 tableKey(pxdoc_t *doc)
 
 // The password is checked before pxlib reads a block: with a key it does not
 // know, the blocks and their chain are noise.
-void openParadox(PxDoc &doc, const QString &path, const TablePasswords &passwords)
+PxHeader openParadox(PxDoc &doc, const QString &path, const TablePasswords &passwords)
 {
     const PxHeader header = checkParadoxHeader(path);
     if (header.key != 0) {
@@ -228,6 +238,7 @@ void openParadox(PxDoc &doc, const QString &path, const TablePasswords &password
         damaged(path, doc.error().isEmpty() ? QStringLiteral("pxlib cannot open it") : doc.error());
     if (tableKey(doc.get()) != header.key)
         damaged(path, QStringLiteral("its header is damaged"));
+    return header;
 }
 
 // Paradox keeps numbers big-endian with the sign bit flipped. A field of
@@ -280,6 +291,102 @@ std::optional<QString> pxBcd(const char *p)
         whole = QStringLiteral("0");
     const QString text = decimals ? whole + QLatin1Char('.') + digits.right(decimals) : whole;
     return negative ? QLatin1Char('-') + text : text;
+}
+
+// What the values of a BCD field need. The format keeps a BCD field's
+// decimals, not its digits: whether a field without decimals holds only
+// 64-bit integers, and whether the others fit the 15 digits a double keeps,
+// is read from its values.
+struct BcdRoom {
+    int offset = 0;     // in the record
+    int decimals = 0;
+    bool whole = true;
+    bool doubleDigits = true;
+
+    void take(const char *p)
+    {
+        if (isBlank(p, 17))
+            return;
+        const bool negative = !(uchar(p[0]) & 0x80);
+        char digits[32];
+        for (int i = 0; i < 32; ++i) {
+            const int nibble = i % 2 ? uchar(p[1 + i / 2]) & 0x0F : uchar(p[1 + i / 2]) >> 4;
+            digits[i] = char('0' + (negative ? nibble ^ 0x0F : nibble));
+        }
+        const int integerPart = 32 - qMin(uchar(p[0]) & 0x3F, 32);
+        int first = 0;
+        while (first < integerPart && digits[first] == '0')
+            ++first;
+        const int integerDigits = integerPart - first;
+        doubleDigits = doubleDigits && integerDigits + decimals <= 15;
+        if (!whole || decimals > 0)
+            return;
+        if (integerDigits > 19 || std::any_of(digits + integerPart, digits + 32, [](char c) { return c != '0'; }))
+            whole = false;
+        else if (integerDigits == 19)
+            whole = std::memcmp(digits + first, negative ? "9223372036854775808" : "9223372036854775807", 19) <= 0;
+    }
+};
+
+// Reads the table's data blocks, decrypted, into the rooms of its BCD fields.
+void measureBcdFields(const QString &path, const PxHeader &header, QList<BcdRoom> &rooms)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray block(header.blockSize, Qt::Uninitialized);
+    // The chain was checked with the header: every block once, none outside the file.
+    for (int number = header.firstBlock, seen = 0; number != 0 && seen < header.fileBlocks; ++seen) {
+        if (!file.seek(qint64(header.headerSize) + qint64(number - 1) * header.blockSize)
+            || file.read(block.data(), block.size()) != block.size())
+            damaged(path, QStringLiteral("data block %1 cannot be read").arg(number));
+        auto *bytes = reinterpret_cast<unsigned char *>(block.data());
+        if (header.key != 0)
+            px_decrypt_db_block(bytes, bytes, header.key, ulong(block.size()), ulong(number));
+        const int records = qint16(le16(block, 4)) / header.recordSize + 1;
+        for (int r = 0; r < records; ++r) {
+            const char *record = block.constData() + 6 + r * header.recordSize;
+            for (BcdRoom &room : rooms)
+                room.take(record + room.offset);
+        }
+        number = le16(block, 0);
+    }
+}
+
+// A BCD value without decimals that a 64-bit integer holds, read straight
+// from its digits; nothing for any other.
+std::optional<qlonglong> pxBcdWhole(const char *p)
+{
+    if ((uchar(p[0]) & 0x3F) != 0)
+        return std::nullopt;
+    const bool negative = !(uchar(p[0]) & 0x80);
+    quint64 magnitude = 0;
+    for (int i = 0; i < 32; ++i) {
+        int nibble = i % 2 ? uchar(p[1 + i / 2]) & 0x0F : uchar(p[1 + i / 2]) >> 4;
+        if (negative)
+            nibble ^= 0x0F;
+        if (nibble > 9 || magnitude > (quint64(1) << 63) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + quint64(nibble);
+    }
+    if (magnitude > (negative ? quint64(1) << 63 : (quint64(1) << 63) - 1))
+        return std::nullopt;
+    return negative ? qlonglong(0 - magnitude) : qlonglong(magnitude);
+}
+
+// A whole number into a BCD field without decimals, as pxlib lays one out:
+// sign and decimals, then 32 digits right-aligned, inverted when negative.
+void putBcdWhole(char *p, qlonglong n)
+{
+    const bool negative = n < 0;
+    quint64 magnitude = negative ? 0 - quint64(n) : quint64(n);
+    uchar nibbles[32] = {};
+    for (int i = 31; i >= 0 && magnitude != 0; --i, magnitude /= 10)
+        nibbles[i] = uchar(magnitude % 10);
+    p[0] = char(negative ? 0x40 : 0xC0);
+    const uchar flip = negative ? 0x0F : 0x00;
+    for (int i = 0; i < 16; ++i)
+        p[1 + i] = char(((nibbles[2 * i] ^ flip) << 4) | (nibbles[2 * i + 1] ^ flip));
 }
 
 QString bytesToText(const LanguageDriver &language, const char *data, int length)
@@ -361,6 +468,11 @@ public:
                 break;
             case drivers::px::Bcd:
                 if (!isBlank(p, len)) {
+                    // A whole number as one, so that keys of integers sort as numbers.
+                    if (const std::optional<qlonglong> whole = pxBcdWhole(p)) {
+                        v = *whole;
+                        break;
+                    }
                     const auto text = pxBcd(p);
                     if (!text)
                         damaged(m_path, QStringLiteral("record %1 holds a damaged number").arg(r + 1));
@@ -485,12 +597,20 @@ public:
                     break;
                 }
                 case drivers::px::Bcd: {
+                    if (f.decimals == 0 && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+                        putBcdWhole(p, v.toLongLong());
+                        break;
+                    }
                     // 32 digits, the field's decimals among them; a value they cannot hold is refused, not rounded.
                     const std::optional<DecimalText> digits = DecimalText::of(v);
                     std::optional<QByteArray> text = digits ? digits->fixed(f.decimals) : std::nullopt;
                     if (!text || digits->integerDigits() > 32 - f.decimals)
                         throw EngineError(QStringLiteral("%1: the value %2 of %3 does not fit %4 decimals")
                                               .arg(QDir::toNativeSeparators(m_path), v.toString(), f.name).arg(f.decimals));
+                    // pxlib finds the whole digits left of the point: without
+                    // one it would store 0.
+                    if (f.decimals == 0)
+                        text->append('.');
                     PX_put_data_bcd(doc, p, f.decimals, text->data());
                     break;
                 }
@@ -593,7 +713,7 @@ namespace desktop {
 TableSchema readParadox(const QString &path, const TablePasswords &passwords)
 {
     PxDoc doc;
-    openParadox(doc, path, passwords);
+    const PxHeader header = openParadox(doc, path, passwords);
     const LanguageDriver language = paradoxLanguage(doc.get());
     TableSchema s;
     s.props.name = path;
@@ -602,6 +722,7 @@ TableSchema readParadox(const QString &path, const TablePasswords &passwords)
     const pxfield_t *fields = PX_get_fields(doc.get());
     const int count = PX_get_num_fields(doc.get());
     int offset = 0;
+    QList<BcdRoom> rooms;
     for (int i = 0; i < count; ++i) {
         FieldDesc f;
         f.number = i + 1;
@@ -615,9 +736,24 @@ TableSchema readParadox(const QString &path, const TablePasswords &passwords)
         if (f.type == drivers::px::Bcd) {
             f.units1 = 32;
             f.units2 = fields[i].px_fdc;
+            rooms << BcdRoom{offset, f.units2};
         }
         offset += fields[i].px_flen;
         s.fields << f;
+    }
+    // BCD fields are 32 digits wide: those whose values fit a 64-bit integer
+    // or a double's 15 digits are read as such, so that an integer or a
+    // decimal comes back of its kind.
+    if (!rooms.isEmpty()) {
+        measureBcdFields(path, header, rooms);
+        for (FieldDesc &f : s.fields) {
+            if (f.type != drivers::px::Bcd)
+                continue;
+            const BcdRoom &room = rooms.takeFirst();
+            f.wholeValues = room.decimals == 0 && room.whole;
+            if (room.doubleDigits)
+                f.units1 = 15;
+        }
     }
     const int keyFields = doc.get()->px_head->px_primarykeyfields;
     if (keyFields > 0) {
@@ -692,7 +828,7 @@ QList<TypeCell> paradoxTypeMap()
 {
     return {
         {L::String, "Alpha:*:0"}, {L::Memo, "Memo:1:0"}, {L::FmtMemo, "Formatted Memo:1:0"}, {L::Int16, "Short"},
-        {L::Int32, "Long Integer"}, {L::Int64, "Number|integers beyond 15 digits lose their last digits"},
+        {L::Int32, "Long Integer"}, {L::Int64, "BCD:20:0"},
         {L::AutoInc, "Autoincrement"}, {L::Float, "Number"}, {L::Money, "Money"}, {L::Bcd, "BCD:*:*"},
         {L::Bool, "Logical"}, {L::Date, "Date"}, {L::Time, "Time"}, {L::Timestamp, "TimeStamp"},
         {L::Blob, "Binary:1:0"}, {L::Bytes, "Bytes:*:0"}, {L::VarBytes, "Bytes:*:0"}, {L::Ole, "OLE:1:0"},
@@ -726,6 +862,10 @@ public:
                                                int primaryKeyFields, const QString &password) const override
     {
         return DesktopTableWriter::createParadox(path, fields, language, primaryKeyFields, password);
+    }
+    Logical logicalOf(const FieldDesc &field, Logical declared) const override
+    {
+        return field.type == drivers::px::Bcd && field.units2 == 0 && field.wholeValues ? Logical::Int64 : declared;
     }
     int textFieldType() const override { return drivers::px::Alpha; }
     int memoFieldType() const override { return drivers::px::Memo; }

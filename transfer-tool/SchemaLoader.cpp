@@ -7,6 +7,7 @@
 #include "MoveRows.h"
 #include "MessageService.h"
 #include "NameValidation.h"
+#include "SqlIdentifiers.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
 #include "VessmarkTexts.h"
@@ -65,7 +66,7 @@ QString TTableMapping::sourceName() const
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             name.truncate(dot);
-    } else {
+    } else if (sqlident::namesCarryOwner(SrcProps.tableType)) {
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         if (dot >= 0)
             name = name.mid(dot + 1);
@@ -104,6 +105,9 @@ bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItem
     TableMappings.resize(TableCount);
     LoadTargetTableNames();
     LoadFieldTypeLists();
+    for (const QString &view : m_engine.state().SourceDatabase->viewNames())
+        if (!selected.contains(view))
+            SourceViews << view;
     if (targetTypeItems) {
         targetTypeItems->clear();
         const QList<FieldTypeDesc> *items = TargetFieldTypes ? &*TargetFieldTypes
@@ -138,6 +142,7 @@ void SchemaLoader::FreeSchema()
     TargetFieldTypes.reset();
     DesktopFieldTypes.clear();
     TargetTableNames.clear();
+    SourceViews.clear();
 }
 
 void SchemaLoader::LoadTargetTableNames()
@@ -445,10 +450,17 @@ void SchemaLoader::SetIndexFields(int t, int k, const QStringList &fieldNames)
 
 QString SchemaLoader::LinkedTableName(const QString &path) const
 {
+    // An SQL source names the other table as its catalogue does, a dot
+    // included; a desktop link names a file.
+    const auto named = [&](const TTableMapping &m) {
+        return !sqlident::namesCarryOwner(m.SrcProps.tableType) && m.SrcProps.name.compare(path, Qt::CaseInsensitive) == 0;
+    };
     QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
+    if (std::any_of(TableMappings.begin(), TableMappings.end(), named)) {
+        name = path;
+    } else if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0) {
         name.truncate(dot);
+    }
     for (const TTableMapping &m : TableMappings)
         if (m.TgtDisplayName.compare(name, Qt::CaseInsensitive) == 0)
             return m.TgtDisplayName;

@@ -70,6 +70,8 @@ public:
     // of the two lists above is missing.
     QHash<QString, QList<FieldTypeDesc>> DesktopFieldTypes;
     QStringList TargetTableNames;
+    // The source's views that are not among the selected tables: not copied.
+    QStringList SourceViews;
 
     // The types of the desktop format that writes tables of the type; null
     // when none does or the lists were not built.

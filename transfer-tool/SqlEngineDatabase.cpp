@@ -7,12 +7,17 @@
 #include "SqlIdentifiers.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <QSqlField>
+
+#include <mutex>
+
+#include <sqlite3.h>
 
 namespace vess {
 
@@ -94,10 +99,56 @@ IndexStatement indexStatementParts(const QString &ddl)
     return parts;
 }
 
+// A foreign key's action as SQL writes it, from SQLite's text or
+// PostgreSQL's letter.
 QString ruleText(const QString &rule)
 {
-    const QString r = rule.toUpper();
-    return r == QLatin1String("CASCADE") || r == QLatin1String("C") ? QStringLiteral("CASCADE") : QStringLiteral("RESTRICT");
+    static const QHash<QString, QString> letters = {
+        {QStringLiteral("a"), QStringLiteral("NO ACTION")}, {QStringLiteral("r"), QStringLiteral("RESTRICT")},
+        {QStringLiteral("c"), QStringLiteral("CASCADE")},   {QStringLiteral("n"), QStringLiteral("SET NULL")},
+        {QStringLiteral("d"), QStringLiteral("SET DEFAULT")},
+    };
+    return letters.value(rule, rule.toUpper());
+}
+
+// One moment of a database that several connections read, as a backup
+// whose tables move side by side: the first connection begins it, the
+// others join it while it is joinable.
+struct ReadMoment {
+    std::mutex joining;
+    bool joinable = false;
+    // PostgreSQL: the snapshot the first connection exported.
+    QString snapshot;
+    // SQLite: a connection of its own holding the write lock while the
+    // readers begin, so that no write is committed between their first reads.
+    sqlite3 *writeLock = nullptr;
+
+    ~ReadMoment() { close(); }
+    // Nobody joins any more; writers go on.
+    void close()
+    {
+        joinable = false;
+        if (!writeLock)
+            return;
+        sqlite3_exec(writeLock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(writeLock);
+        writeLock = nullptr;
+    }
+};
+
+// The write lock of a SQLite file, taken on a connection that never writes;
+// null when it cannot be had: a file this user may not write, or a writer
+// that keeps the lock beyond the busy limit.
+sqlite3 *holdWrites(const QString &path, int busySeconds)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busySeconds * 1000);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return db;
+    }
+    sqlite3_close_v2(db);
+    return nullptr;
 }
 
 class SqlEngineDatabase : public EngineDatabase
@@ -135,7 +186,68 @@ public:
             throw EngineError(db->lastError());
         auto copy = std::make_unique<SqlEngineDatabase>(std::move(db), m_driver, m_defaultDriver, m_langDriver);
         copy->setPassThruMode(passThruMode());
+        if (m_moment)
+            copy->joinReadMoment(m_moment);
         return copy;
+    }
+
+    void beginReadMoment(bool othersJoin) override
+    {
+        if (!isSqlite() && !isPostgres())
+            return;
+        auto moment = std::make_shared<ReadMoment>();
+        try {
+            if (isPostgres()) {
+                beginPostgresRead();
+                if (othersJoin) {
+                    try {
+                        moment->snapshot = sql::scalar(*m_db, QStringLiteral("SELECT pg_export_snapshot()")).toString();
+                    } catch (const DbError &) {
+                        // A server that does not export its snapshot: this connection reads alone.
+                        sql::exec(*m_db, QStringLiteral("ROLLBACK"));
+                        beginPostgresRead();
+                    }
+                }
+                // The snapshot's name goes into a statement: it is the server's, of hex digits and dashes.
+                static const QRegularExpression snapshotName(QStringLiteral("^[0-9A-Fa-f-]+$"));
+                moment->joinable = snapshotName.match(moment->snapshot).hasMatch();
+                // The moment is now, not at the first table's read.
+                sql::scalar(*m_db, QStringLiteral("SELECT 1"));
+            } else {
+                const ConnectionParams &p = m_db->params();
+                if (othersJoin && !p.immutable)
+                    moment->writeLock = holdWrites(p.databaseName, p.limits.busySeconds);
+                // Where no writer can exist, every reader reads the same.
+                moment->joinable = othersJoin && (p.immutable || moment->writeLock);
+                beginSqliteRead();
+            }
+        } catch (const DbError &e) {
+            m_db->setInTransaction(false);
+            throw EngineError(e.text());
+        }
+        m_moment = std::move(moment);
+    }
+
+    void readersJoined() override
+    {
+        if (!m_moment)
+            return;
+        const std::lock_guard lock(m_moment->joining);
+        m_moment->close();
+    }
+
+    void endReadMoment() override
+    {
+        if (!m_moment)
+            return;
+        readersJoined();
+        m_moment.reset();
+        // Nothing was written: the end of the read loses nothing, even where it fails.
+        try {
+            sql::exec(*m_db, QStringLiteral("COMMIT"));
+        } catch (const DbError &) {
+        }
+        m_db->setInTransaction(false);
     }
 
     QStringList tableNames() override
@@ -166,6 +278,31 @@ public:
         return names;
     }
 
+    QStringList viewNames() override
+    {
+        QStringList names;
+        try {
+            if (isSqlite()) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                                              "AND type = 'view' ORDER BY name"));
+                while (q.next())
+                    names << q.value(QStringLiteral("name")).toString();
+            } else if (isPostgres()) {
+                QSqlQuery q = sql::exec(*m_db, QStringLiteral(
+                    "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                    "WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'm') ORDER BY c.relname"));
+                while (q.next())
+                    names << q.value(QStringLiteral("relname")).toString();
+            } else {
+                names = m_db->handle().tables(QSql::Views);
+                names.sort(Qt::CaseInsensitive);
+            }
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+        return names;
+    }
+
     TableSchema readTable(const QString &name, const TablePasswords &) override
     {
         try {
@@ -176,6 +313,40 @@ public:
     }
 
 private:
+    // A lost connection is never opened again inside the read: the rest
+    // would be read at another moment.
+    void beginPostgresRead()
+    {
+        sql::exec(*m_db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        m_db->setInTransaction(true);
+    }
+
+    // SQLite fixes what a read transaction sees at its first read.
+    void beginSqliteRead()
+    {
+        sql::exec(*m_db, QStringLiteral("BEGIN"));
+        m_db->setInTransaction(true);
+        sql::scalar(*m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+
+    void joinReadMoment(const std::shared_ptr<ReadMoment> &moment)
+    {
+        const std::lock_guard lock(moment->joining);
+        if (!moment->joinable)
+            throw EngineError(QStringLiteral("The source cannot be read at the same moment on another connection"));
+        try {
+            if (isPostgres()) {
+                beginPostgresRead();
+                sql::exec(*m_db, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(moment->snapshot));
+            } else {
+                beginSqliteRead();
+            }
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+        m_moment = moment;
+    }
+
     // How the engine's catalogue is read: its own tables, or the standard views.
     SqlForms::Catalogue catalogue() const
     {
@@ -394,7 +565,7 @@ private:
             QSqlQuery q = sql::exec(*m_db, QStringLiteral(
                 "SELECT con.conname AS link_name, src.relname AS from_table, dst.relname AS to_table, "
                 "sa.attname AS from_column, da.attname AS to_column, con.confupdtype AS on_update, "
-                "con.confdeltype AS on_delete "
+                "con.confdeltype AS on_delete, pg_get_constraintdef(con.oid) AS definition "
                 "FROM pg_constraint con JOIN pg_class src ON src.oid = con.conrelid "
                 "JOIN pg_class dst ON dst.oid = con.confrelid JOIN pg_namespace n ON n.oid = src.relnamespace "
                 "CROSS JOIN LATERAL unnest(con.conkey, con.confkey) WITH ORDINALITY AS k(from_att, to_att, ord) "
@@ -411,6 +582,11 @@ private:
                     fk.toTable = q.value(QStringLiteral("to_table")).toString();
                     fk.onUpdate = ruleText(q.value(QStringLiteral("on_update")).toString());
                     fk.onDelete = ruleText(q.value(QStringLiteral("on_delete")).toString());
+                    // SET NULL or SET DEFAULT of some of the key's columns only.
+                    static const QRegularExpression someColumns(QStringLiteral("ON DELETE SET (?:NULL|DEFAULT) (\\([^)]*\\))"));
+                    const auto m = someColumns.match(q.value(QStringLiteral("definition")).toString());
+                    if (m.hasMatch())
+                        fk.onDelete += QLatin1Char(' ') + m.captured(1);
                     list << fk;
                 }
                 list.last().fromColumns << q.value(QStringLiteral("from_column")).toString();
@@ -596,6 +772,8 @@ private:
     QString m_driver;
     QString m_defaultDriver;
     QString m_langDriver;
+    // The moment this connection reads at, while it does.
+    std::shared_ptr<ReadMoment> m_moment;
 };
 
 } // namespace

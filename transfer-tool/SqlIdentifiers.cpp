@@ -52,6 +52,21 @@ bool sameTable(const QString &driverName, const QString &writtenName, const QStr
     return writtenName.compare(existing, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
+bool namesCarryOwner(const QString &driverName)
+{
+    const DriverDesc *driver = drivers::find(driverName);
+    return !driver || driver->sql.catalogue == SqlForms::Catalogue::Standard;
+}
+
+QString sourceTable(const QString &driverName, const QString &name)
+{
+    QStringList parts;
+    for (const QString &part : namesCarryOwner(driverName) ? name.split(QLatin1Char('.')) : QStringList{name})
+        parts << quoted(driverName, part);
+    const DriverDesc *driver = drivers::find(driverName);
+    return (driver && driver->sql.inheritance ? QStringLiteral("ONLY ") : QString()) + parts.join(QLatin1Char('.'));
+}
+
 bool quotesAlways(const EngineState &state)
 {
     const DriverDesc *driver = drivers::find(state.TargetDriver);

@@ -22,6 +22,14 @@ QString written(const QString &driverName, const QString &name, bool quote);
 // case is ignored for names written unquoted.
 bool sameTable(const QString &driverName, const QString &writtenName, const QString &existing, bool quote);
 
+// Whether the driver's table names may carry their owner in front
+// ("OWNER.TABLE", as a generic catalogue lists another owner's table).
+// SQLite's and PostgreSQL's catalogues give bare names: a dot is part of one.
+bool namesCarryOwner(const QString &driverName);
+// A source table as a query reads it: by its quoted name (an owner quoted
+// apart) and on its own, without the rows of tables that inherit from it.
+QString sourceTable(const QString &driverName, const QString &name);
+
 // Whether the target's statements quote every name (ORACLE and DB2 with
 // the quote flag set).
 bool quotesAlways(const EngineState &state);

@@ -11,6 +11,8 @@
 
 #include <QSqlDatabase>
 
+#include <algorithm>
+
 namespace vess {
 
 namespace {
@@ -188,7 +190,43 @@ int SqlTableCreator::sqliteNumberedField(const TTableMapping &m, const QList<int
 
 QString SqlTableCreator::masterName(const LinkDesc &link) const
 {
-    return writtenName(m_schema.LinkedTableName(link.otherTable));
+    const QString name = m_schema.LinkedTableName(link.otherTable);
+    // The master under the name the target gave it, where it could not take the source's.
+    const QList<TTableMapping> &tables = m_schema.TableMappings;
+    if (std::none_of(tables.begin(), tables.end(), [&](const TTableMapping &m) { return m.TgtDisplayName == name; }))
+        for (const TTableMapping &m : tables)
+            if (m.sourceName() == name)
+                return writtenName(m.TgtDisplayName);
+    return writtenName(name);
+}
+
+bool SqlTableCreator::keepsAction(const QString &action) const
+{
+    return action.isEmpty() || action == QLatin1String("NO ACTION") || forms().referentialActions.contains(action);
+}
+
+QString SqlTableCreator::referenceText(const TTableMapping &m, const LinkDesc &link) const
+{
+    QString text = columnList(m, linkFields(m, link)) + QStringLiteral(") REFERENCES ") + masterName(link);
+    const std::pair<const char *, QString> actions[] = {{" ON DELETE ", link.deleteRule}, {" ON UPDATE ", link.updateRule}};
+    for (const auto &[clause, action] : actions)
+        if (!action.isEmpty() && action != QLatin1String("NO ACTION") && keepsAction(action))
+            text += QLatin1String(clause) + action;
+    return text;
+}
+
+QStringList SqlTableCreator::ChangedForeignKeys(int t) const
+{
+    QStringList changed;
+    for (const LinkDesc &link : table(t).Links) {
+        if (link.type != LinkType::Dependent)
+            continue;
+        const std::pair<const char *, QString> actions[] = {{"ON DELETE ", link.deleteRule}, {"ON UPDATE ", link.updateRule}};
+        for (const auto &[clause, action] : actions)
+            if (!keepsAction(action))
+                changed << QStringLiteral("%1 %2%3 not kept").arg(link.name, QLatin1String(clause), action);
+    }
+    return changed;
 }
 
 QString SqlTableCreator::BuildCreateTableSql(int t) const
@@ -234,7 +272,7 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
     if (forms().keysInCreate)
         for (const LinkDesc &link : m.Links)
             if (link.type == LinkType::Dependent)
-                sql += QStringLiteral(",FOREIGN KEY(%1) REFERENCES %2").arg(columnList(m, linkFields(m, link)), masterName(link));
+                sql += QStringLiteral(",FOREIGN KEY(") + referenceText(m, link);
     return sql + QLatin1Char(')');
 }
 
@@ -250,7 +288,7 @@ QStringList SqlTableCreator::BuildForeignKeySql(int t) const
     for (const LinkDesc &link : m.Links) {
         if (link.type != LinkType::Dependent)
             continue;
-        const QString tail = columnList(m, linkFields(m, link)) + QStringLiteral(") REFERENCES ") + masterName(link);
+        const QString tail = referenceText(m, link);
         if (forms().namedConstraints) {
             // One constraint per statement, each with a name of its own.
             const QString name = writtenName(m.TgtDisplayName + QStringLiteral("F%1").arg(written));
@@ -303,7 +341,19 @@ void SqlTableCreator::execute(const QStringList &statements) const
     }
 }
 
-bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
+void SqlTableCreator::tryOut(const QStringList &statements) const
+{
+    Database &db = targetDatabase();
+    try {
+        DbTransaction transaction(db);
+        for (const QString &statement : statements)
+            sql::exec(db, statement);
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+}
+
+bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask, QStringList *replacement)
 {
     const TTableMapping &m = table(t);
     const QString name = writtenName(m.TgtDisplayName);
@@ -320,6 +370,11 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask)
         break;
     }
     statements << BuildCreateTableSql(t);
+    if (replacement && statements.size() > 1 && forms().ddl == SqlForms::Atomicity::AllOrNothing) {
+        tryOut(statements);
+        *replacement = statements;
+        return true;
+    }
     execute(statements);
     if (statements.size() == 1)
         m_schema.TargetTableNames << m.TgtDisplayName;
@@ -352,11 +407,12 @@ void SqlTableCreator::ContinueNumbering(int t)
     }
 }
 
-void SqlTableCreator::CreateForeignKeys(int t)
+QStringList SqlTableCreator::CreateForeignKeys(int t)
 {
     const QStringList statements = BuildForeignKeySql(t);
     if (!statements.isEmpty())
         execute(statements);
+    return ChangedForeignKeys(t);
 }
 
 } // namespace vess

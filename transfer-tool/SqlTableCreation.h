@@ -28,10 +28,18 @@ public:
     // False only when the user cancelled at the overwrite question; Append
     // keeps the existing table. An overwrite replaces the table in one
     // transaction where the server can, so a failed CREATE keeps the old one.
-    bool CreateSqlTable(int t, const OverwritePrompt &ask);
+    // Given replacement, such an overwrite is only tried (and undone) here:
+    // replacement gets its statements, for the data move to run with the
+    // rows, so that the table keeps its old rows until the new ones are in.
+    bool CreateSqlTable(int t, const OverwritePrompt &ask, QStringList *replacement = nullptr);
     // The table's foreign keys, if any. SQLite cannot add them to an existing
     // table: there they are part of CREATE TABLE and nothing runs here.
-    void CreateForeignKeys(int t);
+    // Answers ChangedForeignKeys(t).
+    QStringList CreateForeignKeys(int t);
+    // What the target's keys of table t leave out of the source's: each
+    // ON DELETE / ON UPDATE action the target driver does not take (the key
+    // is made without it). Empty when every key is as in the source.
+    QStringList ChangedForeignKeys(int t) const;
 
     // After the data move: the server's own numbering of the table's
     // automatically numbered columns goes on after the highest value moved,
@@ -69,7 +77,13 @@ private:
     // without key, can be it.
     int sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const;
     QString masterName(const LinkDesc &link) const;
+    // "cols) REFERENCES master" with the link's actions the target takes.
+    QString referenceText(const TTableMapping &m, const LinkDesc &link) const;
+    // The target takes the action, or it is the default every engine has.
+    bool keepsAction(const QString &action) const;
     void execute(const QStringList &statements) const;
+    // Runs the statements in a transaction that is rolled back.
+    void tryOut(const QStringList &statements) const;
 
     const EngineState &m_state;
     SchemaLoader &m_schema;

@@ -5,12 +5,16 @@
 #include "Database.h"
 #include "Drivers.h"
 #include "EngineDatabase.h"
+#include "HostMachines.h"
 #include "Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <sys/stat.h>
+
+#include <optional>
 
 namespace vess {
 
@@ -33,6 +37,42 @@ QString hostKey(const QString &host)
         || h == QLatin1String("::1"))
         return QStringLiteral("localhost");
     return h;
+}
+
+// PostgreSQL: whether a lock taken on one connection is seen from the other
+// in the database that one reaches; nothing when the user may not take the
+// lock or look at the server's locks.
+std::optional<bool> lockSeenAcross(Database &from, Database &to)
+{
+    const auto may = [](Database &db, const QString &ask, const QString &what) {
+        return sql::scalar(db, ask, {what}).toBool();
+    };
+    const QString function = QStringLiteral("SELECT has_function_privilege(?, 'EXECUTE')");
+    try {
+        if (!may(from, function, QStringLiteral("pg_catalog.pg_try_advisory_lock(bigint)"))
+            || !may(from, function, QStringLiteral("pg_catalog.pg_advisory_unlock(bigint)"))
+            || !may(to, function, QStringLiteral("pg_catalog.pg_lock_status()"))
+            || !may(to, QStringLiteral("SELECT has_table_privilege(?, 'SELECT')"), QStringLiteral("pg_catalog.pg_locks")))
+            return std::nullopt;
+        // A key of 62 random bits: no other program holds it.
+        const qint64 key = qint64(QRandomGenerator::system()->generate64() >> 2);
+        if (!sql::scalar(from, QStringLiteral("SELECT pg_try_advisory_lock(?::bigint)"), {key}).toBool())
+            return std::nullopt;
+        std::optional<bool> seen;
+        try {
+            const qint64 pid = sql::scalar(from, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            seen = sql::scalar(to, QStringLiteral(
+                "SELECT count(*) FROM pg_catalog.pg_locks WHERE locktype = 'advisory' AND objsubid = 1 "
+                "AND classid::bigint = ?::bigint AND objid::bigint = ?::bigint AND pid = ?::integer "
+                "AND database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database())"),
+                {key >> 32, key & 0xffffffff, pid}).toInt() > 0;
+        } catch (const DbError &) {
+        }
+        sql::exec(from, QStringLiteral("SELECT pg_advisory_unlock(?::bigint)"), {key});
+        return seen;
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -91,27 +131,32 @@ StoreIdentity StoreIdentity::ofAlias(const AliasDef &alias)
     return id;
 }
 
-QString StoreIdentity::ofConnection(Database &db)
+QStringList StoreIdentity::ofConnection(Database &db)
 {
     const QString engine = db.dialect().name();
-    const auto answer = [&](const QString &select) {
-        const QString id = sql::scalar(db, select).toString();
-        return id.isEmpty() ? QString() : engine + QLatin1Char('|') + id;
-    };
-    try {
-        const DriverDesc *row = drivers::ofDialect(engine);
-        if (row && !row->sql.identityQuery.isEmpty())
-            return answer(row->sql.identityQuery);
-        if (row && row->sql.fileDatabase) {
+    const DriverDesc *row = drivers::ofDialect(engine);
+    QStringList answers;
+    if (row && row->sql.fileDatabase) {
+        try {
             QSqlQuery q = sql::exec(db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"));
             const StoreIdentity file = q.next() ? ofPath(Kind::File, q.value(0).toString()) : StoreIdentity();
-            return file.m_exists ? QStringLiteral("%1|%2|%3").arg(engine).arg(file.m_device).arg(file.m_inode) : QString();
+            answers << (file.m_exists ? QStringLiteral("%1|%2|%3").arg(engine).arg(file.m_device).arg(file.m_inode) : QString());
+        } catch (const DbError &) {
+            answers << QString();
         }
-    } catch (const DbError &) {
-        // A server that does not tell (a user without the right to ask) is
-        // judged by its alias alone.
+        return answers;
     }
-    return {};
+    for (const IdentityQuery &query : row ? row->sql.identityQueries : QList<IdentityQuery>()) {
+        // Asked first, so no statement fails (a failure would end a transaction the connection is in).
+        QString id;
+        try {
+            if (query.allowed.isEmpty() || sql::scalar(db, query.allowed).toBool())
+                id = sql::scalar(db, query.select).toString();
+        } catch (const DbError &) {
+        }
+        answers << (id.isEmpty() ? QString() : engine + QLatin1Char('|') + id);
+    }
+    return answers;
 }
 
 StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
@@ -124,15 +169,33 @@ StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
     return {};
 }
 
-bool StoreIdentity::oneStore(EngineDatabase &source, EngineDatabase &target)
+StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase &target)
 {
+    const auto of = [](bool same) { return same ? Match::Same : Match::Other; };
     Database *from = source.sqlDatabase();
     Database *to = target.sqlDatabase();
-    if (from && to) {
-        const QString id = ofConnection(*from);
-        return !id.isEmpty() && id == ofConnection(*to);
-    }
-    return ofOpen(source).sameAs(ofOpen(target));
+    if (!from || !to)
+        return of(ofOpen(source).sameAs(ofOpen(target)));
+    if (from->dialect().name() != to->dialect().name())
+        return Match::Other;
+    const QStringList a = ofConnection(*from);
+    const QStringList b = ofConnection(*to);
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (!a.at(i).isEmpty() && !b.at(i).isEmpty())
+            return of(a.at(i) == b.at(i));
+    const DriverDesc *row = drivers::ofDialect(from->dialect().name());
+    if (!row || row->sql.fileDatabase)
+        return Match::Other;
+    if (row->sql.catalogue == SqlForms::Catalogue::Postgres)
+        if (const std::optional<bool> seen = lockSeenAcross(*from, *to))
+            return of(*seen);
+    // Where the alias names no host (a data source behind ODBC), its name is all there is.
+    const auto host = [&](const Database &db) {
+        return row->sql.libpqDefaults ? orEnvironment(db.params().serverName, "PGHOST") : db.params().serverName.trimmed();
+    };
+    if (!row->sql.libpqDefaults && (host(*from).isEmpty() || host(*to).isEmpty()))
+        return Match::Other;
+    return hosts::mayBeOneMachine(host(*from), host(*to)) ? Match::Untold : Match::Other;
 }
 
 bool StoreIdentity::sameAs(const StoreIdentity &other) const

@@ -29,13 +29,18 @@ public:
     bool sameAs(const StoreIdentity &other) const;
 
     // Who an open connection says its database is, however the alias spells
-    // the way there: PostgreSQL's system identifier with the database's oid,
-    // SQL Server's database GUID, a SQLite file's device and inode. Empty
-    // when the engine does not tell.
-    static QString ofConnection(Database &db);
-    // True when the two open databases are one: SQL databases by what their
-    // connections say, directories by device and inode.
-    static bool oneStore(EngineDatabase &source, EngineDatabase &target);
+    // the way there, one answer per identity statement of the engine, the
+    // surest first, each empty where this user may not ask: PostgreSQL's
+    // system identifier, else its postmaster's start and port, with the
+    // database's oid; SQL Server's database GUID; a SQLite file's device and
+    // inode.
+    static QStringList ofConnection(Database &db);
+    enum class Match { Other, Same, Untold };
+    // Whether the two open databases are one: SQL databases by the surest
+    // answer both connections give, else (PostgreSQL) by a lock taken on one
+    // seen from the other; Untold where nothing tells and the servers' hosts
+    // may be one machine. Directories by device and inode.
+    static Match match(EngineDatabase &source, EngineDatabase &target);
 
 private:
     enum class Kind { None, File, Directory, Server };

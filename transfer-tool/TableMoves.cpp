@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ProblemTables.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 namespace vess {
 
@@ -23,7 +24,30 @@ bool rowsFault(const DbError &e)
 
 } // namespace
 
-SqlBatchMove::SqlBatchMove(Database &db, MoveTally tally) : m_db(db), m_tally(tally), m_transaction(db) {}
+ForeignKeysSuspended::ForeignKeysSuspended(Database &db) : m_db(db)
+{
+    if (!dynamic_cast<const SqliteDialect *>(&db.dialect()) || sql::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt() == 0)
+        return;
+    sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+    m_suspended = true;
+}
+
+ForeignKeysSuspended::~ForeignKeysSuspended()
+{
+    if (!m_suspended)
+        return;
+    try {
+        sql::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    } catch (const DbError &) {
+        // A connection that is gone takes the setting with it.
+    }
+}
+
+SqlBatchMove::SqlBatchMove(Database &db, MoveTally tally) : m_db(db), m_tally(tally), m_transaction(db)
+{
+    for (const QString &statement : std::as_const(m_tally.firstStatements))
+        run(statement);
+}
 
 void SqlBatchMove::run(const QString &statement)
 {

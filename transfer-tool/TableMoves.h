@@ -28,6 +28,27 @@ class ProblemTables;
 struct MoveTally {
     MoveResult &result;
     ProblemTables &problems;
+    // SQL targets: statements run in the rows' transaction before the rows
+    // (a table the target held, dropped and made anew), so that it keeps its
+    // old rows until every new one is in.
+    QStringList firstStatements = {};
+};
+
+// While a table others refer to is replaced, SQLite's foreign keys (checked
+// per connection) are off: dropping the old table would otherwise empty the
+// tables that refer to it (ON DELETE CASCADE) or be refused. Nothing changes
+// on other targets. The keys are as before when this ends.
+class ForeignKeysSuspended
+{
+public:
+    explicit ForeignKeysSuspended(Database &db);
+    ~ForeignKeysSuspended();
+    ForeignKeysSuspended(const ForeignKeysSuspended &) = delete;
+    ForeignKeysSuspended &operator=(const ForeignKeysSuspended &) = delete;
+
+private:
+    Database &m_db;
+    bool m_suspended = false;
 };
 
 // A batch of rows on its way; the rows are reused for the next batch.
@@ -65,10 +86,11 @@ public:
     virtual bool moveAll(SourceRows &, const RowConversion &, const BatchProgress &) { return false; }
 };
 
-// SQL targets: each batch in a savepoint of the table's one transaction; a
-// batch the target refuses is rolled back and written again row by row, so
-// that only the rows at fault are left out. The rows come as cells in the
-// target's form or as converted QVariants.
+// SQL targets: each batch in a savepoint of the table's one transaction,
+// which begins with the tally's first statements; a batch the target
+// refuses is rolled back and written again row by row, so that only the rows
+// at fault are left out. The rows come as cells in the target's form or as
+// converted QVariants.
 class SqlBatchMove : public TableMove
 {
 public:

@@ -20,6 +20,9 @@ struct FieldDesc {
     int units1 = 0;   // size or digits
     int units2 = 0;   // decimals
     int length = 0;   // bytes in the record
+    // A desktop number field without decimals, wider than a 64-bit integer,
+    // whose every value in the file is one.
+    bool wholeValues = false;
 };
 
 inline constexpr int maxKeyFields = 16;
@@ -64,7 +67,7 @@ struct LinkDesc {
     QString name;
     LinkType type = LinkType::Dependent;
     QString otherTable;   // the other table's path or name
-    QString updateRule;   // "RESTRICT" or "CASCADE"
+    QString updateRule;   // as SQL writes it: "NO ACTION", "CASCADE", "SET NULL", ...; empty: none said
     QString deleteRule;
     QList<int> thisFields;   // field numbers (dBASE: index numbers)
     QList<int> otherFields;

@@ -5,17 +5,21 @@
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
 #include "EngineError.h"
+#include "IncompleteBackup.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
 #include "SqlTableCreation.h"
+#include "TableMoves.h"
 #include "TransferEngine.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 namespace vess {
 
@@ -67,14 +71,22 @@ QString partialCondition(const SqlForms &target, const QString &condition)
 
 } // namespace
 
+struct TableSteps::RunShare {
+    std::mutex lock;
+    QHash<int, TableReplacement> replacements;
+    std::unique_ptr<QTemporaryDir> staging;
+};
+
 TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema)
-    : m_engine(engine), m_schema(schema), m_sql(std::make_unique<SqlTableCreator>(engine.state(), schema)), m_move(engine)
+    : m_engine(engine), m_schema(schema), m_sql(std::make_unique<SqlTableCreator>(engine.state(), schema)), m_move(engine),
+      m_share(std::make_shared<RunShare>())
 {
 }
 
-TableSteps::TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings)
+TableSteps::TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings,
+                       std::shared_ptr<RunShare> share)
     : m_ownEngine(std::move(engine)), m_engine(*m_ownEngine), m_schema(schema),
-      m_sql(std::make_unique<SqlTableCreator>(m_engine.state(), schema)), m_move(m_engine, settings)
+      m_sql(std::make_unique<SqlTableCreator>(m_engine.state(), schema)), m_move(m_engine, settings), m_share(std::move(share))
 {
 }
 
@@ -82,7 +94,78 @@ TableSteps::~TableSteps() = default;
 
 std::unique_ptr<TransferSteps> TableSteps::openWorker() const
 {
-    return std::unique_ptr<TransferSteps>(new TableSteps(m_engine.openWorker(), m_schema, m_move));
+    return std::unique_ptr<TransferSteps>(new TableSteps(m_engine.openWorker(), m_schema, m_move, m_share));
+}
+
+void TableSteps::replaceLater(int t, const TableReplacement &replacement)
+{
+    const std::lock_guard lock(m_share->lock);
+    m_share->replacements.insert(t, replacement);
+}
+
+std::optional<TableReplacement> TableSteps::replacementOf(int t) const
+{
+    const std::lock_guard lock(m_share->lock);
+    const auto found = m_share->replacements.constFind(t);
+    return found == m_share->replacements.cend() ? std::nullopt : std::optional<TableReplacement>(*found);
+}
+
+QString TableSteps::stagingDirectory()
+{
+    const std::lock_guard lock(m_share->lock);
+    if (!m_share->staging) {
+        // In the target's folder, so that a new table takes the old one's place by renames.
+        const QString directory = m_engine.state().TargetDatabase->directory();
+        m_share->staging = std::make_unique<QTemporaryDir>(QDir(directory).filePath(QStringLiteral(".vessmark-XXXXXX")));
+        if (!m_share->staging->isValid()) {
+            const QString why = m_share->staging->errorString();
+            m_share->staging.reset();
+            throw EngineError(QStringLiteral("No room for new tables in %1: %2").arg(QDir::toNativeSeparators(directory), why));
+        }
+    }
+    return m_share->staging->path();
+}
+
+void TableSteps::runStarts()
+{
+    {
+        const std::lock_guard lock(m_share->lock);
+        m_share->replacements.clear();
+    }
+    const EngineState &s = m_engine.state();
+    if (s.TargetDatabase && !s.TargetDatabase->directory().isEmpty())
+        incompletebackup::mark(s.TargetDatabase->directory());
+}
+
+void TableSteps::runEnds(bool complete)
+{
+    {
+        const std::lock_guard lock(m_share->lock);
+        m_share->replacements.clear();
+        // New tables that never got their rows go; the old ones stay.
+        m_share->staging.reset();
+    }
+    const EngineState &s = m_engine.state();
+    if (complete && s.TargetDatabase && !s.TargetDatabase->directory().isEmpty())
+        incompletebackup::unmark(s.TargetDatabase->directory());
+}
+
+void TableSteps::readingStarts(int joining)
+{
+    if (EngineDatabase *source = m_engine.state().SourceDatabase.get())
+        source->beginReadMoment(joining > 0);
+}
+
+void TableSteps::readersOpened()
+{
+    if (EngineDatabase *source = m_engine.state().SourceDatabase.get())
+        source->readersJoined();
+}
+
+void TableSteps::readingEnds()
+{
+    if (EngineDatabase *source = m_engine.state().SourceDatabase.get())
+        source->endReadMoment();
 }
 
 namespace {
@@ -130,13 +213,31 @@ bool TableSteps::sqlTarget() const
 
 bool TableSteps::CreateTable(int t)
 {
-    return sqlTarget() ? m_sql->CreateSqlTable(t, m_prompt) : CreateDesktopTable(t);
+    {
+        const std::lock_guard lock(m_share->lock);
+        m_share->replacements.remove(t);
+    }
+    if (!sqlTarget())
+        return CreateDesktopTable(t);
+    TableReplacement replacement;
+    // The overwrite's trial drops the old table as its move will.
+    std::optional<ForeignKeysSuspended> keysOff;
+    if (Database *target = m_engine.state().TargetDatabase ? m_engine.state().TargetDatabase->sqlDatabase() : nullptr) {
+        try {
+            keysOff.emplace(*target);
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+    }
+    const bool created = m_sql->CreateSqlTable(t, m_prompt, &replacement.statements);
+    if (!replacement.statements.isEmpty())
+        replaceLater(t, replacement);
+    return created;
 }
 
-void TableSteps::CreateForeignKeys(int t)
+QStringList TableSteps::CreateForeignKeys(int t)
 {
-    if (sqlTarget())
-        m_sql->CreateForeignKeys(t);
+    return sqlTarget() ? m_sql->CreateForeignKeys(t) : QStringList();
 }
 
 QString TableSteps::targetPath(int t) const
@@ -162,20 +263,26 @@ bool TableSteps::CreateDesktopTable(int t)
     // A table that appeared since the names were read is never replaced unasked.
     const QString existing = targetPath(t);
     exists = exists || !existing.isEmpty();
+    QList<DesktopField> fields;
+    for (const FieldDesc &f : std::as_const(m.TgtFields))
+        fields << DesktopField{f.name, f.type, f.units1 > 0 ? f.units1 : f.length, f.units2};
+    const LanguageDriver language = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
     if (exists) {
         const OverwriteAnswer answer = m_prompt ? m_prompt(m.TgtDisplayName) : OverwriteAnswer::Cancel;
         if (answer == OverwriteAnswer::Cancel)
             return false;
         if (answer == OverwriteAnswer::Append)
             return true;
-        if (!existing.isEmpty())
-            desktopfiles::removeTable(existing);
+        if (!existing.isEmpty()) {
+            // The old table keeps its rows until the new one has all of its own.
+            TableReplacement replacement;
+            replacement.stagedTable = QDir(stagingDirectory()).filePath(fileName);
+            desktopfiles::createEmpty(replacement.stagedTable, fields, language);
+            replaceLater(t, replacement);
+            return true;
+        }
     }
-    QList<DesktopField> fields;
-    for (const FieldDesc &f : std::as_const(m.TgtFields))
-        fields << DesktopField{f.name, f.type, f.units1 > 0 ? f.units1 : f.length, f.units2};
-    desktopfiles::createEmpty(QDir(s.TargetDatabase->directory()).filePath(fileName), fields,
-                              s.TargetLangDriver.value_or(LanguageDriver::defaultDriver()));
+    desktopfiles::createEmpty(QDir(s.TargetDatabase->directory()).filePath(fileName), fields, language);
     if (!exists)
         m_schema.TargetTableNames << fileName;
     return true;
@@ -184,10 +291,22 @@ bool TableSteps::CreateDesktopTable(int t)
 MoveSummary TableSteps::MoveTableData(int t, const BatchProgress &progress)
 {
     m_lastMove = MoveResult();
-    m_lastMove = m_move.move(m_schema.TableMappings.at(t), progress);
+    const std::optional<TableReplacement> replacing = replacementOf(t);
+    m_lastMove = m_move.move(m_schema.TableMappings.at(t), progress, replacing ? &*replacing : nullptr);
+    // The new table is the table now.
+    if (replacing) {
+        const std::lock_guard lock(m_share->lock);
+        m_share->replacements.remove(t);
+    }
     if (sqlTarget())
         m_sql->ContinueNumbering(t);
-    return summaryOf(m_lastMove);
+    MoveSummary summary = summaryOf(m_lastMove);
+    const EngineState &s = m_engine.state();
+    if (s.SourceDatabase && !s.SourceDatabase->directory().isEmpty() && incompletebackup::marked(s.SourceDatabase->directory())) {
+        summary.complete = false;
+        summary.leftOut = incompletebackup::restoreText() + (summary.leftOut.isEmpty() ? QString() : QLatin1Char(' ') + summary.leftOut);
+    }
+    return summary;
 }
 
 QString TableSteps::indexColumns(int t, const IndexDesc &ix) const

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vess {
 
@@ -43,7 +44,7 @@ public:
     DataMove &dataMove() { return m_move; }
 
     bool CreateTable(int t) override;
-    void CreateForeignKeys(int t) override;
+    QStringList CreateForeignKeys(int t) override;
     // True when the table was created or is to be appended to; false when the
     // user cancelled at the overwrite question.
     bool CreateDesktopTable(int t);
@@ -60,8 +61,20 @@ public:
     // not created in this run (created[j] false) or its data moved.
     bool MastersMoved(int t, const QList<bool> &created) const override;
 
+    // A folder target is marked incomplete for the run.
+    void runStarts() override;
+    void runEnds(bool complete) override;
+    // The source read at one moment.
+    void readingStarts(int joining) override;
+    void readersOpened() override;
+    void readingEnds() override;
+
 private:
-    TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings);
+    // What the steps of a run share with its workers' steps.
+    struct RunShare;
+
+    TableSteps(std::unique_ptr<TransferEngine> engine, SchemaLoader &schema, const DataMove &settings,
+               std::shared_ptr<RunShare> share);
 
     QString targetPath(int t) const;
     QString indexColumns(int t, const IndexDesc &ix) const;
@@ -69,6 +82,11 @@ private:
     void createParadoxPrimary(int t, const IndexDesc &ix);
 
     bool sqlTarget() const;
+    // Tables the target held, replaced when their rows are in.
+    void replaceLater(int t, const TableReplacement &replacement);
+    std::optional<TableReplacement> replacementOf(int t) const;
+    // Where new desktop tables wait for their rows, beside the target's.
+    QString stagingDirectory();
 
     std::unique_ptr<TransferEngine> m_ownEngine;   // a worker's connections
     TransferEngine &m_engine;
@@ -77,6 +95,7 @@ private:
     DataMove m_move;
     OverwritePrompt m_prompt;
     MoveResult m_lastMove;
+    std::shared_ptr<RunShare> m_share;
 };
 
 } // namespace vess

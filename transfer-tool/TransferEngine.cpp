@@ -208,8 +208,17 @@ void TransferEngine::openTarget(const QString &aliasName)
     if (m_state.SourceDatabase && StoreIdentity::ofOpen(*m_state.SourceDatabase).sameAs(StoreIdentity::ofAlias(alias)))
         throw sameStore();
     std::unique_ptr<EngineDatabase> db = m_opener(alias, OpenFor::Writing);
-    if (m_state.SourceDatabase && StoreIdentity::oneStore(*m_state.SourceDatabase, *db))
+    switch (m_state.SourceDatabase ? StoreIdentity::match(*m_state.SourceDatabase, *db) : StoreIdentity::Match::Other) {
+    case StoreIdentity::Match::Other:
+        break;
+    case StoreIdentity::Match::Same:
         throw sameStore();
+    case StoreIdentity::Match::Untold:
+        // Rather refused than the source emptied.
+        throw EngineError(QStringLiteral("The target server does not say which database it is, and it may run on the "
+                                         "source's machine: it may be the source itself, so it is not used as the target"),
+                          EngineError::SameStore);
+    }
     db->setPassThruMode(passThru);
     m_state.TargetDriver = driver;
     m_state.TargetAlias = aliasName;

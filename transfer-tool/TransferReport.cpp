@@ -17,11 +17,18 @@ namespace vess {
 
 namespace {
 
-constexpr int widths[] = {31, 31, 63, 31, 31, 31, 128};
+// Widths in bytes of the report's character set. The status is a memo, kept
+// whole: a failure's text names its cause, which a cut would lose.
+constexpr int widths[] = {31, 31, 63, 31, 31, 31, 0};
+constexpr int statusColumn = 6;
+// The part of a Paradox memo held in the record itself, for readers of the
+// table alone.
+constexpr int statusInRecord = 128;
 
 // One report value: the text cut to the field's width in bytes of the
-// report's character set (never inside a character), and the form the table
-// stores, where a character the set cannot hold is "?" and counted.
+// report's character set (never inside a character; a width of 0 keeps it
+// whole), and the form the table stores, where a character the set cannot
+// hold is "?" and counted.
 struct FittedText {
     QString shown;
     QString stored;
@@ -37,7 +44,7 @@ FittedText fit(const QString &text, int width, const LanguageDriver &language)
         const QString character = text.mid(i, length);
         const auto encoded = language.encode(character);
         const int size = encoded ? int(encoded->size()) : 1;
-        if (bytes + size > width)
+        if (width > 0 && bytes + size > width)
             break;
         bytes += size;
         out.shown += character;
@@ -80,7 +87,8 @@ QList<DesktopField> TransferReport::fields(const DesktopFormat &format)
 {
     QList<DesktopField> list;
     for (int i = 0; i < 7; ++i)
-        list << DesktopField{text(txt::ColumnObject + i), format.textFieldType(), widths[i], 0};
+        list << (i == statusColumn ? DesktopField{text(txt::ColumnObject + i), format.memoFieldType(), statusInRecord, 0}
+                                   : DesktopField{text(txt::ColumnObject + i), format.textFieldType(), widths[i], 0});
     return list;
 }
 
@@ -133,6 +141,17 @@ void TransferReport::ReportFailure(const QString &status)
     if (m_operation == ReportOperation::Field)
         return;
     append(rowOfContext(status));
+}
+
+void TransferReport::ReportViewNotCopied(const QString &view)
+{
+    ReportRow r;
+    r.Object = text(txt::ObjectView);
+    r.Operation = text(txt::NotApplicable);
+    r.OldName = view;
+    r.OldType = m_state.SourceDriver;
+    r.Status = text(txt::ViewNotCopied);
+    append(r);
 }
 
 void TransferReport::append(const ReportRow &row)
@@ -262,21 +281,15 @@ QString TransferReport::copyTo(const QString &fileName) const
             throw EngineError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), file.errorString()));
         return target;
     }
-    // Written beside the report first, so that a failed copy leaves the
-    // user's file of that name as it was.
-    const QString draft = QDir(m_dir.path()).filePath(QStringLiteral("copy.") + extension);
-    {
-        const DesktopFormat &format = tableFormat();
-        auto writer = format.create(draft, fields(format), language);
-        for (const QStringList &stored : m_storedRows)
-            writer->append(record(stored));
-        writer->close();
-    }
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw EngineError(QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(target)));
-    if (!QFile::copy(draft, target))
-        throw EngineError(QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(target)));
-    QFile::remove(draft);
+    // The table and its memo file are written afresh beside the user's file
+    // and swapped in whole, so that a failed copy leaves that file as it was.
+    desktopfiles::Layout layout;
+    layout.fields = fields(tableFormat());
+    layout.language = language;
+    desktopfiles::TableRewrite copy(target, layout);
+    for (const QStringList &stored : m_storedRows)
+        copy.append(record(stored));
+    copy.commit();
     return target;
 }
 

@@ -17,7 +17,8 @@ class SchemaLoader;
 
 enum class ReportOperation { CreateTable, CreateForeignKey, CreateIndex, CreateLink, MoveData, Field };
 
-// One row of the report: the seven columns, each cut to its width.
+// One row of the report: the seven columns, each cut to its width but the
+// status, which is kept whole.
 struct ReportRow {
     QString Object, Operation, OldName, OldType, NewName, NewType, Status;
     QStringList values() const { return {Object, Operation, OldName, OldType, NewName, NewType, Status}; }
@@ -32,6 +33,7 @@ public:
     ~TransferReport();
 
     static QList<DesktopField> fields(const DesktopFormat &format);
+    // A column's width in bytes; 0 for the status, which is kept whole.
     static int width(int column);
 
     // Creates the table afresh (dBASE when the default driver is DBASE, else
@@ -40,6 +42,8 @@ public:
     void SetReportContext(ReportOperation operation, int table, int item = 0);
     void ReportSuccess();
     void ReportFailure(const QString &text);
+    // A view of the source, named as not copied.
+    void ReportViewNotCopied(const QString &view);
 
     const QList<ReportRow> &rows() const { return m_rows; }
     QString tablePath() const { return m_tablePath; }

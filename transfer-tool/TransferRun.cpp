@@ -97,6 +97,7 @@ RunOutcome TransferRun::execute()
     if (m_progress.started)
         m_progress.started(m_outcome.gaugeMaximum);
     try {
+        m_steps.runStarts();
         createTables();
         planMoves();
         moveAndIndex();
@@ -109,6 +110,15 @@ RunOutcome TransferRun::execute()
         m_outcome.stoppedBy = e.text();
     } catch (const std::exception &e) {
         m_outcome.stoppedBy = QString::fromUtf8(e.what());
+    }
+    try {
+        m_steps.runEnds(!stopped());
+    } catch (const EngineError &e) {
+        if (!stopped())
+            m_outcome.stoppedBy = e.text();
+    } catch (const std::exception &e) {
+        if (!stopped())
+            m_outcome.stoppedBy = QString::fromUtf8(e.what());
     }
     return m_outcome;
 }
@@ -199,18 +209,56 @@ void TransferRun::moveAndIndex()
     m_waitingMoves = m_outcome.moveOrder;
     m_waitingIndexes.clear();
     m_busy = 0;
+    if (m_waitingMoves.isEmpty())
+        return;
+    const int joining = m_openWorker ? int(std::min<qsizetype>(m_workers, m_waitingMoves.size())) - 1 : 0;
+    m_steps.readingStarts(joining);
+    // The read ends with the moves, also when something stops them.
+    struct ReadingEnds {
+        TransferSteps &steps;
+        ~ReadingEnds()
+        {
+            try {
+                steps.readingEnds();
+            } catch (const std::exception &) {
+            }
+        }
+    } readingEnds{m_steps};
+    m_opening = joining;
     std::vector<std::thread> helpers;
-    for (int i = 1; m_openWorker && i < std::min<qsizetype>(m_workers, m_waitingMoves.size()); ++i)
+    for (int i = 0; i < joining; ++i)
         helpers.emplace_back([this] {
-            // A worker whose connections cannot be opened leaves its share to the others.
+            // A worker whose connections cannot be opened (or cannot read at
+            // the run's moment) leaves its share to the others.
             std::unique_ptr<TransferSteps> steps;
             try {
                 steps = m_openWorker();
             } catch (const std::exception &) {
-                return;
             }
-            work(*steps);
+            {
+                const std::lock_guard lock(m_lock);
+                --m_opening;
+                if (steps)
+                    ++m_outcome.workers;
+            }
+            m_wake.notify_all();
+            if (steps)
+                work(*steps);
         });
+    {
+        // Writers of the source may wait while the workers join the moment.
+        std::unique_lock lock(m_lock);
+        m_wake.wait(lock, [this] { return m_opening == 0; });
+    }
+    try {
+        m_steps.readersOpened();
+    } catch (const EngineError &e) {
+        const std::lock_guard lock(m_lock);
+        m_outcome.stoppedBy = e.text();
+    } catch (const std::exception &e) {
+        const std::lock_guard lock(m_lock);
+        m_outcome.stoppedBy = QString::fromUtf8(e.what());
+    }
     work(m_steps);
     for (std::thread &helper : helpers)
         helper.join();
@@ -358,8 +406,12 @@ void TransferRun::createForeignKeys()
             continue;
         // A table without foreign keys gets its success row too.
         StepStatus status;
+        QStringList changed;
         runStep(&status, text(StepAltering) + m_schema.TableMappings.at(t).TgtDisplayName,
-                [&] { m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
+                [&] { changed = m_steps.CreateForeignKeys(t); return true; }, {}, ForeignKeyProgress);
+        // Keys made without what the target does not take: made, and said so.
+        if (!status.failed && !changed.isEmpty())
+            status = {true, text(txt::Success) + QStringLiteral(". ") + changed.join(QStringLiteral("; "))};
         m_rows[t].foreignKey = status;
     }
 }
@@ -412,6 +464,8 @@ void TransferRun::writeReport()
     for (int t = 0; t < count; ++t)
         for (auto link = m_rows.at(t).links.cbegin(); link != m_rows.at(t).links.cend(); ++link)
             put(ReportOperation::CreateLink, t, link.key(), link.value());
+    for (const QString &view : std::as_const(m_schema.SourceViews))
+        m_report.ReportViewNotCopied(view);
     if (stopped())
         return;
     for (int t = 0; t < count; ++t) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <functional>
@@ -27,8 +28,9 @@ public:
     // CreateSqlTable or CreateDesktopTable: false when the user cancelled at
     // the overwrite question.
     virtual bool CreateTable(int t) = 0;
-    // SQL targets only: the table's foreign keys, if any.
-    virtual void CreateForeignKeys(int t) = 0;
+    // SQL targets only: the table's foreign keys, if any. Answers what of
+    // them the target does not keep (an action it does not take).
+    virtual QStringList CreateForeignKeys(int t) = 0;
     // Moves the table's rows, telling progress after each batch; complete
     // when no row was left out as a problem (key violations do not count).
     virtual MoveSummary MoveTableData(int t, const BatchProgress &progress = {}) = 0;
@@ -38,6 +40,17 @@ public:
     // True when every master of the table is finished: not created in this
     // run (created[j] false) or its data moved.
     virtual bool MastersMoved(int t, const QList<bool> &created) const = 0;
+
+    // Around the whole run: a target that can tell marks itself incomplete
+    // until a run gets to its end (complete false: it stopped early).
+    virtual void runStarts() {}
+    virtual void runEnds(bool /*complete*/) {}
+    // Around the moves: from readingStarts() on, these steps and the
+    // workers opened before readersOpened() read the source at one moment,
+    // until readingEnds(). joining: the workers that are about to open.
+    virtual void readingStarts(int /*joining*/) {}
+    virtual void readersOpened() {}
+    virtual void readingEnds() {}
 };
 
 // What the progress page shows while a run goes on.
@@ -55,6 +68,9 @@ struct RunOutcome {
     QList<int> circularTables;   // created tables left without data
     int gaugeMaximum = 0;
     int gaugePosition = 0;
+    // The steps that took the moves: the run's own and the workers' that
+    // opened (and joined the source's moment).
+    int workers = 1;
     // Set when an error other than an engine error stopped the run early.
     QString stoppedBy;
     bool completed() const { return stoppedBy.isEmpty(); }
@@ -68,7 +84,8 @@ struct RunOutcome {
 //
 // With workers, several tables move at once, each on steps of its own, and a
 // table's indexes are built side by side once its rows are in; a table's
-// failure is that table's alone.
+// failure is that table's alone. Every table is read at one moment of the
+// source, the workers' included.
 class TransferRun
 {
 public:
@@ -153,6 +170,7 @@ private:
     QList<int> m_waitingMoves;   // in move order
     QList<Task> m_waitingIndexes;
     int m_busy = 0;
+    int m_opening = 0;   // workers whose steps are still being opened
 };
 
 } // namespace vess

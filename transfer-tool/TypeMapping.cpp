@@ -53,15 +53,7 @@ Logical logicalOf(const DriverDesc &driver, const FieldDesc &field)
     const FieldTypeDesc *t = driver.type(field.type);
     if (!t)
         return Logical::Unknown;
-    if (driver.desktop && driver.desktop->numbersByWidth() && field.type == drivers::dbf::Numeric && field.units2 == 0) {
-        if (field.units1 <= 4)
-            return Logical::Int16;
-        if (field.units1 <= 9)
-            return Logical::Int32;
-        if (field.units1 <= 18)
-            return Logical::Int64;
-    }
-    return t->logical;
+    return driver.desktop ? driver.desktop->logicalOf(field, t->logical) : t->logical;
 }
 
 MappedField translate(const DriverDesc &from, const FieldDesc &field, const DriverDesc &to)

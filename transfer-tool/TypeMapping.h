@@ -17,8 +17,8 @@ struct MappedField {
 // of the target through what the field holds.
 namespace typemap {
 
-// What a field of a driver holds, sizes taken into account (a dBASE numeric
-// without decimals is an integer).
+// What a field of a driver holds, sizes taken into account (a desktop number
+// field without decimals is an integer where it can hold only integers).
 Logical logicalOf(const DriverDesc &driver, const FieldDesc &field);
 MappedField translate(const DriverDesc &from, const FieldDesc &field, const DriverDesc &to);
 // The column type of a field in CREATE TABLE; SQL drivers only.

@@ -131,6 +131,8 @@ constexpr Entry entries[] = {
     {5817, "Not all data could be moved."},
     {5818, "Referential Integrity"},
     {5819, "Create Referential Integrity"},
+    {5820, "View"},
+    {5821, "Not copied: views are not transferred"},
     {5900, "keyviol"},
     {5901, "problems"},
     {5902, "changed"},

@@ -41,6 +41,8 @@ inline constexpr int TextFilter = 5814;
 inline constexpr int ReportTableName = 5815;
 inline constexpr int ObjectLink = 5818;
 inline constexpr int CreateLink = 5819;
+inline constexpr int ObjectView = 5820;
+inline constexpr int ViewNotCopied = 5821;
 } // namespace txt
 
 } // namespace vess

@@ -66,7 +66,8 @@ DialogMaker receiving()
 Q_DECLARE_METATYPE(DialogMaker)
 
 // Every line dialog takes what is typed as it stands and refuses a text that
-// is no number with the conversion message; no line is written from it.
+// is no number, or a number its column cannot hold exactly, with the
+// conversion message; no line is written from it.
 class TestLineDialogs : public QObject
 {
     Q_OBJECT
@@ -83,7 +84,9 @@ void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused_data()
     QTest::addColumn<DialogMaker>("make");
     QTest::addColumn<QString>("quantityField");
     QTest::addColumn<QString>("numberField");
+    QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cause");
 
     const DialogMaker loan = [](LineTarget &target, Database &) {
         return std::make_unique<Tstorageloan>(target, lot(), nullptr);
@@ -91,14 +94,36 @@ void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused_data()
     const DialogMaker receiving = [](LineTarget &target, Database &db) {
         return std::make_unique<Taddstocknew>(target, db, nullptr);
     };
-    QTest::newRow("quotation") << fromLot<Tstoragequote>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
-    QTest::newRow("contract") << fromLot<Tstoragecon>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
-    QTest::newRow("sales bill") << fromLot<Tstoragesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
-    QTest::newRow("purchase order") << fromLot<Tstorageorder>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
-    QTest::newRow("loan") << loan << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
-    QTest::newRow("transfer out") << fromLot<Tstoragemovesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "1.2.3";
-    QTest::newRow("goods received") << receiving << "bsSkinEdit3" << "bsSkinEdit4" << "1.2.3";
-    QTest::newRow("stocktaking") << fromLot<Tstorageinv>() << "" << "bsSkinEdit1" << "-1-2";
+    const QString bad = QStringLiteral("“1.2.3”不是有效的数字。");
+    const QString price30 = QStringLiteral("123456789012345678901234567890");
+    const QString tooLong = QStringLiteral("“%1”超过15位有效数字，无法准确保存。").arg(price30);
+    QTest::newRow("quotation") << fromLot<Tstoragequote>() << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1.2.3" << bad;
+    QTest::newRow("contract") << fromLot<Tstoragecon>() << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1.2.3" << bad;
+    QTest::newRow("sales bill") << fromLot<Tstoragesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1.2.3" << bad;
+    QTest::newRow("purchase order") << fromLot<Tstorageorder>() << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1.2.3"
+                                    << bad;
+    QTest::newRow("loan") << loan << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1.2.3" << bad;
+    QTest::newRow("transfer out") << fromLot<Tstoragemovesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1.2.3"
+                                  << bad;
+    QTest::newRow("goods received") << receiving << "bsSkinEdit3" << "bsSkinEdit4" << "2" << "1.2.3" << bad;
+    QTest::newRow("stocktaking") << fromLot<Tstorageinv>() << "" << "bsSkinEdit1" << "" << "-1-2"
+                                 << QStringLiteral("“-1-2”不是有效的数字。");
+    // A number its column cannot hold exactly is refused as it stands.
+    QTest::newRow("sales bill, 30-digit price") << fromLot<Tstoragesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "2"
+                                                << price30 << tooLong;
+    QTest::newRow("goods received, 30-digit price") << receiving << "bsSkinEdit3" << "bsSkinEdit4" << "2" << price30
+                                                    << tooLong;
+    QTest::newRow("quotation, 16 digits") << fromLot<Tstoragequote>() << "bsSkinEdit1" << "bsSkinEdit2" << "2"
+                                          << "1234567890.123456"
+                                          << QStringLiteral("“1234567890.123456”超过15位有效数字，无法准确保存。");
+    QTest::newRow("loan, quantity past the largest integer")
+        << loan << "bsSkinEdit1" << "bsSkinEdit2" << "3000000000" << "1.5"
+        << QStringLiteral("“3000000000”超过了整数的上限2147483647。");
+    QTest::newRow("transfer out, a 16-digit whole price")
+        << fromLot<Tstoragemovesell>() << "bsSkinEdit1" << "bsSkinEdit2" << "2" << "1000000000000000"
+        << QStringLiteral("“1000000000000000”超过15位有效数字，无法准确保存。");
+    QTest::newRow("stocktaking, 16 digits") << fromLot<Tstorageinv>() << "" << "bsSkinEdit1" << "" << "-1000000000000000"
+                                            << QStringLiteral("“-1000000000000000”超过15位有效数字，无法准确保存。");
 }
 
 void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused()
@@ -106,7 +131,9 @@ void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused()
     QFETCH(DialogMaker, make);
     QFETCH(QString, quantityField);
     QFETCH(QString, numberField);
+    QFETCH(QString, quantity);
     QFETCH(QString, typed);
+    QFETCH(QString, cause);
 
     testdb::Scratch scratch(QStringLiteral("sqlite"));
     QVERIFY2(scratch.ready(), qPrintable(scratch.problem()));
@@ -118,7 +145,7 @@ void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused()
     QVERIFY(number);
     if (!quantityField.isEmpty()) {
         QVERIFY(field(quantityField));
-        QTest::keyClicks(field(quantityField), QStringLiteral("2"));
+        QTest::keyClicks(field(quantityField), quantity);
     }
     if (QLineEdit *model = field(QStringLiteral("bsSkinEdit1")); model && quantityField == QLatin1String("bsSkinEdit3"))
         model->setText(QStringLiteral("6205-ZZ"));
@@ -127,8 +154,7 @@ void TestLineDialogs::aTypedTextThatIsNoNumberIsRefused()
 
     msgbox::ScriptedResponder boxes;
     testui::press(dialog.get(), "bsSkinButton1");
-    QCOMPARE(boxes.texts(),
-             QStringList{QStringLiteral("输入的数据有误! \n原因：“%1”不是有效的数字。").arg(typed)});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：") + cause});
     QVERIFY(target.written.isEmpty());
     QVERIFY(dialog->isVisible());
     QCOMPARE(number->text(), typed);

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSet>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void failingConnectionIsShownAndStartGoesOn_data();
     void failingConnectionIsShownAndStartGoesOn();
     void hangingServerIsTriedOnceAtStart();
+    void refusingServerIsNamedAndLoginTriesAgain_data();
+    void refusingServerIsNamedAndLoginTriesAgain();
     void unusableDatabaseFileNamesItsCause_data();
     void unusableDatabaseFileNamesItsCause();
     void foreignDatabaseIsRefusedAsItWas_data();
@@ -170,6 +175,89 @@ void TestStartup::hangingServerIsTriedOnceAtStart()
              qPrintable(boxes.shown()[0].text));
     QVERIFY(start.loginWindow()->isVisible());
     QCOMPARE(start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"))->count(), 0);
+}
+
+void TestStartup::refusingServerIsNamedAndLoginTriesAgain_data()
+{
+    const QString passwordSource =
+        QStringLiteral("\n口令取自 libpq 的口令文件 ~/.pgpass，或环境变量 PELODRIN_DB_PASSWORD。");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("server full") << QStringLiteral("full") << QStringLiteral("原因：数据库服务器的连接数已满。");
+    QTest::newRow("no password") << QStringLiteral("no password")
+                                 << QStringLiteral("原因：数据库服务器要求口令，但没有提供口令。") + passwordSource;
+    QTest::newRow("wrong password") << QStringLiteral("wrong password")
+                                    << QStringLiteral("原因：数据库服务器拒绝了所给的口令。") + passwordSource;
+}
+
+// A server that turns the program away is named with its reason, and the
+// login's 登陆 connects again and lists the users once the reason is gone
+// (connections free, the password given), without a restart.
+void TestStartup::refusingServerIsNamedAndLoginTriesAgain()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, cause);
+    TESTDB_OPEN_POSTGRES(scratch);
+    Database &db = scratch.db();
+    ensureSchema(db, pelodrinSchema());
+    sql::exec(db, QStringLiteral("INSERT INTO 权限信息表 (编号, 姓名, 员工类别, 密码, 权限) VALUES (?, ?, ?, ?, ?)"),
+              {QStringLiteral("QV001"), QStringLiteral("张三"), QStringLiteral("销售"), QStringLiteral("x"), QString()});
+
+    // A clerk's role with the rights of the tables' owner; the test server
+    // asks members of pelodrin_password_users for their password.
+    const QString role = QStringLiteral("clerk_%1").arg(QCoreApplication::applicationPid());
+    const QString password = QStringLiteral("Lager-7");
+    sql::exec(db, refusal == QLatin1String("full")
+                      ? QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 0 IN ROLE pelodrin").arg(role)
+                      : QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE pelodrin_password_users, pelodrin")
+                            .arg(role, password));
+    const auto dropRole = qScopeGuard([&] { sql::exec(db, QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)); });
+
+    // No password from the tester's own files or environment.
+    QTemporaryDir dir;
+    const QString passFile = dir.filePath(QStringLiteral("pgpass"));
+    const QList<QByteArray> variables{"PGPASSFILE", "PGPASSWORD", "PELODRIN_DB_PASSWORD"};
+    QList<std::optional<QByteArray>> before;
+    for (const QByteArray &name : variables)
+        before << (qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt);
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < variables.size(); ++i)
+            before[i] ? qputenv(variables[i].constData(), *before[i]) : qunsetenv(variables[i].constData());
+    });
+    qputenv("PGPASSFILE", passFile.toUtf8());
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PELODRIN_DB_PASSWORD");
+    if (refusal == QLatin1String("wrong password"))
+        qputenv("PELODRIN_DB_PASSWORD", "Lager-8");
+
+    scratch.writeAliasesFile(dir.filePath(QStringLiteral("aliases.ini")));
+    testfiles::write(dir.filePath(QStringLiteral("config.ini")), "[ini]\nUSER NAME=" + role.toUtf8() + "\n");
+    msgbox::ScriptedResponder boxes;
+    ProgramStart start({dir.filePath(QStringLiteral("config.ini")), dir.filePath(QStringLiteral("aliases.ini"))});
+    start.run();
+    const QString shown = msgbox::databaseFailureText() + QLatin1Char('\n') + cause;
+    auto *users = start.loginWindow()->findChild<QListWidget *>(QStringLiteral("ListView1"));
+    auto *loginButton = start.loginWindow()->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    QCOMPARE(boxes.texts(), QStringList{shown});
+    QCOMPARE(users->count(), 0);
+
+    // 登陆 while the reason lasts: the same cause, never "no user to log in".
+    loginButton->click();
+    QCOMPARE(boxes.texts(), (QStringList{shown, shown}));
+    QCOMPARE(users->count(), 0);
+
+    if (refusal == QLatin1String("full"))
+        sql::exec(db, QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT -1").arg(role));
+    else if (refusal == QLatin1String("no password"))
+        testfiles::write(passFile, "*:*:*:" + role.toUtf8() + ":" + password.toUtf8() + "\n");
+    else
+        sql::exec(db, QStringLiteral("ALTER ROLE %1 PASSWORD 'Lager-8'").arg(role));
+    QFile(passFile).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    loginButton->click();
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(users->count(), 1);
+    QCOMPARE(users->item(0)->text(), QStringLiteral("张三"));
+    QVERIFY(start.loginWindow()->isVisible());
 }
 
 void TestStartup::unusableDatabaseFileNamesItsCause_data()

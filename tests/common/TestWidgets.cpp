@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -55,6 +56,19 @@ void doubleClick(QWidget *widget, QPoint at)
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+AnsweredBoxes::AnsweredBoxes(int answerKey)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, answerKey] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box || m_answered.contains(box))
+            return;
+        m_answered << box;
+        m_texts << box->text();
+        QTest::keyClick(box, Qt::Key(answerKey));
+    });
+    m_timer.start(0);
 }
 
 void doubleClickRow(QTableView *grid, int row)

@@ -5,9 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+class QMessageBox;
 class QTableView;
 class QTableWidget;
 class QWidget;
@@ -66,6 +69,22 @@ QString cells(const Window &window, int row, const QList<int> &columns)
         out << window.cell(column, row);
     return out.join(QLatin1Char('|'));
 }
+
+// Real message boxes, each answered by a key once it is the active window:
+// the box takes the window's focus as a user's box does, so whatever that
+// does to an open cell editor happens here too. Use no scripted responder
+// beside it.
+class AnsweredBoxes
+{
+public:
+    explicit AnsweredBoxes(int answerKey);
+    QStringList texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QMessageBox>> m_answered;
+    QStringList m_texts;
+};
 
 // Modal steps: double-click row n of the dialog's grid; leave with "退出";
 // lay out a print preview and note its title and page count (either may be

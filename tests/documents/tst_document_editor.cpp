@@ -1,7 +1,10 @@
 #include "Database.h"
 #include "DocumentEditor.h"
 #include "MessageService.h"
+#include "Sql.h"
 #include "StringGrid.h"
+
+#include <QDate>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,10 +53,6 @@ public:
     std::function<DocumentOutcome()> post;
 
 protected:
-    void addHeaderFields(QGridLayout *) override {}
-    QList<QWidget *> editableFields() const override { return {}; }
-    QList<QLineEdit *> clearedFields() const override { return {}; }
-    bool headerComplete() const override { return true; }
     GridLines::RowTest completeLine() const override { return StringGrid1->lines().keyTest(); }
     DocumentOutcome readDocument(int) override { return {true, {}}; }
     DocumentOutcome storeDocument(QString *number) override
@@ -85,6 +84,76 @@ private:
     }
 };
 
+// A document's header as the test's kind maps it.
+struct TestHeader {
+    QString number;
+    QString client;
+    QString day;
+    QString address;
+};
+
+struct TestContent {
+    TestHeader header;
+};
+
+// The test's kind with a header: a customer (picked, needed, emptied with
+// the document), a date open once shown, a hidden address emptied only when
+// the draft is deleted, and an invoice type a new document starts with.
+DocumentKind headerKind(bool trimmedLikeStock)
+{
+    using namespace headerfield;
+    using H = TestHeader;
+    DocumentKind k = testKind();
+    k.numberMember = HeaderMember::of<H>(&H::number);
+    k.fields = {
+        picked("bsSkinEdit2", QStringLiteral("客户"))
+            .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
+            .pickedBy([](Database &, QWidget *) -> std::optional<HeaderPick> {
+                HeaderPick pick;
+                pick.fills = {{QStringLiteral("bsSkinEdit2"), QStringLiteral("甲")},
+                              {QStringLiteral("bsSkinEdit4"), QStringLiteral("北京")}};
+                return pick;
+            }),
+        date("bsSkinMaskEdit1", QStringLiteral("日期")).at(0, 4).openOnceShown().into<H>(&H::day),
+        hidden("bsSkinEdit4").clearedWith({DocumentCleared::Removed}).into<H>(&H::address),
+        text("bsSkinEdit5", QStringLiteral("发票")).at(1, 0).newDocumentShows(QStringLiteral("税票")),
+    };
+    k.headerReadTrimmed = trimmedLikeStock;
+    k.draftShownTrimmed = !trimmedLikeStock;
+    k.parts.pickDraft = [](Database &, QWidget *) -> std::optional<PickedDraft> {
+        return PickedDraft(TestContent{{QStringLiteral(" te_1 "), QStringLiteral(" 乙 "), QStringLiteral("2026-01-02"),
+                                        QStringLiteral(" 上海 ")}});
+    };
+    k.parts.remove = [](Database &, const QString &) { return DocumentOutcome::success(QStringLiteral("删除成功")); };
+    return k;
+}
+
+class HeaderEditor : public DocumentEditor
+{
+public:
+    HeaderEditor(const DocumentKind &kind, Database &db)
+        : DocumentEditor(kind, db, nullptr)
+    {
+        StringGrid::Setup setup;
+        setup.titles = QStringList{QStringLiteral("序号"), QStringLiteral("型号")};
+        buildFrame(setup);
+        start();
+    }
+
+    QLineEdit *field(const char *name) const { return findChild<QLineEdit *>(QLatin1String(name)); }
+    TestHeader header() const
+    {
+        TestHeader h;
+        readHeader(h);
+        return h;
+    }
+
+protected:
+    GridLines::RowTest completeLine() const override { return StringGrid1->lines().keyTest(); }
+    DocumentOutcome readDocument(int) override { return {true, {}}; }
+    DocumentOutcome storeDocument(QString *) override { return {true, {}}; }
+};
+
 } // namespace
 
 // The steps the one document editor takes for every document: deleting a
@@ -97,6 +166,9 @@ private Q_SLOTS:
     void removeDraftRefusesAsksAndReports();
     void postingTakesOnlyWhatWasSaved_data();
     void postingTakesOnlyWhatWasSaved();
+    void headerFieldsFollowTheStates();
+    void headerFieldsPassBetweenFieldsAndHeader_data();
+    void headerFieldsPassBetweenFieldsAndHeader();
 
 private:
     Database m_db{QStringLiteral("editor")};
@@ -178,6 +250,72 @@ void TestDocumentEditor::postingTakesOnlyWhatWasSaved()
     QCOMPARE(busyWhilePosting, posted);
     QVERIFY(w.busyPanel()->isHidden());
     QCOMPARE(boxes.texts(), posted ? QStringList{QStringLiteral("执行操作成功! ")} : QStringList{});
+}
+
+// The kind's header fields: open as their states say, emptied as their
+// row says, filled by their picker, and printing refused without the
+// fields it needs.
+void TestDocumentEditor::headerFieldsFollowTheStates()
+{
+    const DocumentKind kind = headerKind(false);
+    HeaderEditor w(kind, m_db);
+    QLineEdit *client = w.field("bsSkinEdit2");
+    QLineEdit *day = w.field("bsSkinMaskEdit1");
+    QVERIFY(client->isReadOnly());
+    QCOMPARE(day->text(), sql::dateText(QDate::currentDate()));
+    QVERIFY(!client->isEnabled());
+    QVERIFY(!day->isEnabled());
+    QVERIFY(w.field("bsSkinEdit4")->isHidden());
+
+    msgbox::ScriptedResponder boxes;
+    boxes.answer(true);
+    w.newDocument();
+    QVERIFY(client->isEnabled());
+    QVERIFY(day->isEnabled());
+    QCOMPARE(w.field("bsSkinEdit5")->text(), QStringLiteral("税票"));
+    w.grid()->setCell(1, 1, QStringLiteral("6204"));
+    w.printDocument(0); // no customer yet
+    QCOMPARE(boxes.texts().size(), 1);
+
+    QTest::mouseClick(client, Qt::LeftButton);
+    QTest::mouseDClick(client, Qt::LeftButton);
+    QCOMPARE(client->text(), QStringLiteral("甲"));
+    QCOMPARE(w.field("bsSkinEdit4")->text(), QStringLiteral("北京"));
+
+    w.abandonDocument(); // asked and answered yes
+    QVERIFY(client->text().isEmpty());
+    QCOMPARE(w.field("bsSkinEdit4")->text(), QStringLiteral("北京")); // emptied only by 删除
+    QVERIFY(!client->isEnabled());
+    QVERIFY(!day->isEnabled());
+}
+
+void TestDocumentEditor::headerFieldsPassBetweenFieldsAndHeader_data()
+{
+    QTest::addColumn<bool>("trimmedLikeStock");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("read");
+    QTest::newRow("shown trimmed, read as typed")
+        << false << QStringList{"te_1", "乙", "2026-01-02", "上海"} << QStringList{"te_1", "乙 ", "2026-01-02", "上海"};
+    QTest::newRow("shown as saved, read trimmed")
+        << true << QStringList{" te_1 ", " 乙 ", "2026-01-02", " 上海 "} << QStringList{"te_1", "乙", "2026-01-02", "上海"};
+}
+
+// A loaded draft shows its header in the fields, and the fields go back
+// into the header, each way trimmed as the kind says.
+void TestDocumentEditor::headerFieldsPassBetweenFieldsAndHeader()
+{
+    QFETCH(bool, trimmedLikeStock);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, read);
+    const DocumentKind kind = headerKind(trimmedLikeStock);
+    HeaderEditor w(kind, m_db);
+    w.loadDraft();
+    QCOMPARE((QStringList{w.field("bsSkinEdit1")->text(), w.field("bsSkinEdit2")->text(),
+                          w.field("bsSkinMaskEdit1")->text(), w.field("bsSkinEdit4")->text()}),
+             shown);
+    w.field("bsSkinEdit2")->setText(w.field("bsSkinEdit2")->text() + QLatin1Char(' '));
+    const TestHeader h = w.header();
+    QCOMPARE((QStringList{h.number, h.client, h.day, h.address}), read);
 }
 
 QTEST_MAIN(TestDocumentEditor)

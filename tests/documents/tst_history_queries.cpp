@@ -6,11 +6,15 @@
 #include "PurchasingSchema.h"
 #include "SalesHistoryMembers.h"
 #include "SalesSchema.h"
+#include "SellDetail_Unit.h"
 #include "Sql.h"
 #include "RowInsert.h"
+#include "SaleLots.h"
 #include "StockHistoryMembers.h"
 #include "StockMovesSchema.h"
 #include "StockMovesWindows.h"
+#include "StockOnHandWindow.h"
+#include "StockSchema.h"
 #include "TestDatabase.h"
 #include "WindowRegistry.h"
 #include "XlsText.h"
@@ -27,6 +31,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -288,7 +294,7 @@ private slots:
         lot(u"SE_1"_s, u"6204"_s, u"ST_3"_s, 5);
         lot(u"SE_1"_s, u"6205"_s, u"ST_3"_s, 1);
         lot(u"SE_2"_s, u"6204"_s, u"ST_3"_s, 4);
-        QSqlQuery lots = HistoryQuery::saleLots(db, u"6204"_s, u"NSK"_s, u"SE_1"_s);
+        QSqlQuery lots = SaleLots::read(db, u"6204"_s, u"NSK"_s, u"SE_1"_s);
         QStringList seen;
         while (lots.next())
             seen << lots.value(u"stockid"_s).toString() + u":"_s + lots.value(u"quantity"_s).toString() + u":"_s
@@ -438,6 +444,47 @@ private slots:
         window.exportList();
         QVERIFY(boxes.shown().isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"盘点.xls"_s});
+    }
+
+    // A desk of local-stock and history windows sums on one connection beside
+    // the main one, each window getting its own totals.
+    void deskHoldsTwoConnections()
+    {
+        TESTDB_OPEN_POSTGRES(scratch);
+        Database &db = scratch.db();
+        ensureSchema(db, testdb::catalogueOf({registerStockTables, registerPurchasingTables, registerSalesTables,
+                                              registerStockMoveTables}));
+        const QString today = sql::dateText(QDate::currentDate());
+        sql::insertRow(db, u"storagedetail"_s,
+                       {{u"stockid"_s, u"ST_1"_s}, {u"stid"_s, 1}, {u"model"_s, u"6204"_s}, {u"company"_s, u"NSK"_s},
+                        {u"depot"_s, u"一号库"_s}, {u"quantity"_s, 3}, {u"loanquantity"_s, 0},
+                        {u"pricecost"_s, 10.0}, {u"stocktime"_s, today}});
+        const QStringList histories{u"Tindex_sell"_s, u"Tindex_stock"_s, u"Tindex_movesell"_s};
+        for (const QString &name : histories)
+            addLine(db, *historymembers::byName(name), {u"1"_s, today, 4, 40});
+
+        msgbox::ScriptedResponder boxes;
+        std::vector<std::unique_ptr<StockOnHandWindow>> stock;
+        for (int i = 0; i < 3; ++i) {
+            stock.push_back(std::make_unique<StockOnHandWindow>(StockOnHandWindow::Kind::Local, db));
+            stock.back()->search();
+        }
+        std::vector<std::unique_ptr<HistoryQueryWindow>> history;
+        for (const QString &name : histories) {
+            history.push_back(std::make_unique<HistoryQueryWindow>(*historymembers::byName(name), db));
+            history.back()->search();
+        }
+        for (const auto &w : stock)
+            QTRY_VERIFY(!w->totalsPending());
+        for (const auto &w : history)
+            QTRY_VERIFY(!w->totalsPending());
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+        for (const auto &w : stock)
+            QCOMPARE(w->value(u"库存总数："_s), u"3"_s);
+        for (const auto &w : history)
+            QCOMPARE(w->quantityTotal(), u"4"_s);
+        QCOMPARE(sql::scalar(db, u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"_s).toInt(),
+                 2);
     }
 
     void stockHistoriesOpenFromTheirEntries()

@@ -16,7 +16,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -271,25 +271,25 @@ void TestRankings::windowShowsOnlyTheLatestRanking()
     fillLedger(db);
     msgbox::ScriptedResponder boxes;
     RankingWindow w(db, setupOf(QStringLiteral("Tmodelsum")));
-    QCOMPARE(w.grid()->rowCount(), 500);
+    QCOMPARE(w.grid()->model()->rowCount(), 500);
     type(&w, "bsSkinMaskEdit1", QStringLiteral("2024-01-01"));
     type(&w, "bsSkinMaskEdit2", QStringLiteral("2024-01-31"));
     press(&w, "bsSkinButton1");
-    QCOMPARE(w.grid()->rowCount(), 4);
+    QCOMPARE(w.grid()->model()->rowCount(), 4);
     QCOMPARE(w.cell(0, 0), QStringLiteral("     规格型号"));
     QCOMPARE(w.cell(5, 3), QStringLiteral("3"));
 
     // A shorter ranking leaves nothing of the longer one behind.
     type(&w, "bsSkinEdit1", QStringLiteral("1"));
     press(&w, "bsSkinButton1");
-    QCOMPARE(w.grid()->rowCount(), 2);
+    QCOMPARE(w.grid()->model()->rowCount(), 2);
     QCOMPARE(text(&w, "bsSkinEdit2"), QStringLiteral("1100"));
 
     // A top-N that is no number changes nothing.
     type(&w, "bsSkinEdit1", QStringLiteral("1a"));
     press(&w, "bsSkinButton1");
     QVERIFY(boxes.sawText(QStringLiteral("输入的数据有误! \n原因：“1a”不是有效的整数。")));
-    QCOMPARE(w.grid()->rowCount(), 2);
+    QCOMPARE(w.grid()->model()->rowCount(), 2);
 
     type(&w, "bsSkinEdit1", QStringLiteral("0"));
     press(&w, "bsSkinButton1");

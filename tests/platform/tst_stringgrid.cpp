@@ -16,6 +16,7 @@ namespace {
 
 using Command = StringGrid::Command;
 using KeyFilter = StringGrid::KeyFilter;
+using testui::AnsweredBoxes;
 using testui::keyPress;
 using testui::typeKeys;
 
@@ -83,6 +84,9 @@ private Q_SLOTS:
     void everyWayIntoACellPassesTheFilter();
     void typingThatCanBeNoNumberIsRefused_data();
     void typingThatCanBeNoNumberIsRefused();
+    void aCellFilledPastTheLimitCanBeShortened();
+    void aRefusalLeavesTheEditorAlive_data();
+    void aRefusalLeavesTheEditorAlive();
     void enterMovesRightAndWrapsWithNewRow_data();
     void enterMovesRightAndWrapsWithNewRow();
     void downArrowAppendsRow();
@@ -216,6 +220,17 @@ void TestStringGrid::typingThatCanBeNoNumberIsRefused_data()
     QTest::newRow("a minus behind the digits") << 5 << "-12-" << "-12" << bad.arg("-12-");
     QTest::newRow("a second point in a signed cell") << 5 << "-.5." << "-.5" << bad.arg("-.5.");
     QTest::newRow("a signed cell begun") << 5 << "-" << "-" << "";
+    const QString digits = QStringLiteral("输入的数据有误! \n原因：“%1”超过15位有效数字，无法准确保存。");
+    QTest::newRow("a 16th significant digit in a price")
+        << 4 << "1234567890123456" << "123456789012345" << digits.arg("1234567890123456");
+    QTest::newRow("a 16th digit behind the point") << 4 << "0.1234567890123456" << "0.123456789012345"
+                                                   << digits.arg("0.1234567890123456");
+    QTest::newRow("zeros in front and behind count not") << 4 << "000.100000000000000000" << "000.100000000000000000"
+                                                         << "";
+    QTest::newRow("a quantity past the largest integer")
+        << 3 << "3000000000" << "300000000"
+        << QStringLiteral("输入的数据有误! \n原因：“3000000000”超过了整数的上限2147483647。");
+    QTest::newRow("the largest integer") << 3 << "2147483647" << "2147483647" << "";
 }
 
 // The row's arithmetic follows each key, so a key that leaves no number
@@ -237,13 +252,103 @@ void TestStringGrid::typingThatCanBeNoNumberIsRefused()
             [&](int c, int r) { seen << grid->cell(c, r); });
     grid->setFocus();
     grid->setCurrentCell(col, 1);
-    // The box takes the keys that follow while it is up.
-    typeKeys(*grid, box.isEmpty() ? typed : typed.chopped(typed.size() - cell.size() - 1));
+    // The box takes the keys that follow.
+    typeKeys(*grid, typed);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(grid->cell(col, 1), cell);
     QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});
     QVERIFY2(!seen.contains(cell + typed.at(cell.size())), qPrintable(seen.join(QLatin1Char(' '))));
     if (auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget()))
         QCOMPARE(editor->text(), cell);
+}
+
+// An amount the program worked out may hold more digits than can be typed;
+// the user can still take digits off it, never add any.
+void TestStringGrid::aCellFilledPastTheLimitCanBeShortened()
+{
+    auto grid = makeGrid();
+    msgbox::ScriptedResponder boxes;
+    QVERIFY(grid->setCell(4, 1, QStringLiteral("123456789.1234567")));
+    grid->setFocus();
+    grid->setCurrentCell(4, 1);
+    keyPress(*grid, Qt::Key_F2);
+    keyPress(*grid, Qt::Key_End);
+    keyPress(*grid, Qt::Key_Backspace);
+    QCOMPARE(grid->cell(4, 1), QStringLiteral("123456789.123456"));
+    typeKeys(*grid, QStringLiteral("7"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(grid->cell(4, 1), QStringLiteral("123456789.123456"));
+    QCOMPARE(boxes.texts().size(), 1);
+}
+
+void TestStringGrid::aRefusalLeavesTheEditorAlive_data()
+{
+    QTest::addColumn<QString>("typed");  // into the price cell of a line; "^V" pastes 1.2.3
+    QTest::addColumn<QString>("leave");  // how the editor is left afterwards
+    QTest::addColumn<int>("answer");     // the key that answers the box
+    QTest::addColumn<QString>("cell");   // the number the cell keeps
+    QTest::addColumn<QString>("refused");
+
+    const int enter = Qt::Key_Return;
+    QTest::newRow("1.2.3, Enter") << "1.2.3" << "Enter" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, Tab") << "1.2.3" << "Tab" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, Escape") << "1.2.3" << "Escape" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, Down") << "1.2.3" << "Down" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, F8") << "1.2.3" << "F8" << enter << "1.2" << "1.2.";
+    QTest::newRow("1.2.3, a click on another cell") << "1.2.3" << "click" << enter << "1.2" << "1.2.";
+    QTest::newRow("..") << ".." << "Enter" << enter << "." << "..";
+    QTest::newRow("1.2.3 pasted into 1, Enter") << "1^V" << "Enter" << enter << "1" << "11.2.3";
+    QTest::newRow("1. then ., box answered with Escape") << "1.." << "none" << int(Qt::Key_Escape) << "1." << "1..";
+}
+
+// A refusal box takes the window's focus, which closes the cell editor; a
+// box opened while the editor is still handling its key would have the
+// editor deleted under it. Whatever leaves the editor, the box shows once,
+// the cell keeps its number and the grid goes on.
+void TestStringGrid::aRefusalLeavesTheEditorAlive()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(int, answer);
+    QFETCH(QString, cell);
+    QFETCH(QString, refused);
+
+    auto grid = makeGrid();
+    fill(*grid, {"A|a|2"});
+    QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+    QStringList seen;
+    connect(grid.get(), &StringGrid::cellEdited, grid.get(), [&](int c, int r) { seen << grid->cell(c, r); });
+    AnsweredBoxes boxes(answer);
+
+    grid->setFocus();
+    grid->setCurrentCell(4, 1);
+    if (typed.endsWith(QLatin1String("^V"))) {
+        typeKeys(*grid, typed.chopped(2));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+        QTest::keyClick(grid->focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeKeys(*grid, typed);
+    }
+    const QMap<QString, int> keys{{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Escape", Qt::Key_Escape},
+                                  {"Down", Qt::Key_Down},    {"F8", Qt::Key_F8}};
+    if (keys.contains(leave))
+        keyPress(*grid, keys.value(leave));
+    else if (leave == QLatin1String("click"))
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 3, 1));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“%1”不是有效的数字。").arg(refused)});
+    QCOMPARE(grid->cell(4, 1), cell);
+    QVERIFY2(!seen.contains(refused), qPrintable(seen.join(QLatin1Char(' '))));
+    // The grid goes on: the next keys land as ever.
+    grid->setFocus();
+    grid->setCurrentCell(3, 1);
+    typeKeys(*grid, QStringLiteral("5"));
+    keyPress(*grid, Qt::Key_Return);
+    QCOMPARE(grid->cell(3, 1), QStringLiteral("5"));
+    QCOMPARE(grid->currentColumn(), 4);
+    QCOMPARE(boxes.texts().size(), 1);
 }
 
 void TestStringGrid::enterMovesRightAndWrapsWithNewRow_data()

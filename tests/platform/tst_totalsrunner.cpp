@@ -1,8 +1,11 @@
 #include "MessageService.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TotalsConnection.h"
 #include "TotalsRunner.h"
 
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -25,6 +28,11 @@ private Q_SLOTS:
     void newerRequestInterruptsTheRunningStatement();
     void failureOfTheNewestRequestIsShown_data() { testdb::addEngineRows(); }
     void failureOfTheNewestRequestIsShown();
+    void windowsShareOneConnection_data() { testdb::addEngineRows(); }
+    void windowsShareOneConnection();
+    void windowsTakeTurnsAndReplaceOnlyTheirOwnRequests_data() { testdb::addEngineRows(); }
+    void windowsTakeTurnsAndReplaceOnlyTheirOwnRequests();
+    void idleConnectionCloses();
 };
 
 namespace {
@@ -53,6 +61,21 @@ QString endlessStatement(Database &db)
         return u"SELECT pg_sleep(300)"_s;
     return u"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000000000) "
            "SELECT SUM(n) FROM c"_s;
+}
+
+// A statement that runs for a moment.
+QString slowStatement(Database &db)
+{
+    if (db.dialect().name() == "POSTGRES"_L1)
+        return u"SELECT 'slow' FROM pg_sleep(0.5)"_s;
+    return u"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000000) "
+           "SELECT 'slow' FROM c WHERE n = 2000000"_s;
+}
+
+// The server's sessions on the test's database, the asking one included.
+int backends(Database &db)
+{
+    return sql::scalar(db, u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"_s).toInt();
 }
 
 } // namespace
@@ -169,6 +192,108 @@ void TestTotalsRunner::failureOfTheNewestRequestIsShown()
     QTRY_VERIFY(!runner.pending());
     QVERIFY(!shown);
     QCOMPARE(boxes.shown().size(), 1);
+}
+
+// Windows of one program sum on one connection: the program holds its main
+// connection and one more, whatever is open.
+void TestTotalsRunner::windowsShareOneConnection()
+{
+    TESTDB_OPEN(scratch);
+    msgbox::ScriptedResponder boxes;
+    std::vector<std::unique_ptr<QWidget>> owners;
+    std::vector<std::unique_ptr<TotalsRunner>> runners;
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        owners.push_back(std::make_unique<QWidget>());
+        runners.push_back(std::make_unique<TotalsRunner>(scratch.db(), owners.back().get()));
+        runners.back()->start<QString>(
+            [](Database &own) { return own.connectionName() + u' ' + sessionId(own); },
+            [&seen](const QString &s) { seen << s; });
+    }
+    for (const auto &runner : runners)
+        QTRY_VERIFY(!runner->pending());
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.count(seen.first()), 4);
+    QVERIFY(!seen.first().startsWith(scratch.db().connectionName() + u' '));
+    if (scratch.engine() == "postgres"_L1)
+        QCOMPARE(backends(scratch.db()), 2);
+}
+
+// One window's newer request replaces its own request still waiting, never
+// another window's, and interrupts no other window's statement; a closed
+// window's waiting request never runs.
+void TestTotalsRunner::windowsTakeTurnsAndReplaceOnlyTheirOwnRequests()
+{
+    TESTDB_OPEN(scratch);
+    msgbox::ScriptedResponder boxes;
+    QWidget ownerA;
+    QWidget ownerB;
+    TotalsRunner a(scratch.db(), &ownerA);
+    TotalsRunner b(scratch.db(), &ownerB);
+    QStringList shown;
+    QStringList ran;
+    QMutex ranMutex;
+    const auto note = [&ran, &ranMutex](const QString &s) {
+        QMutexLocker lock(&ranMutex);
+        ran << s;
+    };
+    std::atomic<bool> started{false};
+    QSemaphore othersPosted;
+    const QString slow = slowStatement(scratch.db());
+    a.start<QString>(
+        [&started, &othersPosted, note, slow](Database &own) {
+            started = true;
+            // Into the statement while the others ask.
+            const QString value = sql::scalar(own, slow).toString();
+            othersPosted.tryAcquire(1, 30000);
+            note(u"a"_s);
+            return value;
+        },
+        [&shown](const QString &s) { shown << u"a:"_s + s; });
+    QTRY_VERIFY(started);
+    QTest::qWait(100);
+    const auto request = [&shown, note](TotalsRunner &runner, const QString &name) {
+        runner.start<QString>([note, name](Database &own) {
+            note(name);
+            return sql::scalar(own, u"SELECT 'x'"_s).toString();
+        },
+                              [&shown, name](const QString &s) { shown << name + u':' + s; });
+    };
+    request(b, u"b1"_s);
+    request(b, u"b2"_s);
+    {
+        QWidget ownerC;
+        TotalsRunner c(scratch.db(), &ownerC);
+        request(c, u"c"_s);
+    }
+    othersPosted.release();
+    QTRY_VERIFY(!a.pending() && !b.pending());
+    QTest::qWait(50); // a late result would come now
+    QCOMPARE(shown, (QStringList{u"a:slow"_s, u"b2:x"_s}));
+    QCOMPARE(ran, (QStringList{u"a"_s, u"b2"_s}));
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+}
+
+// The connection closes when no request came for the idle limit and opens
+// again with the next one.
+void TestTotalsRunner::idleConnectionCloses()
+{
+    TESTDB_OPEN_POSTGRES(scratch);
+    const auto restore =
+        qScopeGuard([before = TotalsConnection::idleLimit()] { TotalsConnection::setIdleLimit(before); });
+    TotalsConnection::setIdleLimit(std::chrono::milliseconds(300));
+    QWidget owner;
+    TotalsRunner runner(scratch.db(), &owner);
+    QStringList sessions;
+    for (int round = 0; round < 2; ++round) {
+        runner.start<QString>([](Database &own) { return sessionId(own); },
+                              [&sessions](const QString &s) { sessions << s; });
+        QTRY_VERIFY(!runner.pending());
+        QCOMPARE(sessions.size(), round + 1);
+        QTRY_COMPARE(backends(scratch.db()), 1);
+    }
+    QVERIFY(sessions.at(0) != sessions.at(1));
 }
 
 QTEST_MAIN(TestTotalsRunner)

@@ -7,20 +7,24 @@
 #include "SchemaCatalogue.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "TotalsRunner.h"
 #include "TransactionRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -78,6 +82,51 @@ int ledgerRows(Database &db)
 bool isPostgres(Database &db)
 {
     return db.dialect().name() == QLatin1String("POSTGRES");
+}
+
+// Puts a copy of a SQLite file in its place when the engine calls back in
+// the middle of a posting, as a restore run meanwhile would. The copy is
+// made beforehand: a file opened and closed again inside the posting would
+// drop the engine's locks on it.
+class FileSwap
+{
+public:
+    explicit FileSwap(const QString &path)
+        : m_path(QFile::encodeName(path))
+        , m_copy(m_path + ".restored")
+    {
+        m_ready = QFile::copy(path, QFile::decodeName(m_copy));
+    }
+    bool ready() const { return m_ready; }
+    bool done() const { return m_done; }
+
+    static int onCommit(void *self)
+    {
+        static_cast<FileSwap *>(self)->swap();
+        return 0; // the commit goes on
+    }
+    static void onRowChange(void *self, int, const char *, const char *, sqlite3_int64)
+    {
+        static_cast<FileSwap *>(self)->swap();
+    }
+
+private:
+    void swap()
+    {
+        if (!m_done)
+            m_done = std::rename(m_copy.constData(), m_path.constData()) == 0;
+    }
+
+    QByteArray m_path;
+    QByteArray m_copy;
+    bool m_ready = false;
+    bool m_done = false;
+};
+
+sqlite3 *sqliteHandle(Database &db)
+{
+    const QVariant handle = db.handle().driver()->handle();
+    return qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
 }
 
 } // namespace
@@ -370,6 +419,52 @@ private slots:
             QVERIFY(!QFile::exists(path));
     }
 
+    // The file replaced while a posting runs, after its first statement:
+    // found before the commit, which rolls back, so the file at the path
+    // still holds the draft and no filed line; or replaced while committing,
+    // found after the commit, which went into the old file. Either way the
+    // posting is told it was not saved.
+    void sqliteFileReplacedDuringAPosting_data()
+    {
+        QTest::addColumn<bool>("whileCommitting");
+        QTest::newRow("after the first statement") << false;
+        QTest::newRow("while committing") << true;
+    }
+    void sqliteFileReplacedDuringAPosting()
+    {
+        QFETCH(bool, whileCommitting);
+        TESTDB_OPEN_SQLITE_SCHEMA(scratch, noteTables());
+        const QString number = saveNote(db);
+        sql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString path = scratch.params().databaseName;
+        FileSwap swap(path);
+        QVERIFY(swap.ready());
+        sqlite3 *connection = sqliteHandle(db);
+        QVERIFY(connection);
+        if (whileCommitting)
+            sqlite3_commit_hook(connection, FileSwap::onCommit, &swap);
+        else
+            sqlite3_update_hook(connection, FileSwap::onRowChange, &swap);
+
+        const DocumentOutcome posted = filing(db).file(number);
+        sqlite3_commit_hook(connection, nullptr, nullptr);
+        sqlite3_update_hook(connection, nullptr, nullptr);
+        QVERIFY(swap.done());
+        QVERIFY(!posted.ok);
+        QCOMPARE(posted.text, kTexts.failure);
+        QCOMPARE(posted.cause, QStringLiteral("原因：数据库文件已被删除或替换，请重新启动程序。"));
+
+        if (whileCommitting)
+            return;
+        db.disconnect();
+        QCOMPARE(pythonreader::rows(QStringLiteral("import sqlite3, sys\n"
+                                                   "c = sqlite3.connect(sys.argv[1])\n"
+                                                   "for t in ('notetable', 'noteledger'):\n"
+                                                   "    print(c.execute('SELECT COUNT(*) FROM ' + t).fetchone()[0])\n"),
+                                    path, QStringLiteral("unreadable")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
+    }
+
     // A file named relative to the working folder is still the file opened
     // after the folder changed: nothing is refused.
     void relativeSqliteNameOutlivesAChangeOfFolder()
@@ -410,6 +505,91 @@ private slots:
         }
     }
 
+    // A server turning a connection away says why only in its text, in its
+    // own language: the words of each refusal, in English and as a server
+    // set to Chinese words them, and what the user is told.
+    void refusedConnectionsNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("driverText");
+        QTest::addColumn<int>("cause");
+        const QString server = QStringLiteral("connection to server at \"db\" (10.0.0.5), port 5432 failed: ");
+        const QString serverZh = QStringLiteral("连接到\"db\" (10.0.0.5)上的服务器，端口5432失败：");
+        const QString qt = QStringLiteral("\n QPSQL: Unable to connect");
+        const QList<std::tuple<const char *, QString, DbCause>> rows{
+            {"no password", server + QStringLiteral("fe_sendauth: no password supplied") + qt, DbCause::PasswordMissing},
+            {"password refused", server + QStringLiteral("FATAL:  password authentication failed for user \"dealer\"") + qt,
+             DbCause::PasswordRefused},
+            {"password refused, Chinese server",
+             serverZh + QStringLiteral("致命错误:  用户 \"dealer\" Password 认证失败") + qt, DbCause::PasswordRefused},
+            {"server full", server + QStringLiteral("FATAL:  sorry, too many clients already") + qt, DbCause::ServerFull},
+            {"server full, Chinese server", serverZh + QStringLiteral("致命错误:  对不起, 已经有太多的客户") + qt,
+             DbCause::ServerFull},
+            {"slots reserved",
+             server + QStringLiteral("FATAL:  remaining connection slots are reserved for non-replication superuser "
+                                     "connections") + qt,
+             DbCause::ServerFull},
+            {"role limit", server + QStringLiteral("FATAL:  too many connections for role \"dealer\"") + qt,
+             DbCause::ServerFull},
+            {"database limit, Chinese server",
+             serverZh + QStringLiteral("致命错误:  到数据库 \"pelodrin\"的连接太多了") + qt, DbCause::ServerFull},
+            {"refused",
+             server + QStringLiteral("Connection refused\n\tIs the server running on that host and accepting TCP/IP "
+                                     "connections?") + qt,
+             DbCause::Unreachable},
+            {"timeout", server + QStringLiteral("timeout expired") + qt, DbCause::Unreachable},
+        };
+        for (const auto &[name, text, cause] : rows)
+            QTest::newRow(name) << QStringLiteral("POSTGRES") << text << int(cause);
+        QTest::newRow("sqlite") << QStringLiteral("SQLITE") << QStringLiteral("unable to open database file")
+                                << int(DbCause::CannotOpen);
+    }
+    void refusedConnectionsNameTheirCause()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, driverText);
+        QFETCH(int, cause);
+        QCOMPARE(int(sql::openFailureCause(engine, driverText)), cause);
+    }
+
+    // A full server is named by every connection that opens: one opened
+    // again after the server dropped it between two actions, and the
+    // totals connection, opened when a window first asks for a total.
+    void fullServerIsNamedByEveryOpener()
+    {
+        TESTDB_OPEN_POSTGRES(scratch);
+        Database &db = scratch.db();
+        const QString role = QStringLiteral("busy_%1").arg(QCoreApplication::applicationPid());
+        sql::exec(db, QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        const auto dropRole = qScopeGuard([&] { sql::exec(db, QStringLiteral("DROP ROLE %1").arg(role)); });
+        ConnectionParams params = scratch.params();
+        params.userName = role;
+        Database window(QStringLiteral("window"));
+        window.configure(params);
+        const int pid = sql::scalar(window, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        sql::exec(db, QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(role));
+        sql::exec(db, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTRY_VERIFY(
+            sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0);
+        try {
+            sql::exec(window, QStringLiteral("SELECT 1"));
+            QFAIL("connected beyond the limit");
+        } catch (const DbError &e) {
+            QCOMPARE(e.cause(), DbCause::ServerFull);
+        }
+
+        QWidget owner;
+        msgbox::ScriptedResponder boxes;
+        {
+            TotalsRunner totals(window, &owner);
+            totals.start<int>([](Database &own) { return sql::scalar(own, QStringLiteral("SELECT 1")).toInt(); },
+                              [](const int &) {});
+            QTRY_VERIFY(!totals.pending());
+        }
+        QCOMPARE(boxes.texts(),
+                 QStringList{msgbox::databaseFailureText() + QStringLiteral("\n原因：数据库服务器的连接数已满。")});
+    }
+
     // Native codes the engines report, and what they mean.
     void nativeCodes_data()
     {
@@ -426,6 +606,7 @@ private slots:
             {"SQLITE", "6", DbCause::Busy},                 {"SQLITE", "8", DbCause::ReadOnly},
             {"SQLITE", "3", DbCause::Permission},           {"SQLITE", "7", DbCause::OutOfMemory},
             {"SQLITE", "10", DbCause::IoError},             {"SQLITE", "778", DbCause::IoError},
+            {"SQLITE", "1032", DbCause::FileReplaced},      {"SQLITE", "264", DbCause::ReadOnly},
             {"SQLITE", "11", DbCause::Corrupt},             {"SQLITE", "13", DbCause::DiskFull},
             {"SQLITE", "14", DbCause::CannotOpen},          {"SQLITE", "26", DbCause::NotADatabase},
             {"SQLITE", "19", DbCause::Other},               {"SQLITE", "", DbCause::Other},

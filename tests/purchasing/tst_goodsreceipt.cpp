@@ -28,6 +28,8 @@ private Q_SLOTS:
     void postingBooksEveryTable();
     void failedPostingChangesNothing_data();
     void failedPostingChangesNothing();
+    void lostOrEndlessAmountsAreNotPosted_data();
+    void lostOrEndlessAmountsAreNotPosted();
     void draftIsPostedOnce_data() { testdb::addEngineRows(); }
     void draftIsPostedOnce();
     void zeroInQuantityIsRefused_data() { testdb::addEngineRows(); }
@@ -270,6 +272,39 @@ void TestGoodsReceipt::failedPostingChangesNothing()
     if (!table.isEmpty())
         QVERIFY2(posted.detail.contains(QStringLiteral("forced failure")), qPrintable(posted.detail));
     QCOMPARE(snapshot(db), before);
+}
+
+void TestGoodsReceipt::lostOrEndlessAmountsAreNotPosted_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("spoil"); // the saved draft's lines as they reached the posting
+    QTest::addColumn<QString>("cause");
+    for (const char *engine : {"sqlite", "postgres"}) {
+        QTest::addRow("%s amount lost", engine) << engine << "UPDATE stocktable SET total = 0 WHERE mno = 2"
+                                                << "原因：第2行（6205）的金额为0，与单价和数量不符。";
+        QTest::addRow("%s an amount past any number", engine)
+            << engine << "UPDATE stocktable SET inprice = 1e308, total = 1e308 WHERE mno = 1"
+            << "原因：第1行（6204）的单价或金额不是有效的数值。";
+    }
+}
+
+// A line whose money was lost on the way, or is no finite number, is never
+// posted: the posting refuses it with its cause and writes nothing.
+void TestGoodsReceipt::lostOrEndlessAmountsAreNotPosted()
+{
+    QFETCH(QString, spoil);
+    QFETCH(QString, cause);
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
+    addSupplier(db);
+    const QString number = saveDraft(db);
+    sql::exec(db, spoil);
+    const QStringList before = snapshot(db);
+
+    const DocumentOutcome posted = GoodsReceiptPosting(db).post(number);
+    QVERIFY(!posted.ok);
+    QCOMPARE(posted.text, QStringLiteral("执行操作失败! "));
+    QCOMPARE(posted.cause, cause);
+    QCOMPARE(snapshot(db), before); // the draft is still there
 }
 
 void TestGoodsReceipt::draftIsPostedOnce()

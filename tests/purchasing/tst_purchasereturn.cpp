@@ -33,6 +33,8 @@ private Q_SLOTS:
     void paidPayableGoesNegative();
     void failureInTheMiddleChangesNothing_data();
     void failureInTheMiddleChangesNothing();
+    void lostAmountIsNotPosted_data() { testdb::addEngineRows(); }
+    void lostAmountIsNotPosted();
     void draftIsPostedOnce_data() { testdb::addEngineRows(); }
     void draftIsPostedOnce();
 };
@@ -344,6 +346,23 @@ void TestPurchaseReturn::failureInTheMiddleChangesNothing()
     QCOMPARE(posted.title, QStringLiteral("系统信息"));
     if (!table.isEmpty())
         QVERIFY2(posted.detail.contains(QStringLiteral("forced failure")), qPrintable(posted.detail));
+    QCOMPARE(returnSnapshot(db), before);
+}
+
+// A line whose amount was lost on the way is never posted: the posting
+// refuses it with its cause and writes nothing.
+void TestPurchaseReturn::lostAmountIsNotPosted()
+{
+    TESTDB_OPEN_SCHEMA(scratch, purchasingCatalogue());
+    const QString stockno = postReceipt(db);
+    const QString number = saveReturn(db, stockno, {returnLine(1, 2), returnLine(2, 1)});
+    sql::exec(db, QStringLiteral("UPDATE returntable SET total = 0 WHERE model = '6205'"));
+    const QStringList before = returnSnapshot(db);
+
+    const DocumentOutcome posted = PurchaseReturnPosting(db).post(number);
+    QVERIFY(!posted.ok);
+    QCOMPARE(posted.text, PurchaseReturnPosting::failureText());
+    QCOMPARE(posted.cause, QStringLiteral("原因：第2行（6205）的金额为0，与单价和数量不符。"));
     QCOMPARE(returnSnapshot(db), before);
 }
 

@@ -65,14 +65,14 @@ private slots:
         saleLot(db, u""_s, u""_s, 1, u"2026-01-01"_s);
 
         // At start nothing is remembered: the model and brand are empty.
-        LocalSellHistory::remember({}, {});
+        lastlocallot::remember({}, {});
         {
             Tlocalsellhistory empty(db);
             QCOMPARE(empty.rows()->rowCount(), 1);
             QCOMPARE(cell(empty, 0, u"model"_s), QString());
         }
 
-        LocalSellHistory::remember(model, u"NSK"_s);
+        lastlocallot::remember(model, u"NSK"_s);
         Tlocalsellhistory w(db);
         QCOMPARE(w.windowTitle(), u"销售历史记录"_s);
         QVERIFY(!w.isVisible());
@@ -108,16 +108,16 @@ private slots:
             sql::insertRow(db, u"storagedetail"_s,
                            {{u"stockid"_s, stockid}, {u"stid"_s, u"1"_s}, {u"model"_s, model}, {u"company"_s, company},
                             {u"depot"_s, u"一号库"_s}, {u"quantity"_s, 3}, {u"stocktime"_s, u"2026-01-01"_s}});
-        LocalSellHistory::remember({}, {});
+        lastlocallot::remember({}, {});
         StockOnHandWindow first(StockOnHandWindow::Kind::Local, db);
         StockOnHandWindow second(StockOnHandWindow::Kind::Local, db);
         first.search(); // on its first lot
-        QCOMPARE(LocalSellHistory::rememberedModel(), u"6204"_s);
-        QCOMPARE(LocalSellHistory::rememberedCompany(), u"NSK"_s);
+        QCOMPARE(lastlocallot::model(), u"6204"_s);
+        QCOMPARE(lastlocallot::company(), u"NSK"_s);
         second.search();
         second.list()->setCurrentIndex(second.rows()->index(1, 0));
-        QCOMPARE(LocalSellHistory::rememberedModel(), u"6305"_s);
-        QCOMPARE(LocalSellHistory::rememberedCompany(), u"FAG"_s);
+        QCOMPARE(lastlocallot::model(), u"6305"_s);
+        QCOMPARE(lastlocallot::company(), u"FAG"_s);
     }
 };
 

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void initTestCase();
     void quotationFromLookupToFiling();
     void failedSaveKeepsTheEditing();
+    void mistypedPriceIsRefusedAndTheWindowLives();
     void contractFromLookupToFiling();
 };
 
@@ -211,6 +212,35 @@ void TestQuoteContractWindow::failedSaveKeepsTheEditing()
     QCOMPARE(w.lineCount(), 2);
     QVERIFY(enabled(&w, "bsSkinButton4"));
     QCOMPARE(sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM quoteid")).toInt(), 0);
+}
+
+// 数量 2 and Enter, then 1.2.3 and Enter in 单价, with a real box: the box
+// says why, the price stays the number it was, and the window goes on.
+void TestQuoteContractWindow::mistypedPriceIsRefusedAndTheWindowLives()
+{
+    using namespace quote;
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, salesCatalogue());
+    Tquote w(db);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    press(&w, "bsSkinButton1");
+    StringGrid *grid = w.grid();
+    testui::typeInto(*grid, Quantity, 1, QStringLiteral("2"));
+    testui::keyPress(*grid, Qt::Key_Return);
+
+    testui::AnsweredBoxes boxes(Qt::Key_Return);
+    testui::doubleClickCell(*grid, Price, 1);
+    testui::typeKeys(*grid, QStringLiteral("1.2.3"));
+    testui::keyPress(*grid, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("输入的数据有误! \n原因：“1.2.”不是有效的数字。")});
+    QCOMPARE(cells(w, 1, {Price, Quantity, Amount}), QStringLiteral("1.2|2|2.40"));
+
+    testui::typeInto(*grid, Price, 1, QStringLiteral("1.5"));
+    testui::keyPress(*grid, Qt::Key_Return);
+    QCOMPARE(cells(w, 1, {Price, Quantity, Amount}), QStringLiteral("1.5|2|3.00"));
+    QCOMPARE(boxes.texts().size(), 1);
 }
 
 void TestQuoteContractWindow::contractFromLookupToFiling()

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void overReturnRefused();
     void failureChangesNothing_data();
     void failureChangesNothing();
+    void lostSaleAmountIsNotGivenBack_data() { testdb::addEngineRows(); }
+    void lostSaleAmountIsNotGivenBack();
     void draftIsPostedOnce_data() { testdb::addEngineRows(); }
     void draftIsPostedOnce();
 };
@@ -265,6 +267,25 @@ void TestReturnSell::overReturnRefused()
     sql::exec(db, QStringLiteral("UPDATE returnsell SET quantity = 0, seid = 1"));
     QCOMPARE(ReturnSellPosting(db).post(b).text, QStringLiteral("对不起数量有误，请核对后在进行！"));
     QCOMPARE(rows(db, QStringLiteral("SELECT quantity FROM selltable2 ORDER BY seid")), (QStringList{"2", "1"}));
+}
+
+// A sale line posted with its amount lost (as a 30-digit price once was)
+// gives back nothing a return could post: the return is refused with its
+// cause and writes nothing.
+void TestReturnSell::lostSaleAmountIsNotGivenBack()
+{
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
+    addStockAndCustomer(db);
+    const QString sale = postSale(db);
+    sql::exec(db, QStringLiteral("UPDATE selltable2 SET sumtotal = 0, selltotal = 0 WHERE seid = 2"));
+    const QString number = saveReturn(db, sale, {{2, 1}});
+    const QStringList before = returnSnapshot(db);
+
+    const DocumentOutcome posted = ReturnSellPosting(db).post(number);
+    QVERIFY(!posted.ok);
+    QCOMPARE(posted.text, QStringLiteral("执行操作失败! "));
+    QCOMPARE(posted.cause, QStringLiteral("原因：第1行（6204）的金额为0，与单价和数量不符。"));
+    QCOMPARE(returnSnapshot(db), before);
 }
 
 void TestReturnSell::failureChangesNothing_data()

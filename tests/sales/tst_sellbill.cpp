@@ -42,6 +42,8 @@ private Q_SLOTS:
     void postingBooksEveryTable();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void lostOrEndlessAmountsAreNotPosted_data();
+    void lostOrEndlessAmountsAreNotPosted();
     void creditLimit_data();
     void creditLimit();
     void failureInTheMiddleChangesNothing_data();
@@ -456,6 +458,60 @@ void TestSellBill::refusalsWriteNothing()
     const DocumentOutcome posted = SellPosting(db).post(number);
     QCOMPARE(posted.title, quantities.contains(0) ? QStringLiteral("提示") : QStringLiteral("系统信息"));
     QCOMPARE(posted.warning, quantities.contains(0));
+}
+
+void TestSellBill::lostOrEndlessAmountsAreNotPosted_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("spoil"); // the saved draft's lines as they reached the posting
+    QTest::addColumn<QString>("cause"); // empty: posted
+    const QString lost = QStringLiteral("原因：第%1行（6204）的金额为0，与单价和数量不符。");
+    forEachEngine([&](const char *engine) {
+        QTest::addRow("%s gross amount lost", engine)
+            << engine << "UPDATE selltable SET sumtotal = 0 WHERE mno = 2" << lost.arg(2);
+        QTest::addRow("%s net amount lost", engine) << engine << "UPDATE selltable SET total = 0 WHERE mno = 1"
+                                                    << lost.arg(1);
+        // As the line dialog once wrote a 30-digit price: amounts the grid refused.
+        QTest::addRow("%s a 30-digit price", engine)
+            << engine
+            << "UPDATE selltable SET yesprice = 1.2345678901234568e29, noprice = 1.0551862308747494e29, "
+               "total = 0, sumtotal = 0, taxtotal = 0 WHERE mno = 1"
+            << lost.arg(1);
+        QTest::addRow("%s an amount past any number", engine)
+            << engine << "UPDATE selltable SET yesprice = 1e308, sumtotal = 1e308 WHERE mno = 2"
+            << QStringLiteral("原因：第2行（6204）的单价或金额不是有效的数值。");
+        QTest::addRow("%s less than a cent is nothing", engine)
+            << engine << "UPDATE selltable SET yesprice = 0.001, noprice = 0.001, total = 0, sumtotal = 0 WHERE mno = 2"
+            << "";
+    });
+}
+
+// A line whose money was lost on the way, or is no finite number, is never
+// posted: the posting refuses it with its cause and writes nothing.
+void TestSellBill::lostOrEndlessAmountsAreNotPosted()
+{
+    QFETCH(QString, spoil);
+    QFETCH(QString, cause);
+    TESTDB_OPEN_SCHEMA(scratch, salesCatalogue());
+    addCustomer(db);
+    addStockTotal(db, 12);
+    for (const QString &lot : kTwoLots)
+        addLot(db, lot);
+    const QString number = saveBill(db, {line(2), line(3)});
+    sql::exec(db, spoil);
+    const QStringList before = snapshot(db);
+
+    if (cause.isEmpty()) {
+        const DocumentOutcome posted = SellPosting(db).post(number);
+        QVERIFY2(posted.ok, qPrintable(posted.text + posted.cause + posted.detail));
+        return;
+    }
+    for (const DocumentOutcome &outcome : {SellPosting(db).check(number), SellPosting(db).post(number)}) {
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.text, QStringLiteral("执行操作失败! "));
+        QCOMPARE(outcome.cause, cause);
+        QCOMPARE(snapshot(db), before); // the draft is still there, nothing drawn
+    }
 }
 
 void TestSellBill::creditLimit_data()

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace loanfixture;
 
 // Loans and loan returns on both engines: saving drafts, posting them into
@@ -143,6 +145,23 @@ private Q_SLOTS:
             QVERIFY(!outcome.ok);
             QCOMPARE(outcome.text, text);
         }
+        QCOMPARE(snapshot(db), before);
+    }
+
+    // A draft whose price is no finite number is never lent out.
+    void loanPriceNotFiniteIsRefused_data() { testdb::addEngineRows(); }
+    void loanPriceNotFiniteIsRefused()
+    {
+        TESTDB_OPEN_SCHEMA(scratch, stockMovesCatalogue());
+        addLot(db, QStringLiteral("ST_1|1|10|0|2.5"));
+        const QString loanid = saveLoan(db, {loanLine(2), loanLine(1)});
+        sql::exec(db, QStringLiteral("UPDATE loantable SET price = ? WHERE mno = 2"),
+                  {std::numeric_limits<double>::infinity()});
+        const QStringList before = snapshot(db);
+        const DocumentOutcome outcome = LoanPosting(db).post(loanid);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.text, QStringLiteral("执行操作失败! "));
+        QCOMPARE(outcome.cause, QStringLiteral("原因：第2行（6204）的单价或金额不是有效的数值。"));
         QCOMPARE(snapshot(db), before);
     }
 

@@ -187,6 +187,40 @@ private Q_SLOTS:
         QCOMPARE(testdb::rowTexts(db, QStringLiteral("SELECT quantity FROM storagedetail")), QStringList{"1"});
     }
 
+    // A line whose amount was lost on the way is never posted, out or in:
+    // the posting refuses it with its cause and writes nothing.
+    void lostAmountsAreNotPosted_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("out");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            QTest::addRow("%s transfer out", engine) << engine << true;
+            QTest::addRow("%s transfer in", engine) << engine << false;
+        }
+    }
+    void lostAmountsAreNotPosted()
+    {
+        QFETCH(bool, out);
+        TESTDB_OPEN_SCHEMA(scratch, stockMovesCatalogue());
+        addLot(db, QStringLiteral("ST_1|1|6|80|80|2024-01-01"));
+        loanfixture::addStockTotal(db, 6);
+        TransferInHeader header{{}, QStringLiteral("北方轴承厂"), QStringLiteral("税票"), QStringLiteral("人民币"), 100};
+        const QString number = out ? saveOut(db, {outLine(1), outLine(2)})
+                                   : TransferInDraft(db)
+                                         .save(header, 1, {inLine(10, 60, kModel, QStringLiteral("套")),
+                                                           inLine(5, 80, kModel, QStringLiteral("套"))},
+                                               kDay)
+                                         .stockno;
+        sql::exec(db, out ? QStringLiteral("UPDATE moveselltable SET sumtotal = 0 WHERE mno = 2")
+                          : QStringLiteral("UPDATE movestocktable SET total = 0 WHERE mno = 2"));
+        const QStringList before = snapshot(db);
+        const DocumentOutcome outcome = out ? TransferOutPosting(db).post(number) : TransferInPosting(db).post(number);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.text, QStringLiteral("执行操作失败! "));
+        QCOMPARE(outcome.cause, QStringLiteral("原因：第2行（6204）的金额为0，与单价和数量不符。"));
+        QCOMPARE(snapshot(db), before);
+    }
+
     // The other price and the amounts from the price the mode names.
     void transferOutPricing()
     {

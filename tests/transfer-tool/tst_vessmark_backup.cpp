@@ -1,4 +1,5 @@
 #include "AliasTransfer.h"
+#include "DesktopFileReaders.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
 #include "NameValidation.h"
@@ -7,6 +8,8 @@
 #include "TypeMapping.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +32,91 @@ private slots:
     void cutNamesStayApart();
     void desktopTargetKeepsEachTableInItsOwnFile_data();
     void desktopTargetKeepsEachTableInItsOwnFile();
+    void desktopBackupRestoresTypesAndValues_data();
+    void desktopBackupRestoresTypesAndValues();
 };
+
+namespace {
+
+// A dealer's goods: 64-bit integers at both ends, a double, a decimal, and
+// texts whose blanks and control characters are their own.
+const QStringList goodsTable = {
+    QStringLiteral("CREATE TABLE goods (id INTEGER PRIMARY KEY, quantity INTEGER, big INTEGER, price REAL, amount NUMERIC(12,2), "
+                   "name VARCHAR(20), sold DATE)"),
+    QStringLiteral("INSERT INTO goods VALUES (1, 10, 9223372036854775807, 12.5, 1234.56, ' lead', '2024-01-02')"),
+    QStringLiteral("INSERT INTO goods VALUES (2, 5, -9223372036854775808, 0.1, 12, char(9), NULL)"),
+    QStringLiteral("INSERT INTO goods VALUES (3, 9, 0, 3, -0.5, char(10), '1999-12-31')"),
+    QStringLiteral("INSERT INTO goods VALUES (4, NULL, NULL, NULL, NULL, 'x', NULL)"),
+};
+const QString goodsSelect = QStringLiteral("SELECT id, quantity, big, price, amount, name, sold FROM goods ORDER BY id");
+
+// A column's kind by its declared type: SQLite's affinity rules, with
+// dates and decimals told apart, or PostgreSQL's data_type.
+QString typeClass(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("integer");
+    if (t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL")))
+        return QStringLiteral("numeric");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+        return QStringLiteral("text");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("real");
+    if (t.startsWith(QLatin1String("TIMESTAMP")))
+        return QStringLiteral("timestamp");
+    if (t == QLatin1String("DATE"))
+        return QStringLiteral("date");
+    return t;
+}
+
+// The rows of a SQLite file as Python's sqlite3 reads them: each value's
+// type and its repr.
+QStringList sqliteRows(const QString &path, const QString &select)
+{
+    const QString script = QStringLiteral(
+        "import sqlite3, sys\n"
+        "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+        "for row in c.execute(%1):\n"
+        "    print('|'.join(type(v).__name__ + ':' + repr(v) for v in row))\n").arg(QStringLiteral("\"\"\"%1\"\"\"").arg(select));
+    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python failed"));
+    rows.removeAll(QString());
+    return rows;
+}
+
+// The rows of a query as psql prints them.
+QStringList psqlRows(const testdb::Scratch &db, const QString &select)
+{
+    const ConnectionParams &p = db.params();
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-At"), QStringLiteral("-F"), QStringLiteral("|"),
+                                        QStringLiteral("-h"), p.serverName, QStringLiteral("-p"), QString::number(p.port),
+                                        QStringLiteral("-U"), p.userName, QStringLiteral("-d"), p.databaseName,
+                                        QStringLiteral("-c"), select});
+    if (!psql.waitForFinished(60000) || psql.exitCode() != 0)
+        return {QStringLiteral("psql failed: ") + QString::fromUtf8(psql.readAllStandardError())};
+    QStringList rows = QString::fromUtf8(psql.readAllStandardOutput()).split(QLatin1Char('\n'));
+    rows.removeAll(QString());
+    return rows;
+}
+
+// The kind of each column of a restored table, by the database's own catalogue.
+QStringList columnClasses(const testdb::Scratch &db, const QString &table)
+{
+    QStringList columns;
+    if (db.engine() == QLatin1String("postgres")) {
+        for (const QString &row : psqlRows(db, QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                                              "WHERE table_name = '%1' ORDER BY ordinal_position").arg(table)))
+            columns << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char(':') + typeClass(row.section(QLatin1Char('|'), 1));
+        return columns;
+    }
+    for (const QString &row : sqliteRows(db.params().databaseName, QStringLiteral("SELECT name, type FROM pragma_table_info('%1')").arg(table)))
+        columns << row.section(QLatin1Char('|'), 0, 0).section(QLatin1Char('\''), 1, 1) + QLatin1Char(':')
+                       + typeClass(row.section(QLatin1Char('|'), 1).section(QLatin1Char('\''), 1, 1));
+    return columns;
+}
+
+} // namespace
 
 void TestVessmarkBackup::unsizedTextMapsToLongText_data()
 {
@@ -166,6 +253,105 @@ void TestVessmarkBackup::desktopTargetKeepsEachTableInItsOwnFile()
     const TransferResult again = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Desk"), dir.path(), tables);
     QVERIFY2(again.failure.isEmpty(), qPrintable(again.failure));
     QCOMPARE(again.asked, (QStringList{"sellinvo", "sellinv1", "sellinv2"}));
+}
+
+void TestVessmarkBackup::desktopBackupRestoresTypesAndValues_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"DBASE", "PARADOX"})
+        for (const char *engine : {"sqlite", "postgres"})
+            QTest::addRow("%s into %s", format, engine) << QString::fromLatin1(engine) << QString::fromLatin1(format);
+}
+
+// A SQLite database backed up into a folder of desktop tables and restored:
+// every column comes back of its kind where the file's field type holds it
+// (integers as integers, decimals as decimals), every value as it was, texts
+// with their own blanks, tabs and newlines. A number field without decimals
+// whose values go beyond 64 bits, and a Paradox decimal of more digits than
+// a double holds, come back as decimals, digit for digit.
+void TestVessmarkBackup::desktopBackupRestoresTypesAndValues()
+{
+    QFETCH(QString, format);
+    TESTDB_OPEN(restored);
+    TESTDB_OPEN_SQLITE(source);
+    for (const QString &statement : goodsTable)
+        sql::exec(source.db(), statement);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("desk"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {aliasOn(QStringLiteral("Source"), source), directoryAlias(QStringLiteral("Desk"), folder, format),
+                                          aliasOn(QStringLiteral("Restored"), restored)});
+
+    const TransferResult backup = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Desk"), dir.path());
+    QVERIFY2(backup.failure.isEmpty(), qPrintable(backup.failure));
+    // dBASE keeps no index files: the key's index is reported as not supported.
+    const QStringList failed = failedSteps(backup);
+    QCOMPARE(failed.filter(QRegularExpression(QStringLiteral("(?<!: not supported)$"))).join(QLatin1Char('\n')), QString());
+    const bool dbase = format == QLatin1String("DBASE");
+    // The files as a reader of the format sees them.
+    if (dbase) {
+        const QStringList written = desktopfilereaders::dbaseRows(QDir(folder).filePath(QStringLiteral("goods.dbf")));
+        QVERIFY2(written.value(0).startsWith(QLatin1String("id:N20.0|quantity:N20.0|big:N20.0|price:F")), qPrintable(written.value(0)));
+        QCOMPARE(written.mid(1), QStringList({
+            QStringLiteral(R"(["1", "10", "9223372036854775807", "12.5", "1234.56", " lead", "20240102"])"),
+            QStringLiteral(R"(["2", "5", "-9223372036854775808", "0.1", "12.00", "\t", null])"),
+            QStringLiteral(R"(["3", "9", "0", "3.0", "-0.50", "\n", "19991231"])"),
+            QStringLiteral(R"(["4", null, null, null, null, "x", null])")}));
+    } else {
+        const QStringList written = desktopfilereaders::paradoxRows(QDir(folder).filePath(QStringLiteral("goods.db")));
+        QCOMPARE(written.value(0), QStringLiteral("id:BCD0|quantity:BCD0|big:BCD0|price:Number|amount:BCD2|name:Alpha20|sold:Date"));
+        QCOMPARE(written.mid(1), QStringList({
+            QStringLiteral(R"(["1", "10", "9223372036854775807", "12.5", "1234.56", " lead", "2024-01-02"])"),
+            QStringLiteral(R"(["2", "5", "-9223372036854775808", "0.1", "12.00", "\t", null])"),
+            QStringLiteral(R"(["3", "9", "0", "3.0", "-0.50", "\n", "1999-12-31"])"),
+            QStringLiteral(R"(["4", null, null, null, null, "x", null])")}));
+    }
+
+    // A table of another program's: numbers beyond 64 bits and beyond a double.
+    const QString wide = QDir(folder).filePath(dbase ? QStringLiteral("wide.dbf") : QStringLiteral("wide.db"));
+    {
+        using namespace vess;
+        const QList<DesktopField> fields = dbase ? QList<DesktopField>{{QStringLiteral("id"), drivers::dbf::Numeric, 4},
+                                                                       {QStringLiteral("count"), drivers::dbf::Numeric, 20}}
+                                                 : QList<DesktopField>{{QStringLiteral("id"), drivers::px::Short},
+                                                                       {QStringLiteral("count"), drivers::px::Bcd, 32, 0},
+                                                                       {QStringLiteral("total"), drivers::px::Bcd, 32, 2}};
+        auto writer = dbase ? DesktopTableWriter::createDbase(wide, fields, LanguageDriver::defaultDriver())
+                            : DesktopTableWriter::createParadox(wide, fields, LanguageDriver::defaultDriver());
+        writer->append({1, QStringLiteral("99999999999999999999"), QStringLiteral("123456789012345678.25")});
+        writer->append({2, 7, 1});
+        writer->close();
+    }
+
+    const TransferResult back = transferAll(aliases, QStringLiteral("Desk"), QStringLiteral("Restored"), dir.path());
+    QVERIFY2(back.failure.isEmpty(), qPrintable(back.failure));
+    QCOMPARE(columnClasses(restored, QStringLiteral("goods")),
+             QStringList({"id:integer", "quantity:integer", "big:integer", "price:real", "amount:numeric", "name:text", "sold:date"}));
+    QCOMPARE(failedSteps(back).join(QLatin1Char('\n')), QString());
+    QCOMPARE(columnClasses(restored, QStringLiteral("wide")),
+             dbase ? QStringList({"id:integer", "count:numeric"}) : QStringList({"id:integer", "count:numeric", "total:numeric"}));
+    const QString counted = QStringLiteral("SELECT count(*), max(quantity) FROM goods WHERE quantity > 5");
+    if (restored.engine() == QLatin1String("postgres")) {
+        QCOMPARE(psqlRows(restored, counted), QStringList{QStringLiteral("2|10")});
+        QCOMPARE(psqlRows(restored, QStringLiteral("SELECT id, quantity, big, price, amount, to_json(name), sold FROM goods ORDER BY id")),
+                 QStringList({QStringLiteral(R"(1|10|9223372036854775807|12.5|1234.56|" lead"|2024-01-02)"),
+                              QStringLiteral(R"(2|5|-9223372036854775808|0.1|12.00|"\t"|)"),
+                              QStringLiteral(R"(3|9|0|3|-0.50|"\n"|1999-12-31)"),
+                              QStringLiteral(R"(4|||||"x"|)")}));
+        QCOMPARE(psqlRows(restored, QStringLiteral("SELECT * FROM wide ORDER BY id")),
+                 dbase ? QStringList({QStringLiteral("1|99999999999999999999"), QStringLiteral("2|7")})
+                       : QStringList({QStringLiteral("1|99999999999999999999|123456789012345678.25"), QStringLiteral("2|7|1.00")}));
+    } else {
+        const QString file = restored.params().databaseName;
+        QCOMPARE(sqliteRows(file, counted), QStringList{QStringLiteral("int:2|int:10")});
+        QCOMPARE(sqliteRows(file, goodsSelect), sqliteRows(source.params().databaseName, goodsSelect));
+        QCOMPARE(sqliteRows(file, QStringLiteral("SELECT * FROM wide ORDER BY id")),
+                 dbase ? QStringList({QStringLiteral("int:1|str:'99999999999999999999'"), QStringLiteral("int:2|str:'7'")})
+                       : QStringList({QStringLiteral("int:1|str:'99999999999999999999'|str:'123456789012345678.25'"),
+                                      QStringLiteral("int:2|str:'7'|str:'1'")}));
+    }
 }
 
 QTEST_MAIN(TestVessmarkBackup)

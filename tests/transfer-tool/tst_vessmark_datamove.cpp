@@ -670,14 +670,18 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
              QStringList({QStringLiteral("0|新"), QStringLiteral("1|滚针"), QStringLiteral("3|") + gbkText}));
     QCOMPARE(texts(desktop::readRecords(run.steps.lastMove().keyViolationTable, {})).size(), 2);
 
-    // Overwrite starts the table afresh.
+    // Overwrite starts the table afresh, once its new rows are in: until
+    // then it keeps its rows and its key.
     answer = OverwriteAnswer::Overwrite;
     QVERIFY(run.steps.CreateDesktopTable(0));
-    QVERIFY(desktop::readRecords(table, {}).isEmpty());
+    QCOMPARE(desktop::readRecords(table, {}).size(), 3);
+    QCOMPARE(desktop::readParadox(table, {}).indexes.size(), 1);
+    QVERIFY(run.steps.MoveTableData(0).complete);
+    QCOMPARE(texts(desktop::readRecords(table, {})),
+             QStringList({QStringLiteral("3|") + gbkText, QStringLiteral("1|滚针"), QStringLiteral("0|新")}));
     QVERIFY(desktop::readParadox(table, {}).indexes.isEmpty());
 
     // A key held twice refuses the primary index and leaves the table as it was.
-    QVERIFY(run.steps.MoveTableData(0).complete);
     QVERIFY(run.steps.MoveTableData(0).complete);
     QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddTargetIndex(0, 0));
     QVERIFY(run.schema.TableMappings.at(0).TgtIndexes.at(0).primary);

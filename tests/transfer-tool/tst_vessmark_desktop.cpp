@@ -7,6 +7,7 @@
 #include "SchemaLoader.h"
 #include "TestFiles.h"
 #include "TransferEngine.h"
+#include "TypeMapping.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -125,6 +127,8 @@ private slots:
     void dbaseTableTheDiskCannotHoldFails();
     void damagedTablesAreRefusedByName_data();
     void damagedTablesAreRefusedByName();
+    void numberFieldsTakeTheirKindFromTheirValues_data();
+    void numberFieldsTakeTheirKindFromTheirValues();
 };
 
 void TestVessmarkDesktop::everyDesktopRowWritesAndReadsItsFiles_data()
@@ -546,6 +550,51 @@ void TestVessmarkDesktop::dbaseTableTheDiskCannotHoldFails()
     std::signal(SIGXFSZ, signalBefore);
     QVERIFY2(failure.contains(QStringLiteral("cannot be written")), qPrintable(failure));
     QVERIFY(failure.contains(QStringLiteral("FULL.")));
+}
+
+void TestVessmarkDesktop::numberFieldsTakeTheirKindFromTheirValues_data()
+{
+    QTest::addColumn<QString>("tableType");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("dBASE") << "DBASE" << QString();
+    QTest::newRow("Paradox") << "PARADOX" << QString();
+    QTest::newRow("Paradox with a password") << "PARADOX" << QStringLiteral("geheim");
+}
+
+// Number fields wider than a 64-bit integer or a double are read as such
+// only when every value allows it: a value beyond them in the last record
+// of many blocks makes its field a decimal.
+void TestVessmarkDesktop::numberFieldsTakeTheirKindFromTheirValues()
+{
+    QFETCH(QString, tableType);
+    QFETCH(QString, password);
+    const bool dbase = tableType == QLatin1String("DBASE");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOTS") + desktopfiles::extensionOf(tableType));
+    const QList<DesktopField> fields =
+        dbase ? QList<DesktopField>{{QStringLiteral("SMALL"), drivers::dbf::Numeric, 20}, {QStringLiteral("WIDE"), drivers::dbf::Numeric, 20}}
+              : QList<DesktopField>{{QStringLiteral("SMALL"), drivers::px::Bcd, 32, 0}, {QStringLiteral("WIDE"), drivers::px::Bcd, 32, 0},
+                                    {QStringLiteral("MONEY"), drivers::px::Bcd, 32, 2}, {QStringLiteral("EXACT"), drivers::px::Bcd, 32, 2}};
+    const auto writer = drivers::writerOf(tableType)->desktop->create(path, fields, LanguageDriver::defaultDriver(), 0, password);
+    constexpr int rows = 3000;
+    for (int i = 1; i < rows; ++i)
+        writer->append({-qlonglong(i) * 3074457345618258, qlonglong(i), QStringLiteral("9999999999999.99"), i});
+    writer->append({QStringLiteral("-9223372036854775808"), QStringLiteral("-9223372036854775809"), QVariant(),
+                    QStringLiteral("99999999999999.99")});
+    writer->close();
+
+    TablePasswords passwords;
+    if (!password.isEmpty())
+        passwords.add(password);
+    const TableSchema schema = drivers::writerOf(tableType)->desktop->readSchema(path, passwords);
+    const DriverDesc &driver = *drivers::writerOf(tableType);
+    QStringList kinds;
+    for (const FieldDesc &f : schema.fields)
+        kinds << logicalName(typemap::logicalOf(driver, f)) + QLatin1Char(':') + QString::number(f.units1);
+    QCOMPARE(kinds, dbase ? QStringList({"Int64:20", "Bcd:20"}) : QStringList({"Int64:32", "Bcd:32", "Bcd:15", "Bcd:32"}));
+    const QList<QVariantList> read = desktop::readRecords(path, passwords);
+    QCOMPARE(read.size(), rows);
+    QCOMPARE(read.last().mid(0, 2), (QVariantList{std::numeric_limits<qlonglong>::min(), QStringLiteral("-9223372036854775809")}));
 }
 
 QTEST_MAIN(TestVessmarkDesktop)

@@ -1,3 +1,4 @@
+#include "DesktopFileReaders.h"
 #include "DesktopTables.h"
 #include "DecimalText.h"
 #include "Drivers.h"
@@ -523,7 +524,7 @@ void TestVessmarkEngine::reportRowsAndCopies()
     report.ReportSuccess();
     QCOMPARE(report.rows().size(), 4);
     QCOMPARE(report.rows().at(0).values(), (QStringList{"Table", "Create Table", "CUSTOMER", "STANDARD", "CUSTOMER", "POSTGRES", "Success"}));
-    QCOMPARE(report.rows().at(1).Status, QString(128, QLatin1Char('e')));
+    QCOMPARE(report.rows().at(1).Status, QString(200, QLatin1Char('e')));
     QCOMPARE(report.rows().at(2).values(), (QStringList{"Index", "Create Index", "byname", "Normal", "byname", "Normal", "Success"}));
     QCOMPARE(report.rows().at(3).values(), (QStringList{"Field", "N/A", "CUSTOMER:NAME", "Alpha", "NAME", "VARCHAR", "N/A"}));
     QCOMPARE(report.fileFilter(), filter);
@@ -535,7 +536,14 @@ void TestVessmarkEngine::reportRowsAndCopies()
         const QList<QVariantList> rows = desktop::readRecords(written, {});
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows.at(3).at(2).toString(), QStringLiteral("CUSTOMER:NAME"));
-        QCOMPARE(rows.at(1).at(6).toString().size(), 128);
+        QCOMPARE(rows.at(1).at(6).toString(), QString(200, QLatin1Char('e')));
+        // Read by a reader of the format: a dBASE memo whole from its file,
+        // a Paradox one's start in the record and its whole length.
+        const QString status = extension == QLatin1String("dbf")
+                                   ? desktopfilereaders::dbaseRows(written).value(2).section(QLatin1String(", "), 6)
+                                   : desktopfilereaders::paradoxRows(written).value(2).section(QLatin1String(", "), 6);
+        QCOMPARE(status, extension == QLatin1String("dbf") ? QStringLiteral("\"%1\"]").arg(QString(200, QLatin1Char('e')))
+                                                           : QStringLiteral("[\"%1\", 200]]").arg(QString(118, QLatin1Char('e'))));
         report.close();
         QCOMPARE(desktop::readRecords(report.tablePath(), {}).size(), 4);
     } else {
@@ -558,12 +566,12 @@ void TestVessmarkEngine::reportCountsWhatItsCharacterSetCannotHold()
     report.SetReportContext(ReportOperation::MoveData, 0);
     // 值 takes two bytes in GBK, the emoji none: it is stored as one "?".
     report.ReportFailure(QStringLiteral("值 😀 ") + QString(200, QLatin1Char('x')));
-    QCOMPARE(report.rows().at(0).Status, QStringLiteral("值 😀 ") + QString(123, QLatin1Char('x')));
+    QCOMPARE(report.rows().at(0).Status, QStringLiteral("值 😀 ") + QString(200, QLatin1Char('x')));
     QCOMPARE(report.unstorableCharacters(), 1);
     QCOMPARE(report.unstorableInCopy(), 1);
     report.close();
     QCOMPARE(desktop::readRecords(report.tablePath(), {}).at(0).at(6).toString(),
-             QStringLiteral("值 ? ") + QString(123, QLatin1Char('x')));
+             QStringLiteral("值 ? ") + QString(200, QLatin1Char('x')));
 
     // A text copy holds every character; a new report counts afresh.
     s.DefaultDriver = QStringLiteral("MSSQL");

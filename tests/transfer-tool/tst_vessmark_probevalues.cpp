@@ -309,19 +309,26 @@ void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
     const QString partial = statusOf(dbf, QStringLiteral("Create Index"), QStringLiteral("probe_positive"));
     QVERIFY2(partial.contains(QLatin1String("only the rows where wide > 0; the target has no partial indexes")), qPrintable(partial));
 
-    // Paradox (GBK): the integer beyond a double and the text outside GBK
-    // leave their rows out; the others arrive exactly.
+    // Paradox (GBK): integers are held to the last digit; times finer than a
+    // millisecond and the text outside GBK leave their rows out, the problem
+    // table says why; the others arrive exactly.
     const TransferResult px = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Px"), dir.path(), {QStringLiteral("probe")});
     QVERIFY2(px.failure.isEmpty(), qPrintable(px.failure));
     QStringList arrived;
     for (const QVariantList &row : vess::desktop::readRecords(dir.filePath(QStringLiteral("px/probe.db")), {}))
-        arrived << QStringList{row.at(0).toString(), QString::number(row.at(1).toDouble(), 'g', 17), row.at(2).toString(),
+        arrived << QStringList{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
                                QString::number(row.at(4).toDouble(), 'g', 17)}
                        .join(QLatin1Char('|'));
-    QCOMPARE(arrived, QStringList({QStringLiteral("2|-9.2233720368547758e+18|-0.500|0.10000000000000001"),
-                                   QStringLiteral("3|2147483648|0.000|4.9406564584124654e-324")}));
-    QVERIFY2(statusOf(px, QStringLiteral("Move Data"), QStringLiteral("probe")).startsWith(QLatin1String("Not all data could be moved. Rows left out: 2 ")),
-             qPrintable(statusOf(px, QStringLiteral("Move Data"), QStringLiteral("probe"))));
+    QCOMPARE(arrived, QStringList({QStringLiteral("3|2147483648|0.000|4.9406564584124654e-324")}));
+    const QString pxMoved = statusOf(px, QStringLiteral("Move Data"), QStringLiteral("probe"));
+    QVERIFY2(pxMoved.startsWith(QLatin1String("Not all data could be moved. Rows left out: 3 ")), qPrintable(pxMoved));
+    QStringList reasons;
+    static const QRegularExpression paradoxProblems(QStringLiteral("in (\\S+\\.db)\\. "));
+    for (const QVariantList &row : vess::desktop::readRecords(dir.filePath(paradoxProblems.match(pxMoved).captured(1)), {}))
+        reasons << row.constFirst().toString() + QLatin1Char('|') + row.constLast().toString();
+    reasons.sort();
+    QCOMPARE(reasons.mid(0, 2), QStringList({QStringLiteral("1|stamp: 9999-12-31 23:59:59.999999 is finer than milliseconds"),
+                                             QStringLiteral("2|clock: 00:00:00.000001 is finer than milliseconds")}));
 }
 
 void TestVessmarkProbeValues::valuesKeptOrLeftOutNeverChanged_data()

@@ -1,5 +1,6 @@
 #include "AliasTransfer.h"
 #include "ConnectionSettings.h"
+#include "HostMachines.h"
 #include "MessageService.h"
 #include "PythonReader.h"
 #include "Sql.h"
@@ -111,6 +112,10 @@ private slots:
     void upperCaseNamesAreReadAsSpelled();
     void oneDatabaseUnderAnotherSpellingIsRefused_data();
     void oneDatabaseUnderAnotherSpellingIsRefused();
+    void aServerThatWillNotSayWhoItIsIsToldOrRefused_data();
+    void aServerThatWillNotSayWhoItIsIsToldOrRefused();
+    void hostsThatMayBeOneMachine_data();
+    void hostsThatMayBeOneMachine();
     void aNewFileSpelledLikeTheSourceIsAnotherStore();
     void walFileInAFolderItsReaderCannotWrite_data();
     void walFileInAFolderItsReaderCannotWrite();
@@ -267,6 +272,113 @@ void TestVessmarkReading::oneDatabaseUnderAnotherSpellingIsRefused()
     QVERIFY2(copied.failure.isEmpty(), qPrintable(copied.failure));
     QVERIFY2(failedSteps(copied).isEmpty(), qPrintable(failedSteps(copied).join(QLatin1Char('\n'))));
     QCOMPARE(testdb::rowTexts(other.db(), QStringLiteral("SELECT id, name FROM goods ORDER BY id")), QStringList({"1|轴承", "2|x"}));
+}
+
+void TestVessmarkReading::aServerThatWillNotSayWhoItIsIsToldOrRefused_data()
+{
+    QTest::addColumn<QStringList>("revoked");   // functions taken from PUBLIC in the source's database
+    QTest::addColumn<bool>("startTold");        // the ordinary user may read the postmaster's start
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("system identifier") << QStringList{"pg_control_system()"} << true << text(5300);
+    QTest::newRow("start time too") << QStringList{"pg_control_system()", "pg_postmaster_start_time()"} << false << text(5300);
+    // Nothing tells: both hosts are this machine.
+    QTest::newRow("locks too") << QStringList{"pg_control_system()", "pg_postmaster_start_time()", "pg_lock_status()"} << false
+                               << "The target server does not say which database it is, and it may run on the source's "
+                                  "machine: it may be the source itself, so it is not used as the target";
+}
+
+// An ordinary owner of the database on a hardened server, where PUBLIC may
+// not run pg_control_system() (nor more): the same database spelled by its
+// socket and by 127.1 is refused, its rows intact, with 5300 where what is
+// left tells it, else as a target that may be the source; another database
+// of the same server, which says who it is, is copied.
+void TestVessmarkReading::aServerThatWillNotSayWhoItIsIsToldOrRefused()
+{
+    QFETCH(QStringList, revoked);
+    QFETCH(bool, startTold);
+    QFETCH(QString, refusal);
+    TESTDB_OPEN_POSTGRES(admin);
+    static int made = 0;
+    const QString owner = QStringLiteral("vowner_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    sql::exec(admin.db(), QStringLiteral("CREATE ROLE %1 LOGIN").arg(owner));
+    // Dropped after the databases it owns (declared after this, gone before).
+    const std::shared_ptr<void> dropRole(nullptr, [&](void *) {
+        try {
+            sql::exec(admin.db(), QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+        } catch (const DbError &) {
+        }
+    });
+    testdb::Scratch source(QStringLiteral("postgres"));
+    testdb::Scratch other(QStringLiteral("postgres"));
+    REQUIRE_READY(source);
+    REQUIRE_READY(other);
+    for (testdb::Scratch *db : {&source, &other})
+        sql::exec(admin.db(), QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(db->params().databaseName, owner));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE goods (id integer PRIMARY KEY, name varchar(20))"));
+    sql::exec(source.db(), QStringLiteral("INSERT INTO goods SELECT n, 'g' || n FROM generate_series(1, 1000) n"));
+    sql::exec(source.db(), QStringLiteral("ALTER TABLE goods OWNER TO %1").arg(owner));
+    for (const QString &function : revoked)
+        sql::exec(source.db(), QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC").arg(function));
+
+    QTemporaryDir dir;
+    const auto asOwner = [&](const QString &name, testdb::Scratch &on) {
+        AliasDef alias = aliasOn(name, on);
+        alias.setParam(QStringLiteral("USER NAME"), owner);
+        return alias;
+    };
+    AliasDef spelled = asOwner(QStringLiteral("Spelled"), source);
+    const int port = source.params().port > 0 ? source.params().port : qEnvironmentVariableIntValue("PELODRIN_TEST_PGPORT");
+    spelled.setParam(QStringLiteral("SERVER NAME"), QStringLiteral("127.1"));
+    spelled.setParam(QStringLiteral("PORT"), QString::number(port));
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {asOwner(QStringLiteral("Source"), source), spelled, asOwner(QStringLiteral("Other"), other)});
+    QVERIFY(!StoreIdentity::ofAlias(asOwner(QStringLiteral("Source"), source)).sameAs(StoreIdentity::ofAlias(spelled)));
+
+    // What the owner's connection says of itself: never the system identifier.
+    {
+        TransferEngine engine(EngineConfig::load(aliases));
+        engine.openSource(QStringLiteral("Source"), false);
+        const QStringList told = StoreIdentity::ofConnection(*engine.state().SourceDatabase->sqlDatabase());
+        QCOMPARE(told.size(), 2);
+        QVERIFY(told.at(0).isEmpty());
+        QCOMPARE(!told.at(1).isEmpty(), startTold);
+    }
+
+    const TransferResult refused = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Spelled"), dir.path());
+    QCOMPARE(refused.failure, refusal);
+    QVERIFY(refused.rows.isEmpty());
+    QCOMPARE(sql::scalar(source.db(), QStringLiteral("SELECT count(*) FROM goods")).toInt(), 1000);
+
+    const TransferResult copied = transferAll(aliases, QStringLiteral("Source"), QStringLiteral("Other"), dir.path());
+    QVERIFY2(copied.failure.isEmpty(), qPrintable(copied.failure));
+    QVERIFY2(failedSteps(copied).isEmpty(), qPrintable(failedSteps(copied).join(QLatin1Char('\n'))));
+    QCOMPARE(sql::scalar(other.db(), QStringLiteral("SELECT count(*) FROM goods")).toInt(), 1000);
+    QCOMPARE(sql::scalar(source.db(), QStringLiteral("SELECT count(*) FROM goods")).toInt(), 1000);
+}
+
+void TestVessmarkReading::hostsThatMayBeOneMachine_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("oneMachine");
+    // 198.51.100.0/24 is kept for documentation: no machine has it.
+    QTest::newRow("socket and loopback") << "/run/postgresql" << "127.1" << true;
+    QTest::newRow("no name and localhost") << "" << "localhost" << true;
+    QTest::newRow("loopback and another machine") << "127.0.0.1" << "198.51.100.7" << false;
+    QTest::newRow("one address") << "198.51.100.7" << "198.51.100.7" << true;
+    QTest::newRow("one of a list") << "198.51.100.8,localhost" << "/tmp" << true;
+    QTest::newRow("two other machines") << "198.51.100.7" << "198.51.100.8" << false;
+    QTest::newRow("a name that does not resolve") << "nowhere.invalid" << "198.51.100.8" << true;
+}
+
+// Where no server says who it is, the hosts decide: any doubt is one machine.
+void TestVessmarkReading::hostsThatMayBeOneMachine()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, oneMachine);
+    QCOMPARE(hosts::mayBeOneMachine(a, b), oneMachine);
+    QCOMPARE(hosts::mayBeOneMachine(b, a), oneMachine);
 }
 
 // A SQLite target that does not exist yet is a new file, whatever the

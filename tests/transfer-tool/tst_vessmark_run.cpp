@@ -124,7 +124,7 @@ struct RunFixture {
         RunFixture &f;
         explicit FakeSteps(RunFixture &fixture) : f(fixture) {}
         bool CreateTable(int t) override { return f.call(QStringLiteral("create ") + f.name(t)); }
-        void CreateForeignKeys(int t) override { f.call(QStringLiteral("fk ") + f.name(t)); }
+        QStringList CreateForeignKeys(int t) override { f.call(QStringLiteral("fk ") + f.name(t)); return {}; }
         MoveSummary MoveTableData(int t, const BatchProgress &) override { return MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}}; }
         void AddTargetIndex(int t, int k) override { f.call(QStringLiteral("index %1 %2").arg(f.name(t)).arg(k)); }
         void AddReferentialIntegrity(int t, int p) override { f.call(QStringLiteral("link %1 %2").arg(f.name(t)).arg(p)); }
@@ -344,7 +344,7 @@ void TestVessmarkRun::failingStepsAreReportedAndPassedOver()
         "Create Table|B|Table by this name already exists, overwrite not specified",
         "Create Table|C|C is locked",
         "Create Table|D|Success",
-        "Create Foreign Key|A|" + longMessage.left(128),
+        "Create Foreign Key|A|" + longMessage,
         "Create Foreign Key|D|Success",
         "Move Data|A|Not all data could be moved.",
         "Move Data|D|disk full",

@@ -128,6 +128,8 @@ class TestVessmarkSqlCreate : public QObject
 private slots:
     void statementTexts_data();
     void statementTexts();
+    void foreignKeyActionsWrittenOrReported_data();
+    void foreignKeyActionsWrittenOrReported();
     void checkValuesAndNamesNeverChangeTheStatement();
     void everyMappedTypeCreatedAndReadBack_data() { testdb::addEngineRows(); }
     void everyMappedTypeCreatedAndReadBack();
@@ -189,6 +191,43 @@ void TestVessmarkSqlCreate::statementTexts()
     if (driver == QLatin1String("SQLITE"))
         QVERIFY(target.creator.BuildCreateTableSql(1).endsWith(
             QLatin1String(",FOREIGN KEY(ORDERID) REFERENCES ORDERS,FOREIGN KEY(PARTID) REFERENCES PARTS)")));
+}
+
+void TestVessmarkSqlCreate::foreignKeyActionsWrittenOrReported_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("changed");
+    QTest::newRow("postgres") << "POSTGRES"
+                              << "ALTER TABLE ITEMS ADD FOREIGN KEY(ORDERID) REFERENCES ORDERS ON DELETE CASCADE ON UPDATE SET NULL, "
+                                 "ADD FOREIGN KEY(PARTID) REFERENCES PARTS" << QStringList{};
+    QTest::newRow("sqlite") << "SQLITE"
+                            << ",FOREIGN KEY(ORDERID) REFERENCES ORDERS ON DELETE CASCADE ON UPDATE SET NULL,"
+                               "FOREIGN KEY(PARTID) REFERENCES PARTS)" << QStringList{};
+    // A driver that takes no actions makes the key without them and says so.
+    QTest::newRow("mssql") << "MSSQL" << "ALTER TABLE ITEMS ADD FOREIGN KEY(ORDERID) REFERENCES ORDERS, FOREIGN KEY(PARTID) REFERENCES PARTS"
+                           << QStringList{"ITEM_ORDER ON DELETE CASCADE not kept", "ITEM_ORDER ON UPDATE SET NULL not kept"};
+}
+
+// A key's ON DELETE and ON UPDATE actions in each target's statement, or,
+// where the target takes none, in what the key leaves out.
+void TestVessmarkSqlCreate::foreignKeyActionsWrittenOrReported()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, changed);
+    Target target(driver);
+    addOrdersAndItems(target);
+    LinkDesc &order = target.schema.TableMappings[1].Links[0];
+    order.name = QStringLiteral("ITEM_ORDER");
+    order.deleteRule = QStringLiteral("CASCADE");
+    order.updateRule = QStringLiteral("SET NULL");
+    // NO ACTION is every engine's default: written nowhere, changed nowhere.
+    target.schema.TableMappings[1].Links[1].deleteRule = QStringLiteral("NO ACTION");
+    const QString written = driver == QLatin1String("SQLITE") ? target.creator.BuildCreateTableSql(1)
+                                                              : target.creator.BuildForeignKeySql(1).join(QLatin1Char('\n'));
+    QVERIFY2(written.endsWith(keys), qPrintable(written));
+    QCOMPARE(target.creator.ChangedForeignKeys(1), changed);
 }
 
 // Checks, NOT NULL, the dBASE key and the DB2 byte type; values and names

@@ -7,16 +7,11 @@
 #include <QVariantList>
 
 // The sales of one model and brand, lot by lot (selldetail), as the sales
-// history of the local stock window lists them. Only reads.
+// history of the local stock window lists them (for the lot last current
+// there, lastlocallot). Only reads.
 class LocalSellHistory
 {
 public:
-    // The model and brand of the lot last current in any local stock window;
-    // the sales history lists these when it is created.
-    static void remember(const QString &model, const QString &company);
-    static QString rememberedModel();
-    static QString rememberedCompany();
-
     // The listed columns with their titles, in order.
     struct Column {
         QString name;

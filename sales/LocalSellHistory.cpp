@@ -4,9 +4,6 @@
 
 namespace {
 
-QString g_model;
-QString g_company;
-
 // Nothing remembered is an empty model, which a bound null would not match.
 QString notNull(const QString &text)
 {
@@ -14,22 +11,6 @@ QString notNull(const QString &text)
 }
 
 } // namespace
-
-void LocalSellHistory::remember(const QString &model, const QString &company)
-{
-    g_model = model;
-    g_company = company;
-}
-
-QString LocalSellHistory::rememberedModel()
-{
-    return g_model;
-}
-
-QString LocalSellHistory::rememberedCompany()
-{
-    return g_company;
-}
 
 const QList<LocalSellHistory::Column> &LocalSellHistory::columns()
 {

@@ -372,6 +372,10 @@ int main(int argc, char *argv[])
                       QStringLiteral("n"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("dealer"), QStringLiteral("A dealer's SQLite database made by pelodrin-bench-generate, moved whole."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("restore"),
+                      QStringLiteral("Also restores the dealer's database (--dealer), moved once into PostgreSQL, into a new SQLite file, "
+                                     "beside psql \\copy piped into sqlite3 .import per table followed by the same indexes.")});
+    parser.addOption({QStringLiteral("restore-only"), QStringLiteral("The restore alone, without the moves into PostgreSQL.")});
     parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds of the moves into PostgreSQL, taking turns (1)."), QStringLiteral("n"),
                       QStringLiteral("1")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."), QStringLiteral("n"), QStringLiteral("1")});
@@ -486,6 +490,8 @@ int main(int argc, char *argv[])
             << "[Dealer]\nDRIVER=SQLITE\nDATABASE NAME=" << dealer << "\n"
             << "[postgres]\nDRIVER=POSTGRES\nSERVER NAME=" << host << "\nPORT=" << port << "\nUSER NAME=" << user
             << "\nDATABASE NAME=vm_vessmark\n"
+            << "[restore]\nDRIVER=POSTGRES\nSERVER NAME=" << host << "\nPORT=" << port << "\nUSER NAME=" << user
+            << "\nDATABASE NAME=vm_restore\n"
             << "[sqlite]\nDRIVER=SQLITE\nDATABASE NAME=" << sqliteTarget << "\n"
             << "[paradox]\nDRIVER=STANDARD\nPATH=" << paradoxDir << "\nDEFAULT DRIVER=PARADOX\n"
             << "[dbase]\nDRIVER=STANDARD\nPATH=" << dbaseDir << "\nDEFAULT DRIVER=DBASE\n";
@@ -545,6 +551,64 @@ int main(int argc, char *argv[])
         return loaded;
     };
 
+    // A restore of the dealer's database from PostgreSQL into a new SQLite
+    // file: Vessmark's run, and the plain way, tables as Vessmark created
+    // them (untimed), then timed each table's \copy piped into sqlite3's
+    // .import and the same indexes.
+    const bool onlyRestore = parser.isSet(QStringLiteral("restore-only"));
+    const bool restore = (onlyRestore || parser.isSet(QStringLiteral("restore"))) && !dealer.isEmpty();
+    const QString plainTarget = QDir(work).filePath(QStringLiteral("plain.db"));
+    const auto removeSqlite = [](const QString &path) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(path + suffix);
+    };
+    if (restore) {
+        out() << "== the dealer's database into PostgreSQL, to restore from (untimed)" << Qt::endl;
+        if (!freshDatabase(QStringLiteral("vm_restore")) || !vessmark(QStringLiteral("dealer → postgres"), QStringLiteral("Dealer"),
+                                                                     QStringLiteral("restore"), true).ok)
+            return 1;
+    }
+    const auto plainRestore = [&] {
+        Measured plain{QStringLiteral("psql \\copy | sqlite3 .import + index")};
+        out() << plain.what << " ..." << Qt::endl;
+        const QString tablesSql = QDir(work).filePath(QStringLiteral("tables.sql"));
+        const QString indexesSql = QDir(work).filePath(QStringLiteral("indexes.sql"));
+        QStringList tables;
+        {
+            Database db(QStringLiteral("restored"));
+            if (!openSqlite(db, sqliteTarget))
+                return plain;
+            QFile t(tablesSql), i(indexesSql);
+            t.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            i.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QSqlQuery q = sql::exec(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                                       "AND name NOT LIKE 'sqlite%' ORDER BY type DESC, rowid"));
+            while (q.next()) {
+                const bool table = q.value(0).toString() == QLatin1String("table");
+                (table ? t : i).write(q.value(2).toString().toUtf8() + ";\n");
+                if (table)
+                    tables << q.value(1).toString();
+            }
+        }
+        // One copy at a time: the disk may hold no more.
+        removeSqlite(sqliteTarget);
+        removeSqlite(plainTarget);
+        if (!shell(QStringLiteral("sqlite3 %1 < %2").arg(shellQuoted(plainTarget), shellQuoted(tablesSql))))
+            return plain;
+        QElapsedTimer timer;
+        timer.start();
+        plain.ok = true;
+        for (const QString &t : tables)
+            plain.ok = plain.ok
+                       && shell(QStringLiteral("psql %1 -d vm_restore -c %2 | sqlite3 %3 %4")
+                                    .arg(psqlArguments, shellQuoted(QStringLiteral("\\copy \"%1\" TO STDOUT CSV").arg(t)),
+                                         shellQuoted(plainTarget), shellQuoted(QStringLiteral(".import --csv /dev/stdin \"%1\"").arg(t))));
+        plain.ok = plain.ok && shell(QStringLiteral("sqlite3 %1 < %2").arg(shellQuoted(plainTarget), shellQuoted(indexesSql)));
+        plain.seconds = double(timer.nsecsElapsed()) / 1e9;
+        return plain;
+    };
+    QList<QList<Measured>> restores;
+
     // One table of each shape's figures, round by round.
     struct Figures {
         const Shape *shape;
@@ -553,7 +617,7 @@ int main(int argc, char *argv[])
     };
     QList<Figures> figures;
     for (int round = 1; round <= rounds; ++round) {
-        for (const Shape &shape : shapes) {
+        for (const Shape &shape : onlyRestore ? QList<Shape>() : shapes) {
             out() << "== " << shape.name << ", round " << round << " of " << rounds << Qt::endl;
             QList<Measured> results;
             const bool salesLines = shape.alias == QLatin1String("Source");
@@ -582,6 +646,13 @@ int main(int argc, char *argv[])
                 results << pgloaderMove(shape);
             figures << Figures{&shape, results, round};
         }
+        if (restore) {
+            out() << "== restore into SQLite, round " << round << " of " << rounds << Qt::endl;
+            removeSqlite(sqliteTarget);
+            const Measured ours = vessmark(QStringLiteral("vessmark restore → sqlite"), QStringLiteral("restore"), QStringLiteral("sqlite"), true);
+            restores << QList<Measured>{ours, ours.ok ? plainRestore() : Measured{QStringLiteral("plain restore")}};
+            removeSqlite(plainTarget);
+        }
     }
 
     for (const Figures &f : figures) {
@@ -608,6 +679,19 @@ int main(int argc, char *argv[])
                 out() << "Vessmark / dump + COPY + index: " << QString::number(ours / rate(QStringLiteral("dump + COPY + index")), 'f', 2)
                       << Qt::endl;
         }
+    }
+    for (qsizetype r = 0; r < restores.size(); ++r) {
+        const qint64 n = shapes.constLast().rows();
+        out() << Qt::endl << "### restore of the dealer's database into SQLite, round " << r + 1 << Qt::endl << Qt::endl
+              << "| move | rows | seconds | run s | rows/s | peak MB |" << Qt::endl << "|---|--:|--:|--:|--:|--:|" << Qt::endl;
+        for (const Measured &m : restores.at(r))
+            out() << "| " << m.what << " | " << n << " | " << QString::number(m.seconds, 'f', 2) << " | "
+                  << (m.runSeconds > 0 ? QString::number(m.runSeconds, 'f', 2) : QStringLiteral("-")) << " | "
+                  << (m.ok ? QString::number(double(n) / m.seconds, 'f', 0) : QStringLiteral("failed")) << " | "
+                  << (m.peakKb > 0 ? QString::number(double(m.peakKb) / 1024.0, 'f', 0) : QStringLiteral("-")) << " |" << Qt::endl;
+        if (restores.at(r).at(0).ok && restores.at(r).at(1).ok)
+            out() << "Vessmark / psql | sqlite3: " << QString::number(restores.at(r).at(1).seconds / restores.at(r).at(0).seconds, 'f', 2)
+                  << Qt::endl;
     }
     return 0;
 }

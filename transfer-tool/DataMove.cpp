@@ -1,5 +1,7 @@
 #include "DataMove.h"
 
+#include "BatchReader.h"
+#include "CellConversion.h"
 #include "Database.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
@@ -9,6 +11,7 @@
 #include "SqlIdentifiers.h"
 #include "TableMoves.h"
 #include "TransferEngine.h"
+#include "TypeMapping.h"
 
 #include <QDir>
 #include <QMutex>
@@ -72,7 +75,7 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
 
 // PostgreSQL by COPY, SQLite by multi-row INSERTs, other SQL targets by the
 // prepared single-row INSERT.
-std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
+std::unique_ptr<SqlBatchMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
 {
     QStringList names;
     for (const TargetColumn &c : target.columns)
@@ -83,22 +86,6 @@ std::unique_ptr<TableMove> sqlMove(const EngineState &s, const TTableMapping &m,
     if (target.engine.bulk == SqlForms::BulkPath::SqliteInserts)
         return sqliteInsertMove(*target.db, table, names, sqliteValuesPerStatement / qMax(1, int(target.columns.size())), tally);
     return sqlInsertMove(*target.db, table, names, 1, tally);
-}
-
-// What a row holds in memory on its way, near enough to bound a batch: each
-// value as read and as converted, texts and bytes with their allocation.
-qint64 bytesOf(const QVariantList &values)
-{
-    constexpr qint64 allocation = 48;
-    qint64 bytes = 0;
-    for (const QVariant &v : values) {
-        bytes += 2 * qint64(sizeof(QVariant));
-        if (v.typeId() == QMetaType::QString)
-            bytes += allocation + static_cast<const QString *>(v.constData())->size() * qint64(sizeof(QChar));
-        else if (v.typeId() == QMetaType::QByteArray)
-            bytes += allocation + static_cast<const QByteArray *>(v.constData())->size();
-    }
-    return bytes;
 }
 
 // Reads the source forward once, converts each row for the target and hands
@@ -135,16 +122,37 @@ void copyRows(SourceRows &source, const RowConversion &conversion, qint64 batchB
         holding = std::max(holding, filled + 1);
         if (!convertRow(conversion, row, tally))
             continue;
-        bytes += bytesOf(row.source);
+        bytes += heldBytes(row.source);
         if (++filled == batch.size() || bytes >= batchBytes)
             write();
     }
     write();
 }
 
+// The same into an SQL target, the source read and its rows converted on a
+// thread of their own while the batch before is written: a row whose values
+// the cell conversion takes goes as cells without a QVariant each, any other
+// the converted way.
+void copyIntoSql(SourceRows &source, CellConversion *cells, const RowConversion &conversion, qint64 batchBytes,
+                 SqlBatchMove &into, MoveTally tally, const BatchProgress &progress)
+{
+    const qint64 expected = source.expectedRows();
+    BatchReader reader(source, cells, conversion, batchBytes);
+    while (CellBatch *batch = reader.next()) {
+        for (const CellBatch::Refused &r : batch->refused()) {
+            if (r.unencodable)
+                ++tally.result.unencodableTexts;
+            tally.problems.problem(r.row, r.why);
+        }
+        into.write(*batch);
+        if (progress)
+            progress(batch->rowsRead, expected);
+    }
+}
+
 } // namespace
 
-bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally)
+std::optional<QString> convertValues(const RowConversion &conversion, PendingRow &row, bool *unencodable)
 {
     const QList<TargetColumn> &columns = conversion.columns;
     static const QVariant blank;
@@ -153,14 +161,24 @@ bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tall
         ValueConverter::Refusal refusal;
         std::optional<QVariant> value = conversion.converter.convert(i < row.source.size() ? row.source.at(i) : blank, columns.at(i), &refusal);
         if (!value) {
-            if (refusal.unencodable)
-                ++tally.result.unencodableTexts;
-            tally.problems.problem(row, columns.at(i).name + QStringLiteral(": ") + refusal.why);
-            return false;
+            *unencodable = refusal.unencodable;
+            return columns.at(i).name + QStringLiteral(": ") + refusal.why;
         }
         row.values[i] = std::move(*value);
     }
-    return true;
+    return std::nullopt;
+}
+
+bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally)
+{
+    bool unencodable = false;
+    const std::optional<QString> why = convertValues(conversion, row, &unencodable);
+    if (!why)
+        return true;
+    if (unencodable)
+        ++tally.result.unencodableTexts;
+    tally.problems.problem(row, *why);
+    return false;
 }
 
 DataMove::DataMove(TransferEngine &engine) : m_engine(engine) {}
@@ -194,21 +212,36 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress,
         if (replacing && !target.desktop())
             keysOff.emplace(*target.db);
         SourceRows source(m_engine, m);
-        // The target's way in, chosen once for the table.
-        const std::unique_ptr<TableMove> into = target.desktop()
-                                                    ? desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally)
-                                                    : sqlMove(s, m, target, tally);
         ValueForms forms;
         forms.fractionsAsText = target.engine.exactTextValues;
         // The language driver holds for desktop tables; a Unicode target holds every character.
         forms.unicode = !target.desktop() && s.TargetUnicode;
+        forms.anyValue = !target.desktop() && target.engine.looseColumns;
+        forms.noNaN = !target.desktop() && !target.engine.holdsNaN;
         const ValueConverter converter(language, target.desktop(), target.engine.textDates, forms);
         const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.engine.batchRows};
-        if (!into->moveAll(source, conversion, progress))
-            copyRows(source, conversion, m_batchBytes, *into, tally, progress);
-        into->finish();
-        if (replacing && target.desktop())
-            desktopfiles::replaceTable(target.path, s.TargetDatabase->directory());
+        // The target's way in, chosen once for the table.
+        if (target.desktop()) {
+            const std::unique_ptr<TableMove> into = desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally);
+            if (!into->moveAll(source, conversion, progress))
+                copyRows(source, conversion, m_batchBytes, *into, tally, progress);
+            into->finish();
+            if (replacing)
+                desktopfiles::replaceTable(target.path, s.TargetDatabase->directory());
+        } else {
+            const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, tally);
+            // Each column's conversion chosen once, where the writer binds cells as they are.
+            std::optional<CellConversion> cells;
+            if (source.givesCells() && target.engine.bulk != SqlForms::BulkPath::Inserts) {
+                const DriverDesc *sourceDriver = drivers::find(m.SrcProps.tableType);
+                QList<Logical> kinds;
+                for (const FieldDesc &f : m.SrcFields)
+                    kinds << (sourceDriver ? typemap::logicalOf(*sourceDriver, f) : Logical::Unknown);
+                cells.emplace(source.cellSource(), kinds, target.columns, target.engine.textDates, forms);
+            }
+            copyIntoSql(source, cells ? &*cells : nullptr, conversion, m_batchBytes, *into, tally, progress);
+            into->finish();
+        }
     } catch (const DbError &e) {
         throw EngineError(e.text());
     }

@@ -28,7 +28,10 @@ struct TableReplacement {
 // (PostgreSQL: COPY; SQLite: multi-row INSERTs; other SQL targets: prepared
 // INSERTs; Paradox: pxlib; dBASE: our writer, from a SQLite source value
 // by value into the records' bytes), on SQL targets inside one
-// transaction. A row the target cannot take is left out and written, with
+// transaction. Between SQLite and PostgreSQL each column's conversion is
+// chosen once for the table and the values go without a QVariant each,
+// read and converted on a thread of their own while the batch before is
+// written. A row the target cannot take is left out and written, with
 // its reason, to the problem table "problems" (a key the target holds
 // already: "keyviol"), never changed to fit.
 class DataMove

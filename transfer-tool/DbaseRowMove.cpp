@@ -231,17 +231,21 @@ bool DbaseRowMove::takeValue(int field, char *record)
     case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc:
     case Logical::Bcd: case Logical::Float: case Logical::Money:
         return takeNumber(field, at);
-    case Logical::Bool:
-        if (type != SQLITE_INTEGER || f.type != drivers::dbf::Logical)
+    case Logical::Bool: {
+        // 1 and 0 only: any other number is no flag.
+        const qint64 flag = type == SQLITE_INTEGER ? sqlite3_value_int64(value) : -1;
+        if ((flag != 0 && flag != 1) || f.type != drivers::dbf::Logical)
             return false;
-        *at = sqlite3_value_int64(value) != 0 ? 'T' : 'F';
+        *at = flag == 1 ? 'T' : 'F';
         return true;
+    }
     case Logical::Date: {
         int year = 0, month = 0, day = 0;
         if (type != SQLITE_TEXT || f.type != drivers::dbf::Date)
             return false;
         const auto text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        if (!isoDate(text, sqlite3_value_bytes(value), &year, &month, &day))
+        // A date alone: one with a time of day is the converted way's to refuse.
+        if (sqlite3_value_bytes(value) != 10 || !isoDate(text, 10, &year, &month, &day))
             return false;
         std::memcpy(at, text, 4);
         std::memcpy(at + 4, text + 5, 2);

@@ -35,54 +35,97 @@ std::optional<DecimalText> DecimalText::parse(QStringView text)
 
 std::optional<DecimalText> DecimalText::parse(QLatin1StringView text)
 {
-    qsizetype at = 0;
+    bool negative = false;
+    std::string whole, fraction;
+    if (!split(std::string_view(text.data(), size_t(text.size())), &negative, &whole, &fraction))
+        return std::nullopt;
     DecimalText d;
-    if (at < text.size() && (text.at(at) == QLatin1Char('-') || text.at(at) == QLatin1Char('+')))
-        d.m_negative = text.at(at++) == QLatin1Char('-');
-    QByteArray digits;
+    d.m_negative = negative;
+    d.m_whole = QByteArray(whole.data(), qsizetype(whole.size()));
+    d.m_fraction = QByteArray(fraction.data(), qsizetype(fraction.size()));
+    return d;
+}
+
+bool DecimalText::split(std::string_view text, bool *negative, std::string *whole, std::string *fraction)
+{
+    size_t at = 0;
+    *negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        *negative = text[at++] == '-';
+    std::string &digits = *whole;
+    digits.clear();
     qsizetype point = -1;
     for (; at < text.size(); ++at) {
-        const char c = text.at(at).toLatin1();
+        const char c = text[at];
         if (c >= '0' && c <= '9')
             digits += c;
         else if (c == '.' && point < 0)
-            point = digits.size();
+            point = qsizetype(digits.size());
         else
             break;
     }
-    if (digits.isEmpty())
-        return std::nullopt;
+    if (digits.empty())
+        return false;
     if (point < 0)
-        point = digits.size();
+        point = qsizetype(digits.size());
     if (at < text.size()) {
-        if (text.at(at) != QLatin1Char('e') && text.at(at) != QLatin1Char('E'))
-            return std::nullopt;
-        const QLatin1StringView rest = text.mid(at + 1);
-        const char *first = rest.data() + (rest.startsWith(QLatin1Char('+')) ? 1 : 0);
+        if (text[at] != 'e' && text[at] != 'E')
+            return false;
+        const std::string_view rest = text.substr(at + 1);
+        const char *first = rest.data() + (!rest.empty() && rest.front() == '+' ? 1 : 0);
         int exponent = 0;
         const auto [end, error] = std::from_chars(first, rest.data() + rest.size(), exponent);
         // Far beyond any number a database holds.
         if (error != std::errc() || end != rest.data() + rest.size() || exponent > 100000 || exponent < -100000)
-            return std::nullopt;
+            return false;
         point += exponent;
     }
     if (point < 0) {
-        digits.prepend(QByteArray(-point, '0'));
+        digits.insert(0, size_t(-point), '0');
         point = 0;
-    } else if (point > digits.size()) {
-        digits.append(QByteArray(point - digits.size(), '0'));
+    } else if (point > qsizetype(digits.size())) {
+        digits.append(size_t(point) - digits.size(), '0');
     }
-    d.m_whole = digits.left(point);
-    d.m_fraction = digits.mid(point);
-    qsizetype lead = 0;
-    while (lead < d.m_whole.size() && d.m_whole.at(lead) == '0')
-        ++lead;
-    d.m_whole.remove(0, lead);
-    while (!d.m_fraction.isEmpty() && d.m_fraction.endsWith('0'))
-        d.m_fraction.chop(1);
-    if (d.m_whole.isEmpty() && d.m_fraction.isEmpty())
-        d.m_negative = false;   // no minus zero
-    return d;
+    fraction->assign(digits, size_t(point));
+    digits.resize(size_t(point));
+    const size_t lead = digits.find_first_not_of('0');
+    digits.erase(0, lead == std::string::npos ? digits.size() : lead);
+    const size_t last = fraction->find_last_not_of('0');
+    fraction->resize(last == std::string::npos ? 0 : last + 1);
+    if (whole->empty() && fraction->empty())
+        *negative = false;   // no minus zero
+    return true;
+}
+
+bool DecimalText::split(const Cell &cell, bool *negative, std::string *whole, std::string *fraction)
+{
+    char text[64];
+    switch (cell.kind) {
+    case Cell::Kind::Integer:
+        return split(std::string_view(text, size_t(std::to_chars(text, text + sizeof text, cell.integer).ptr - text)), negative, whole,
+                     fraction);
+    case Cell::Kind::Real:
+        // The shortest text that reads back to the double.
+        return std::isfinite(cell.real)
+               && split(std::string_view(text, size_t(std::to_chars(text, text + sizeof text, cell.real).ptr - text)), negative, whole,
+                        fraction);
+    case Cell::Kind::Text:
+        return split(cell.bytes(), negative, whole, fraction);
+    default:
+        return false;
+    }
+}
+
+void DecimalText::plain(bool negative, const std::string &whole, const std::string &fraction, std::string *out)
+{
+    out->clear();
+    if (negative)
+        *out += '-';
+    *out += whole.empty() ? std::string_view("0") : std::string_view(whole);
+    if (!fraction.empty()) {
+        *out += '.';
+        *out += fraction;
+    }
 }
 
 std::optional<QByteArray> DecimalText::fixed(int decimals) const
@@ -100,12 +143,17 @@ std::optional<QByteArray> DecimalText::fixed(int decimals) const
 
 void DecimalRoom::take(const DecimalText &d)
 {
-    integerDigits = qMax(integerDigits, d.integerDigits());
-    decimals = qMax(decimals, d.decimals());
-    negative = negative || d.negative();
+    take(d.negative(), d.integerDigits(), d.decimals());
+}
+
+void DecimalRoom::take(bool isNegative, int digits, int places)
+{
+    integerDigits = qMax(integerDigits, digits);
+    decimals = qMax(decimals, places);
+    negative = negative || isNegative;
     any = true;
-    const int whole = (d.negative() ? 1 : 0) + qMax(1, d.integerDigits());
-    ++m_shapes[qMin(whole, 1023) * 1024 + qMin(d.decimals(), 1023)];
+    const int whole = (isNegative ? 1 : 0) + qMax(1, digits);
+    ++m_shapes[qMin(whole, 1023) * 1024 + qMin(places, 1023)];
 }
 
 DecimalRoom::Field DecimalRoom::fittest(int maxWidth, int maxDecimals, int minDecimals) const

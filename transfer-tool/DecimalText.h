@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ValueCells.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vess {
 
@@ -20,6 +24,17 @@ public:
     static std::optional<DecimalText> of(const QVariant &value);
     static std::optional<DecimalText> parse(QStringView text);
     static std::optional<DecimalText> parse(QLatin1StringView text);
+
+    // The parts of a decimal text as parse() reads it, into buffers the
+    // caller keeps: the sign, the digits before the point without leading
+    // zeros and after it without trailing ones. False for anything else.
+    static bool split(std::string_view text, bool *negative, std::string *whole, std::string *fraction);
+    // The same of a cell's number, as of() reads the QVariant of it: a whole
+    // number, a finite double, a decimal text; false for anything else (a
+    // text with blanks about it among them, which of() trims).
+    static bool split(const Cell &cell, bool *negative, std::string *whole, std::string *fraction);
+    // The plain text of such parts, as text() writes it.
+    static void plain(bool negative, const std::string &whole, const std::string &fraction, std::string *out);
 
     bool negative() const { return m_negative; }
     // Digits before the point (none for a value below 1) and after it
@@ -50,6 +65,7 @@ struct DecimalRoom {
     bool any = false;
 
     void take(const DecimalText &d);
+    void take(bool negative, int integerDigits, int decimals);
 
     // The field of at most maxWidth characters (sign, digits, point) and
     // maxDecimals decimals that holds the most of the numbers, with at

@@ -9,7 +9,9 @@ namespace vess {
 // What a field holds, whatever a driver calls it.
 enum class Logical {
     Unknown, String, Memo, FmtMemo, Int16, Int32, Int64, AutoInc, Float, Money, Bcd, Bool,
-    Date, Time, Timestamp, Blob, Bytes, VarBytes, Ole, Graphic, LockInfo
+    Date, Time, Timestamp, Blob, Bytes, VarBytes, Ole, Graphic, LockInfo,
+    // A time of day and a time stamp with their offset from UTC.
+    TimeTz, TimestampTz
 };
 QString logicalName(Logical logical);
 

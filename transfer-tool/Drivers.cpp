@@ -10,7 +10,8 @@ QString logicalName(Logical logical)
 {
     static const char *const names[] = {"Unknown", "String", "Memo", "FmtMemo", "Int16", "Int32", "Int64",
                                         "AutoInc", "Float", "Money", "Bcd", "Bool", "Date", "Time", "Timestamp",
-                                        "Blob", "Bytes", "VarBytes", "Ole", "Graphic", "LockInfo"};
+                                        "Blob", "Bytes", "VarBytes", "Ole", "Graphic", "LockInfo",
+                                        "TimeTz", "TimestampTz"};
     return QString::fromLatin1(names[int(logical)]);
 }
 
@@ -137,6 +138,9 @@ QList<DriverDesc> build()
         // Decimals of more digits than a double holds: SQLite's numeric
         // affinity would store them as REAL, text affinity keeps every digit.
         t(12, "NUMERIC_TEXT", L::Bcd, 1000, 1000, "NUMERIC_TEXT(%1,%2)"),
+        // Texts with their offset from UTC, so that a server reads them back
+        // as the instants they are.
+        t(13, "TIMETZ", L::TimeTz),                 t(14, "TIMESTAMPTZ", L::TimestampTz),
     };
     sqlite.names = sqlNames(0, false);
     sqlite.names.reservedPrefixes = {QStringLiteral("sqlite_")};
@@ -145,7 +149,7 @@ QList<DriverDesc> build()
         {L::Int64, "INTEGER"}, {L::AutoInc, "AUTOINCREMENT"}, {L::Float, "REAL"}, {L::Money, "REAL"},
         {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BOOLEAN"}, {L::Date, "DATE"}, {L::Time, "TIME"},
         {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BLOB"}, {L::Bytes, "BLOB"}, {L::VarBytes, "BLOB"}, {L::Ole, "BLOB"},
-        {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"},
+        {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"}, {L::TimeTz, "TIMETZ"}, {L::TimestampTz, "TIMESTAMPTZ"},
     };
     sqlite.aliasDriver = QStringLiteral("SQLITE");
     sqlite.sql.keysInCreate = true;
@@ -155,6 +159,7 @@ QList<DriverDesc> build()
     sqlite.sql.looseDecimals = true;
     sqlite.sql.fileDatabase = true;
     sqlite.sql.textDates = true;
+    sqlite.sql.looseColumns = true;
     sqlite.sql.ddl = SqlForms::Atomicity::AllOrNothing;
     sqlite.sql.catalogue = SqlForms::Catalogue::Sqlite;
     sqlite.sql.bulk = SqlForms::BulkPath::SqliteInserts;
@@ -171,6 +176,7 @@ QList<DriverDesc> build()
         t(9, "DATE", L::Date),                      t(10, "TIME", L::Time),
         t(11, "TIMESTAMP", L::Timestamp),           t(12, "BYTEA", L::Blob),
         t(13, "SERIAL", L::AutoInc, 0, 0, "BIGSERIAL"),                t(14, "MONEY", L::Money, 0, 0, "NUMERIC(19,4)"),
+        t(15, "TIMETZ", L::TimeTz, 0, 0, "TIME WITH TIME ZONE"),     t(16, "TIMESTAMPTZ", L::TimestampTz, 0, 0, "TIMESTAMP WITH TIME ZONE"),
     };
     pg.names = sqlNames(63, true);
     pg.typeMap = {
@@ -179,6 +185,7 @@ QList<DriverDesc> build()
         {L::Money, "NUMERIC:19:4"}, {L::Bcd, "NUMERIC:*:*"}, {L::Bool, "BOOLEAN"}, {L::Date, "DATE"},
         {L::Time, "TIME"}, {L::Timestamp, "TIMESTAMP"}, {L::Blob, "BYTEA"}, {L::Bytes, "BYTEA"},
         {L::VarBytes, "BYTEA"}, {L::Ole, "BYTEA"}, {L::Graphic, "BYTEA"}, {L::LockInfo, "BYTEA"},
+        {L::TimeTz, "TIMETZ"}, {L::TimestampTz, "TIMESTAMPTZ"},
     };
     pg.aliasDriver = QStringLiteral("POSTGRES");
     pg.sql.serialSequences = true;
@@ -190,6 +197,7 @@ QList<DriverDesc> build()
     pg.sql.partialIndexes = true;
     pg.sql.unboundedNumeric = true;
     pg.sql.exactTextValues = true;
+    pg.sql.holdsNaN = true;
     pg.sql.batchRows = 20000;
     pg.sql.ddl = SqlForms::Atomicity::AllOrNothing;
     pg.sql.catalogue = SqlForms::Catalogue::Postgres;

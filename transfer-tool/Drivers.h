@@ -43,6 +43,8 @@ struct SqlForms {
     bool unboundedNumeric = false;    // a decimal without precision keeps every digit
     bool exactTextValues = false;     // decimals and times are read as their text, fractions written as text
     bool textDates = false;           // dates and times are stored as text
+    bool looseColumns = false;        // a column keeps any value as given, whatever its declared type
+    bool holdsNaN = false;            // floating-point columns hold NaN
     bool fileDatabase = false;        // the database is one file, named in errors and known by its inode
     bool libpqDefaults = false;       // a connection parameter left out comes from libpq's environment (PGHOST, ...)
     bool inheritance = false;         // a table's rows include those of the tables inheriting from it, unless read ONLY

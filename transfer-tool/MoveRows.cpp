@@ -4,6 +4,8 @@
 #include "DecimalText.h"
 #include "DesktopTables.h"
 #include "EngineError.h"
+#include "PostgresHandle.h"
+#include "PostgresRowReader.h"
 #include "Sql.h"
 #include "SqlIdentifiers.h"
 #include "SqliteHandle.h"
@@ -135,23 +137,152 @@ bool finerThanMilliseconds(const QVariant &v, std::optional<QString> (*form)(QSt
     return true;
 }
 
-// A source column as the move reads it. PostgreSQL's driver would give
-// decimals as doubles and times in milliseconds: their text keeps every
-// digit (a time stamp with zone as the session's time, as the driver gave it).
-QString selected(const QString &sourceType, const FieldDesc &f)
+// Digits from text[*at] on, at least `least`; -1 when fewer (or too many to count).
+qint64 digitsFrom(QStringView text, qsizetype *at, int least)
 {
-    const DriverDesc *driver = drivers::find(sourceType);
-    if (driver && driver->sql.exactTextValues) {
-        switch (typemap::logicalOf(*driver, f)) {
-        case Logical::Bcd: case Logical::Time:
-            return quoted(f.name) + QStringLiteral("::text");
-        case Logical::Timestamp:
-            return quoted(f.name) + QStringLiteral("::timestamp::text");
-        default:
-            break;
-        }
+    qint64 n = 0;
+    const qsizetype start = *at;
+    for (; *at < text.size() && text.at(*at) >= u'0' && text.at(*at) <= u'9'; ++*at) {
+        if (*at - start >= 9)
+            return -1;
+        n = n * 10 + (text.at(*at).unicode() - u'0');
     }
-    return quoted(f.name);
+    return *at - start >= least ? n : -1;
+}
+
+// A date as PostgreSQL writes it from text[*at] on: a year of four digits
+// or more, month and day; the year counted before Christ with era BC.
+bool postgresDay(QStringView text, qsizetype *at, bool bc)
+{
+    const qint64 year = digitsFrom(text, at, 4);
+    if (year <= 0 || *at + 6 > text.size() || text.at(*at) != u'-' || text.at(*at + 3) != u'-')
+        return false;
+    const int month = digitsAt(text, *at + 1, 2), day = digitsAt(text, *at + 4, 2);
+    *at += 6;
+    return month > 0 && day > 0 && QDate::isValid(bc ? -int(year) : int(year), month, day);
+}
+
+// HH:mm:ss with any fraction from text[*at] on; 24:00:00 the end of a day.
+bool postgresClock(QStringView text, qsizetype *at)
+{
+    if (*at + 8 > text.size() || text.at(*at + 2) != u':' || text.at(*at + 5) != u':')
+        return false;
+    const int hour = digitsAt(text, *at, 2), minute = digitsAt(text, *at + 3, 2), second = digitsAt(text, *at + 6, 2);
+    *at += 8;
+    bool zero = hour == 24 && minute == 0 && second == 0;
+    if (*at < text.size() && text.at(*at) == u'.') {
+        const qsizetype start = ++*at;
+        for (; *at < text.size() && text.at(*at) >= u'0' && text.at(*at) <= u'9'; ++*at)
+            zero = zero && text.at(*at) == u'0';
+        if (*at == start)
+            return false;
+    }
+    return hour >= 0 && minute >= 0 && second >= 0 && (zero || QTime::isValid(hour, minute, second));
+}
+
+// An offset from UTC: Z, or a sign and hours, with minutes and seconds.
+bool utcOffset(QStringView text, qsizetype *at)
+{
+    if (*at < text.size() && text.at(*at) == u'Z')
+        return ++*at, true;
+    if (*at + 3 > text.size() || (text.at(*at) != u'+' && text.at(*at) != u'-') || digitsAt(text, *at + 1, 2) < 0)
+        return false;
+    *at += 3;
+    for (int part = 0; part < 2 && *at + 3 <= text.size() && text.at(*at) == u':'; ++part) {
+        if (digitsAt(text, *at + 1, 2) < 0)
+            return false;
+        *at += 3;
+    }
+    return true;
+}
+
+enum class Form { Date, Stamp, ZonedStamp, Clock, ZonedClock };
+
+// A date, time stamp or time of day as PostgreSQL writes it, ISO's forms
+// among them: infinity, years after 9999, era BC, 24:00:00; zoned ones with
+// their offset.
+bool postgresText(QStringView text, Form form)
+{
+    const bool clockOnly = form == Form::Clock || form == Form::ZonedClock;
+    if (!clockOnly && (text == u"infinity" || text == u"-infinity"))
+        return true;
+    const bool bc = !clockOnly && text.endsWith(u" BC");
+    if (bc)
+        text.chop(3);
+    qsizetype at = 0;
+    if (!clockOnly && !postgresDay(text, &at, bc))
+        return false;
+    if (form != Form::Date) {
+        if (!clockOnly && (at >= text.size() || (text.at(at) != u' ' && text.at(at) != u'T')))
+            return false;
+        if (!clockOnly)
+            ++at;
+        if (!postgresClock(text, &at))
+            return false;
+        if ((form == Form::ZonedStamp || form == Form::ZonedClock) && !utcOffset(text, &at))
+            return false;
+    }
+    return at == text.size();
+}
+
+// The forms PostgreSQL writes beyond ISO's years 1 to 9999: infinity, a
+// year of five digits or more, a date before Christ.
+bool beyondIso(QStringView text, Form form)
+{
+    if (!postgresText(text, form))
+        return false;
+    return text.endsWith(u"infinity") || text.endsWith(u" BC") || text.size() < 5 || text.at(4) != u'-';
+}
+
+// 24:00:00, the end of a day, with any fraction of zeros.
+bool endOfDay(QStringView text)
+{
+    qsizetype at = 0;
+    return text.startsWith(u"24:") && postgresClock(text, &at) && at == text.size();
+}
+
+// Whether a date, time or time stamp the desktop readers give is blank.
+bool blankValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return !static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(v.constData())->isValid();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime *>(v.constData())->isValid();
+    default:
+        return v.isNull();
+    }
+}
+
+// A flag's value: true and false, the numbers 1 and 0 and the words for
+// them; nothing for any other value.
+std::optional<bool> flagOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        static const QStringList no = {QStringLiteral("no"), QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("0")};
+        static const QStringList yes = {QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("1")};
+        const QString text = v.toString();
+        if (no.contains(text, Qt::CaseInsensitive))
+            return false;
+        if (yes.contains(text, Qt::CaseInsensitive))
+            return true;
+        return std::nullopt;
+    }
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort: {
+        const double d = v.toDouble();
+        if (d == 0 || d == 1)
+            return d == 1;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 // Whether the double d is the value v stands for: v itself a double, the
@@ -205,12 +336,10 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
 {
     const LanguageDriver &language = m_language;
     const bool desktop = m_desktop;
-    const bool textDates = m_textDates;
     QString *why = &refusal->why;
     bool *unencodable = &refusal->unencodable;
     // A blank date of a desktop table comes as an invalid date.
-    if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QTime || v.typeId() == QMetaType::QDateTime)
-                       && !v.toDateTime().isValid() && !v.toDate().isValid() && !v.toTime().isValid()))
+    if (blankValue(v))
         return QVariant();
     bool ok = true;
     switch (c.logical) {
@@ -259,6 +388,10 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
             *why = QStringLiteral("%1 cannot be held exactly as a floating-point number").arg(v.toString());
             return std::nullopt;
         }
+        if (m_forms.noNaN && std::isnan(d)) {
+            *why = QStringLiteral("NaN cannot be held in the target's floating-point column");
+            return std::nullopt;
+        }
         return d;
     }
     case Logical::Bcd: {
@@ -278,52 +411,35 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
             return v;
         return QString::fromLatin1(digits->text());
     }
-    case Logical::Bool:
-        return v.toBool();
-    case Logical::Date: {
-        if (textDates && v.typeId() == QMetaType::QString) {
-            const QString text = v.toString().trimmed();
-            if (isIsoDate(text))
-                return text.left(10);
-        }
-        const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
-                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
-                                                             : QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
-        if (!d.isValid()) {
-            *why = QStringLiteral("\"%1\" is not a date").arg(v.toString());
+    case Logical::Bool: {
+        // A target that keeps any value keeps a flag as stored ('no', 2).
+        if (m_forms.anyValue)
+            return v.typeId() == QMetaType::Bool ? QVariant(v.toBool()) : v;
+        const std::optional<bool> flag = flagOf(v);
+        if (!flag) {
+            *why = QStringLiteral("\"%1\" is neither true nor false").arg(v.toString());
             return std::nullopt;
         }
-        return textDates ? QVariant(sql::dateText(d)) : QVariant(d);
+        return *flag;
     }
-    case Logical::Time: {
-        if (desktop && finerThanMilliseconds(v, isoClock, why))
-            return std::nullopt;
-        if ((textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
-            if (const std::optional<QString> clock = isoClock(v.toString().trimmed()))
-                return fractionText(*clock, why);
-        const QTime t = v.typeId() == QMetaType::QTime ? v.toTime()
-                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
-                                                             : QTime::fromString(toMilliseconds(v.toString().trimmed()), Qt::ISODateWithMs);
-        if (!t.isValid()) {
-            *why = QStringLiteral("\"%1\" is not a time of day").arg(v.toString());
-            return std::nullopt;
-        }
-        return textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
-    }
-    case Logical::Timestamp: {
-        if (desktop && finerThanMilliseconds(v, isoStamp, why))
-            return std::nullopt;
-        if ((textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
-            if (const std::optional<QString> stamp = isoStamp(v.toString().trimmed()))
-                return fractionText(*stamp, why);
-        const QDateTime t = timestampOf(v);
-        if (!t.isValid()) {
-            *why = QStringLiteral("\"%1\" is not a date and time").arg(v.toString());
-            return std::nullopt;
-        }
-        // Milliseconds are kept where the source has them.
-        return textDates ? QVariant(t.time().msec() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : sql::timestampText(t))
-                         : QVariant(t);
+    case Logical::Date:
+        return date(v, why);
+    case Logical::Time:
+        return time(v, why);
+    case Logical::Timestamp:
+        return timestamp(v, why);
+    case Logical::TimeTz: case Logical::TimestampTz: {
+        // Kept as text with its offset, which says the instant; a target
+        // that keeps any value, as stored.
+        if (m_forms.anyValue && v.typeId() == QMetaType::QString)
+            return v;
+        const QString text = v.toString().trimmed();
+        if (v.typeId() == QMetaType::QString
+            && postgresText(text, c.logical == Logical::TimeTz ? Form::ZonedClock : Form::ZonedStamp))
+            return text;
+        *why = QStringLiteral("\"%1\" is not a %2 with its offset from UTC")
+                   .arg(v.toString(), c.logical == Logical::TimeTz ? QStringLiteral("time of day") : QStringLiteral("date and time"));
+        return std::nullopt;
     }
     default:
     {
@@ -332,6 +448,89 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         return bytes.isNull() ? QByteArray("") : bytes;
     }
     }
+}
+
+std::optional<QVariant> ValueConverter::date(const QVariant &v, QString *why) const
+{
+    QDate d;
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().trimmed();
+        if (text.size() == 10 && isIsoDate(text))
+            return m_textDates ? QVariant(text) : QVariant(QDate::fromString(text, Qt::ISODate));
+        // Dates stored as text keep one with a time of day as it is.
+        if (m_textDates && isIsoDate(text))
+            return text;
+        if (textForms() && beyondIso(text, Form::Date))
+            return text;
+        // Midnight is the day itself; any other time of day the date cannot hold.
+        const std::optional<QString> stamp = isoStamp(text);
+        if (!stamp || stamp->mid(11) != QLatin1String("00:00:00")) {
+            *why = isIsoDate(text) ? QStringLiteral("\"%1\" holds a time of day, which the date field cannot hold").arg(text)
+                                   : QStringLiteral("\"%1\" is not a date").arg(text);
+            return std::nullopt;
+        }
+        d = QDate::fromString(text.left(10), Qt::ISODate);
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime();
+        if (t.time() != QTime(0, 0)) {
+            *why = QStringLiteral("\"%1\" holds a time of day, which the date field cannot hold").arg(t.toString(Qt::ISODateWithMs));
+            return std::nullopt;
+        }
+        d = t.date();
+    } else {
+        d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+    }
+    if (!d.isValid()) {
+        *why = QStringLiteral("\"%1\" is not a date").arg(v.toString());
+        return std::nullopt;
+    }
+    return m_textDates ? QVariant(sql::dateText(d)) : QVariant(d);
+}
+
+std::optional<QVariant> ValueConverter::time(const QVariant &v, QString *why) const
+{
+    if (m_desktop && finerThanMilliseconds(v, isoClock, why))
+        return std::nullopt;
+    const QString text = v.typeId() == QMetaType::QString ? v.toString().trimmed() : QString();
+    if ((m_textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString)
+        if (const std::optional<QString> clock = isoClock(text))
+            return fractionText(*clock, why);
+    // The end of a day is no time of the next one: kept where it is text.
+    if (v.typeId() == QMetaType::QString && text.startsWith(QLatin1String("24"))) {
+        if (textForms() && endOfDay(text))
+            return text;
+        *why = QStringLiteral("\"%1\" is not a time of day the field can hold").arg(text);
+        return std::nullopt;
+    }
+    const QTime t = v.typeId() == QMetaType::QTime ? v.toTime()
+                    : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
+                                                         : QTime::fromString(toMilliseconds(v.toString().trimmed()), Qt::ISODateWithMs);
+    if (!t.isValid()) {
+        *why = QStringLiteral("\"%1\" is not a time of day").arg(v.toString());
+        return std::nullopt;
+    }
+    return m_textDates ? QVariant(t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"))) : QVariant(t);
+}
+
+std::optional<QVariant> ValueConverter::timestamp(const QVariant &v, QString *why) const
+{
+    if (m_desktop && finerThanMilliseconds(v, isoStamp, why))
+        return std::nullopt;
+    if ((m_textDates || m_forms.fractionsAsText) && v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().trimmed();
+        if (const std::optional<QString> stamp = isoStamp(text))
+            return fractionText(*stamp, why);
+        if (textForms() && beyondIso(text, Form::Stamp))
+            return text;
+    }
+    const QDateTime t = timestampOf(v);
+    if (!t.isValid()) {
+        *why = QStringLiteral("\"%1\" is not a date and time").arg(v.toString());
+        return std::nullopt;
+    }
+    // Milliseconds are kept where the source has them.
+    return m_textDates ? QVariant(t.time().msec() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : sql::timestampText(t))
+                       : QVariant(t);
 }
 
 std::optional<QVariant> ValueConverter::fractionText(const QString &text, QString *why) const
@@ -352,10 +551,15 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         m_expected = m_desktop->count();
         return;
     }
+    const DriverDesc *driver = drivers::find(m.SrcProps.tableType);
     QStringList columns;
-    for (const FieldDesc &f : m.SrcFields)
-        columns << selected(m.SrcProps.tableType, f);
+    QList<Logical> kinds;
+    for (const FieldDesc &f : m.SrcFields) {
+        columns << quoted(f.name);
+        kinds << (driver ? typemap::logicalOf(*driver, f) : Logical::Unknown);
+    }
     m_db = db;
+    m_cells.resize(size_t(m_fields));
     try {
         const QString table = sqlident::sourceTable(m.SrcProps.tableType, m.SrcProps.name);
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
@@ -366,6 +570,15 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
                 throw sqliteError(m_sqlite);
             return;
         }
+        // Decimals, times and time stamps with their offset are exact only
+        // as the text the server writes, which COPY gives as it is.
+        if (PGconn *connection = postgresHandle(*db)) {
+            m_postgres = std::make_unique<PostgresRowReader>(connection, select, kinds);
+            return;
+        }
+        const DriverDesc *engineRow = drivers::ofDialect(db->dialect().name());
+        if (engineRow && engineRow->sql.exactTextValues)
+            throw EngineError(QStringLiteral("The connection gives no handle to read the rows as the server writes them"));
         m_query.emplace(db->handle());
         m_query->setForwardOnly(true);
         if (!m_query->exec(select))
@@ -387,14 +600,6 @@ SourceRows::~SourceRows()
     sqlite3_finalize(m_statement);
 }
 
-bool SourceRows::nextSqlite(QVariantList *row)
-{
-    if (!stepSqlite())
-        return false;
-    sqliteRow(row);
-    return true;
-}
-
 bool SourceRows::stepSqlite()
 {
     const int rc = sqlite3_step(m_statement);
@@ -405,41 +610,81 @@ bool SourceRows::stepSqlite()
     return true;
 }
 
+namespace {
+
+// A value of the current row as SQLite stores it: a whole number, a double,
+// a text, bytes, or null.
+Cell sqliteCell(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return Cell::ofInteger(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return Cell::ofReal(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return Cell::ofText(text, sqlite3_value_bytes(value));
+    }
+    case SQLITE_BLOB: {
+        const auto bytes = static_cast<const char *>(sqlite3_value_blob(value));
+        return Cell::ofBytes(bytes, sqlite3_value_bytes(value));
+    }
+    default:
+        return Cell::null();
+    }
+}
+
+} // namespace
+
+// Each value taken once: the column functions lock the connection at every call.
+void SourceRows::sqliteCells()
+{
+    for (int i = 0; i < m_fields; ++i)
+        m_cells[size_t(i)] = sqliteCell(sqlite3_column_value(m_statement, i));
+}
+
 // Each value as the SQLite driver would give it: whole numbers, doubles,
 // texts, bytes, or null.
 void SourceRows::sqliteRow(QVariantList *row) const
 {
     row->resize(m_fields);
-    for (int i = 0; i < m_fields; ++i) {
-        QVariant &v = (*row)[i];
-        switch (sqlite3_column_type(m_statement, i)) {
-        case SQLITE_INTEGER:
-            v = QVariant(qlonglong(sqlite3_column_int64(m_statement, i)));
-            break;
-        case SQLITE_FLOAT:
-            v = QVariant(sqlite3_column_double(m_statement, i));
-            break;
-        case SQLITE_TEXT: {
-            const auto text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, i));
-            v = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, i)));
-            break;
-        }
-        case SQLITE_BLOB: {
-            const auto bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, i));
-            const int size = sqlite3_column_bytes(m_statement, i);
-            v = QVariant(size > 0 ? QByteArray(bytes, size) : QByteArray(""));
-            break;
-        }
-        default:
-            v = QVariant();
+    for (int i = 0; i < m_fields; ++i)
+        (*row)[i] = variantOf(sqliteCell(sqlite3_column_value(m_statement, i)));
+}
+
+const Cell *SourceRows::nextCells()
+{
+    if (m_statement) {
+        if (!stepSqlite())
+            return nullptr;
+        sqliteCells();
+        return m_cells.data();
+    }
+    if (m_postgres) {
+        try {
+            return m_postgres->next();
+        } catch (const DbError &e) {
+            throw failure(e.text());
         }
     }
+    return nullptr;
+}
+
+void SourceRows::variants(const Cell *cells, QVariantList *row) const
+{
+    row->resize(m_fields);
+    for (int i = 0; i < m_fields; ++i)
+        (*row)[i] = m_postgres ? m_postgres->variant(i, cells[i]) : variantOf(cells[i]);
 }
 
 bool SourceRows::next(QVariantList *row)
 {
-    if (m_statement)
-        return nextSqlite(row);
+    if (givesCells()) {
+        const Cell *cells = nextCells();
+        if (cells)
+            variants(cells, row);
+        return cells != nullptr;
+    }
     if (m_desktop)
         return m_desktop->next(row);
     if (!m_query->next()) {

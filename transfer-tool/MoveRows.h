@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "LanguageDrivers.h"
 #include "TableSchema.h"
+#include "ValueCells.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Database;
 struct sqlite3;
@@ -19,6 +21,7 @@ struct sqlite3_stmt;
 
 namespace vess {
 
+class PostgresRowReader;
 class TransferEngine;
 struct TTableMapping;
 namespace desktop { class RecordReader; }
@@ -49,6 +52,11 @@ struct ValueForms {
     // The target's own character set is Unicode: every text fits it,
     // whatever the language driver.
     bool unicode = false;
+    // A column keeps any value as given, whatever its declared type
+    // (SQLite): a flag stays 'no' or 2, a date a text with its time.
+    bool anyValue = false;
+    // Floating-point columns cannot hold NaN (SQLite stores it as NULL).
+    bool noNaN = false;
 };
 
 // Turns source values into what a target column takes unchanged; a value it
@@ -72,6 +80,13 @@ private:
     // A time stamp or time of day kept as text; refused where the target
     // would round its fraction.
     std::optional<QVariant> fractionText(const QString &text, QString *why) const;
+    std::optional<QVariant> date(const QVariant &v, QString *why) const;
+    std::optional<QVariant> time(const QVariant &v, QString *why) const;
+    std::optional<QVariant> timestamp(const QVariant &v, QString *why) const;
+    // The SQL targets read dates and times as text: what PostgreSQL writes
+    // beyond the ISO forms (infinity, BC, years after 9999, 24:00:00) goes
+    // as written; desktop tables hold none of it.
+    bool textForms() const { return !m_desktop && (m_textDates || m_forms.fractionsAsText); }
 
     const LanguageDriver &m_language;
     bool m_desktop;
@@ -90,6 +105,15 @@ public:
     // The rows the table held when the move began.
     qint64 expectedRows() const { return m_expected; }
 
+    // SQLite and PostgreSQL sources give each row's values as cells, without
+    // a QVariant each: the next row's (valid until the next call), null
+    // after the last. Other sources give none (givesCells() false).
+    bool givesCells() const { return m_statement || m_postgres; }
+    CellSource cellSource() const { return m_postgres ? CellSource::PostgresText : CellSource::Sqlite; }
+    const Cell *nextCells();
+    // The cells as next() gives the row.
+    void variants(const Cell *cells, QVariantList *row) const;
+
     // A SQLite source's own statement, for a move that reads each value
     // straight from it; null for other sources. stepSqlite() goes to the
     // next row (false after the last), sqliteRow() gives the row as next()
@@ -99,7 +123,7 @@ public:
     void sqliteRow(QVariantList *row) const;
 
 private:
-    bool nextSqlite(QVariantList *row);
+    void sqliteCells();
     EngineError failure(const QString &why) const;
 
     int m_fields = 0;
@@ -109,6 +133,9 @@ private:
     // A SQLite source is read on its own handle, without QSqlQuery.
     sqlite3 *m_sqlite = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    // A PostgreSQL source by COPY on its own libpq handle.
+    std::unique_ptr<PostgresRowReader> m_postgres;
+    std::vector<Cell> m_cells;
     std::unique_ptr<desktop::RecordReader> m_desktop;
 };
 

@@ -1,14 +1,13 @@
 #include "TableMoves.h"
 
-#include "Database.h"
 #include "EngineError.h"
-#include "Sql.h"
+#include "PostgresHandle.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,28 +19,63 @@ namespace {
 
 // COPY's text format: \N is NULL; a backslash, tab, newline and carriage
 // return inside a value are escaped, so an empty text stays empty.
-void appendText(QByteArray &out, const QByteArray &utf8)
+void appendText(QByteArray &out, const char *text, qsizetype size)
 {
-    for (const char c : utf8) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char *escape = nullptr;
+        switch (text[i]) {
+        case '\\': escape = "\\\\"; break;
+        case '\t': escape = "\\t"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        default: continue;
         }
+        out.append(text + run, i - run);
+        out.append(escape, 2);
+        run = i + 1;
     }
+    out.append(text + run, size - run);
+}
+
+void appendText(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendText(out, utf8.constData(), utf8.size());
 }
 
 // Doubles in the shortest form that reads back to the same value.
 void appendDouble(QByteArray &out, double d)
 {
-    if (std::isnan(d))
+    if (std::isnan(d)) {
         out += "NaN";
-    else if (std::isinf(d))
+    } else if (std::isinf(d)) {
         out += d > 0 ? "Infinity" : "-Infinity";
-    else
-        out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    } else {
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, d).ptr - text);
+    }
+}
+
+void appendWhole(QByteArray &out, qint64 n)
+{
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, n).ptr - text);
+}
+
+// bytea in hex; its backslash escaped for the text format.
+void appendBytes(QByteArray &out, const char *bytes, qsizetype size)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += "\\\\x";
+    const qsizetype at = out.size();
+    out.resize(at + 2 * size);
+    char *to = out.data() + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        *to++ = hex[b >> 4];
+        *to++ = hex[b & 15];
+    }
 }
 
 void appendDate(QByteArray &out, const QDate &d)
@@ -61,24 +95,24 @@ void appendTime(QByteArray &out, const QTime &t)
     out.append(text, n);
 }
 
-// One value, converted for its column, in COPY's text format.
+// One converted value in COPY's text format.
 void appendValue(QByteArray &out, const QVariant &v, Logical logical)
 {
     if (v.isNull()) {
         out += "\\N";
         return;
     }
-    // Times kept as text, to the microsecond, where the source wrote them so.
-    if ((logical == Logical::Time || logical == Logical::Timestamp) && v.typeId() == QMetaType::QString) {
-        appendText(out, v.toString().toUtf8());
+    // Decimals, times and dates kept as text go as they are.
+    if (v.typeId() == QMetaType::QString) {
+        appendText(out, *static_cast<const QString *>(v.constData()));
         return;
     }
     switch (logical) {
     case Logical::String: case Logical::Memo: case Logical::FmtMemo: case Logical::Bcd:
-        appendText(out, v.toString().toUtf8());
+        appendText(out, v.toString());
         return;
     case Logical::Int16: case Logical::Int32: case Logical::Int64: case Logical::AutoInc:
-        out += QByteArray::number(v.toLongLong());
+        appendWhole(out, v.toLongLong());
         return;
     case Logical::Float: case Logical::Money:
         appendDouble(out, v.toDouble());
@@ -105,10 +139,36 @@ void appendValue(QByteArray &out, const QVariant &v, Logical logical)
             out += " BC";
         return;
     }
-    default:
-        // bytea in hex; its backslash escaped for the text format.
-        out += "\\\\x";
-        out += v.toByteArray().toHex();
+    default: {
+        const QByteArray bytes = v.toByteArray();
+        appendBytes(out, bytes.constData(), bytes.size());
+        return;
+    }
+    }
+}
+
+// A cell in the target's form, in COPY's text format: a flag column takes
+// its whole number as t or f.
+void appendCell(QByteArray &out, const Cell &cell, Logical logical)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Null:
+        out += "\\N";
+        return;
+    case Cell::Kind::Integer:
+        if (logical == Logical::Bool)
+            out += cell.integer != 0 ? 't' : 'f';
+        else
+            appendWhole(out, cell.integer);
+        return;
+    case Cell::Kind::Real:
+        appendDouble(out, cell.real);
+        return;
+    case Cell::Kind::Text:
+        appendText(out, cell.data, cell.size);
+        return;
+    case Cell::Kind::Bytes:
+        appendBytes(out, cell.data, cell.size);
         return;
     }
 }
@@ -123,14 +183,10 @@ class PostgresCopyMove final : public SqlBatchMove
 public:
     PostgresCopyMove(Database &db, const QString &table, const QStringList &columnNames, const QList<TargetColumn> &columns,
                      MoveTally tally)
-        : SqlBatchMove(db, tally), m_columns(columns)
+        : SqlBatchMove(db, tally), m_columns(columns), m_conn(postgresHandle(db))
     {
-        const QVariant handle = db.handle().driver()->handle();
-        // Qt names the type by the struct behind PGconn.
-        if (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)
-            m_conn = *static_cast<PGconn *const *>(handle.data());
         if (!m_conn)
-            throw EngineError(QStringLiteral("The PostgreSQL connection gives no handle for COPY (%1)").arg(QString::fromLatin1(handle.typeName())));
+            throw EngineError(QStringLiteral("The PostgreSQL connection gives no handle for COPY"));
         m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columnNames.join(QStringLiteral(", "))).toUtf8();
         m_buffer.reserve(bufferSize + 4096);
     }
@@ -138,17 +194,25 @@ public:
 private:
     static constexpr qsizetype bufferSize = 1 << 18;
 
-    void writeAll(Rows rows) override
+    void writeAll(const CellBatch &rows) override { copy(rows, 0, rows.size()); }
+    void writeOne(const CellBatch &rows, int row) override { copy(rows, row, 1); }
+
+    void copy(const CellBatch &rows, int first, int count)
     {
         const Result started(PQexec(m_conn, m_copy.constData()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN)
-            throw failure(started.get());
+            throw postgresError(m_conn, started.get());
         m_buffer.clear();
-        for (const PendingRow &row : rows) {
-            for (qsizetype i = 0; i < row.values.size(); ++i) {
-                if (i > 0)
+        for (int r = first; r < first + count; ++r) {
+            const PendingRow *converted = rows.converted(r);
+            for (int c = 0; c < rows.columns(); ++c) {
+                if (c > 0)
                     m_buffer += '\t';
-                appendValue(m_buffer, row.values.at(i), m_columns.at(i).logical);
+                const Logical logical = m_columns.at(c).logical;
+                if (converted)
+                    appendValue(m_buffer, converted->values.at(c), logical);
+                else
+                    appendCell(m_buffer, rows.cell(r, c), logical);
             }
             m_buffer += '\n';
             if (m_buffer.size() >= bufferSize)
@@ -156,39 +220,24 @@ private:
         }
         send();
         if (PQputCopyEnd(m_conn, nullptr) != 1)
-            throw failure(nullptr);
+            throw postgresError(m_conn, nullptr);
         // Every result is read, so that the connection is ready for the next statement.
         std::optional<DbError> error;
         while (PGresult *r = PQgetResult(m_conn)) {
             const Result result(r);
             if (PQresultStatus(r) != PGRES_COMMAND_OK && !error)
-                error = failure(r);
+                error = postgresError(m_conn, r);
         }
         if (error)
             throw *error;
-    }
-
-    void writeOne(const PendingRow &row) override
-    {
-        writeAll(Rows(&row, 1));
     }
 
     void send()
     {
         // A refused row shows in the result after the end; a lost connection here.
         if (!m_buffer.isEmpty() && PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) != 1)
-            throw failure(nullptr);
+            throw postgresError(m_conn, nullptr);
         m_buffer.clear();
-    }
-
-    DbError failure(const PGresult *result) const
-    {
-        if (PQstatus(m_conn) == CONNECTION_BAD)
-            return DbError(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), DbCause::ConnectionLost);
-        const QString code = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
-        const QString message = result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
-                                       : QString::fromUtf8(PQerrorMessage(m_conn));
-        return DbError(message.trimmed(), sql::causeOf(QStringLiteral("POSTGRES"), code), code);
     }
 
     QList<TargetColumn> m_columns;
@@ -199,8 +248,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<TableMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
-                                            const QList<TargetColumn> &columns, MoveTally tally)
+std::unique_ptr<SqlBatchMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
+                                               const QList<TargetColumn> &columns, MoveTally tally)
 {
     return std::make_unique<PostgresCopyMove>(db, table, columnNames, columns, tally);
 }

@@ -307,10 +307,29 @@ QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<
     QList<DecimalRoom> rooms(fields.size());
     SourceRows rows(m_engine, read);
     QVariantList row;
+    const auto take = [&](int k, const QVariant &v) {
+        if (const std::optional<DecimalText> d = DecimalText::of(v))
+            rooms[k].take(*d);
+    };
+    if (rows.givesCells() && rows.cellSource() == CellSource::Sqlite) {
+        // SQLite's numbers as stored, without a QVariant each.
+        bool negative = false;
+        std::string whole, fraction;
+        while (const Cell *cells = rows.nextCells())
+            for (int k = 0; k < at.size(); ++k) {
+                const Cell &cell = cells[at.at(k)];
+                if (DecimalText::split(cell, &negative, &whole, &fraction))
+                    rooms[k].take(negative, int(whole.size()), int(fraction.size()));
+                else if (!cell.isNull() && cell.kind != Cell::Kind::Real) {
+                    rows.variants(cells, &row);
+                    take(k, row.at(at.at(k)));
+                }
+            }
+        return rooms;
+    }
     while (rows.next(&row))
         for (int k = 0; k < at.size(); ++k)
-            if (const std::optional<DecimalText> d = DecimalText::of(row.value(at.at(k))))
-                rooms[k].take(*d);
+            take(k, row.value(at.at(k)));
     return rooms;
 }
 

@@ -615,6 +615,12 @@ private:
                 return code("BIGINT");
             if (t.contains(QLatin1String("INT")))
                 return code("INTEGER");
+            // With their offset from UTC, as a server's zoned types are written.
+            const bool zoned = t.contains(QLatin1String("WITH TIME ZONE"));
+            if (t.contains(QLatin1String("TIMESTAMPTZ")) || (zoned && t.contains(QLatin1String("TIMESTAMP"))))
+                return code("TIMESTAMPTZ");
+            if (t.contains(QLatin1String("TIMETZ")) || (zoned && t.contains(QLatin1String("TIME"))))
+                return code("TIMETZ");
             if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATETIME")))
                 return code("TIMESTAMP");
             if (t.contains(QLatin1String("DATE")))
@@ -640,7 +646,8 @@ private:
                 {QStringLiteral("NUMERIC"), "NUMERIC"}, {QStringLiteral("MONEY"), "MONEY"},
                 {QStringLiteral("BOOLEAN"), "BOOLEAN"}, {QStringLiteral("DATE"), "DATE"},
                 {QStringLiteral("TIME WITHOUT TIME ZONE"), "TIME"}, {QStringLiteral("TIMESTAMP WITHOUT TIME ZONE"), "TIMESTAMP"},
-                {QStringLiteral("TIMESTAMP WITH TIME ZONE"), "TIMESTAMP"}, {QStringLiteral("BYTEA"), "BYTEA"},
+                {QStringLiteral("TIME WITH TIME ZONE"), "TIMETZ"}, {QStringLiteral("TIMESTAMP WITH TIME ZONE"), "TIMESTAMPTZ"},
+                {QStringLiteral("BYTEA"), "BYTEA"},
             };
             return code(names.value(t, "TEXT"));
         }

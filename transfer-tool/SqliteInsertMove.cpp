@@ -45,39 +45,49 @@ private:
         return Statement(s);
     }
 
-    void writeAll(Rows rows) override
+    void writeAll(const CellBatch &rows) override
     {
-        qsizetype at = 0;
-        for (; m_many && at + m_rowsPerStatement <= qsizetype(rows.size()); at += m_rowsPerStatement) {
-            const Rows chunk = rows.subspan(size_t(at), size_t(m_rowsPerStatement));
-            makeRoomForTexts(chunk);
+        int at = 0;
+        for (; m_many && at + m_rowsPerStatement <= rows.size(); at += m_rowsPerStatement) {
+            makeRoomForTexts(rows, at, m_rowsPerStatement);
             int position = 1;
-            for (const PendingRow &row : chunk)
-                for (const QVariant &v : row.values)
-                    bind(m_many.get(), position++, v);
+            for (int r = at; r < at + m_rowsPerStatement; ++r)
+                bindRow(m_many.get(), rows, r, &position);
             execute(m_many.get());
         }
-        for (; at < qsizetype(rows.size()); ++at)
-            writeOne(rows[at]);
+        for (; at < rows.size(); ++at)
+            writeOne(rows, at);
     }
 
-    void writeOne(const PendingRow &row) override
+    void writeOne(const CellBatch &rows, int row) override
     {
-        makeRoomForTexts(Rows(&row, 1));
+        makeRoomForTexts(rows, row, 1);
         int position = 1;
-        for (const QVariant &v : row.values)
-            bind(m_one.get(), position++, v);
+        bindRow(m_one.get(), rows, row, &position);
         execute(m_one.get());
     }
 
-    // Texts are bound in UTF-8 from one buffer per statement, sized before
-    // binding so that no pointer into it moves.
-    void makeRoomForTexts(Rows rows)
+    void bindRow(sqlite3_stmt *s, const CellBatch &rows, int row, int *position)
+    {
+        if (const PendingRow *converted = rows.converted(row)) {
+            for (const QVariant &v : converted->values)
+                bind(s, (*position)++, v);
+            return;
+        }
+        for (int c = 0; c < rows.columns(); ++c)
+            bind(s, (*position)++, rows.cell(row, c));
+    }
+
+    // Texts of converted rows are bound in UTF-8 from one buffer per
+    // statement, sized before binding so that no pointer into it moves;
+    // cells are bound from the batch.
+    void makeRoomForTexts(const CellBatch &rows, int first, int count)
     {
         qsizetype room = 0;
-        for (const PendingRow &row : rows)
-            for (const QVariant &v : row.values)
-                room += m_utf8.requiredSpace(textLength(v));
+        for (int r = first; r < first + count; ++r)
+            if (const PendingRow *converted = rows.converted(r))
+                for (const QVariant &v : converted->values)
+                    room += m_utf8.requiredSpace(textLength(v));
         // Never empty: an empty text needs a pointer that is not null.
         if (qsizetype(m_texts.size()) < room + 1)
             m_texts.resize(size_t(room + 1));
@@ -145,6 +155,32 @@ private:
             throw sqliteError(m_handle);
     }
 
+    // A cell as it is: its text and bytes live in the batch until the
+    // statement has run.
+    void bind(sqlite3_stmt *s, int position, const Cell &cell)
+    {
+        int rc = SQLITE_OK;
+        switch (cell.kind) {
+        case Cell::Kind::Null:
+            rc = sqlite3_bind_null(s, position);
+            break;
+        case Cell::Kind::Integer:
+            rc = sqlite3_bind_int64(s, position, cell.integer);
+            break;
+        case Cell::Kind::Real:
+            rc = sqlite3_bind_double(s, position, cell.real);
+            break;
+        case Cell::Kind::Text:
+            rc = sqlite3_bind_text(s, position, cell.data, cell.size, SQLITE_STATIC);
+            break;
+        case Cell::Kind::Bytes:
+            rc = cell.size == 0 ? sqlite3_bind_zeroblob(s, position, 0) : sqlite3_bind_blob(s, position, cell.data, cell.size, SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            throw sqliteError(m_handle);
+    }
+
     void execute(sqlite3_stmt *s)
     {
         const int rc = sqlite3_step(s);
@@ -166,8 +202,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<TableMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames, int rowsPerStatement,
-                                            MoveTally tally)
+std::unique_ptr<SqlBatchMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames, int rowsPerStatement,
+                                               MoveTally tally)
 {
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)

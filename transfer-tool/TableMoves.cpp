@@ -56,30 +56,38 @@ void SqlBatchMove::run(const QString &statement)
 
 void SqlBatchMove::write(Rows batch)
 {
+    m_converted = CellBatch(batch.empty() ? 0 : int(batch.front().values.size()));
+    for (PendingRow row : batch)
+        m_converted.appendConverted(row);
+    write(m_converted);
+}
+
+void SqlBatchMove::write(const CellBatch &batch)
+{
     if (batch.empty())
         return;
     run(QStringLiteral("SAVEPOINT vessmark_batch"));
     try {
         writeAll(batch);
-        m_tally.result.movedRecords += int(batch.size());
+        m_tally.result.movedRecords += batch.size();
     } catch (const DbError &e) {
         if (!rowsFault(e))
             throw;
         // Row by row, to find the ones the target refuses.
         run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_batch"));
-        for (const PendingRow &r : batch) {
+        for (int r = 0; r < batch.size(); ++r) {
             run(QStringLiteral("SAVEPOINT vessmark_row"));
             try {
-                writeOne(r);
+                writeOne(batch, r);
                 ++m_tally.result.movedRecords;
             } catch (const DbError &rowError) {
                 if (!rowsFault(rowError))
                     throw;
                 run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_row"));
                 if (uniqueViolation(rowError))
-                    m_tally.problems.keyViolation(r, rowError.text());
+                    m_tally.problems.keyViolation(batch.pending(r), rowError.text());
                 else
-                    m_tally.problems.problem(r, rowError.text());
+                    m_tally.problems.problem(batch.pending(r), rowError.text());
             }
             run(QStringLiteral("RELEASE SAVEPOINT vessmark_row"));
         }
@@ -113,25 +121,31 @@ public:
     }
 
 private:
-    void writeAll(Rows rows) override
+    void writeAll(const CellBatch &rows) override
     {
-        qsizetype at = 0;
-        for (; m_rowsPerStatement > 1 && at + m_rowsPerStatement <= qsizetype(rows.size()); at += m_rowsPerStatement) {
+        int at = 0;
+        for (; m_rowsPerStatement > 1 && at + m_rowsPerStatement <= rows.size(); at += m_rowsPerStatement) {
             int position = 0;
-            for (qsizetype r = at; r < at + m_rowsPerStatement; ++r)
-                for (const QVariant &v : rows[r].values)
-                    m_many.bindValue(position++, v);
+            for (int r = at; r < at + m_rowsPerStatement; ++r)
+                bindRow(m_many, rows, r, &position);
             execute(m_many);
         }
-        for (; at < qsizetype(rows.size()); ++at)
-            writeOne(rows[at]);
+        for (; at < rows.size(); ++at)
+            writeOne(rows, at);
     }
 
-    void writeOne(const PendingRow &row) override
+    void writeOne(const CellBatch &rows, int row) override
     {
-        for (qsizetype i = 0; i < row.values.size(); ++i)
-            m_one.bindValue(int(i), row.values.at(i));
+        int position = 0;
+        bindRow(m_one, rows, row, &position);
         execute(m_one);
+    }
+
+    static void bindRow(QSqlQuery &query, const CellBatch &rows, int row, int *position)
+    {
+        const PendingRow *converted = rows.converted(row);
+        for (int c = 0; c < rows.columns(); ++c)
+            query.bindValue((*position)++, converted ? converted->values.at(c) : variantOf(rows.cell(row, c)));
     }
 
     void execute(QSqlQuery &query)
@@ -147,8 +161,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<TableMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
-                                         int rowsPerStatement, MoveTally tally)
+std::unique_ptr<SqlBatchMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                            int rowsPerStatement, MoveTally tally)
 {
     return std::make_unique<SqlInsertMove>(db, table, columnNames, rowsPerStatement, tally);
 }

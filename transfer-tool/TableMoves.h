@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellBatch.h"
 #include "DbTransaction.h"
 #include "DesktopTableFiles.h"
 #include "MoveResult.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 class Database;
@@ -63,6 +65,9 @@ struct RowConversion {
 // Converts row.source into row.values; false when a value cannot be taken,
 // the row then gone to the problems with its reason.
 bool convertRow(const RowConversion &conversion, PendingRow &row, MoveTally tally);
+// The same without telling: the column and the reason when a value cannot
+// be taken (unencodable: the character set cannot hold a text).
+std::optional<QString> convertValues(const RowConversion &conversion, PendingRow &row, bool *unencodable);
 
 // Writing converted rows into one kind of target. A move is chosen once per
 // table; it takes the rows a batch at a time.
@@ -84,18 +89,20 @@ public:
 // SQL targets: each batch in a savepoint of the table's one transaction,
 // which begins with the tally's first statements; a batch the target
 // refuses is rolled back and written again row by row, so that only the rows
-// at fault are left out.
+// at fault are left out. The rows come as cells in the target's form or as
+// converted QVariants.
 class SqlBatchMove : public TableMove
 {
 public:
     void write(Rows batch) final;
+    void write(const CellBatch &batch);
     void finish() final;
 
 protected:
     SqlBatchMove(Database &db, MoveTally tally);
     // Throw DbError when the target refuses.
-    virtual void writeAll(Rows rows) = 0;
-    virtual void writeOne(const PendingRow &row) = 0;
+    virtual void writeAll(const CellBatch &rows) = 0;
+    virtual void writeOne(const CellBatch &rows, int row) = 0;
 
     Database &m_db;
 
@@ -104,18 +111,19 @@ private:
 
     MoveTally m_tally;
     DbTransaction m_transaction;
+    CellBatch m_converted{0};   // write(Rows)'s rows
 };
 
 // PostgreSQL: COPY FROM STDIN on the connection's own libpq handle.
-std::unique_ptr<TableMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
-                                            const QList<TargetColumn> &columns, MoveTally tally);
+std::unique_ptr<SqlBatchMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
+                                               const QList<TargetColumn> &columns, MoveTally tally);
 // SQLite: prepared INSERTs of rowsPerStatement rows on the connection's own
 // sqlite3 handle.
-std::unique_ptr<TableMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames,
-                                            int rowsPerStatement, MoveTally tally);
+std::unique_ptr<SqlBatchMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                               int rowsPerStatement, MoveTally tally);
 // Other SQL targets: prepared INSERTs of up to rowsPerStatement rows.
-std::unique_ptr<TableMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
-                                         int rowsPerStatement, MoveTally tally);
+std::unique_ptr<SqlBatchMove> sqlInsertMove(Database &db, const QString &table, const QStringList &columnNames,
+                                            int rowsPerStatement, MoveTally tally);
 // Paradox and dBASE: the rows written into a fresh copy of the table that
 // replaces it when the move finishes. A keyed table keeps its rows in key
 // order and refuses keys it holds.

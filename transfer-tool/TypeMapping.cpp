@@ -67,13 +67,23 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
         logical = Logical::Memo;
     MappedField out;
     const char *typeCell = to.cellFor(logical);
+    // A target without zoned types keeps such values as text with their
+    // offset, as wide as the longest PostgreSQL writes.
+    int zonedWidth = 0;
+    if (!typeCell && (logical == Logical::TimeTz || logical == Logical::TimestampTz)) {
+        zonedWidth = logical == Logical::TimeTz ? 24 : 40;
+        logical = Logical::String;
+        typeCell = to.cellFor(logical);
+    }
     if (!typeCell)
         return out;
     Cell cell = parse(typeCell);
+    if (zonedWidth > 0)
+        cell.note = QStringLiteral("kept as text with its offset from UTC");
     const FieldTypeDesc *type = to.typeNamed(cell.type);
     // A decimal declared without digits holds any number of them.
     const bool unsized = logical == Logical::Bcd && field.units1 <= 0;
-    int size = cell.size == QLatin1String("*") ? (unsized ? 0 : sourceSize(from, field)) : cell.size.toInt();
+    int size = zonedWidth > 0 ? zonedWidth : cell.size == QLatin1String("*") ? (unsized ? 0 : sourceSize(from, field)) : cell.size.toInt();
     int decimals = cell.decimals == QLatin1String("*") ? field.units2 : cell.decimals.toInt();
     // SQLite holds no more digits than a double in a numeric column: another
     // SQLite file keeps them in the same kind of column, as they are.

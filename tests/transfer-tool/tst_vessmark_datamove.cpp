@@ -1,8 +1,10 @@
+#include "CellConversion.h"
 #include "DataMove.h"
 #include "DesktopTableFiles.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
 #include "MoveRows.h"
+#include "PostgresRowReader.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <limits>
@@ -149,6 +152,7 @@ private slots:
     void wideRowsEndABatchByItsBytes();
     void datesAndTimesGoToSqliteInItsForm_data();
     void datesAndTimesGoToSqliteInItsForm();
+    void cellsTakeValuesAsTheConvertedWayGivesThem();
     void desktopTablesMoveToSqlite_data();
     void desktopTablesMoveToSqlite();
     void desktopTargetCreateAppendAndKey();
@@ -407,7 +411,8 @@ void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm_data()
     const auto stamp = int(Logical::Timestamp);
     QTest::newRow("date as stored") << date << QVariant("2026-03-04") << QVariant("2026-03-04");
     QTest::newRow("date with blanks") << date << QVariant(" 2026-03-04 ") << QVariant("2026-03-04");
-    QTest::newRow("date of a time stamp") << date << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04");
+    // Dates stored as text keep a time of day the column holds.
+    QTest::newRow("date of a time stamp") << date << QVariant("2026-03-04 08:09:10") << QVariant("2026-03-04 08:09:10");
     QTest::newRow("date of year 1") << date << QVariant("0001-01-01") << QVariant("0001-01-01");
     QTest::newRow("date value") << date << QVariant(QDate(2026, 3, 4)) << QVariant("2026-03-04");
     QTest::newRow("no such day") << date << QVariant("2026-02-30") << QVariant();
@@ -447,6 +452,130 @@ void TestVessmarkDataMove::datesAndTimesGoToSqliteInItsForm()
         QCOMPARE(converted->toString(), expected.toString());
     else
         QVERIFY(!refusal.why.isEmpty());
+}
+
+namespace {
+
+// A value as an SQL target stores it, alike for a cell and a QVariant: its
+// kind and its value (a double to the bit, a flag as 0 or 1, a date as
+// COPY writes it).
+QString stored(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("null");
+    case QMetaType::Bool:
+        return QStringLiteral("i:%1").arg(v.toBool() ? 1 : 0);
+    case QMetaType::Int: case QMetaType::LongLong:
+        return QStringLiteral("i:%1").arg(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return QStringLiteral("r:%1").arg(bits, 16, 16, QLatin1Char('0'));
+    }
+    case QMetaType::QString:
+        return QStringLiteral("t:") + v.toString();
+    case QMetaType::QByteArray:
+        return QStringLiteral("b:") + QString::fromLatin1(v.toByteArray().toHex());
+    case QMetaType::QDate:
+        return QStringLiteral("t:") + v.toDate().toString(Qt::ISODate);
+    default:
+        return QStringLiteral("?") + v.toString();
+    }
+}
+
+} // namespace
+
+// A value the cell conversion takes arrives exactly as the converted way
+// gives it, on SQLite and on PostgreSQL, from SQLite's stored values and
+// from PostgreSQL's texts: values at the edges of each kind of column, and
+// values the converted way changes or refuses (which the cells must leave
+// to it).
+void TestVessmarkDataMove::cellsTakeValuesAsTheConvertedWayGivesThem()
+{
+    using L = Logical;
+    QList<TargetColumn> columns;
+    for (const auto &[logical, width, digits, decimals] : QList<std::tuple<L, int, int, int>>{
+             {L::String, 0, 0, 0}, {L::String, 3, 0, 0}, {L::Memo, 0, 0, 0}, {L::Int16, 0, 0, 0}, {L::Int32, 0, 0, 0},
+             {L::Int64, 0, 0, 0}, {L::AutoInc, 0, 0, 0}, {L::Float, 0, 0, 0}, {L::Money, 0, 0, 0}, {L::Bcd, 0, 0, 0},
+             {L::Bcd, 0, 5, 2}, {L::Bool, 0, 0, 0}, {L::Date, 0, 0, 0}, {L::Time, 0, 0, 0}, {L::Timestamp, 0, 0, 0},
+             {L::Blob, 0, 0, 0}}) {
+        TargetColumn c;
+        c.name = logicalName(logical);
+        c.logical = logical;
+        c.width = width;
+        c.digits = digits;
+        c.decimals = decimals;
+        columns << c;
+    }
+    // SQLite's values as it stores them, whatever the column.
+    const QList<QByteArray> texts = {"", "0", "1", "2", "no", "Yes", "t", "f", "abc", "深沟球", "\xff", "12.50", "-0.500", "1e3", " 12",
+                                     "0012", "-0", "9223372036854775808", "2024-01-01", "2024-01-01 10:30:00", "2024-01-01 00:00:00",
+                                     "2024-01-01T10:30:00", "2024-02-30", "24:00:00", "12:34:56", "12:34:56.5000", "12:34:56.1234567",
+                                     "2024-01-01 12:34:56.1234567", "infinity", "\\x00ff"};
+    QList<Cell> sqlite = {Cell::null()};
+    for (qint64 n : {qint64(0), qint64(1), qint64(2), qint64(-1), qint64(32768), qint64(2147483648), qint64(1) << 53,
+                     (qint64(1) << 53) + 1, std::numeric_limits<qint64>::min()})
+        sqlite << Cell::ofInteger(n);
+    for (double d : {0.0, -0.0, 0.5, 1.0, 0.1, 1e-7, 1e22, 5e-324, 123456789.125, std::numeric_limits<double>::infinity()})
+        sqlite << Cell::ofReal(d);
+    for (const QByteArray &t : texts)
+        sqlite << Cell::ofText(t.constData(), t.size());
+    sqlite << Cell::ofBytes("", 0) << Cell::ofBytes("\x00\x01", 2);
+    // PostgreSQL's texts by the kind of their column.
+    const QList<std::pair<L, QByteArray>> postgres = {
+        {L::Int64, "0"}, {L::Int64, "-5"}, {L::Int64, "9223372036854775807"}, {L::Int32, "40000"}, {L::Float, "NaN"},
+        {L::Float, "Infinity"}, {L::Float, "-0"}, {L::Float, "0.1"}, {L::Float, "1e+100"}, {L::Float, "9007199254740993"},
+        {L::Bool, "t"}, {L::Bool, "f"}, {L::Bcd, "-0.500"}, {L::Bcd, "12345678901234567890.1234567891"}, {L::Bcd, "NaN"},
+        {L::Bcd, "123.45"}, {L::Date, "2024-02-29"}, {L::Date, "infinity"}, {L::Date, "0044-03-15 BC"}, {L::Date, "10000-01-01"},
+        {L::Time, "24:00:00"}, {L::Time, "12:34:56.789012"}, {L::Time, "12:00:00"}, {L::Timestamp, "2024-01-01 10:00:00"},
+        {L::Timestamp, "2024-01-01 10:00:00.5"}, {L::Timestamp, "infinity"}, {L::Blob, "\\x"}, {L::Blob, "\\x00ff"},
+        {L::Memo, "abc"}, {L::Memo, "t"}, {L::Memo, "12"}, {L::Memo, "2024-01-01"}, {L::Memo, "\\x00"}, {L::TimestampTz, "2024-01-01 10:00:00+08"}};
+
+    struct Target {
+        const char *name;
+        bool textDates;
+        ValueForms forms;
+    };
+    ValueForms onSqlite, onPostgres;
+    onSqlite.unicode = onPostgres.unicode = true;
+    onSqlite.anyValue = onSqlite.noNaN = true;
+    onPostgres.fractionsAsText = true;
+    const LanguageDriver language = LanguageDriver::defaultDriver();
+    QStringList differ;
+    int taken = 0, left = 0;
+    for (const Target &target : {Target{"sqlite", true, onSqlite}, Target{"postgres", false, onPostgres}}) {
+        const ValueConverter converter(language, false, target.textDates, target.forms);
+        const auto check = [&](CellSource source, L kind, const Cell &in, const QVariant &read) {
+            for (const TargetColumn &column : columns) {
+                CellConversion cells(source, {kind}, {column}, target.textDates, target.forms);
+                Cell out;
+                if (!cells.convert(&in, &out)) {
+                    ++left;
+                    continue;
+                }
+                ++taken;
+                ValueConverter::Refusal refusal;
+                const std::optional<QVariant> converted = converter.convert(read, column, &refusal);
+                const QString got = stored(variantOf(out));
+                const QString want = converted ? stored(*converted) : QStringLiteral("refused: ") + refusal.why;
+                if (got != want)
+                    differ << QStringLiteral("%1 %2 → %3 %4: %5, converted %6")
+                                  .arg(source == CellSource::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres"),
+                                       stored(read), QString::fromLatin1(target.name), column.name, got, want);
+            }
+        };
+        for (const Cell &in : sqlite)
+            check(CellSource::Sqlite, L::Unknown, in, variantOf(in));
+        for (const auto &[kind, text] : postgres) {
+            const Cell in = Cell::ofText(text.constData(), text.size());
+            check(CellSource::PostgresText, kind, in, PostgresRowReader::variant(kind, in));
+        }
+    }
+    QCOMPARE(differ, QStringList());
+    // Both ways are taken by many values.
+    QVERIFY2(taken > 300 && left > 300, qPrintable(QStringLiteral("%1 taken, %2 left").arg(taken).arg(left)));
 }
 
 void TestVessmarkDataMove::desktopTablesMoveToSqlite_data()
@@ -594,14 +723,15 @@ void TestVessmarkDataMove::sqliteValuesIntoDbaseAsConverted()
         {12.5, 0.12, -0.13, L(1234), 0.05, -0.01, 1e8},
         {3.1416, 1e-4, 0.0005, -0.0, 123456789.1234, L(-42)},
         {1.5, -0.001, 9.999, 99.99},
-        {QStringLiteral("2024-02-29"), QStringLiteral("1999-12-31 23:59:59"), QStringLiteral("0001-01-01")},
-        {L(1), L(0), L(-7)}};
+        {QStringLiteral("2024-02-29"), QStringLiteral("1999-12-31"), QStringLiteral("0001-01-01")},
+        {L(1), L(0)}};
     const QVariantList anyValues = {
         QVariant(), L(0), L(-1), L(32768), L(-32769), L(2147483648), L(9007199254740993), L(-123456789012), 0.125, -0.125, 2.5,
         -0.0, 1e-300, 12345.675, 1e15, 1e20, std::numeric_limits<double>::infinity(), 0.1, 3.0, QString(""),
         QStringLiteral("abc"), QStringLiteral("abcdefghi"), QStringLiteral("深沟"), gbkText, emoji, QStringLiteral("2024-02-29"),
         QStringLiteral("2023-02-29"), QStringLiteral(" 2024-01-05"), QStringLiteral("2024-01-05 10:11:12"), QStringLiteral("0000-01-01"),
-        QStringLiteral("true"), QStringLiteral("0"), QStringLiteral("12.50"), QStringLiteral("1e3"),
+        QStringLiteral("true"), QStringLiteral("0"), QStringLiteral("no"), QStringLiteral("Yes"), 1.0, QStringLiteral("12.50"),
+        QStringLiteral("1e3"),
         QByteArray("\x01\x02", 2), QByteArray("")};
     // Row r: field r % fields of any kind, the others taken.
     QList<QVariantList> rows;

@@ -135,7 +135,8 @@ void TestVessmarkEngine::typeMappingCreatesEveryPair()
             } catch (const DbError &e) {
                 QFAIL(qPrintable(pair + QStringLiteral(": ") + e.text()));
             }
-            const QVariant back = sql::scalar(db, QStringLiteral("SELECT f FROM %1").arg(table));
+            const QVariant back = sql::scalar(db, QStringLiteral("SELECT %1 FROM %2")
+                                                      .arg(logical == Logical::TimeTz ? QStringLiteral("CAST(f AS TEXT)") : QStringLiteral("f"), table));
             QVERIFY2(textOf(back, logical) == textOf(sampleOf(logical), logical),
                      qPrintable(pair + QStringLiteral(" -> ") + to->name + QStringLiteral(": ") + back.toString()));
         }

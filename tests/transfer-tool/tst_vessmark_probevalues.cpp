@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -108,6 +109,63 @@ QStringList dbaseRows(const QString &path)
     return rows;
 }
 
+// A value a move keeps as it is or leaves out, never changes: the source
+// engine, the table (one per declared type, the engine's own name for it),
+// the value as an SQL literal, and what each target then holds: Python's
+// sqlite3 type and repr on SQLite, psql's text on PostgreSQL, "-" for a row
+// left out and reported.
+struct ValueCase {
+    const char *source;   // "sqlite" or "postgres"
+    const char *table;
+    const char *type;
+    const char *literal;
+    const char *onSqlite;
+    const char *onPostgres;
+};
+
+// Time stamps with zone (table "zoned") are compared as instants in UTC.
+const ValueCase valueCases[] = {
+    // A flag: SQLite keeps what it stores; PostgreSQL takes the words for
+    // false and true, and nothing else.
+    {"sqlite", "flags", "BOOLEAN", "'no'", "str:'no'", "f"},
+    {"sqlite", "flags", "BOOLEAN", "'yes'", "str:'yes'", "t"},
+    {"sqlite", "flags", "BOOLEAN", "'FALSE'", "str:'FALSE'", "f"},
+    {"sqlite", "flags", "BOOLEAN", "'t'", "str:'t'", "t"},
+    {"sqlite", "flags", "BOOLEAN", "'0'", "int:0", "f"},
+    {"sqlite", "flags", "BOOLEAN", "1", "int:1", "t"},
+    {"sqlite", "flags", "BOOLEAN", "2", "int:2", "-"},
+    {"sqlite", "flags", "BOOLEAN", "0.5", "float:0.5", "-"},
+    {"sqlite", "flags", "BOOLEAN", "'maybe'", "str:'maybe'", "-"},
+    // A date with a time of day: kept whole, or left out where a date holds no time.
+    {"sqlite", "days", "DATE", "'2024-01-01 10:30:00'", "str:'2024-01-01 10:30:00'", "-"},
+    {"sqlite", "days", "DATE", "'2024-01-01 00:00:00'", "str:'2024-01-01 00:00:00'", "2024-01-01"},
+    {"sqlite", "days", "DATE", "'2024-01-02'", "str:'2024-01-02'", "2024-01-02"},
+    {"sqlite", "clocks", "TIME", "'24:00:00'", "str:'24:00:00'", "24:00:00"},
+    {"sqlite", "clocks", "TIME", "'08:09:10.5'", "str:'08:09:10.5'", "08:09:10.5"},
+    {"sqlite", "zoned", "TIMESTAMPTZ", "'2024-06-01 12:00:00+02'", "str:'2024-06-01 12:00:00+02'", "2024-06-01 10:00:00"},
+    // From PostgreSQL: what its types hold beyond ISO's years, the end of a
+    // day, a time with its zone, NaN, and instants with their zone.
+    {"postgres", "days", "date", "'infinity'", "str:'infinity'", "infinity"},
+    {"postgres", "days", "date", "'-infinity'", "str:'-infinity'", "-infinity"},
+    {"postgres", "days", "date", "'10000-01-01'", "str:'10000-01-01'", "10000-01-01"},
+    {"postgres", "days", "date", "'0044-03-15 BC'", "str:'0044-03-15 BC'", "0044-03-15 BC"},
+    {"postgres", "days", "date", "'2024-02-29'", "str:'2024-02-29'", "2024-02-29"},
+    {"postgres", "stamps", "timestamp", "'infinity'", "str:'infinity'", "infinity"},
+    {"postgres", "stamps", "timestamp", "'0044-03-15 10:00:00.25 BC'", "str:'0044-03-15 10:00:00.25 BC'", "0044-03-15 10:00:00.25 BC"},
+    {"postgres", "clocks", "time", "'24:00:00'", "str:'24:00:00'", "24:00:00"},
+    {"postgres", "clocks", "time", "'12:34:56.789012'", "str:'12:34:56.789012'", "12:34:56.789012"},
+    {"postgres", "zclocks", "time with time zone", "'12:34:56+05:30'", "str:'12:34:56+05:30'", "12:34:56+05:30"},
+    {"postgres", "zclocks", "time with time zone", "'24:00:00-03'", "str:'24:00:00-03'", "24:00:00-03"},
+    {"postgres", "ratios", "double precision", "'NaN'", "-", "NaN"},
+    {"postgres", "ratios", "double precision", "'Infinity'", "float:inf", "Infinity"},
+    {"postgres", "ratios", "double precision", "0.1", "float:0.1", "0.1"},
+    // The source's zone is Asia/Shanghai: SQLite gets the instant's text with its offset.
+    {"postgres", "zoned", "timestamp with time zone", "'2024-06-01 12:00:00+02'", "str:'2024-06-01 18:00:00+08'", "2024-06-01 10:00:00"},
+    {"postgres", "zoned", "timestamp with time zone", "'2024-01-01 00:00:00.123456Z'", "str:'2024-01-01 08:00:00.123456+08'",
+     "2024-01-01 00:00:00.123456"},
+    {"postgres", "flags", "boolean", "true", "int:1", "t"},
+};
+
 QString statusOf(const TransferResult &r, const QString &operation, const QString &name)
 {
     for (const vess::ReportRow &row : r.rows)
@@ -128,6 +186,8 @@ class TestVessmarkProbeValues : public QObject
 
 private slots:
     void probeValuesKeepTheirDigitsKeysAndTexts();
+    void valuesKeptOrLeftOutNeverChanged_data();
+    void valuesKeptOrLeftOutNeverChanged();
 };
 
 void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
@@ -269,6 +329,82 @@ void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
     reasons.sort();
     QCOMPARE(reasons.mid(0, 2), QStringList({QStringLiteral("1|stamp: 9999-12-31 23:59:59.999999 is finer than milliseconds"),
                                              QStringLiteral("2|clock: 00:00:00.000001 is finer than milliseconds")}));
+}
+
+void TestVessmarkProbeValues::valuesKeptOrLeftOutNeverChanged_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("sqlite → sqlite") << "sqlite" << "sqlite";
+    QTest::newRow("sqlite → postgres") << "sqlite" << "postgres";
+    QTest::newRow("postgres → postgres") << "postgres" << "postgres";
+    QTest::newRow("postgres → sqlite") << "postgres" << "sqlite";
+}
+
+// Each value of the table of cases arrives as it is or its row is left out
+// and reported, read back by Python's sqlite3 and by psql; zoned types stay
+// zoned between the engines.
+void TestVessmarkProbeValues::valuesKeptOrLeftOutNeverChanged()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    testdb::Scratch from(source);
+    testdb::Scratch to(target);
+    for (testdb::Scratch *db : {&from, &to})
+        if (!db->ready()) {
+            if (db->engine() == QLatin1String("sqlite") || testdb::postgresRequired())
+                QFAIL(qPrintable(db->problem()));
+            QSKIP(qPrintable(db->problem()));
+        }
+    // Rows of each table by id, in the order of the cases.
+    QMap<QString, QStringList> expected;
+    QStringList tables;
+    for (const ValueCase &c : valueCases) {
+        if (source != QLatin1String(c.source))
+            continue;
+        const QString table = QString::fromLatin1(c.table);
+        if (!tables.contains(table)) {
+            tables << table;
+            sql::exec(from.db(), QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, v %2)").arg(table, QString::fromLatin1(c.type)));
+        }
+        QStringList &rows = expected[table];
+        const int id = int(rows.size()) + 1;
+        sql::exec(from.db(), QStringLiteral("INSERT INTO %1 VALUES (%2, %3)").arg(table).arg(id).arg(QString::fromLatin1(c.literal)));
+        const QString held = QString::fromLatin1(target == QLatin1String("sqlite") ? c.onSqlite : c.onPostgres);
+        rows << (held == QLatin1String("-") ? QString()
+                 : target == QLatin1String("sqlite") ? QStringLiteral("int:%1|%2").arg(id).arg(held)
+                                                     : QStringLiteral("%1|%2").arg(id).arg(held));
+    }
+    if (source == QLatin1String("postgres"))
+        sql::exec(from.db(), QStringLiteral("ALTER DATABASE %1 SET timezone TO 'Asia/Shanghai'").arg(from.params().databaseName));
+
+    QTemporaryDir dir;
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")), {aliasOn(QStringLiteral("From"), from),
+                                                                                      aliasOn(QStringLiteral("To"), to)});
+    const TransferResult moved = transferAll(aliases, QStringLiteral("From"), QStringLiteral("To"), dir.path(), tables);
+    QVERIFY2(moved.failure.isEmpty(), qPrintable(moved.failure));
+    for (const QString &table : std::as_const(tables)) {
+        QStringList want = expected.value(table);
+        const qsizetype leftOut = want.removeAll(QString());
+        const QString select = target == QLatin1String("sqlite")
+                                   ? QStringLiteral("SELECT id, v FROM %1 ORDER BY id").arg(table)
+                                   : QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id")
+                                         .arg(table == QLatin1String("zoned") ? QStringLiteral("(v AT TIME ZONE 'UTC')::text") : QStringLiteral("v"), table);
+        QCOMPARE(target == QLatin1String("sqlite") ? sqliteRows(to.params().databaseName, select) : psqlRows(to, select), want);
+        // Each row left out is reported, and the others moved.
+        const QString status = statusOf(moved, QStringLiteral("Move Data"), table);
+        if (leftOut > 0)
+            QVERIFY2(status.startsWith(QStringLiteral("Not all data could be moved. Rows left out: %1 ").arg(leftOut)), qPrintable(status));
+        else
+            QCOMPARE(status, QStringLiteral("Success"));
+    }
+    // Zoned types stay zoned.
+    if (target == QLatin1String("postgres"))
+        QCOMPARE(psqlRows(to, QStringLiteral("SELECT table_name, data_type FROM information_schema.columns WHERE column_name = 'v' "
+                                             "AND data_type LIKE '%with time zone' ORDER BY table_name")),
+                 source == QLatin1String("sqlite") ? QStringList{QStringLiteral("zoned|timestamp with time zone")}
+                                                   : QStringList({QStringLiteral("zclocks|time with time zone"),
+                                                                  QStringLiteral("zoned|timestamp with time zone")}));
 }
 
 QTEST_MAIN(TestVessmarkProbeValues)

@@ -307,7 +307,10 @@ void TestVessmarkSqlCreate::everyMappedTypeCreatedAndReadBack()
     for (const FieldDesc &f : fields) {
         const Logical logical = desc.type(f.type)->logical;
         QVERIFY2(q.record().indexOf(f.name) >= 0, qPrintable(f.name));
-        QCOMPARE(textOf(q.value(f.name), logical), textOf(sampleOf(logical), logical));
+        const QVariant back = logical == Logical::TimeTz
+                                  ? sql::scalar(db, QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2").arg(target.creator.writtenName(f.name), tableName))
+                                  : q.value(f.name);
+        QCOMPARE(textOf(back, logical), textOf(sampleOf(logical), logical));
     }
     QVERIFY(target.schema.TargetTableNames.contains(QStringLiteral("Every Type")));
 }

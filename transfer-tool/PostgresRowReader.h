@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DriverTypes.h"
+#include "ValueCells.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+
+namespace vess {
+
+// The rows of a SELECT read by COPY ... TO STDOUT on the connection's own
+// libpq handle: each value as the text PostgreSQL writes for it (every
+// digit of a decimal, microseconds, a time stamp's offset, infinity, BC),
+// without a QVariant each. Throws DbError when the server fails.
+class PostgresRowReader
+{
+public:
+    // kinds: what each column holds, for variant().
+    PostgresRowReader(PGconn *connection, const QString &select, QList<Logical> kinds);
+    // A COPY left unfinished is read to its end, so that the connection and
+    // its transaction serve the next statement.
+    ~PostgresRowReader();
+
+    // The next row's values as text cells (null for NULL), valid until the
+    // next call; null after the last row.
+    const Cell *next();
+    // A value as the Qt driver gives it: numbers, flags and bytes as such,
+    // everything else as its text.
+    QVariant variant(int column, const Cell &cell) const { return variant(m_kinds.value(column), cell); }
+    static QVariant variant(Logical kind, const Cell &cell);
+
+    // The bytes of bytea's hex text ("\x0aff"); false for any other text.
+    static bool byteaBytes(std::string_view text, std::string *out);
+
+private:
+    void split(char *line, int size);
+    void finish();
+
+    PGconn *m_connection;
+    QList<Logical> m_kinds;
+    std::vector<Cell> m_cells;
+    char *m_line = nullptr;
+    bool m_done = false;
+};
+
+} // namespace vess

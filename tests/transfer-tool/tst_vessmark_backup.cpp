@@ -1,4 +1,5 @@
 #include "AliasTransfer.h"
+#include "DatabaseReaders.h"
 #include "DesktopFileReaders.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
@@ -16,6 +17,8 @@
 
 using namespace vess;
 using namespace vesstest;
+using databasereaders::psqlRows;
+using databasereaders::sqliteRows;
 
 // A backup that loses nothing: what a source declares without limits keeps
 // every value on each target, and tables whose names a desktop target cuts
@@ -68,36 +71,6 @@ QString typeClass(const QString &declared)
     if (t == QLatin1String("DATE"))
         return QStringLiteral("date");
     return t;
-}
-
-// The rows of a SQLite file as Python's sqlite3 reads them: each value's
-// type and its repr.
-QStringList sqliteRows(const QString &path, const QString &select)
-{
-    const QString script = QStringLiteral(
-        "import sqlite3, sys\n"
-        "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-        "for row in c.execute(%1):\n"
-        "    print('|'.join(type(v).__name__ + ':' + repr(v) for v in row))\n").arg(QStringLiteral("\"\"\"%1\"\"\"").arg(select));
-    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python failed"));
-    rows.removeAll(QString());
-    return rows;
-}
-
-// The rows of a query as psql prints them.
-QStringList psqlRows(const testdb::Scratch &db, const QString &select)
-{
-    const ConnectionParams &p = db.params();
-    QProcess psql;
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-At"), QStringLiteral("-F"), QStringLiteral("|"),
-                                        QStringLiteral("-h"), p.serverName, QStringLiteral("-p"), QString::number(p.port),
-                                        QStringLiteral("-U"), p.userName, QStringLiteral("-d"), p.databaseName,
-                                        QStringLiteral("-c"), select});
-    if (!psql.waitForFinished(60000) || psql.exitCode() != 0)
-        return {QStringLiteral("psql failed: ") + QString::fromUtf8(psql.readAllStandardError())};
-    QStringList rows = QString::fromUtf8(psql.readAllStandardOutput()).split(QLatin1Char('\n'));
-    rows.removeAll(QString());
-    return rows;
 }
 
 // The kind of each column of a restored table, by the database's own catalogue.

@@ -2,6 +2,7 @@
 
 #include "Drivers.h"
 #include "EngineError.h"
+#include "SqlEngine.h"
 #include "TransferEngine.h"
 
 #include <QRegularExpression>
@@ -55,7 +56,7 @@ bool sameTable(const QString &driverName, const QString &writtenName, const QStr
 bool namesCarryOwner(const QString &driverName)
 {
     const DriverDesc *driver = drivers::find(driverName);
-    return !driver || driver->sql.catalogue == SqlForms::Catalogue::Standard;
+    return !driver || driver->sqlEngine().namesCarryOwner();
 }
 
 QString sourceTable(const QString &driverName, const QString &name)

@@ -7,6 +7,7 @@
 #include "EngineDatabase.h"
 #include "HostMachines.h"
 #include "Sql.h"
+#include "SqlEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,7 +187,7 @@ StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase
     const DriverDesc *row = drivers::ofDialect(from->dialect().name());
     if (!row || row->sql.fileDatabase)
         return Match::Other;
-    if (row->sql.catalogue == SqlForms::Catalogue::Postgres)
+    if (row->sqlEngine().seesOthersLocks())
         if (const std::optional<bool> seen = lockSeenAcross(*from, *to))
             return of(*seen);
     // Where the alias names no host (a data source behind ODBC), its name is all there is.

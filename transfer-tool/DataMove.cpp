@@ -46,7 +46,7 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
     target.kind = target.db ? target.db->dialect().name() : QStringLiteral("DESKTOP");
-    if (const DriverDesc *engine = target.db ? drivers::ofDialect(target.kind) : nullptr) {
+    if (const DriverDesc *engine = s.TargetDatabase->engineRow()) {
         target.engine = engine->sql;
         target.sqlEngine = &engine->sqlEngine();
     }

@@ -19,19 +19,12 @@ void TablePasswords::add(const QString &password)
 
 namespace {
 
-// The engine of a connection's dialect; the standard one where the dialect
-// names no row (plain ODBC).
-const SqlEngine &engineOf(const Database &db)
-{
-    const DriverDesc *row = drivers::ofDialect(db.dialect().name());
-    return row ? row->sqlEngine() : standardSqlEngine();
-}
-
 class SqlEngineDatabase : public EngineDatabase
 {
 public:
     SqlEngineDatabase(std::unique_ptr<Database> db, QString driver, QString defaultDriver, QString langDriver)
-        : m_db(std::move(db)), m_engine(engineOf(*m_db)), m_driver(std::move(driver)), m_defaultDriver(std::move(defaultDriver)),
+        : m_db(std::move(db)), m_engineRow(drivers::ofDialect(m_db->dialect().name())),
+          m_engine(m_engineRow ? m_engineRow->sqlEngine() : standardSqlEngine()), m_driver(std::move(driver)), m_defaultDriver(std::move(defaultDriver)),
           m_langDriver(std::move(langDriver))
     {
     }
@@ -40,6 +33,7 @@ public:
     QString defaultDriverProperty() const override { return m_defaultDriver; }
     QString langDriverName() const override { return m_langDriver; }
     Database *sqlDatabase() override { return m_db.get(); }
+    const DriverDesc *engineRow() const override { return m_engineRow; }
 
     bool storesAnyCharacter() override
     {
@@ -252,6 +246,7 @@ private:
     }
 
     std::unique_ptr<Database> m_db;
+    const DriverDesc *m_engineRow;
     const SqlEngine &m_engine;
     QString m_driver;
     QString m_defaultDriver;

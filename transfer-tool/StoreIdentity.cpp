@@ -165,7 +165,7 @@ StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
     Database *sql = db.sqlDatabase();
     if (!sql)
         return ofDirectory(db.directory());
-    if (const DriverDesc *row = drivers::ofDialect(sql->dialect().name()); row && row->sql.fileDatabase)
+    if (const DriverDesc *row = db.engineRow(); row && row->sql.fileDatabase)
         return ofPath(Kind::File, sql->params().databaseName);
     return {};
 }
@@ -184,7 +184,7 @@ StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
         if (!a.at(i).isEmpty() && !b.at(i).isEmpty())
             return of(a.at(i) == b.at(i));
-    const DriverDesc *row = drivers::ofDialect(from->dialect().name());
+    const DriverDesc *row = source.engineRow();
     if (!row || row->sql.fileDatabase)
         return Match::Other;
     if (row->sqlEngine().seesOthersLocks())

@@ -562,7 +562,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     m_engineRow = source.engineRow();
     m_cells.resize(size_t(m_fields));
     try {
-        const QString table = sqlident::sourceTable(m.SrcProps.tableType, m.SrcProps.name);
+        const QString table = sqlident::sourceTable(driver, m.SrcProps.name);
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
         if ((m_sqlite = sqliteHandle(*db))) {

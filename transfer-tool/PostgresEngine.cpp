@@ -50,7 +50,7 @@ public:
         return spelled ? name : name.toLower();
     }
 
-    QList<RawColumn> columns(Database &db, const QString &table, const QString &) const override
+    QList<RawColumn> columns(Database &db, const QString &table, const DriverDesc *) const override
     {
         QList<RawColumn> list;
         QSqlQuery q = sql::exec(db, QStringLiteral(

@@ -45,7 +45,7 @@ QString TTableMapping::sourceName() const
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             name.truncate(dot);
-    } else if (sqlident::namesCarryOwner(SrcProps.tableType)) {
+    } else if (sqlident::namesCarryOwner(drivers::find(SrcProps.tableType))) {
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         if (dot >= 0)
             name = name.mid(dot + 1);
@@ -428,7 +428,7 @@ QString SchemaLoader::LinkedTableName(const QString &path) const
     // An SQL source names the other table as its catalogue does, a dot
     // included; a desktop link names a file.
     const auto named = [&](const TTableMapping &m) {
-        return !sqlident::namesCarryOwner(m.SrcProps.tableType) && m.SrcProps.name.compare(path, Qt::CaseInsensitive) == 0;
+        return !sqlident::namesCarryOwner(drivers::find(m.SrcProps.tableType)) && m.SrcProps.name.compare(path, Qt::CaseInsensitive) == 0;
     };
     QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     if (std::any_of(TableMappings.begin(), TableMappings.end(), named)) {

@@ -79,8 +79,8 @@ public:
     virtual QStringList viewNames(Database &db) const = 0;
     // The name as the catalogue spells it.
     virtual QString storedName(Database &, const QString &name) const { return name; }
-    // driverName quotes the names a statement of the engine carries.
-    virtual QList<RawColumn> columns(Database &db, const QString &table, const QString &driverName) const = 0;
+    // driver quotes the names a statement of the engine carries.
+    virtual QList<RawColumn> columns(Database &db, const QString &table, const DriverDesc *driver) const = 0;
     virtual QList<RawIndex> indexes(Database &db, const QString &table) const = 0;
     // Foreign keys where the table is either side.
     virtual QList<RawForeignKey> foreignKeys(Database &db, const QString &table) const = 0;

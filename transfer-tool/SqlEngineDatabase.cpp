@@ -24,8 +24,8 @@ class SqlEngineDatabase : public EngineDatabase
 public:
     SqlEngineDatabase(std::unique_ptr<Database> db, QString driver, QString defaultDriver, QString langDriver)
         : m_db(std::move(db)), m_engineRow(drivers::ofDialect(m_db->dialect().name())),
-          m_engine(m_engineRow ? m_engineRow->sqlEngine() : standardSqlEngine()), m_driver(std::move(driver)), m_defaultDriver(std::move(defaultDriver)),
-          m_langDriver(std::move(langDriver))
+          m_engine(m_engineRow ? m_engineRow->sqlEngine() : standardSqlEngine()), m_driver(std::move(driver)),
+          m_row(drivers::find(m_driver)), m_defaultDriver(std::move(defaultDriver)), m_langDriver(std::move(langDriver))
     {
     }
 
@@ -136,9 +136,9 @@ private:
 
     QList<FieldDesc> fieldsOf(const QString &table)
     {
-        const DriverDesc *driver = drivers::find(m_driver);
+        const DriverDesc *driver = m_row;
         QList<FieldDesc> fields;
-        for (const RawColumn &c : m_engine.columns(*m_db, table, m_driver)) {
+        for (const RawColumn &c : m_engine.columns(*m_db, table, m_row)) {
             FieldDesc f;
             f.number = int(fields.size()) + 1;
             f.name = c.name;
@@ -162,7 +162,7 @@ private:
         s.props.name = m_engine.storedName(*m_db, name);
         s.props.tableType = m_driver;
         s.props.langDriver = m_langDriver;
-        const QList<RawColumn> raw = m_engine.columns(*m_db, name, m_driver);
+        const QList<RawColumn> raw = m_engine.columns(*m_db, name, m_row);
         if (raw.isEmpty())
             throw EngineError(QStringLiteral("Table does not exist: %1").arg(name));
         s.fields = fieldsOf(name);
@@ -249,6 +249,7 @@ private:
     const DriverDesc *m_engineRow;
     const SqlEngine &m_engine;
     QString m_driver;
+    const DriverDesc *m_row;
     QString m_defaultDriver;
     QString m_langDriver;
     // The moment this connection reads at, while it does.

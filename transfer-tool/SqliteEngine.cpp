@@ -102,7 +102,7 @@ public:
         return names;
     }
 
-    QList<RawColumn> columns(Database &db, const QString &table, const QString &driverName) const override
+    QList<RawColumn> columns(Database &db, const QString &table, const DriverDesc *driver) const override
     {
         QList<RawColumn> list;
         QSqlQuery q = sql::exec(db, QStringLiteral("SELECT name, type, \"notnull\" AS not_null, dflt_value, pk "
@@ -126,7 +126,7 @@ public:
             c.notNull = q.value(QStringLiteral("not_null")).toInt() != 0;
             c.defaultValue = q.value(QStringLiteral("dflt_value")).toString();
             if (c.declaredType.trimmed().isEmpty())
-                c.declaredType = typeOfValues(db, driverName, table, c.name);
+                c.declaredType = typeOfValues(db, driver, table, c.name);
             c.autoNumbered = numbered && q.value(QStringLiteral("pk")).toInt() > 0
                              && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
             list << c;
@@ -282,10 +282,10 @@ private:
 
     // An untyped SQLite column takes any value: its type is what its values
     // are, so that whole numbers stay whole numbers and texts texts.
-    static QString typeOfValues(Database &db, const QString &driverName, const QString &table, const QString &column)
+    static QString typeOfValues(Database &db, const DriverDesc *driver, const QString &table, const QString &column)
     {
         QSqlQuery q = sql::exec(db, QStringLiteral("SELECT DISTINCT typeof(%1) AS kind FROM %2 WHERE %1 IS NOT NULL")
-                                           .arg(sqlident::quoted(driverName, column), sqlident::quoted(driverName, table)));
+                                           .arg(sqlident::quoted(driver, column), sqlident::quoted(driver, table)));
         QStringList kinds;
         while (q.next())
             kinds << q.value(QStringLiteral("kind")).toString();

@@ -31,7 +31,7 @@ public:
         return names;
     }
 
-    QList<RawColumn> columns(Database &db, const QString &table, const QString &) const override
+    QList<RawColumn> columns(Database &db, const QString &table, const DriverDesc *) const override
     {
         QList<RawColumn> list;
         const QSqlRecord record = db.handle().record(table);

@@ -333,7 +333,7 @@ void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
                             .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
                                  sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
     if (!ix.keyCondition.isEmpty()) {
-        const DriverDesc *target = drivers::find(s.TargetDriver);
+        const DriverDesc *target = s.TargetRow;
         if (!target || !target->sql.partialIndexes)
             noPartialIndexes(ix, m.TgtDisplayName);
         statement += QStringLiteral(" WHERE ") + partialCondition(target->sql, ix.keyCondition);

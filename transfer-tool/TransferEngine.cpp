@@ -109,6 +109,7 @@ std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
     const EngineState &from = m_state;
     s.SourceDriver = from.SourceDriver;
     s.TargetDriver = from.TargetDriver;
+    s.TargetRow = from.TargetRow;
     s.TargetAlias = from.TargetAlias;
     s.TargetTableType = from.TargetTableType;
     s.DefaultDriver = from.DefaultDriver;
@@ -215,6 +216,7 @@ void TransferEngine::openTarget(const QString &aliasName)
     }
     db->setPassThruMode(passThru);
     m_state.TargetDriver = driver;
+    m_state.TargetRow = row;
     m_state.TargetAlias = aliasName;
     m_state.PassThruChanged = changed;
     m_state.SavedPassThruMode = saved;

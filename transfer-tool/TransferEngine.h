@@ -21,6 +21,7 @@ struct EngineState {
     std::unique_ptr<EngineDatabase> TargetDatabase;
     QString SourceDriver;
     QString TargetDriver;
+    const DriverDesc *TargetRow = nullptr; // the target driver's row; null for a directory
     QString TargetAlias;
     QString TargetTableType;
     QString DefaultDriver;

@@ -56,6 +56,7 @@ struct Run {
     {
         EngineState &s = engine.state();
         s.TargetDriver = s.TargetTableType = driver;
+        s.TargetRow = drivers::find(s.TargetDriver);
         s.TargetCategory = DriverCategory::SqlServer;
         s.TargetLangDriver = LanguageDriver::defaultDriver();
         s.TargetDatabase = openSqlDatabase(scratch.connectAgain(QStringLiteral("vdesktarget")), driver, {}, {});
@@ -65,6 +66,7 @@ struct Run {
     {
         EngineState &s = engine.state();
         s.TargetDriver = QStringLiteral("STANDARD");
+        s.TargetRow = drivers::find(s.TargetDriver);
         s.TargetTableType = tableType;
         s.TargetCategory = DriverCategory::Desktop;
         s.TargetLangDriver = LanguageDriver::defaultDriver();

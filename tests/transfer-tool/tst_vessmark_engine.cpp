@@ -387,6 +387,7 @@ void TestVessmarkEngine::schemaOfSqlTablesWithLinks()
     testfiles::write(path, fileBytes(path) + "[Desk]\nDRIVER=STANDARD\nPATH=" + dir.path().toUtf8() + "\n");
     transfer.state().TargetDatabase = openDesktopDirectory(dir.path());
     transfer.state().TargetDriver = QStringLiteral("STANDARD");
+    transfer.state().TargetRow = drivers::find(transfer.state().TargetDriver);
     transfer.state().TargetTableType = QStringLiteral("PARADOX");
     transfer.state().TargetCategory = DriverCategory::Desktop;
     transfer.state().TargetLangDriver = LanguageDriver::defaultDriver();
@@ -505,6 +506,7 @@ void TestVessmarkEngine::reportRowsAndCopies()
     s.DefaultDriver = defaultDriver;
     s.SourceDriver = QStringLiteral("STANDARD");
     s.TargetDriver = QStringLiteral("POSTGRES");
+    s.TargetRow = drivers::find(s.TargetDriver);
     s.SourceCategory = DriverCategory::Desktop;
     s.TargetCategory = DriverCategory::SqlServer;
     SchemaLoader schema(engine);

@@ -62,6 +62,7 @@ struct RunFixture {
         EngineState &s = engine.state();
         s.SourceDriver = QStringLiteral("STANDARD");
         s.TargetDriver = sqlTarget ? QStringLiteral("POSTGRES") : QStringLiteral("STANDARD");
+        s.TargetRow = drivers::find(s.TargetDriver);
         s.TargetCategory = sqlTarget ? DriverCategory::SqlServer : DriverCategory::Desktop;
         s.TargetTableType = sqlTarget ? QString() : QStringLiteral("PARADOX");
         for (const TableSpec &spec : tables) {

@@ -55,6 +55,7 @@ struct Target {
     explicit Target(const QString &driver, bool quoteNames = true)
     {
         engine.state().TargetDriver = driver;
+        engine.state().TargetRow = drivers::find(engine.state().TargetDriver);
         engine.state().TargetCategory = DriverCategory::SqlServer;
         engine.state().QuoteNames = quoteNames;
     }
@@ -271,8 +272,8 @@ void TestVessmarkSqlCreate::checkValuesAndNamesNeverChangeTheStatement()
     access.add(a);
     QCOMPARE(access.creator.BuildCreateTableSql(0), QStringLiteral("CREATE TABLE A (Q INTEGER)"));
 
-    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(QStringLiteral("POSTGRES"), QStringLiteral("a\nb")));
-    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(QStringLiteral("POSTGRES"), QString()));
+    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(drivers::find(QStringLiteral("POSTGRES")), QStringLiteral("a\nb")));
+    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(drivers::find(QStringLiteral("POSTGRES")), QString()));
 }
 
 // A table holding every creatable type of the target, with a name and columns

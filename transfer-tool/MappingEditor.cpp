@@ -20,8 +20,7 @@ MappingEditor::MappingEditor(TransferEngine &engine, SchemaLoader &schema) : m_e
 
 const DriverDesc *MappingEditor::targetDriver() const
 {
-    const EngineState &s = m_engine.state();
-    return drivers::find(s.TargetCategory == DriverCategory::Desktop ? s.TargetTableType : s.TargetDriver);
+    return m_engine.state().targetTableDriver();
 }
 
 QList<FieldTypeDesc> MappingEditor::targetTypes() const

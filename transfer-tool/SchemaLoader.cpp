@@ -149,8 +149,7 @@ const QList<FieldTypeDesc> *SchemaLoader::desktopFieldTypes(const QString &table
 
 const DriverDesc *SchemaLoader::targetDriverDesc() const
 {
-    const EngineState &s = m_engine.state();
-    return drivers::find(s.TargetCategory == DriverCategory::Desktop ? s.TargetTableType : s.TargetDriver);
+    return m_engine.state().targetTableDriver();
 }
 
 bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const PasswordPrompt &prompt)

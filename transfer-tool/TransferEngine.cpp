@@ -102,6 +102,11 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
 }
 
+const DriverDesc *EngineState::targetTableDriver() const
+{
+    return TargetCategory == DriverCategory::Desktop ? drivers::find(TargetTableType) : TargetRow;
+}
+
 std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
 {
     auto worker = std::make_unique<TransferEngine>(m_config);

@@ -229,7 +229,7 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress,
             // Each column's conversion chosen once, where the writer binds cells as they are.
             std::optional<CellConversion> cells;
             if (source.givesCells() && target.sqlEngine->bindsCells()) {
-                const DriverDesc *sourceDriver = drivers::find(m.SrcProps.tableType);
+                const DriverDesc *sourceDriver = m.SrcRow;
                 QList<Logical> kinds;
                 for (const FieldDesc &f : m.SrcFields)
                     kinds << (sourceDriver ? typemap::logicalOf(*sourceDriver, f) : Logical::Unknown);

@@ -110,7 +110,7 @@ QString MappingEditor::setIndexName(int t, int k, const QString &name)
 Logical MappingEditor::sourceLogical(int t, int field) const
 {
     const TTableMapping &m = m_schema.TableMappings.at(t);
-    const DriverDesc *source = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *source = m.SrcRow;
     return source ? typemap::logicalOf(*source, m.SrcFields.at(field)) : Logical::Unknown;
 }
 

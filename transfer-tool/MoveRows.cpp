@@ -551,7 +551,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         m_expected = m_desktop->count();
         return;
     }
-    const DriverDesc *driver = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *driver = m.SrcRow;
     QStringList columns;
     QList<Logical> kinds;
     for (const FieldDesc &f : m.SrcFields) {

@@ -247,6 +247,7 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     // name and its id; a tag name becomes the name; the flag stays as it was.
     // (A desktop table's primary index: an SQL source's is the table's key.)
     run.schema.TableMappings[0].SrcProps.tableType = QStringLiteral("PARADOX");
+    run.schema.TableMappings[0].SrcRow = drivers::find(run.schema.TableMappings[0].SrcProps.tableType);
     QList<IndexDesc> &ixs = run.schema.TableMappings[0].TgtIndexes;
     ixs = {index({}, {}, true, {1}, 0), index(QStringLiteral("byname"), QStringLiteral("TAG1"), false, {2}, 1),
            index(QStringLiteral("nofields"), {}, false, {}, 2)};
@@ -887,6 +888,7 @@ void TestVessmarkDataMove::mastersMovedWaitsForCreatedMasters()
         TTableMapping m;
         m.SrcProps.name = name;
         m.SrcProps.tableType = QStringLiteral("SQLITE");
+        m.SrcRow = drivers::find(m.SrcProps.tableType);
         m.TgtDisplayName = name;
         for (const QString &master : masters) {
             LinkDesc l;

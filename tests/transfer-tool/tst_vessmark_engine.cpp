@@ -39,6 +39,7 @@ TTableMapping mapping(const QString &name, const QStringList &fields)
     TTableMapping m;
     m.SrcProps.name = name;
     m.SrcProps.tableType = QStringLiteral("SQLITE");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.TgtDisplayName = name;
     for (int i = 0; i < fields.size(); ++i) {
         m.SrcFields << FieldDesc{i + 1, fields.at(i), 1, 0, 0, 0};
@@ -514,6 +515,7 @@ void TestVessmarkEngine::reportRowsAndCopies()
     TTableMapping m = mapping(QStringLiteral("CUSTOMER"), {QStringLiteral("NAME"), QStringLiteral("ID")});
     m.SrcProps.name = QStringLiteral("/data/CUSTOMER.DB");
     m.SrcProps.tableType = QStringLiteral("PARADOX");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.SrcFields[0].type = drivers::px::Alpha;
     m.TgtFields[0].type = 1; // VARCHAR
     m.SrcIndexes << IndexDesc{};

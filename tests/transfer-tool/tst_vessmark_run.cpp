@@ -68,6 +68,7 @@ struct RunFixture {
         for (const TableSpec &spec : tables) {
             TTableMapping m;
             m.SrcProps = {spec.name + QStringLiteral(".db"), QStringLiteral("PARADOX"), {}};
+            m.SrcRow = drivers::find(m.SrcProps.tableType);
             m.TgtDisplayName = spec.name;
             m.TgtTableType = s.TargetTableType;
             for (int f = 0; f < spec.fields; ++f) {

@@ -40,6 +40,7 @@ TTableMapping table(const QString &name, const QList<FieldDesc> &fields)
     TTableMapping m;
     m.SrcProps.name = name;
     m.SrcProps.tableType = QStringLiteral("PARADOX");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.TgtDisplayName = name;
     m.SrcFields = m.TgtFields = fields;
     return m;
@@ -252,6 +253,7 @@ void TestVessmarkSqlCreate::checkValuesAndNamesNeverChangeTheStatement()
     Target mssql(QStringLiteral("MSSQL"));
     TTableMapping b = table(QStringLiteral("a]b"), {field(1, QStringLiteral("K"), 4), field(2, QStringLiteral("N"), 4)});
     b.SrcProps.tableType = QStringLiteral("DBASE");
+    b.SrcRow = drivers::find(b.SrcProps.tableType);
     b.SrcIndexes << IndexDesc{};
     b.SrcIndexes[0].keyFields = {2};
     b.Links << link(LinkType::Master, QStringLiteral("C"), {1});

@@ -27,12 +27,11 @@ namespace {
 
 // The target table as a move sees it: its columns and where its rows go.
 struct TargetTable {
-    QString kind;        // the SQL dialect's name, or "DESKTOP"
     // How the engine takes rows; the plain forms for desktop tables. Rows per
     // batch: a failing batch is written again row by row, so a batch is as
     // large as that stays cheap.
     SqlForms engine;
-    const SqlEngine *sqlEngine = &standardSqlEngine();
+    const SqlEngine *sqlEngine = &standardSqlEngine(); // how the rows move in bulk
     QString tableType;
     QList<TargetColumn> columns;
     Database *db = nullptr;            // SQL targets
@@ -45,7 +44,6 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
 {
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
-    target.kind = target.db ? target.db->dialect().name() : QStringLiteral("DESKTOP");
     if (const DriverDesc *engine = s.TargetDatabase->engineRow()) {
         target.engine = engine->sql;
         target.sqlEngine = &engine->sqlEngine();

@@ -132,10 +132,11 @@ StoreIdentity StoreIdentity::ofAlias(const AliasDef &alias)
     return id;
 }
 
-QStringList StoreIdentity::ofConnection(Database &db)
+QStringList StoreIdentity::ofConnection(EngineDatabase &open)
 {
+    Database &db = *open.sqlDatabase();
     const QString engine = db.dialect().name();
-    const DriverDesc *row = drivers::ofDialect(engine);
+    const DriverDesc *row = open.engineRow();
     QStringList answers;
     if (row && row->sql.fileDatabase) {
         try {
@@ -179,8 +180,8 @@ StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase
         return of(ofOpen(source).sameAs(ofOpen(target)));
     if (from->dialect().name() != to->dialect().name())
         return Match::Other;
-    const QStringList a = ofConnection(*from);
-    const QStringList b = ofConnection(*to);
+    const QStringList a = ofConnection(source);
+    const QStringList b = ofConnection(target);
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
         if (!a.at(i).isEmpty() && !b.at(i).isEmpty())
             return of(a.at(i) == b.at(i));

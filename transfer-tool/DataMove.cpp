@@ -8,6 +8,7 @@
 #include "EngineError.h"
 #include "MoveRows.h"
 #include "ProblemTables.h"
+#include "SqlEngine.h"
 #include "SqlIdentifiers.h"
 #include "TableMoves.h"
 #include "TransferEngine.h"
@@ -24,16 +25,13 @@ namespace vess {
 
 namespace {
 
-// SQLite takes at most 999 bound values in a statement on older versions.
-constexpr int sqliteValuesPerStatement = 999;
-
 // The target table as a move sees it: its columns and where its rows go.
 struct TargetTable {
-    QString kind;        // the SQL dialect's name, or "DESKTOP"
     // How the engine takes rows; the plain forms for desktop tables. Rows per
     // batch: a failing batch is written again row by row, so a batch is as
     // large as that stays cheap.
     SqlForms engine;
+    const SqlEngine *sqlEngine = &standardSqlEngine(); // how the rows move in bulk
     QString tableType;
     QList<TargetColumn> columns;
     Database *db = nullptr;            // SQL targets
@@ -46,9 +44,10 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
 {
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
-    target.kind = target.db ? target.db->dialect().name() : QStringLiteral("DESKTOP");
-    if (const DriverDesc *engine = target.db ? drivers::ofDialect(target.kind) : nullptr)
+    if (const DriverDesc *engine = s.TargetDatabase->engineRow()) {
         target.engine = engine->sql;
+        target.sqlEngine = &engine->sqlEngine();
+    }
     target.tableType = target.desktop() ? m.TgtTableType : s.TargetDriver;
     const DriverDesc *driver = drivers::find(target.tableType);
     if (!driver)
@@ -73,19 +72,14 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
     return target;
 }
 
-// PostgreSQL by COPY, SQLite by multi-row INSERTs, other SQL targets by the
-// prepared single-row INSERT.
+// The way the target's engine takes rows in bulk.
 std::unique_ptr<SqlBatchMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
 {
     QStringList names;
     for (const TargetColumn &c : target.columns)
         names << sqlident::targetName(s, c.name);
     const QString table = sqlident::targetName(s, m.TgtDisplayName);
-    if (target.engine.bulk == SqlForms::BulkPath::PostgresCopy)
-        return postgresCopyMove(*target.db, table, names, target.columns, tally);
-    if (target.engine.bulk == SqlForms::BulkPath::SqliteInserts)
-        return sqliteInsertMove(*target.db, table, names, sqliteValuesPerStatement / qMax(1, int(target.columns.size())), tally);
-    return sqlInsertMove(*target.db, table, names, 1, tally);
+    return target.sqlEngine->bulkMove(*target.db, table, names, target.columns, tally);
 }
 
 // Reads the source forward once, converts each row for the target and hands
@@ -232,8 +226,8 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress,
             const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, tally);
             // Each column's conversion chosen once, where the writer binds cells as they are.
             std::optional<CellConversion> cells;
-            if (source.givesCells() && target.engine.bulk != SqlForms::BulkPath::Inserts) {
-                const DriverDesc *sourceDriver = drivers::find(m.SrcProps.tableType);
+            if (source.givesCells() && target.sqlEngine->bindsCells()) {
+                const DriverDesc *sourceDriver = m.SrcRow;
                 QList<Logical> kinds;
                 for (const FieldDesc &f : m.SrcFields)
                     kinds << (sourceDriver ? typemap::logicalOf(*sourceDriver, f) : Logical::Unknown);

@@ -1,6 +1,7 @@
 #include "Drivers.h"
 
 #include "DesktopFormat.h"
+#include "SqlEngine.h"
 
 #include <QSqlDatabase>
 
@@ -46,6 +47,11 @@ QList<FieldTypeDesc> DriverDesc::creatableTypes() const
         if (t.creatable)
             list << t;
     return list;
+}
+
+const SqlEngine &DriverDesc::sqlEngine() const
+{
+    return engine ? *engine : standardSqlEngine();
 }
 
 namespace drivers {
@@ -161,8 +167,7 @@ QList<DriverDesc> build()
     sqlite.sql.textDates = true;
     sqlite.sql.looseColumns = true;
     sqlite.sql.ddl = SqlForms::Atomicity::AllOrNothing;
-    sqlite.sql.catalogue = SqlForms::Catalogue::Sqlite;
-    sqlite.sql.bulk = SqlForms::BulkPath::SqliteInserts;
+    sqlite.engine = &sqliteEngine();
     list << sqlite;
 
     DriverDesc pg;
@@ -200,8 +205,7 @@ QList<DriverDesc> build()
     pg.sql.holdsNaN = true;
     pg.sql.batchRows = 20000;
     pg.sql.ddl = SqlForms::Atomicity::AllOrNothing;
-    pg.sql.catalogue = SqlForms::Catalogue::Postgres;
-    pg.sql.bulk = SqlForms::BulkPath::PostgresCopy;
+    pg.engine = &postgresEngine();
     pg.sql.inheritance = true;
     pg.sql.referentialActions = referentialActions;
     // The cluster's own identifier where the user may read it (hardened

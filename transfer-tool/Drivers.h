@@ -9,6 +9,7 @@
 namespace vess {
 
 class DesktopFormat;
+class SqlEngine;
 
 // A statement that names the database a connection reaches, and one that
 // tells whether this user may run it (empty: anyone may).
@@ -17,12 +18,10 @@ struct IdentityQuery {
     QString select;
 };
 
-// How a driver's DDL, catalogue and bulk path differ from the plain SQL
-// every engine takes: the engine's capabilities, asked instead of its name.
+// How a driver's DDL and values differ from the plain SQL every engine
+// takes: the engine's capabilities, asked instead of its name.
 struct SqlForms {
     enum class Atomicity { None, AllOrNothing, CommitAlways };
-    enum class Catalogue { Standard, Sqlite, Postgres };
-    enum class BulkPath { Inserts, SqliteInserts, PostgresCopy };
 
     bool lowerCaseTypes = false;      // column types written in lower case
     bool sizeInByteTypes = false;     // byte types carry their size inside the name ("VARCHAR(n) FOR BIT DATA")
@@ -52,8 +51,6 @@ struct SqlForms {
     QStringList referentialActions;
     int batchRows = 10000;            // rows per batch of a move
     Atomicity ddl = Atomicity::None;
-    Catalogue catalogue = Catalogue::Standard;
-    BulkPath bulk = BulkPath::Inserts;
     // Statements that name the database a connection reaches, the surest
     // first; each where the user may run it.
     QList<IdentityQuery> identityQueries;
@@ -74,6 +71,7 @@ struct DriverDesc {
     bool quotesNames = true;  // statements may quote names unless the driver flags say otherwise
     QList<TypeCell> typeMap;  // one cell per kind of field, in the order of Logical
     SqlForms sql;             // SQL drivers
+    const SqlEngine *engine = nullptr;      // SQL drivers: how the catalogue is read and rows move; null: the standard one
     QString aliasDriver;      // the alias DRIVER that names this row directly ("SQLITE", "POSTGRES")
 
     const FieldTypeDesc *type(int code) const;
@@ -81,6 +79,7 @@ struct DriverDesc {
     const char *cellFor(Logical logical) const;
     const FieldTypeDesc *typeNamed(const QString &name) const;
     QList<FieldTypeDesc> creatableTypes() const;
+    const SqlEngine &sqlEngine() const;
 };
 
 // Every driver Vessmark knows, with its field types and name rules.

@@ -11,6 +11,8 @@ class Database;
 
 namespace vess {
 
+struct DriverDesc;
+
 // Table passwords the user typed, for the program's life. Held in memory
 // only: never written, never shown.
 class TablePasswords
@@ -49,6 +51,9 @@ public:
     virtual QString directory() const { return {}; }
     // SQL databases: the connection; null for desktop tables.
     virtual Database *sqlDatabase() { return nullptr; }
+    // The driver row of the SQL engine the connection speaks; null for
+    // desktop tables and where the dialect names no row (plain ODBC).
+    virtual const DriverDesc *engineRow() const { return nullptr; }
     // The same database on a connection of its own, opened in the calling
     // thread (a connection serves only the thread that opened it). While this
     // connection reads at one moment, the new one joins it, or the reopening

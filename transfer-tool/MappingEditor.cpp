@@ -20,8 +20,7 @@ MappingEditor::MappingEditor(TransferEngine &engine, SchemaLoader &schema) : m_e
 
 const DriverDesc *MappingEditor::targetDriver() const
 {
-    const EngineState &s = m_engine.state();
-    return drivers::find(s.TargetCategory == DriverCategory::Desktop ? s.TargetTableType : s.TargetDriver);
+    return m_engine.state().targetTableDriver();
 }
 
 QList<FieldTypeDesc> MappingEditor::targetTypes() const
@@ -111,7 +110,7 @@ QString MappingEditor::setIndexName(int t, int k, const QString &name)
 Logical MappingEditor::sourceLogical(int t, int field) const
 {
     const TTableMapping &m = m_schema.TableMappings.at(t);
-    const DriverDesc *source = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *source = m.SrcRow;
     return source ? typemap::logicalOf(*source, m.SrcFields.at(field)) : Logical::Unknown;
 }
 

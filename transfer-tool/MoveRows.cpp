@@ -551,7 +551,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         m_expected = m_desktop->count();
         return;
     }
-    const DriverDesc *driver = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *driver = m.SrcRow;
     QStringList columns;
     QList<Logical> kinds;
     for (const FieldDesc &f : m.SrcFields) {
@@ -559,9 +559,10 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         kinds << (driver ? typemap::logicalOf(*driver, f) : Logical::Unknown);
     }
     m_db = db;
+    m_engineRow = source.engineRow();
     m_cells.resize(size_t(m_fields));
     try {
-        const QString table = sqlident::sourceTable(m.SrcProps.tableType, m.SrcProps.name);
+        const QString table = sqlident::sourceTable(driver, m.SrcProps.name);
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
         if ((m_sqlite = sqliteHandle(*db))) {
@@ -576,8 +577,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
             m_postgres = std::make_unique<PostgresRowReader>(connection, select, kinds);
             return;
         }
-        const DriverDesc *engineRow = drivers::ofDialect(db->dialect().name());
-        if (engineRow && engineRow->sql.exactTextValues)
+        if (m_engineRow && m_engineRow->sql.exactTextValues)
             throw EngineError(QStringLiteral("The connection gives no handle to read the rows as the server writes them"));
         m_query.emplace(db->handle());
         m_query->setForwardOnly(true);
@@ -591,8 +591,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
 EngineError SourceRows::failure(const QString &why) const
 {
     // A damaged SQLite file is refused by its name.
-    const DriverDesc *engine = m_db ? drivers::ofDialect(m_db->dialect().name()) : nullptr;
-    return EngineError(engine && engine->sql.fileDatabase ? namingFile(m_db->params().databaseName, why) : why);
+    return EngineError(m_engineRow && m_engineRow->sql.fileDatabase ? namingFile(m_db->params().databaseName, why) : why);
 }
 
 SourceRows::~SourceRows()

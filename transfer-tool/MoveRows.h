@@ -129,6 +129,7 @@ private:
     int m_fields = 0;
     qint64 m_expected = 0;
     Database *m_db = nullptr;
+    const DriverDesc *m_engineRow = nullptr; // the source connection's engine
     std::optional<QSqlQuery> m_query;
     // A SQLite source is read on its own handle, without QSqlQuery.
     sqlite3 *m_sqlite = nullptr;

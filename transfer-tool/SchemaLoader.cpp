@@ -45,7 +45,7 @@ QString TTableMapping::sourceName() const
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             name.truncate(dot);
-    } else if (sqlident::namesCarryOwner(SrcProps.tableType)) {
+    } else if (sqlident::namesCarryOwner(SrcRow)) {
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         if (dot >= 0)
             name = name.mid(dot + 1);
@@ -149,8 +149,7 @@ const QList<FieldTypeDesc> *SchemaLoader::desktopFieldTypes(const QString &table
 
 const DriverDesc *SchemaLoader::targetDriverDesc() const
 {
-    const EngineState &s = m_engine.state();
-    return drivers::find(s.TargetCategory == DriverCategory::Desktop ? s.TargetTableType : s.TargetDriver);
+    return m_engine.state().targetTableDriver();
 }
 
 bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const PasswordPrompt &prompt)
@@ -185,6 +184,7 @@ bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const Passwo
 
     const DriverDesc *target = targetDriverDesc();
     const DriverDesc *source = drivers::find(schema.props.tableType);
+    m.SrcRow = source;
     if (!target)
         throw EngineError(QStringLiteral("Unknown target table type: %1").arg(s.TargetTableType));
     if (!source)
@@ -336,7 +336,7 @@ QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<
 void SchemaLoader::FitNumberFields(int t)
 {
     TTableMapping &m = TableMappings[t];
-    const DriverDesc *source = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *source = m.SrcRow;
     const DriverDesc *target = targetDriverDesc();
     if (!source || !target)
         return;
@@ -428,7 +428,7 @@ QString SchemaLoader::LinkedTableName(const QString &path) const
     // An SQL source names the other table as its catalogue does, a dot
     // included; a desktop link names a file.
     const auto named = [&](const TTableMapping &m) {
-        return !sqlident::namesCarryOwner(m.SrcProps.tableType) && m.SrcProps.name.compare(path, Qt::CaseInsensitive) == 0;
+        return !sqlident::namesCarryOwner(m.SrcRow) && m.SrcProps.name.compare(path, Qt::CaseInsensitive) == 0;
     };
     QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     if (std::any_of(TableMappings.begin(), TableMappings.end(), named)) {
@@ -595,7 +595,7 @@ int SchemaLoader::FindCheck(int t, int fieldNumber) const
 bool SchemaLoader::FieldAllowsChecks(int t, int fieldNumber) const
 {
     const TTableMapping &m = TableMappings.at(t);
-    const DriverDesc *source = drivers::find(m.SrcProps.tableType);
+    const DriverDesc *source = m.SrcRow;
     if (!source || fieldNumber < 1 || fieldNumber > m.SrcFields.size())
         return false;
     switch (typemap::logicalOf(*source, m.SrcFields.at(fieldNumber - 1))) {

@@ -57,7 +57,7 @@ const TTableMapping &SqlTableCreator::table(int t) const
 
 const DriverDesc &SqlTableCreator::targetDriver() const
 {
-    const DriverDesc *d = drivers::find(m_state.TargetDriver);
+    const DriverDesc *d = m_state.TargetRow;
     if (!d || d->category != DriverCategory::SqlServer)
         throw EngineError(QStringLiteral("%1 is not an SQL target driver").arg(m_state.TargetDriver));
     return *d;
@@ -359,7 +359,7 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask, QStringL
     const QString name = writtenName(m.TgtDisplayName);
     QStringList statements;
     for (const QString &existing : m_schema.TargetTableNames) {
-        if (!sqlident::sameTable(m_state.TargetDriver, m.TgtDisplayName, existing, quotesAlways()))
+        if (!sqlident::sameTable(m_state.TargetRow, m.TgtDisplayName, existing, quotesAlways()))
             continue;
         const OverwriteAnswer answer = ask ? ask(m.TgtDisplayName) : OverwriteAnswer::Cancel;
         if (answer == OverwriteAnswer::Cancel)
@@ -383,7 +383,7 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask, QStringL
 
 void SqlTableCreator::ContinueNumbering(int t)
 {
-    const DriverDesc *driver = drivers::find(m_state.TargetDriver);
+    const DriverDesc *driver = m_state.TargetRow;
     if (!driver || !driver->sql.serialSequences)
         return;
     const TTableMapping &m = table(t);

@@ -7,6 +7,7 @@
 #include "EngineDatabase.h"
 #include "HostMachines.h"
 #include "Sql.h"
+#include "SqlEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,10 +132,11 @@ StoreIdentity StoreIdentity::ofAlias(const AliasDef &alias)
     return id;
 }
 
-QStringList StoreIdentity::ofConnection(Database &db)
+QStringList StoreIdentity::ofConnection(EngineDatabase &open)
 {
+    Database &db = *open.sqlDatabase();
     const QString engine = db.dialect().name();
-    const DriverDesc *row = drivers::ofDialect(engine);
+    const DriverDesc *row = open.engineRow();
     QStringList answers;
     if (row && row->sql.fileDatabase) {
         try {
@@ -164,7 +166,7 @@ StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
     Database *sql = db.sqlDatabase();
     if (!sql)
         return ofDirectory(db.directory());
-    if (const DriverDesc *row = drivers::ofDialect(sql->dialect().name()); row && row->sql.fileDatabase)
+    if (const DriverDesc *row = db.engineRow(); row && row->sql.fileDatabase)
         return ofPath(Kind::File, sql->params().databaseName);
     return {};
 }
@@ -178,15 +180,15 @@ StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase
         return of(ofOpen(source).sameAs(ofOpen(target)));
     if (from->dialect().name() != to->dialect().name())
         return Match::Other;
-    const QStringList a = ofConnection(*from);
-    const QStringList b = ofConnection(*to);
+    const QStringList a = ofConnection(source);
+    const QStringList b = ofConnection(target);
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
         if (!a.at(i).isEmpty() && !b.at(i).isEmpty())
             return of(a.at(i) == b.at(i));
-    const DriverDesc *row = drivers::ofDialect(from->dialect().name());
+    const DriverDesc *row = source.engineRow();
     if (!row || row->sql.fileDatabase)
         return Match::Other;
-    if (row->sql.catalogue == SqlForms::Catalogue::Postgres)
+    if (row->sqlEngine().seesOthersLocks())
         if (const std::optional<bool> seen = lockSeenAcross(*from, *to))
             return of(*seen);
     // Where the alias names no host (a data source behind ODBC), its name is all there is.

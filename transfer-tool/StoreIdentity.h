@@ -33,8 +33,8 @@ public:
     // surest first, each empty where this user may not ask: PostgreSQL's
     // system identifier, else its postmaster's start and port, with the
     // database's oid; SQL Server's database GUID; a SQLite file's device and
-    // inode.
-    static QStringList ofConnection(Database &db);
+    // inode. An SQL database only.
+    static QStringList ofConnection(EngineDatabase &open);
     enum class Match { Other, Same, Untold };
     // Whether the two open databases are one: SQL databases by the surest
     // answer both connections give, else (PostgreSQL) by a lock taken on one

@@ -11,6 +11,8 @@
 
 namespace vess {
 
+struct DriverDesc;
+
 // The descriptors a table is read into: fields, indexes, validity checks and
 // links, in the engine's terms.
 struct FieldDesc {
@@ -93,6 +95,7 @@ struct TableSchema {
 // What a source table is and what it is to become in the target.
 struct TTableMapping {
     TableProps SrcProps;
+    const DriverDesc *SrcRow = nullptr; // the row of SrcProps.tableType
     QByteArray TgtName;          // in the target's character set
     QString TgtDisplayName;
     QList<FieldDesc> SrcFields;

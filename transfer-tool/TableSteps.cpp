@@ -172,15 +172,15 @@ namespace {
 
 // How a server tells the connections it still takes; empty for a database
 // that takes its tables one at a time.
-QString freeConnectionsQuery(Database *db)
+QString freeConnectionsQuery(const EngineDatabase *db)
 {
-    const DriverDesc *engine = db ? drivers::ofDialect(db->dialect().name()) : nullptr;
+    const DriverDesc *engine = db ? db->engineRow() : nullptr;
     return engine ? engine->sql.freeConnectionsQuery : QString();
 }
 
-int freeConnections(Database &db)
+int freeConnections(EngineDatabase &db)
 {
-    return sql::scalar(db, freeConnectionsQuery(&db)).toInt();
+    return sql::scalar(*db.sqlDatabase(), freeConnectionsQuery(&db)).toInt();
 }
 
 } // namespace
@@ -188,8 +188,8 @@ int freeConnections(Database &db)
 int TableSteps::parallelWorkers() const
 {
     const EngineState &s = m_engine.state();
-    Database *target = s.TargetDatabase ? s.TargetDatabase->sqlDatabase() : nullptr;
-    Database *source = s.SourceDatabase ? s.SourceDatabase->sqlDatabase() : nullptr;
+    EngineDatabase *target = s.TargetDatabase.get();
+    EngineDatabase *source = s.SourceDatabase && s.SourceDatabase->sqlDatabase() ? s.SourceDatabase.get() : nullptr;
     if (freeConnectionsQuery(target).isEmpty() || !source)
         return 1;
     // Half the cores convert rows, the other half are the server's taking them.
@@ -333,7 +333,7 @@ void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
                             .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
                                  sqlident::targetName(s, m.TgtDisplayName), indexColumns(t, ix));
     if (!ix.keyCondition.isEmpty()) {
-        const DriverDesc *target = drivers::find(s.TargetDriver);
+        const DriverDesc *target = s.TargetRow;
         if (!target || !target->sql.partialIndexes)
             noPartialIndexes(ix, m.TgtDisplayName);
         statement += QStringLiteral(" WHERE ") + partialCondition(target->sql, ix.keyCondition);

@@ -102,6 +102,11 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     return openSqlDatabase(std::move(db), driver, defaultDriver, alias.param(QStringLiteral("LANGDRIVER")));
 }
 
+const DriverDesc *EngineState::targetTableDriver() const
+{
+    return TargetCategory == DriverCategory::Desktop ? drivers::find(TargetTableType) : TargetRow;
+}
+
 std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
 {
     auto worker = std::make_unique<TransferEngine>(m_config);
@@ -109,6 +114,7 @@ std::unique_ptr<TransferEngine> TransferEngine::openWorker() const
     const EngineState &from = m_state;
     s.SourceDriver = from.SourceDriver;
     s.TargetDriver = from.TargetDriver;
+    s.TargetRow = from.TargetRow;
     s.TargetAlias = from.TargetAlias;
     s.TargetTableType = from.TargetTableType;
     s.DefaultDriver = from.DefaultDriver;
@@ -215,6 +221,7 @@ void TransferEngine::openTarget(const QString &aliasName)
     }
     db->setPassThruMode(passThru);
     m_state.TargetDriver = driver;
+    m_state.TargetRow = row;
     m_state.TargetAlias = aliasName;
     m_state.PassThruChanged = changed;
     m_state.SavedPassThruMode = saved;

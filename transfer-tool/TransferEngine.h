@@ -21,6 +21,7 @@ struct EngineState {
     std::unique_ptr<EngineDatabase> TargetDatabase;
     QString SourceDriver;
     QString TargetDriver;
+    const DriverDesc *TargetRow = nullptr; // the target driver's row; null for a directory
     QString TargetAlias;
     QString TargetTableType;
     QString DefaultDriver;
@@ -33,6 +34,10 @@ struct EngineState {
     bool QuoteNames = true;
     bool PassThruChanged = false;
     QString SavedPassThruMode;
+
+    // The row of the target's tables: the desktop table type's in a
+    // directory, else the target driver's; null when unknown.
+    const DriverDesc *targetTableDriver() const;
 };
 
 // What the login dialog of an SQL server gives. Held in memory only, for

@@ -56,6 +56,7 @@ struct Run {
     {
         EngineState &s = engine.state();
         s.TargetDriver = s.TargetTableType = driver;
+        s.TargetRow = drivers::find(s.TargetDriver);
         s.TargetCategory = DriverCategory::SqlServer;
         s.TargetLangDriver = LanguageDriver::defaultDriver();
         s.TargetDatabase = openSqlDatabase(scratch.connectAgain(QStringLiteral("vdesktarget")), driver, {}, {});
@@ -65,6 +66,7 @@ struct Run {
     {
         EngineState &s = engine.state();
         s.TargetDriver = QStringLiteral("STANDARD");
+        s.TargetRow = drivers::find(s.TargetDriver);
         s.TargetTableType = tableType;
         s.TargetCategory = DriverCategory::Desktop;
         s.TargetLangDriver = LanguageDriver::defaultDriver();
@@ -245,6 +247,7 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     // name and its id; a tag name becomes the name; the flag stays as it was.
     // (A desktop table's primary index: an SQL source's is the table's key.)
     run.schema.TableMappings[0].SrcProps.tableType = QStringLiteral("PARADOX");
+    run.schema.TableMappings[0].SrcRow = drivers::find(run.schema.TableMappings[0].SrcProps.tableType);
     QList<IndexDesc> &ixs = run.schema.TableMappings[0].TgtIndexes;
     ixs = {index({}, {}, true, {1}, 0), index(QStringLiteral("byname"), QStringLiteral("TAG1"), false, {2}, 1),
            index(QStringLiteral("nofields"), {}, false, {}, 2)};
@@ -885,6 +888,7 @@ void TestVessmarkDataMove::mastersMovedWaitsForCreatedMasters()
         TTableMapping m;
         m.SrcProps.name = name;
         m.SrcProps.tableType = QStringLiteral("SQLITE");
+        m.SrcRow = drivers::find(m.SrcProps.tableType);
         m.TgtDisplayName = name;
         for (const QString &master : masters) {
             LinkDesc l;

@@ -272,6 +272,7 @@ void TestVessmarkDesktop::encryptedParadoxOpensWithItsPassword()
         QVERIFY(engine.OpenSourceDatabase(dir.path(), true));
         engine.state().TargetDatabase = openDesktopDirectory(dir.path());
         engine.state().TargetDriver = QStringLiteral("STANDARD");
+        engine.state().TargetRow = drivers::find(engine.state().TargetDriver);
         engine.state().TargetTableType = QStringLiteral("DBASE");
         SchemaLoader schema(engine);
         QStringList asked;

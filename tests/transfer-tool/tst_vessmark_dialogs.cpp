@@ -121,6 +121,7 @@ void TestVessmarkDialogs::reportIsCopiedThroughTheSaveDialog()
     engine.state().DefaultDriver = QStringLiteral("DBASE");
     engine.state().SourceDriver = QStringLiteral("STANDARD");
     engine.state().TargetDriver = QStringLiteral("POSTGRES");
+    engine.state().TargetRow = drivers::find(engine.state().TargetDriver);
     SchemaLoader schema(engine);
     TTableMapping m;
     m.SrcProps.name = QStringLiteral("CUSTOMER");

@@ -39,6 +39,7 @@ TTableMapping mapping(const QString &name, const QStringList &fields)
     TTableMapping m;
     m.SrcProps.name = name;
     m.SrcProps.tableType = QStringLiteral("SQLITE");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.TgtDisplayName = name;
     for (int i = 0; i < fields.size(); ++i) {
         m.SrcFields << FieldDesc{i + 1, fields.at(i), 1, 0, 0, 0};
@@ -387,6 +388,7 @@ void TestVessmarkEngine::schemaOfSqlTablesWithLinks()
     testfiles::write(path, fileBytes(path) + "[Desk]\nDRIVER=STANDARD\nPATH=" + dir.path().toUtf8() + "\n");
     transfer.state().TargetDatabase = openDesktopDirectory(dir.path());
     transfer.state().TargetDriver = QStringLiteral("STANDARD");
+    transfer.state().TargetRow = drivers::find(transfer.state().TargetDriver);
     transfer.state().TargetTableType = QStringLiteral("PARADOX");
     transfer.state().TargetCategory = DriverCategory::Desktop;
     transfer.state().TargetLangDriver = LanguageDriver::defaultDriver();
@@ -505,6 +507,7 @@ void TestVessmarkEngine::reportRowsAndCopies()
     s.DefaultDriver = defaultDriver;
     s.SourceDriver = QStringLiteral("STANDARD");
     s.TargetDriver = QStringLiteral("POSTGRES");
+    s.TargetRow = drivers::find(s.TargetDriver);
     s.SourceCategory = DriverCategory::Desktop;
     s.TargetCategory = DriverCategory::SqlServer;
     SchemaLoader schema(engine);
@@ -512,6 +515,7 @@ void TestVessmarkEngine::reportRowsAndCopies()
     TTableMapping m = mapping(QStringLiteral("CUSTOMER"), {QStringLiteral("NAME"), QStringLiteral("ID")});
     m.SrcProps.name = QStringLiteral("/data/CUSTOMER.DB");
     m.SrcProps.tableType = QStringLiteral("PARADOX");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.SrcFields[0].type = drivers::px::Alpha;
     m.TgtFields[0].type = 1; // VARCHAR
     m.SrcIndexes << IndexDesc{};

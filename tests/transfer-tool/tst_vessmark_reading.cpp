@@ -338,7 +338,7 @@ void TestVessmarkReading::aServerThatWillNotSayWhoItIsIsToldOrRefused()
     {
         TransferEngine engine(EngineConfig::load(aliases));
         engine.openSource(QStringLiteral("Source"), false);
-        const QStringList told = StoreIdentity::ofConnection(*engine.state().SourceDatabase->sqlDatabase());
+        const QStringList told = StoreIdentity::ofConnection(*engine.state().SourceDatabase);
         QCOMPARE(told.size(), 2);
         QVERIFY(told.at(0).isEmpty());
         QCOMPARE(!told.at(1).isEmpty(), startTold);

@@ -62,11 +62,13 @@ struct RunFixture {
         EngineState &s = engine.state();
         s.SourceDriver = QStringLiteral("STANDARD");
         s.TargetDriver = sqlTarget ? QStringLiteral("POSTGRES") : QStringLiteral("STANDARD");
+        s.TargetRow = drivers::find(s.TargetDriver);
         s.TargetCategory = sqlTarget ? DriverCategory::SqlServer : DriverCategory::Desktop;
         s.TargetTableType = sqlTarget ? QString() : QStringLiteral("PARADOX");
         for (const TableSpec &spec : tables) {
             TTableMapping m;
             m.SrcProps = {spec.name + QStringLiteral(".db"), QStringLiteral("PARADOX"), {}};
+            m.SrcRow = drivers::find(m.SrcProps.tableType);
             m.TgtDisplayName = spec.name;
             m.TgtTableType = s.TargetTableType;
             for (int f = 0; f < spec.fields; ++f) {

@@ -40,6 +40,7 @@ TTableMapping table(const QString &name, const QList<FieldDesc> &fields)
     TTableMapping m;
     m.SrcProps.name = name;
     m.SrcProps.tableType = QStringLiteral("PARADOX");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.TgtDisplayName = name;
     m.SrcFields = m.TgtFields = fields;
     return m;
@@ -55,6 +56,7 @@ struct Target {
     explicit Target(const QString &driver, bool quoteNames = true)
     {
         engine.state().TargetDriver = driver;
+        engine.state().TargetRow = drivers::find(engine.state().TargetDriver);
         engine.state().TargetCategory = DriverCategory::SqlServer;
         engine.state().QuoteNames = quoteNames;
     }
@@ -251,6 +253,7 @@ void TestVessmarkSqlCreate::checkValuesAndNamesNeverChangeTheStatement()
     Target mssql(QStringLiteral("MSSQL"));
     TTableMapping b = table(QStringLiteral("a]b"), {field(1, QStringLiteral("K"), 4), field(2, QStringLiteral("N"), 4)});
     b.SrcProps.tableType = QStringLiteral("DBASE");
+    b.SrcRow = drivers::find(b.SrcProps.tableType);
     b.SrcIndexes << IndexDesc{};
     b.SrcIndexes[0].keyFields = {2};
     b.Links << link(LinkType::Master, QStringLiteral("C"), {1});
@@ -271,8 +274,8 @@ void TestVessmarkSqlCreate::checkValuesAndNamesNeverChangeTheStatement()
     access.add(a);
     QCOMPARE(access.creator.BuildCreateTableSql(0), QStringLiteral("CREATE TABLE A (Q INTEGER)"));
 
-    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(QStringLiteral("POSTGRES"), QStringLiteral("a\nb")));
-    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(QStringLiteral("POSTGRES"), QString()));
+    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(drivers::find(QStringLiteral("POSTGRES")), QStringLiteral("a\nb")));
+    QVERIFY_THROWS_EXCEPTION(EngineError, sqlident::quoted(drivers::find(QStringLiteral("POSTGRES")), QString()));
 }
 
 // A table holding every creatable type of the target, with a name and columns

@@ -482,6 +482,7 @@ void TestVessmarkWizard::characterTypeGetsTheWidthOfEveryValue()
     SchemaLoader schema(engine);
     TTableMapping m;
     m.SrcProps.tableType = QStringLiteral("PARADOX");
+    m.SrcRow = drivers::find(m.SrcProps.tableType);
     m.SrcFields << FieldDesc{1, QStringLiteral("f"), sourceType, units1, units2, 0};
     m.TgtFields = m.SrcFields;
     schema.TableMappings << m;

@@ -1,0 +1,33 @@
+#include "SqlEngine.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+namespace vess {
+
+void ReadMoment::close()
+{
+    joinable = false;
+    if (!writeLock)
+        return;
+    sqlite3_exec(writeLock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(writeLock);
+    writeLock = nullptr;
+}
+
+namespace sqlcatalogue {
+
+QString ruleText(const QString &rule)
+{
+    static const QHash<QString, QString> letters = {
+        {QStringLiteral("a"), QStringLiteral("NO ACTION")}, {QStringLiteral("r"), QStringLiteral("RESTRICT")},
+        {QStringLiteral("c"), QStringLiteral("CASCADE")},   {QStringLiteral("n"), QStringLiteral("SET NULL")},
+        {QStringLiteral("d"), QStringLiteral("SET DEFAULT")},
+    };
+    return letters.value(rule, rule.toUpper());
+}
+
+} // namespace sqlcatalogue
+
+} // namespace vess

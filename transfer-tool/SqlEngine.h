@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+class Database;
+struct sqlite3;
+
+namespace vess {
+
+class SqlBatchMove;
+struct DriverDesc;
+struct MoveTally;
+struct TargetColumn;
+
+// A column, an index and a foreign key as an engine's catalogue gives them.
+struct RawColumn {
+    QString name;
+    QString declaredType;
+    int size = 0;
+    int decimals = 0;
+    bool notNull = false;
+    QString defaultValue;
+    bool autoNumbered = false;  // the database numbers new rows itself
+};
+
+struct RawIndex {
+    QString name;
+    bool unique = false;
+    bool primary = false;
+    QString expression;    // the whole key expression of an expression index
+    QString condition;
+    QString accessMethod;  // empty for btree
+    QStringList columns;   // empty entries stand for expressions
+};
+
+struct RawForeignKey {
+    QString name;
+    QString fromTable;
+    QString toTable;
+    QStringList fromColumns;
+    QStringList toColumns;  // empty: the other table's primary key
+    QString onUpdate;
+    QString onDelete;
+};
+
+// One moment of a database that several connections read, as a backup
+// whose tables move side by side: the first connection begins it, the
+// others join it while it is joinable.
+struct ReadMoment {
+    std::mutex joining;
+    bool joinable = false;
+    // PostgreSQL: the snapshot the first connection exported.
+    QString snapshot;
+    // SQLite: a connection of its own holding the write lock while the
+    // readers begin, so that no write is committed between their first reads.
+    sqlite3 *writeLock = nullptr;
+
+    ~ReadMoment() { close(); }
+    // Nobody joins any more; writers go on.
+    void close();
+};
+
+// What one SQL engine does its own way: how its catalogue is read, how a
+// read is held at one moment and how rows move into it in bulk. The driver
+// row of the engine holds it (DriverDesc::engine); the drivers reached
+// through ODBC share the standard one. Throws DbError where the database
+// refuses.
+class SqlEngine
+{
+public:
+    virtual ~SqlEngine() = default;
+
+    virtual QStringList tableNames(Database &db) const = 0;
+    virtual QStringList viewNames(Database &db) const = 0;
+    // The name as the catalogue spells it.
+    virtual QString storedName(Database &, const QString &name) const { return name; }
+    // driver quotes the names a statement of the engine carries.
+    virtual QList<RawColumn> columns(Database &db, const QString &table, const DriverDesc *driver) const = 0;
+    virtual QList<RawIndex> indexes(Database &db, const QString &table) const = 0;
+    // Foreign keys where the table is either side.
+    virtual QList<RawForeignKey> foreignKeys(Database &db, const QString &table) const = 0;
+    // The driver's field type of a column.
+    virtual int typeCode(const DriverDesc &driver, const RawColumn &c) const = 0;
+    // True when a text column keeps every character.
+    virtual bool storesAnyCharacter(Database &) const { return false; }
+
+    // False where every read sees its own moment.
+    virtual bool readsAtOneMoment() const { return false; }
+    // Begins this connection's read; makes the moment joinable where others join.
+    virtual void beginReadMoment(Database &, ReadMoment &, bool /*othersJoin*/) const {}
+    virtual void joinReadMoment(Database &, const ReadMoment &) const {}
+
+    // How rows move into a table of the engine.
+    virtual std::unique_ptr<SqlBatchMove> bulkMove(Database &db, const QString &table, const QStringList &columnNames,
+                                                   const QList<TargetColumn> &columns, MoveTally tally) const = 0;
+    // True when the bulk move binds the cells as they are read.
+    virtual bool bindsCells() const { return false; }
+    // True when a table's name may carry its owner ("owner.table").
+    virtual bool namesCarryOwner() const { return true; }
+    // True when a connection sees the locks other connections hold (pg_locks).
+    virtual bool seesOthersLocks() const { return false; }
+};
+
+// Catalogues, ODBC data sources and the servers Qt reaches directly.
+const SqlEngine &standardSqlEngine();
+const SqlEngine &sqliteEngine();
+const SqlEngine &postgresEngine();
+
+namespace sqlcatalogue {
+// A foreign key's action as SQL writes it, from SQLite's text or
+// PostgreSQL's letter.
+QString ruleText(const QString &rule);
+} // namespace sqlcatalogue
+
+} // namespace vess

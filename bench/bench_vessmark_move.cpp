@@ -305,7 +305,9 @@ QList<SourceTable> sourceTables(const QString &path)
     if (!openSqlite(db, path))
         throw DbError(db.lastError());
     QList<SourceTable> tables;
-    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    // The tables Vessmark lists: ordinary ones, without a full-text table's own.
+    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     while (q.next())
         tables << SourceTable{q.value(0).toString()};
     for (SourceTable &t : tables) {

@@ -6,8 +6,8 @@ namespace vess {
 
 namespace {
 
-// One batch filled while one is written and one waits between them.
-constexpr int batchesOnTheWay = 3;
+// One batch filled while the one before is written.
+constexpr int batchesOnTheWay = 2;
 
 } // namespace
 

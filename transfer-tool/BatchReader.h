@@ -20,7 +20,7 @@ class CellConversion;
 // the cell conversion takes goes as cells, any other the converted way; a
 // row whose value the target cannot take is kept in the batch with its
 // reason. A batch ends at its number of rows or its bytes, whichever comes
-// first; two wait at most, so memory stays flat.
+// first; one waits at most, so memory stays flat.
 class BatchReader
 {
 public:

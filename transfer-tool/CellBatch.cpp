@@ -63,14 +63,15 @@ void CellBatch::append(int rowNumber, const Cell *cells)
         m_capacity = capacity;
     }
     m_rows.push_back({rowNumber, -1, m_cells.size()});
+    m_held += qint64(sizeof(Row));
     for (int i = 0; i < m_columns; ++i) {
         const Cell &c = cells[i];
         Stored s;
         s.kind = c.kind;
         s.size = c.size;
-        m_held += perValue;
+        m_held += qint64(sizeof(Stored));
         if (c.holdsBytes()) {
-            m_held += allocation + (c.kind == Cell::Kind::Text ? qint64(sizeof(QChar)) * utf16Units(c.data, c.size) : c.size);
+            m_held += c.kind == Cell::Kind::Text ? qint64(sizeof(QChar)) * utf16Units(c.data, c.size) : c.size;
             s.offset = m_used;
             if (c.size > 0)
                 std::memcpy(m_bytes.get() + m_used, c.data, size_t(c.size));

@@ -26,8 +26,9 @@ public:
     int columns() const { return m_columns; }
     int size() const { return int(m_rows.size()); }
     bool empty() const { return m_rows.empty(); }
-    // The memory the rows would hold as QVariants, as heldBytes() counts
-    // them: a batch is bounded alike whichever way its rows went.
+    // The memory the rows hold, near enough to bound a batch: a row and
+    // its cells, their texts as their UTF-16 would take, bytes as they are;
+    // converted rows as heldBytes() counts them.
     qint64 bytes() const { return m_held; }
     // Empties the batch, keeping its memory for the next.
     void clear();
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<char[]> m_bytes;   // not cleared on growing, unlike a vector's
     size_t m_capacity = 0;
     size_t m_used = 0;
-    qint64 m_held = 0;   // the rows' values as heldBytes() counts them
+    qint64 m_held = 0;   // bytes()
     std::vector<PendingRow> m_converted;
     size_t m_convertedUsed = 0;
     std::vector<Refused> m_refused;

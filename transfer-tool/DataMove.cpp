@@ -73,13 +73,14 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
 }
 
 // The way the target's engine takes rows in bulk.
-std::unique_ptr<SqlBatchMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, MoveTally tally)
+std::unique_ptr<SqlBatchMove> sqlMove(const EngineState &s, const TTableMapping &m, const TargetTable &target, KeyTiming key,
+                                      MoveTally tally)
 {
     QStringList names;
     for (const TargetColumn &c : target.columns)
         names << sqlident::targetName(s, c.name);
     const QString table = sqlident::targetName(s, m.TgtDisplayName);
-    return target.sqlEngine->bulkMove(*target.db, table, names, target.columns, tally);
+    return target.sqlEngine->bulkMove(*target.db, table, names, target.columns, key, tally);
 }
 
 // Reads the source forward once, converts each row for the target and hands
@@ -189,6 +190,17 @@ QString DataMove::problemDirectory() const
 
 MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing)
 {
+    // A key kept up row by row costs more than one built over all rows, as a
+    // dump is restored; rows that hold a key twice go again with the key,
+    // which then tells each such row.
+    if (std::optional<MoveResult> moved = moveOnce(m, progress, replacing, KeyTiming::AfterRows))
+        return *moved;
+    return *moveOnce(m, progress, replacing, KeyTiming::WithRows);
+}
+
+std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing,
+                                             KeyTiming key)
+{
     const EngineState &s = m_engine.state();
     if (!s.SourceDatabase || !s.TargetDatabase)
         throw EngineError(QStringLiteral("No source or target database is open"));
@@ -223,7 +235,7 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress,
             if (replacing)
                 desktopfiles::replaceTable(target.path, s.TargetDatabase->directory());
         } else {
-            const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, tally);
+            const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, key, tally);
             // Each column's conversion chosen once, where the writer binds cells as they are.
             std::optional<CellConversion> cells;
             if (source.givesCells() && target.sqlEngine->bindsCells()) {
@@ -236,6 +248,8 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress,
             copyIntoSql(source, cells ? &*cells : nullptr, conversion, m_batchBytes, *into, tally, progress);
             into->finish();
         }
+    } catch (const KeyAfterRowsRefused &) {
+        return std::nullopt;
     } catch (const DbError &e) {
         throw EngineError(e.text());
     }

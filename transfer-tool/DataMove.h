@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vess {
 
 class TransferEngine;
+// When a fresh table's primary key is made: TableMoves.h.
+enum class KeyTiming;
 
 // A table the target held before the run, replaced by the move only once
 // every new row is in: a run cut off midway leaves it with its old rows.
@@ -59,6 +63,10 @@ public:
                     const TableReplacement *replacing = nullptr);
 
 private:
+    // Empty when the rows hold a key twice and the key was to come after them.
+    std::optional<MoveResult> moveOnce(const TTableMapping &table, const BatchProgress &progress, const TableReplacement *replacing,
+                                       KeyTiming key);
+
     TransferEngine &m_engine;
     int m_batchSize = 0;
     qint64 m_batchBytes = 4 << 20;

@@ -2,8 +2,10 @@
 
 #include "EngineError.h"
 #include "PostgresHandle.h"
+#include "Sql.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 
 #include <libpq-fe.h>
 
@@ -182,17 +184,76 @@ class PostgresCopyMove final : public SqlBatchMove
 {
 public:
     PostgresCopyMove(Database &db, const QString &table, const QStringList &columnNames, const QList<TargetColumn> &columns,
-                     MoveTally tally)
-        : SqlBatchMove(db, tally), m_columns(columns), m_conn(postgresHandle(db))
+                     KeyTiming key, MoveTally tally)
+        : SqlBatchMove(db, tally), m_table(table), m_columns(columns), m_conn(postgresHandle(db))
     {
         if (!m_conn)
             throw EngineError(QStringLiteral("The PostgreSQL connection gives no handle for COPY"));
         m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columnNames.join(QStringLiteral(", "))).toUtf8();
         m_buffer.reserve(bufferSize + 4096);
+        if (key == KeyTiming::AfterRows)
+            takeKeyOff();
     }
 
 private:
-    static constexpr qsizetype bufferSize = 1 << 18;
+    // The server starts on the rows while the rest are written.
+    static constexpr qsizetype bufferSize = 1 << 16;
+
+    struct Key {
+        QString name;
+        QString definition;
+    };
+
+    static QString quotedName(const QString &name)
+    {
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+
+    // An index kept up row by row costs more than one built over all rows:
+    // the primary key of an empty plain table of ours goes until its rows
+    // are in, unless another table refers to it, its index has options or a
+    // comment its definition would not bring back, or another session uses
+    // the table (nothing waits for it).
+    void takeKeyOff()
+    {
+        QSqlQuery q = sql::exec(m_db, QStringLiteral(
+            "SELECT c.conname, pg_get_constraintdef(c.oid) FROM pg_constraint c "
+            "JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class i ON i.oid = c.conindid "
+            "WHERE c.conrelid = to_regclass(?) AND c.contype = 'p' AND t.relkind = 'r' "
+            "AND pg_has_role(t.relowner, 'USAGE') AND i.reloptions IS NULL AND i.reltablespace = 0 "
+            "AND NOT EXISTS (SELECT 1 FROM pg_constraint f WHERE f.confrelid = c.conrelid AND f.contype = 'f') "
+            "AND NOT EXISTS (SELECT 1 FROM pg_description d WHERE d.objoid IN (c.oid, c.conindid))"), {m_table});
+        if (!q.next())
+            return;
+        const Key key{q.value(0).toString(), q.value(1).toString()};
+        sql::exec(m_db, QStringLiteral("SAVEPOINT vessmark_key"));
+        try {
+            sql::exec(m_db, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(m_table));
+            if (!sql::exec(m_db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(m_table)).next()) {
+                sql::exec(m_db, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(m_table, quotedName(key.name)));
+                m_key = key;
+            }
+        } catch (const DbError &e) {
+            if (e.cause() != DbCause::Other && e.cause() != DbCause::Busy)
+                throw;
+            sql::exec(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_key"));
+        }
+        sql::exec(m_db, QStringLiteral("RELEASE SAVEPOINT vessmark_key"));
+    }
+
+    void beforeCommit() override
+    {
+        if (!m_key)
+            return;
+        try {
+            sql::exec(m_db, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(m_table, quotedName(m_key->name), m_key->definition));
+        } catch (const DbError &e) {
+            // A key twice among the rows: the move goes again with the key.
+            if (e.cause() == DbCause::Other)
+                throw KeyAfterRowsRefused();
+            throw;
+        }
+    }
 
     void writeAll(const CellBatch &rows) override { copy(rows, 0, rows.size()); }
     void writeOne(const CellBatch &rows, int row) override { copy(rows, row, 1); }
@@ -240,18 +301,20 @@ private:
         m_buffer.clear();
     }
 
+    QString m_table;
     QList<TargetColumn> m_columns;
     PGconn *m_conn = nullptr;
     QByteArray m_copy;
     QByteArray m_buffer;
+    std::optional<Key> m_key;   // taken off until the rows are in
 };
 
 } // namespace
 
 std::unique_ptr<SqlBatchMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
-                                               const QList<TargetColumn> &columns, MoveTally tally)
+                                               const QList<TargetColumn> &columns, KeyTiming key, MoveTally tally)
 {
-    return std::make_unique<PostgresCopyMove>(db, table, columnNames, columns, tally);
+    return std::make_unique<PostgresCopyMove>(db, table, columnNames, columns, key, tally);
 }
 
 } // namespace vess

@@ -197,9 +197,9 @@ public:
     }
 
     std::unique_ptr<SqlBatchMove> bulkMove(Database &db, const QString &table, const QStringList &columnNames,
-                                           const QList<TargetColumn> &columns, MoveTally tally) const override
+                                           const QList<TargetColumn> &columns, KeyTiming key, MoveTally tally) const override
     {
-        return postgresCopyMove(db, table, columnNames, columns, tally);
+        return postgresCopyMove(db, table, columnNames, columns, key, tally);
     }
 
     bool bindsCells() const override { return true; }

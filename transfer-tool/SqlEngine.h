@@ -16,6 +16,7 @@ class SqlBatchMove;
 struct DriverDesc;
 struct MoveTally;
 struct TargetColumn;
+enum class KeyTiming;
 
 // A column, an index and a foreign key as an engine's catalogue gives them.
 struct RawColumn {
@@ -97,7 +98,7 @@ public:
 
     // How rows move into a table of the engine.
     virtual std::unique_ptr<SqlBatchMove> bulkMove(Database &db, const QString &table, const QStringList &columnNames,
-                                                   const QList<TargetColumn> &columns, MoveTally tally) const = 0;
+                                                   const QList<TargetColumn> &columns, KeyTiming key, MoveTally tally) const = 0;
     // True when the bulk move binds the cells as they are read.
     virtual bool bindsCells() const { return false; }
     // True when a table's name may carry its owner ("owner.table").

@@ -263,7 +263,7 @@ public:
     void joinReadMoment(Database &db, const ReadMoment &) const override { beginRead(db); }
 
     std::unique_ptr<SqlBatchMove> bulkMove(Database &db, const QString &table, const QStringList &columnNames,
-                                           const QList<TargetColumn> &columns, MoveTally tally) const override
+                                           const QList<TargetColumn> &columns, KeyTiming, MoveTally tally) const override
     {
         return sqliteInsertMove(db, table, columnNames, sqliteValuesPerStatement / qMax(1, int(columns.size())), tally);
     }

@@ -75,7 +75,7 @@ public:
     }
 
     std::unique_ptr<SqlBatchMove> bulkMove(Database &db, const QString &table, const QStringList &columnNames,
-                                           const QList<TargetColumn> &, MoveTally tally) const override
+                                           const QList<TargetColumn> &, KeyTiming, MoveTally tally) const override
     {
         return sqlInsertMove(db, table, columnNames, 1, tally);
     }

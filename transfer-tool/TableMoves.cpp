@@ -97,6 +97,7 @@ void SqlBatchMove::write(const CellBatch &batch)
 
 void SqlBatchMove::finish()
 {
+    beforeCommit();
     m_transaction.commit();
 }
 

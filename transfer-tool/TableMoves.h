@@ -103,6 +103,8 @@ protected:
     // Throw DbError when the target refuses.
     virtual void writeAll(const CellBatch &rows) = 0;
     virtual void writeOne(const CellBatch &rows, int row) = 0;
+    // Runs last in the table's transaction.
+    virtual void beforeCommit() {}
 
     Database &m_db;
 
@@ -114,9 +116,21 @@ private:
     CellBatch m_converted{0};   // write(Rows)'s rows
 };
 
-// PostgreSQL: COPY FROM STDIN on the connection's own libpq handle.
+// When a fresh table's primary key is made: kept up with its rows, or built
+// once over them where the engine can.
+enum class KeyTiming { WithRows, AfterRows };
+
+// A table's primary key put back after its rows could not be: its rows
+// hold a key twice. Nothing of the move stays; it is run again with the key.
+struct KeyAfterRowsRefused {};
+
+// PostgreSQL: COPY FROM STDIN on the connection's own libpq handle. With
+// KeyTiming::AfterRows, an empty table whose primary key nothing refers to
+// takes its rows first and its key after them, in the same transaction, as
+// a dump is restored; when the key cannot be put back, finish() throws
+// KeyAfterRowsRefused.
 std::unique_ptr<SqlBatchMove> postgresCopyMove(Database &db, const QString &table, const QStringList &columnNames,
-                                               const QList<TargetColumn> &columns, MoveTally tally);
+                                               const QList<TargetColumn> &columns, KeyTiming key, MoveTally tally);
 // SQLite: prepared INSERTs of rowsPerStatement rows on the connection's own
 // sqlite3 handle.
 std::unique_ptr<SqlBatchMove> sqliteInsertMove(Database &db, const QString &table, const QStringList &columnNames,

@@ -148,6 +148,7 @@ class TestVessmarkDataMove : public QObject
 private slots:
     void sqliteRowsMoveToSqlTarget_data();
     void sqliteRowsMoveToSqlTarget();
+    void primaryKeyAfterTheRowsOrWithThemWhereTwice();
     void badRowsInsideABatchLeaveTheRestExact_data();
     void badRowsInsideABatchLeaveTheRestExact();
     void wideRowsEndABatchByItsBytes_data();
@@ -262,6 +263,52 @@ void TestVessmarkDataMove::sqliteRowsMoveToSqlTarget()
     // A failing index leaves the flag as it was and raises the engine's text.
     QVERIFY_THROWS_EXCEPTION(EngineError, run.steps.AddTargetIndex(0, 0));
     QVERIFY(ixs.at(0).primary);
+}
+
+// An empty PostgreSQL table takes its rows before its primary key, which
+// comes back as it was (the same name and definition, as a new constraint);
+// rows that hold a key twice run the move again with the key, which leaves
+// the second row out as a key violation.
+void TestVessmarkDataMove::primaryKeyAfterTheRowsOrWithThemWhereTwice()
+{
+    TESTDB_OPEN_POSTGRES(target);
+    testdb::Scratch source(QStringLiteral("sqlite"));
+    QVERIFY2(source.ready(), qPrintable(source.problem()));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE once (k INTEGER, v TEXT)"));
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE twice (k INTEGER, v TEXT)"));
+    for (const QString &table : {QStringLiteral("once"), QStringLiteral("twice")}) {
+        sql::exec(target.db(), QStringLiteral("CREATE TABLE %1 (k integer, v text, CONSTRAINT %1_key PRIMARY KEY (k) DEFERRABLE)").arg(table));
+        for (int k : {3, 1, 2})
+            sql::exec(source.db(), QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table), {k, QStringLiteral("v%1").arg(k)});
+    }
+    sql::exec(source.db(), QStringLiteral("INSERT INTO twice VALUES (1, 'again')"));
+    const auto key = [&](const QString &table) {
+        return testdb::rowTexts(target.db(), QStringLiteral("SELECT conname, pg_get_constraintdef(oid), oid FROM pg_constraint "
+                                                             "WHERE conrelid = to_regclass(?) AND contype = 'p'"), {table}).value(0);
+    };
+    const QString before = key(QStringLiteral("once"));
+
+    Run run;
+    run.sourceSql(source, QStringLiteral("SQLITE"));
+    run.targetSql(target, QStringLiteral("POSTGRES"));
+    QVERIFY(run.schema.load({QStringLiteral("once"), QStringLiteral("twice")}, nullptr, {}));
+    QTemporaryDir problems;
+    run.steps.dataMove().setProblemDirectory(problems.path());
+    QVERIFY(run.steps.MoveTableData(0).complete);
+    QCOMPARE(run.steps.lastMove().movedRecords, 3);
+    const QString after = key(QStringLiteral("once"));
+    QCOMPARE(after.section(QLatin1Char('|'), 0, 1), QStringLiteral("once_key|PRIMARY KEY (k) DEFERRABLE"));
+    QVERIFY2(after != before, "the key was not put back after the rows");
+
+    QVERIFY(run.steps.MoveTableData(1).complete);
+    const MoveResult &moved = run.steps.lastMove();
+    QCOMPARE(moved.movedRecords, 3);
+    QCOMPARE(moved.keyViolations, 1);
+    QCOMPARE(moved.problemRecords, 0);
+    QCOMPARE(texts(desktop::readRecords(moved.keyViolationTable, {})).value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("1|again"));
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT k, v FROM twice ORDER BY k")),
+             QStringList({QStringLiteral("1|v1"), QStringLiteral("2|v2"), QStringLiteral("3|v3")}));
+    QCOMPARE(key(QStringLiteral("twice")).section(QLatin1Char('|'), 0, 1), QStringLiteral("twice_key|PRIMARY KEY (k) DEFERRABLE"));
 }
 
 void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact_data()

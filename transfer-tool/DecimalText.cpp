@@ -116,6 +116,69 @@ bool DecimalText::split(const Cell &cell, bool *negative, std::string *whole, st
     }
 }
 
+std::optional<DecimalText::Shape> DecimalText::shape(std::string_view text)
+{
+    size_t at = 0;
+    Shape shape;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        shape.negative = text[at++] == '-';
+    // The digits as split() collects them: where the significant ones begin
+    // and end, and where the point falls.
+    qsizetype digits = 0, first = -1, last = -1, point = -1;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            if (c != '0') {
+                if (first < 0)
+                    first = digits;
+                last = digits;
+            }
+            ++digits;
+        } else if (c == '.' && point < 0) {
+            point = digits;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (point < 0)
+        point = digits;
+    if (at < text.size()) {
+        if (text[at] != 'e' && text[at] != 'E')
+            return std::nullopt;
+        const std::string_view rest = text.substr(at + 1);
+        const char *start = rest.data() + (!rest.empty() && rest.front() == '+' ? 1 : 0);
+        int exponent = 0;
+        const auto [end, error] = std::from_chars(start, rest.data() + rest.size(), exponent);
+        if (error != std::errc() || end != rest.data() + rest.size() || exponent > 100000 || exponent < -100000)
+            return std::nullopt;
+        point += exponent;
+    }
+    if (first < 0)
+        return Shape{};   // zero, without a minus
+    shape.integerDigits = int(qMax<qsizetype>(0, point - first));
+    shape.decimals = int(qMax<qsizetype>(0, last + 1 - point));
+    return shape;
+}
+
+std::optional<DecimalText::Shape> DecimalText::shape(const Cell &cell)
+{
+    char text[64];
+    switch (cell.kind) {
+    case Cell::Kind::Integer:
+        return shape(std::string_view(text, size_t(std::to_chars(text, text + sizeof text, cell.integer).ptr - text)));
+    case Cell::Kind::Real:
+        if (!std::isfinite(cell.real))
+            return std::nullopt;
+        return shape(std::string_view(text, size_t(std::to_chars(text, text + sizeof text, cell.real).ptr - text)));
+    case Cell::Kind::Text:
+        return shape(cell.bytes());
+    default:
+        return std::nullopt;
+    }
+}
+
 void DecimalText::plain(bool negative, const std::string &whole, const std::string &fraction, std::string *out)
 {
     out->clear();
@@ -153,7 +216,15 @@ void DecimalRoom::take(bool isNegative, int digits, int places)
     negative = negative || isNegative;
     any = true;
     const int whole = (isNegative ? 1 : 0) + qMax(1, digits);
-    ++m_shapes[qMin(whole, 1023) * 1024 + qMin(places, 1023)];
+    const int key = qMin(whole, 1023) * 1024 + qMin(places, 1023);
+    if (m_last >= m_shapes.size() || m_shapes[m_last].first != key) {
+        m_last = 0;
+        while (m_last < m_shapes.size() && m_shapes[m_last].first != key)
+            ++m_last;
+        if (m_last == m_shapes.size())
+            m_shapes.emplace_back(key, 0);
+    }
+    ++m_shapes[m_last].second;
 }
 
 DecimalRoom::Field DecimalRoom::fittest(int maxWidth, int maxDecimals, int minDecimals) const
@@ -164,10 +235,10 @@ DecimalRoom::Field DecimalRoom::fittest(int maxWidth, int maxDecimals, int minDe
         const int room = qMax(0, qMin(maxDecimals, maxWidth - whole - 1));
         qint64 held = 0;
         int used = 0;
-        for (auto it = m_shapes.cbegin(); it != m_shapes.cend(); ++it)
-            if (it.key() / 1024 <= whole && it.key() % 1024 <= room) {
-                held += it.value();
-                used = qMax(used, it.key() % 1024);
+        for (const auto &[key, count] : m_shapes)
+            if (key / 1024 <= whole && key % 1024 <= room) {
+                held += count;
+                used = qMax(used, key % 1024);
             }
         used = qMin(room, qMax(used, minDecimals));
         const int width = whole + (used > 0 ? 1 + used : 0);

@@ -3,13 +3,14 @@
 #include "ValueCells.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vess {
 
@@ -33,6 +34,14 @@ public:
     // number, a finite double, a decimal text; false for anything else (a
     // text with blanks about it among them, which of() trims).
     static bool split(const Cell &cell, bool *negative, std::string *whole, std::string *fraction);
+    // Only how many digits such parts have, without writing them.
+    struct Shape {
+        bool negative = false;
+        int integerDigits = 0;
+        int decimals = 0;
+    };
+    static std::optional<Shape> shape(std::string_view text);
+    static std::optional<Shape> shape(const Cell &cell);
     // The plain text of such parts, as text() writes it.
     static void plain(bool negative, const std::string &whole, const std::string &fraction, std::string *out);
 
@@ -77,8 +86,10 @@ struct DecimalRoom {
     Field fittest(int maxWidth, int maxDecimals, int minDecimals) const;
 
 private:
-    // Characters before the point (sign included) * 1024 + decimals: how many.
-    QHash<int, qint64> m_shapes;
+    // Characters before the point (sign included) * 1024 + decimals, and how
+    // many: a few shapes, the last one taken first.
+    std::vector<std::pair<int, qint64>> m_shapes;
+    size_t m_last = 0;
 };
 
 } // namespace vess

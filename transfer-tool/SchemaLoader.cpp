@@ -313,13 +313,11 @@ QList<DecimalRoom> SchemaLoader::numberRoom(const TTableMapping &m, const QList<
     };
     if (rows.givesCells() && rows.cellSource() == CellSource::Sqlite) {
         // SQLite's numbers as stored, without a QVariant each.
-        bool negative = false;
-        std::string whole, fraction;
         while (const Cell *cells = rows.nextCells())
             for (int k = 0; k < at.size(); ++k) {
                 const Cell &cell = cells[at.at(k)];
-                if (DecimalText::split(cell, &negative, &whole, &fraction))
-                    rooms[k].take(negative, int(whole.size()), int(fraction.size()));
+                if (const std::optional<DecimalText::Shape> d = DecimalText::shape(cell))
+                    rooms[k].take(d->negative, d->integerDigits, d->decimals);
                 else if (!cell.isNull() && cell.kind != Cell::Kind::Real) {
                     rows.variants(cells, &row);
                     take(k, row.at(at.at(k)));

@@ -180,6 +180,8 @@ void TestVessmarkEngine::decimalTextKeepsEveryDigit_data()
     QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << "" << 0 << "";
     QTest::newRow("letters") << QVariant(QStringLiteral("12a")) << "" << 0 << "";
     QTest::newRow("exponent alone") << QVariant(QStringLiteral("e5")) << "" << 0 << "";
+    QTest::newRow("zeros about") << QVariant(QStringLiteral("-00012.5000")) << "-12.5" << 1 << "-12.5000";
+    QTest::newRow("minus zero text") << QVariant(QStringLiteral("-0.000")) << "0" << 0 << "0.0000";
 }
 
 // Numbers as their decimal digits, never through a double on the way.
@@ -191,8 +193,18 @@ void TestVessmarkEngine::decimalTextKeepsEveryDigit()
     QFETCH(QString, fixed4);
     const std::optional<DecimalText> d = DecimalText::of(value);
     QCOMPARE(d.has_value(), !text.isEmpty());
+    // Its shape, read from the value as SQLite stores it without writing the digits, is the same.
+    const QByteArray trimmed = value.toString().trimmed().toLatin1();
+    const Cell cell = value.typeId() == QMetaType::LongLong ? Cell::ofInteger(value.toLongLong())
+                      : value.typeId() == QMetaType::Double ? Cell::ofReal(value.toDouble())
+                                                            : Cell::ofText(trimmed.constData(), trimmed.size());
+    const std::optional<DecimalText::Shape> shape = DecimalText::shape(cell);
+    QCOMPARE(shape.has_value(), d.has_value());
     if (!d)
         return;
+    QCOMPARE(shape->negative, d->negative());
+    QCOMPARE(shape->integerDigits, d->integerDigits());
+    QCOMPARE(shape->decimals, d->decimals());
     QCOMPARE(QString::fromLatin1(d->text()), text);
     QCOMPARE(d->decimals(), decimals);
     QCOMPARE(QString::fromLatin1(d->fixed(4).value_or(QByteArray())), fixed4);

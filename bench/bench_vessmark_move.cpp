@@ -618,8 +618,10 @@ int main(int argc, char *argv[])
         int round;
     };
     QList<Figures> figures;
+    // Const, so that iterating never detaches it from the shapes the figures point at.
+    const QList<Shape> movedShapes = onlyRestore ? QList<Shape>() : shapes;
     for (int round = 1; round <= rounds; ++round) {
-        for (const Shape &shape : onlyRestore ? QList<Shape>() : shapes) {
+        for (const Shape &shape : movedShapes) {
             out() << "== " << shape.name << ", round " << round << " of " << rounds << Qt::endl;
             QList<Measured> results;
             const bool salesLines = shape.alias == QLatin1String("Source");

@@ -29,7 +29,8 @@ struct TableReplacement {
 // mapping: the source is read forward once, each row converted for its
 // target column, and the rows go in batches (of a number of rows and of
 // bytes, whichever is reached first) by the target's own bulk path
-// (PostgreSQL: COPY; SQLite: multi-row INSERTs; other SQL targets: prepared
+// (PostgreSQL: COPY, into an empty table whose primary key nothing refers
+// to before its key; SQLite: multi-row INSERTs; other SQL targets: prepared
 // INSERTs; Paradox: pxlib; dBASE: our writer, from a SQLite source value
 // by value into the records' bytes), on SQL targets inside one
 // transaction. Between SQLite and PostgreSQL each column's conversion is

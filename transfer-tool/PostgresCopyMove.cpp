@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "PostgresHandle.h"
 #include "Sql.h"
+#include "SqlIdentifiers.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -204,11 +205,6 @@ private:
         QString definition;
     };
 
-    static QString quotedName(const QString &name)
-    {
-        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    }
-
     // An index kept up row by row costs more than one built over all rows:
     // the primary key of an empty plain table of ours goes until its rows
     // are in, unless another table refers to it, its index has options or a
@@ -230,7 +226,7 @@ private:
         try {
             sql::exec(m_db, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(m_table));
             if (!sql::exec(m_db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(m_table)).next()) {
-                sql::exec(m_db, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(m_table, quotedName(key.name)));
+                sql::exec(m_db, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(m_table, sqlident::quoted(nullptr, key.name)));
                 m_key = key;
             }
         } catch (const DbError &e) {
@@ -246,7 +242,7 @@ private:
         if (!m_key)
             return;
         try {
-            sql::exec(m_db, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(m_table, quotedName(m_key->name), m_key->definition));
+            sql::exec(m_db, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(m_table, sqlident::quoted(nullptr, m_key->name), m_key->definition));
         } catch (const DbError &e) {
             // A key twice among the rows: the move goes again with the key.
             if (e.cause() == DbCause::Other)

@@ -1,11 +1,13 @@
 #include "AliasTransfer.h"
 #include "DatabaseReaders.h"
+#include "DesktopFileReaders.h"
 #include "DesktopTables.h"
-#include "PythonReader.h"
 #include "Sql.h"
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,38 +49,17 @@ const QStringList postgresWide = {
 const QString probeSelect = QStringLiteral("SELECT id, wide, money, tenth, ratio, stamp, clock, name, loose, returnsellid, "
                                            "returnselltime FROM probe ORDER BY id");
 
-// A dBASE table as a reader of the file format sees it: a line of fields
-// (name:type width.decimals), then each record's values, memos from the
-// .dbt, texts in GBK.
+// A dBASE table as the format's reader sees it: the line of fields, then
+// each record's values joined by "|", an empty field as nothing.
 QStringList dbaseRows(const QString &path)
 {
-    static const QString script = QStringLiteral(
-        "import os, struct, sys\n"
-        "p = sys.argv[1]\n"
-        "d = open(p, 'rb').read()\n"
-        "n, hl, rl = struct.unpack('<IHH', d[4:12])\n"
-        "fs = []\n"
-        "o = 32\n"
-        "while d[o] != 0x0D:\n"
-        "    fs.append((d[o:o + 11].split(b'\\0')[0].decode(), chr(d[o + 11]), d[o + 16], d[o + 17]))\n"
-        "    o += 32\n"
-        "mp = p[:-4] + '.dbt'\n"
-        "memo = open(mp, 'rb').read() if os.path.exists(mp) else b''\n"
-        "print('|'.join('%s:%s%d.%d' % f for f in fs))\n"
-        "for r in range(n):\n"
-        "    rec = d[hl + r * rl:hl + (r + 1) * rl]\n"
-        "    pos = 1\n"
-        "    out = []\n"
-        "    for name, t, w, dec in fs:\n"
-        "        raw = rec[pos:pos + w].strip()\n"
-        "        pos += w\n"
-        "        if t == 'M' and raw:\n"
-        "            s = memo[int(raw) * 512:]\n"
-        "            raw = s[:s.find(b'\\x1a')]\n"
-        "        out.append(raw.decode('gbk'))\n"
-        "    print('|'.join(out))\n");
-    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python failed"));
-    rows.removeAll(QString());
+    QStringList rows = desktopfilereaders::dbaseRows(path);
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        QStringList values;
+        for (const QJsonValue &value : QJsonDocument::fromJson(rows.at(r).toUtf8()).array())
+            values << value.toString();
+        rows[r] = values.join(QLatin1Char('|'));
+    }
     return rows;
 }
 

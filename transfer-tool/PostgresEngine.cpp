@@ -18,24 +18,16 @@ class PostgresEngine : public SqlEngine
 public:
     QStringList tableNames(Database &db) const override
     {
-        QStringList names;
-        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                   "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
-                                                   "ORDER BY table_name"));
-        while (q.next())
-            names << q.value(QStringLiteral("table_name")).toString();
-        return names;
+        return sqlcatalogue::firstColumn(db, QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                            "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
+                                                            "ORDER BY table_name"));
     }
 
     QStringList viewNames(Database &db) const override
     {
-        QStringList names;
-        QSqlQuery q = sql::exec(db, QStringLiteral(
+        return sqlcatalogue::firstColumn(db, QStringLiteral(
             "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
             "WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'm') ORDER BY c.relname"));
-        while (q.next())
-            names << q.value(QStringLiteral("relname")).toString();
-        return names;
     }
 
     // PostgreSQL keeps a name as it was created: as spelled when it was

@@ -1,6 +1,9 @@
 #include "SqlEngine.h"
 
+#include "Sql.h"
+
 #include <QHash>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -26,6 +29,15 @@ QString ruleText(const QString &rule)
         {QStringLiteral("d"), QStringLiteral("SET DEFAULT")},
     };
     return letters.value(rule, rule.toUpper());
+}
+
+QStringList firstColumn(Database &db, const QString &statement)
+{
+    QStringList texts;
+    QSqlQuery q = sql::exec(db, statement);
+    while (q.next())
+        texts << q.value(0).toString();
+    return texts;
 }
 
 } // namespace sqlcatalogue

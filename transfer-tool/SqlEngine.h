@@ -116,6 +116,8 @@ namespace sqlcatalogue {
 // A foreign key's action as SQL writes it, from SQLite's text or
 // PostgreSQL's letter.
 QString ruleText(const QString &rule);
+// The first column of each row the statement reads, as texts.
+QStringList firstColumn(Database &db, const QString &statement);
 } // namespace sqlcatalogue
 
 } // namespace vess

@@ -81,25 +81,17 @@ class SqliteEngine : public SqlEngine
 public:
     QStringList tableNames(Database &db) const override
     {
-        QStringList names;
         // Ordinary tables only: a virtual table (FTS5) cannot be made
         // from its columns, and its shadow tables belong to it.
-        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
-                                                   "AND type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                                   "ORDER BY name"));
-        while (q.next())
-            names << q.value(QStringLiteral("name")).toString();
-        return names;
+        return sqlcatalogue::firstColumn(db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                                            "AND type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                            "ORDER BY name"));
     }
 
     QStringList viewNames(Database &db) const override
     {
-        QStringList names;
-        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
-                                                   "AND type = 'view' ORDER BY name"));
-        while (q.next())
-            names << q.value(QStringLiteral("name")).toString();
-        return names;
+        return sqlcatalogue::firstColumn(db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                                            "AND type = 'view' ORDER BY name"));
     }
 
     QList<RawColumn> columns(Database &db, const QString &table, const DriverDesc *driver) const override
@@ -284,11 +276,9 @@ private:
     // are, so that whole numbers stay whole numbers and texts texts.
     static QString typeOfValues(Database &db, const DriverDesc *driver, const QString &table, const QString &column)
     {
-        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT DISTINCT typeof(%1) AS kind FROM %2 WHERE %1 IS NOT NULL")
-                                           .arg(sqlident::quoted(driver, column), sqlident::quoted(driver, table)));
-        QStringList kinds;
-        while (q.next())
-            kinds << q.value(QStringLiteral("kind")).toString();
+        const QStringList kinds = sqlcatalogue::firstColumn(
+            db, QStringLiteral("SELECT DISTINCT typeof(%1) FROM %2 WHERE %1 IS NOT NULL")
+                    .arg(sqlident::quoted(driver, column), sqlident::quoted(driver, table)));
         if (kinds.contains(QLatin1String("blob")))
             return QStringLiteral("BLOB");
         if (kinds.isEmpty() || kinds.contains(QLatin1String("text")))

@@ -129,6 +129,17 @@ sqlite3 *sqliteHandle(Database &db)
     return qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
 }
 
+// The rows of the notes and of their ledger in the file at the path, as
+// Python's sqlite3 counts them.
+QStringList notesAndLedgerRows(const QString &path)
+{
+    return pythonreader::rows(QStringLiteral("import sqlite3, sys\n"
+                                             "c = sqlite3.connect(sys.argv[1])\n"
+                                             "for t in ('notetable', 'noteledger'):\n"
+                                             "    print(c.execute('SELECT COUNT(*) FROM ' + t).fetchone()[0])\n"),
+                              path, QStringLiteral("unreadable"));
+}
+
 } // namespace
 
 class TestTransactions : public QObject
@@ -409,12 +420,7 @@ private slots:
             QCOMPARE(e.cause(), DbCause::FileReplaced);
         }
         if (replaced)
-            QCOMPARE(pythonreader::rows(QStringLiteral("import sqlite3, sys\n"
-                                                       "c = sqlite3.connect(sys.argv[1])\n"
-                                                       "for t in ('notetable', 'noteledger'):\n"
-                                                       "    print(c.execute('SELECT COUNT(*) FROM ' + t).fetchone()[0])\n"),
-                                        path, QStringLiteral("unreadable")),
-                     (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
+            QCOMPARE(notesAndLedgerRows(path), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
         else
             QVERIFY(!QFile::exists(path));
     }
@@ -457,12 +463,7 @@ private slots:
         if (whileCommitting)
             return;
         db.disconnect();
-        QCOMPARE(pythonreader::rows(QStringLiteral("import sqlite3, sys\n"
-                                                   "c = sqlite3.connect(sys.argv[1])\n"
-                                                   "for t in ('notetable', 'noteledger'):\n"
-                                                   "    print(c.execute('SELECT COUNT(*) FROM ' + t).fetchone()[0])\n"),
-                                    path, QStringLiteral("unreadable")),
-                 (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
+        QCOMPARE(notesAndLedgerRows(path), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QString()}));
     }
 
     // A file named relative to the working folder is still the file opened

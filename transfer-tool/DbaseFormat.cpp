@@ -529,6 +529,8 @@ public:
     int textFieldType() const override { return drivers::dbf::Character; }
     int memoFieldType() const override { return drivers::dbf::Memo; }
     QString fileFilter() const override { return text(txt::DbaseFilter); }
+    // dBASE IV and the readers of the format count at most 255 fields.
+    int maxFields() const override { return 255; }
     bool indexesByTag() const override { return true; }
     bool linksNameIndexes() const override { return true; }
     bool keepsTableChecks() const override { return true; }

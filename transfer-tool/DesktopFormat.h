@@ -42,6 +42,10 @@ public:
                                                        const LanguageDriver &language, int primaryKeyFields = 0,
                                                        const QString &password = {}) const = 0;
 
+    // The most fields a table of the format holds: a wider one is refused
+    // before anything is written.
+    virtual int maxFields() const = 0;
+
     // The field types of the format's own tables of texts (the report, the
     // problem tables).
     virtual int textFieldType() const = 0;
@@ -65,6 +69,9 @@ public:
     // without decimals holds integers where its width or its values allow.
     virtual Logical logicalOf(const FieldDesc &, Logical declared) const { return declared; }
 };
+
+// EngineError naming the table when the format cannot hold its fields.
+void checkFieldCount(const DesktopFormat &format, const QString &table, int fields);
 
 const DesktopFormat &paradoxFormat();
 const DesktopFormat &dbaseFormat();

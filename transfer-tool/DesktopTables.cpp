@@ -2,8 +2,17 @@
 
 #include "DesktopFormat.h"
 #include "Drivers.h"
+#include "EngineError.h"
 
 namespace vess {
+
+void checkFieldCount(const DesktopFormat &format, const QString &table, int fields)
+{
+    if (fields > format.maxFields())
+        throw EngineError(QStringLiteral("%1 has %2 fields; a table of this type holds at most %3: not written")
+                              .arg(table).arg(fields).arg(format.maxFields()),
+                          EngineError::Unsupported);
+}
 
 namespace desktop {
 

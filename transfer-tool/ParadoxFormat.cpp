@@ -515,6 +515,7 @@ public:
                   int primaryKeyFields, const QString &password)
         : m_path(path), m_fields(fields), m_language(language)
     {
+        checkFieldCount(paradoxFormat(), QDir::toNativeSeparators(path), int(fields.size()));
         QFile::remove(path);
         pxdoc_t *doc = m_doc.get();
         auto *px = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(fields.size()), "fields"));
@@ -870,6 +871,8 @@ public:
     int textFieldType() const override { return drivers::px::Alpha; }
     int memoFieldType() const override { return drivers::px::Memo; }
     QString fileFilter() const override { return text(txt::ParadoxFilter); }
+    // The header counts fields in a word, Paradox itself takes 255.
+    int maxFields() const override { return 255; }
 };
 
 } // namespace

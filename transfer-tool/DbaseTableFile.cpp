@@ -126,7 +126,7 @@ private:
 DbaseTableFile::DbaseTableFile(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language)
     : m_path(path), m_fields(fields), m_language(language)
 {
-    checkFieldCount(dbaseFormat(), QDir::toNativeSeparators(path), int(fields.size()));
+    checkTableFits(dbaseFormat(), QDir::toNativeSeparators(path), fields);
     QByteArray descriptors;
     int recordLength = 1;
     for (DesktopField &f : m_fields) {

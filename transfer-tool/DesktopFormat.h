@@ -42,9 +42,11 @@ public:
                                                        const LanguageDriver &language, int primaryKeyFields = 0,
                                                        const QString &password = {}) const = 0;
 
-    // The most fields a table of the format holds: a wider one is refused
-    // before anything is written.
+    // The most fields a table of the format holds and the most bytes of a
+    // record: a wider table is refused before anything is written.
     virtual int maxFields() const = 0;
+    virtual int maxRecordBytes() const = 0;
+    virtual int recordBytes(const QList<DesktopField> &fields) const = 0;
 
     // The field types of the format's own tables of texts (the report, the
     // problem tables).
@@ -71,7 +73,7 @@ public:
 };
 
 // EngineError naming the table when the format cannot hold its fields.
-void checkFieldCount(const DesktopFormat &format, const QString &table, int fields);
+void checkTableFits(const DesktopFormat &format, const QString &table, const QList<DesktopField> &fields);
 
 const DesktopFormat &paradoxFormat();
 const DesktopFormat &dbaseFormat();

@@ -6,11 +6,16 @@
 
 namespace vess {
 
-void checkFieldCount(const DesktopFormat &format, const QString &table, int fields)
+void checkTableFits(const DesktopFormat &format, const QString &table, const QList<DesktopField> &fields)
 {
-    if (fields > format.maxFields())
+    if (fields.size() > format.maxFields())
         throw EngineError(QStringLiteral("%1 has %2 fields; a table of this type holds at most %3: not written")
-                              .arg(table).arg(fields).arg(format.maxFields()),
+                              .arg(table).arg(fields.size()).arg(format.maxFields()),
+                          EngineError::Unsupported);
+    const int bytes = format.recordBytes(fields);
+    if (bytes > format.maxRecordBytes())
+        throw EngineError(QStringLiteral("%1 has records of %2 bytes; a table of this type holds at most %3: not written")
+                              .arg(table).arg(bytes).arg(format.maxRecordBytes()),
                           EngineError::Unsupported);
 }
 

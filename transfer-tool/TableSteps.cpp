@@ -278,7 +278,7 @@ bool TableSteps::CreateDesktopTable(int t)
     for (const FieldDesc &f : std::as_const(m.TgtFields))
         fields << DesktopField{f.name, f.type, f.units1 > 0 ? f.units1 : f.length, f.units2};
     // Nothing of a table the format cannot hold is written.
-    checkFieldCount(*drivers::writerOf(m.TgtTableType)->desktop, m.TgtDisplayName, int(fields.size()));
+    checkTableFits(*drivers::writerOf(m.TgtTableType)->desktop, m.TgtDisplayName, fields);
     const LanguageDriver language = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
     const sourcenames::Entry names = sourceNames(m);
     if (exists) {

@@ -290,20 +290,34 @@ void TestVessmarkFolder::folderRestoresUnderTheSourcesNames()
 void TestVessmarkFolder::tableTooWideIsRefusedAndUnusableFilesAreNamed_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::newRow("dBASE") << "DBASE";
-    QTest::newRow("Paradox") << "PARADOX";
+    QTest::addColumn<bool>("longRecordsFit");
+    QTest::newRow("dBASE") << "DBASE" << true;
+    QTest::newRow("Paradox") << "PARADOX" << false;
 }
 
-// A table of 256 fields is more than either format holds: refused at Create
-// Table with its reason and nothing written of it; 255 fields and the other
-// tables are backed up. A restore from the folder takes every usable table
+// A table of 256 fields is more than either format holds, a record of 17500
+// bytes more than a Paradox data block: refused at Create Table with its
+// reason and nothing written of it; 255 fields and the other tables are
+// backed up. A restore from the folder takes every usable table
 // and names on a row of its own each file it cannot use: a SQLite file named
 // .db, a 12-byte .dbf.
 void TestVessmarkFolder::tableTooWideIsRefusedAndUnusableFilesAreNamed()
 {
     QFETCH(QString, type);
+    QFETCH(bool, longRecordsFit);
     OPEN_SQLITE(source);
     Database &db = source.db();
+    {
+        QStringList columns, marks;
+        QVariantList values;
+        for (int c = 1; c <= 70; ++c) {
+            columns << QStringLiteral("t%1 VARCHAR(250)").arg(c);
+            marks << QStringLiteral("?");
+            values << QString(250, QLatin1Char('a' + c % 26));
+        }
+        sql::exec(db, QStringLiteral("CREATE TABLE longrows (%1)").arg(columns.join(QLatin1Char(','))));
+        sql::exec(db, QStringLiteral("INSERT INTO longrows VALUES (%1)").arg(marks.join(QLatin1Char(','))), values);
+    }
     for (const auto &[table, width] : {std::pair{QStringLiteral("wide"), 256}, std::pair{QStringLiteral("edge"), 255}}) {
         QStringList columns, marks;
         QVariantList values;
@@ -326,12 +340,18 @@ void TestVessmarkFolder::tableTooWideIsRefusedAndUnusableFilesAreNamed()
     const TransferResult backup = transferAll(there, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
     QVERIFY2(backup.failure.isEmpty(), qPrintable(backup.failure));
     const QStringList created = statusesOf(backup, QStringLiteral("Create Table"));
-    QCOMPARE(created.size(), 3);
-    QCOMPARE(created.filter(QStringLiteral("|Success")).size(), 2);
+    QCOMPARE(created.size(), 4);
+    const int backedUp = longRecordsFit ? 3 : 2;
+    QCOMPARE(created.filter(QStringLiteral("|Success")).size(), backedUp);
     const QString wide = created.filter(QRegularExpression(QStringLiteral("^wide\\|"))).value(0);
     QVERIFY2(wide.contains(QLatin1String("256 fields")) && wide.contains(QLatin1String("at most 255")), qPrintable(wide));
     QCOMPARE(QDir(folder).entryList({QStringLiteral("wide.*")}, QDir::Files), QStringList());
-    QCOMPARE(statusesOf(backup, QStringLiteral("Move Data")).filter(QStringLiteral("|Success")).size(), 2);
+    const QString longRows = created.filter(QRegularExpression(QStringLiteral("^longrows\\|"))).value(0);
+    if (!longRecordsFit) {
+        QVERIFY2(longRows.contains(QLatin1String("records of 17500 bytes")), qPrintable(longRows));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("longrows.*")}, QDir::Files), QStringList());
+    }
+    QCOMPARE(statusesOf(backup, QStringLiteral("Move Data")).filter(QStringLiteral("|Success")).size(), backedUp);
     QCOMPARE(independentRows(fileIn(folder, QStringLiteral("edge") + extensionOf(type))).size(), 1);
 
     // What else lies in the folder.
@@ -346,7 +366,8 @@ void TestVessmarkFolder::tableTooWideIsRefusedAndUnusableFilesAreNamed()
                                       {directoryAlias(QStringLiteral("Source"), folder, type), aliasOn(QStringLiteral("Target"), restored)});
     const TransferResult restore = transferAll(back, QStringLiteral("Source"), QStringLiteral("Target"), dir.path());
     QVERIFY2(restore.failure.isEmpty(), qPrintable(restore.failure));
-    QCOMPARE(tablesOf(restored.db()), (QStringList{"edge", "narrow"}));
+    const QStringList restoredTables = longRecordsFit ? QStringList{"edge", "longrows", "narrow"} : QStringList{"edge", "narrow"};
+    QCOMPARE(tablesOf(restored.db()), restoredTables);
     QCOMPARE(testdb::rowTexts(restored.db(), QStringLiteral("SELECT id, name FROM narrow")), QStringList{"1|one"});
     QCOMPARE(testdb::rowTexts(restored.db(), QStringLiteral("SELECT c1, c255 FROM edge")), QStringList{"1|255"});
     QStringList refused = statusesOf(restore, QStringLiteral("Create Table")).filter(QStringLiteral("not a usable table"));

@@ -3,7 +3,7 @@
 #include "DesktopFormat.h"
 #include "Drivers.h"
 #include "EngineError.h"
-#include "FolderStaging.h"
+#include "TableSwap.h"
 #include "SourceNames.h"
 
 #include <QDir>
@@ -72,7 +72,7 @@ std::unique_ptr<EngineDatabase> openDesktopDirectory(const QString &path, const 
     // A swap a killed run left half done is completed before any table is
     // read; a folder that cannot be written (a read-only copy) is read as it is.
     try {
-        folderstaging::clearDeadRuns(path);
+        tableswap::clearDeadRuns(path);
     } catch (const EngineError &) {
     }
     return std::make_unique<DesktopDirectory>(QDir(path).absolutePath(), defaultDriver);

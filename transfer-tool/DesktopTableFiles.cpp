@@ -4,6 +4,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "FolderStaging.h"
+#include "TableFileSet.h"
 #include "TableSwap.h"
 
 #include <QDir>
@@ -24,15 +25,6 @@ QString native(const QString &path)
 
 } // namespace
 
-QString fileIn(const QString &directory, const QString &fileName)
-{
-    const QDir dir(directory);
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return {};
-}
-
 QString extensionOf(const QString &tableType)
 {
     const DriverDesc *writer = drivers::writerOf(tableType);
@@ -51,25 +43,6 @@ QString checkedTableName(const QString &name)
 QString findTable(const QString &directory, const QString &name, const QString &tableType)
 {
     return fileIn(directory, checkedTableName(name) + extensionOf(tableType));
-}
-
-QStringList filesOfTable(const QString &path)
-{
-    static const QRegularExpression own = [] {
-        QStringList suffixes;
-        for (const DriverDesc *d : drivers::desktopFormats())
-            suffixes << d->desktop->extension().mid(1) << d->desktop->companionSuffixes();
-        return QRegularExpression(QStringLiteral("^(%1)$").arg(suffixes.join(QLatin1Char('|'))),
-                                  QRegularExpression::CaseInsensitiveOption);
-    }();
-    const QFileInfo info(path);
-    QStringList names;
-    for (const QString &name : info.absoluteDir().entryList(QDir::Files)) {
-        const QFileInfo file(name);
-        if (file.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0 && own.match(file.suffix()).hasMatch())
-            names << name;
-    }
-    return names;
 }
 
 namespace {

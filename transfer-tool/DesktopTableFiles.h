@@ -2,6 +2,7 @@
 
 #include "DesktopTables.h"
 #include "SourceNames.h"
+#include "TableFileSet.h"
 
 #include <QList>
 #include <QString>
@@ -27,11 +28,6 @@ QString extensionOf(const QString &tableType);
 QString checkedTableName(const QString &name);
 // The file of a table in a directory, letter case ignored; empty when none.
 QString findTable(const QString &directory, const QString &name, const QString &tableType);
-// The file of that name in the directory, letter case ignored; empty when none.
-QString fileIn(const QString &directory, const QString &fileName);
-// The names of the files of the table at path: the table and its memo,
-// index and validity files.
-QStringList filesOfTable(const QString &path);
 // Removes the table and the files beside it that belong to it (memo, index
 // and validity files).
 void removeTable(const QString &path);

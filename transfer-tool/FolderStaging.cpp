@@ -1,7 +1,6 @@
 #include "FolderStaging.h"
 
 #include "EngineError.h"
-#include "TableSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +113,7 @@ QString StagingDirectory::filePath(const QString &name) const
     return QDir(m_path).filePath(name);
 }
 
-QStringList clearDeadRuns(const QString &directory)
+QStringList clearDeadRuns(const QString &directory, const std::function<void(const QString &staging)> &finish)
 {
     QStringList left;
     const FolderLock folder(directory);
@@ -129,7 +128,7 @@ QStringList clearDeadRuns(const QString &directory)
             continue;   // live
         }
         try {
-            tableswap::complete(path);
+            finish(path);
             if (!QDir(path).removeRecursively())
                 left << QStringLiteral("%1 cannot be removed").arg(native(path));
         } catch (const EngineError &e) {

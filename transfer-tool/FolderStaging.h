@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace vess {
 
@@ -47,9 +50,10 @@ private:
 };
 
 // Staging directories of runs that are no longer live (killed, the machine
-// down): a swap they left half done is completed, then they are removed.
-// Those of live runs stay. Answers what could not be cleared.
-QStringList clearDeadRuns(const QString &directory);
+// down): each is handed to finish (which completes what was left half done
+// there), then removed. Those of live runs stay. Answers what could not be
+// cleared.
+QStringList clearDeadRuns(const QString &directory, const std::function<void(const QString &staging)> &finish);
 
 bool isStagingName(const QString &fileName);
 

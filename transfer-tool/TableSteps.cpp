@@ -6,6 +6,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "FolderStaging.h"
+#include "TableSwap.h"
 #include "IncompleteBackup.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
@@ -143,7 +144,7 @@ void TableSteps::runStarts()
     if (s.TargetDatabase && !s.TargetDatabase->directory().isEmpty()) {
         // What runs killed before left half done is completed first, and
         // their staging directories go; one that cannot go is left.
-        folderstaging::clearDeadRuns(s.TargetDatabase->directory());
+        tableswap::clearDeadRuns(s.TargetDatabase->directory());
         incompletebackup::mark(s.TargetDatabase->directory());
     }
 }

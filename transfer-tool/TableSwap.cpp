@@ -1,6 +1,6 @@
 #include "TableSwap.h"
 
-#include "DesktopTableFiles.h"
+#include "TableFileSet.h"
 #include "EngineError.h"
 #include "FolderStaging.h"
 
@@ -196,6 +196,11 @@ void putInPlace(const QString &stagedTable, const QString &directory, const std:
     swap.keep();
     carryOut(swap.path(), j);
     QDir(swap.path()).removeRecursively();
+}
+
+QStringList clearDeadRuns(const QString &directory)
+{
+    return folderstaging::clearDeadRuns(directory, &complete);
 }
 
 void complete(const QString &stagingDirectory)

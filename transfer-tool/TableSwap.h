@@ -27,6 +27,10 @@ void putInPlace(const QString &stagedTable, const QString &directory, const std:
 
 // The swap recorded in a staging directory, if any, completed.
 void complete(const QString &stagingDirectory);
+// The staging directories that runs no longer live left in the folder
+// removed, each swap recorded there completed first; answers what could
+// not be cleared.
+QStringList clearDeadRuns(const QString &directory);
 
 // Tests: called before each rename of a swap (from, to); an exception from
 // it stops the swap there as a kill would.

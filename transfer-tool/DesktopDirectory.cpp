@@ -3,8 +3,8 @@
 #include "DesktopFormat.h"
 #include "Drivers.h"
 #include "EngineError.h"
-#include "TableSwap.h"
 #include "SourceNames.h"
+#include "TableSwap.h"
 
 #include <QDir>
 #include <QFileInfo>

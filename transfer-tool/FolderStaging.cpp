@@ -92,7 +92,9 @@ StagingDirectory::StagingDirectory(const QString &directory)
         throw EngineError(QStringLiteral("No room for new tables in %1: %2").arg(native(directory), systemError()));
     m_path = QFile::decodeName(pattern);
     m_lockFd = ::open(QFile::encodeName(filePath(lockName)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_lockFd < 0 || !tryLock(m_lockFd)) {
+    // On a file system without locks the directory is taken for live by
+    // every other run, so it is never removed from under this one.
+    if (m_lockFd < 0 || (!tryLock(m_lockFd) && errno == EWOULDBLOCK)) {
         const QString why = systemError();
         if (m_lockFd >= 0)
             ::close(m_lockFd);

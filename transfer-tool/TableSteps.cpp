@@ -6,12 +6,12 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "FolderStaging.h"
-#include "TableSwap.h"
 #include "IncompleteBackup.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
 #include "SqlTableCreation.h"
 #include "TableMoves.h"
+#include "TableSwap.h"
 #include "TransferEngine.h"
 
 #include <QDir>

@@ -233,7 +233,7 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
                 copyRows(source, conversion, m_batchBytes, *into, tally, progress);
             into->finish();
             if (replacing)
-                desktopfiles::replaceTable(target.path, s.TargetDatabase->directory());
+                desktopfiles::replaceTable(target.path, s.TargetDatabase->directory(), replacing->names);
         } else {
             const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, key, tally);
             // Each column's conversion chosen once, where the writer binds cells as they are.

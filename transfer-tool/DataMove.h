@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SourceNames.h"
+
 #include "MoveResult.h"
 #include "TableSchema.h"
 
@@ -21,8 +23,10 @@ struct TableReplacement {
     // in the rows' transaction before the rows.
     QStringList statements;
     // Desktop targets: the new, empty table made beside the folder; the rows
-    // go into it, and it takes the old table's place.
+    // go into it, and it takes the old table's place, and names the entry of
+    // the folder's names file.
     QString stagedTable;
+    std::optional<sourcenames::Entry> names;
 };
 
 // Copies a table's rows from the source into the target table of its

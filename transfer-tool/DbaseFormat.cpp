@@ -529,6 +529,18 @@ public:
     int textFieldType() const override { return drivers::dbf::Character; }
     int memoFieldType() const override { return drivers::dbf::Memo; }
     QString fileFilter() const override { return text(txt::DbaseFilter); }
+    // dBASE IV and the readers of the format count at most 255 fields.
+    int maxFields() const override { return 255; }
+    // The header holds a record's length in a word.
+    int maxRecordBytes() const override { return 65535; }
+    int recordBytes(const QList<DesktopField> &fields) const override
+    {
+        int bytes = 1;   // the deletion flag
+        for (const DesktopField &f : fields)
+            bytes += f.type == drivers::dbf::Date ? 8 : f.type == drivers::dbf::Logical ? 1 : f.type == drivers::dbf::Memo ? 10
+                                                                                              : qBound(1, f.size, 254);
+        return bytes;
+    }
     bool indexesByTag() const override { return true; }
     bool linksNameIndexes() const override { return true; }
     bool keepsTableChecks() const override { return true; }

@@ -1,5 +1,7 @@
 #include "DbaseTableFile.h"
 
+#include "DesktopFormat.h"
+
 #include "DesktopFileHelpers.h"
 #include "Drivers.h"
 #include "EngineError.h"
@@ -124,6 +126,7 @@ private:
 DbaseTableFile::DbaseTableFile(const QString &path, const QList<DesktopField> &fields, const LanguageDriver &language)
     : m_path(path), m_fields(fields), m_language(language)
 {
+    checkTableFits(dbaseFormat(), QDir::toNativeSeparators(path), fields);
     QByteArray descriptors;
     int recordLength = 1;
     for (DesktopField &f : m_fields) {

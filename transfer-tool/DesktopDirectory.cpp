@@ -3,6 +3,8 @@
 #include "DesktopFormat.h"
 #include "Drivers.h"
 #include "EngineError.h"
+#include "SourceNames.h"
+#include "TableSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +43,19 @@ public:
         const QString file = QFileInfo(name).isAbsolute() ? name : QDir(m_path).filePath(name);
         if (!QFileInfo::exists(file))
             throw EngineError(QStringLiteral("Table does not exist: %1").arg(QDir::toNativeSeparators(file)));
-        return drivers::forTableFile(file).desktop->readSchema(file, passwords);
+        TableSchema schema = drivers::forTableFile(file).desktop->readSchema(file, passwords);
+        // The names of the database we backed the table up from, where the
+        // folder keeps them for the fields the table has.
+        if (QFileInfo(file).absolutePath() == m_path) {
+            QStringList stored;
+            for (const FieldDesc &f : std::as_const(schema.fields))
+                stored << f.name;
+            if (const auto names = sourcenames::lookUp(m_path, QFileInfo(file).fileName(), stored)) {
+                schema.props.originalName = names->table;
+                schema.props.originalFields = names->columns;
+            }
+        }
+        return schema;
     }
 
 private:
@@ -55,6 +69,12 @@ std::unique_ptr<EngineDatabase> openDesktopDirectory(const QString &path, const 
 {
     if (!QFileInfo(path).isDir())
         throw EngineError(QStringLiteral("Directory does not exist: %1").arg(QDir::toNativeSeparators(path)));
+    // A swap a killed run left half done is completed before any table is
+    // read; a folder that cannot be written (a read-only copy) is read as it is.
+    try {
+        tableswap::clearDeadRuns(path);
+    } catch (const EngineError &) {
+    }
     return std::make_unique<DesktopDirectory>(QDir(path).absolutePath(), defaultDriver);
 }
 

@@ -42,6 +42,12 @@ public:
                                                        const LanguageDriver &language, int primaryKeyFields = 0,
                                                        const QString &password = {}) const = 0;
 
+    // The most fields a table of the format holds and the most bytes of a
+    // record: a wider table is refused before anything is written.
+    virtual int maxFields() const = 0;
+    virtual int maxRecordBytes() const = 0;
+    virtual int recordBytes(const QList<DesktopField> &fields) const = 0;
+
     // The field types of the format's own tables of texts (the report, the
     // problem tables).
     virtual int textFieldType() const = 0;
@@ -65,6 +71,9 @@ public:
     // without decimals holds integers where its width or its values allow.
     virtual Logical logicalOf(const FieldDesc &, Logical declared) const { return declared; }
 };
+
+// EngineError naming the table when the format cannot hold its fields.
+void checkTableFits(const DesktopFormat &format, const QString &table, const QList<DesktopField> &fields);
 
 const DesktopFormat &paradoxFormat();
 const DesktopFormat &dbaseFormat();

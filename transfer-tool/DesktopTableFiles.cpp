@@ -3,16 +3,16 @@
 #include "DesktopFormat.h"
 #include "Drivers.h"
 #include "EngineError.h"
+#include "FolderStaging.h"
+#include "TableFileSet.h"
+#include "TableSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
-#include <system_error>
 
 namespace vess::desktopfiles {
 
@@ -21,14 +21,6 @@ namespace {
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString fileIn(const QDir &dir, const QString &fileName)
-{
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return {};
 }
 
 } // namespace
@@ -50,50 +42,15 @@ QString checkedTableName(const QString &name)
 
 QString findTable(const QString &directory, const QString &name, const QString &tableType)
 {
-    return fileIn(QDir(directory), checkedTableName(name) + extensionOf(tableType));
+    return fileIn(directory, checkedTableName(name) + extensionOf(tableType));
 }
 
 namespace {
-
-// The names of the files of the table at path: the table and its memo,
-// index and validity files.
-QStringList filesOfTable(const QString &path)
-{
-    static const QRegularExpression own = [] {
-        QStringList suffixes;
-        for (const DriverDesc *d : drivers::desktopFormats())
-            suffixes << d->desktop->extension().mid(1) << d->desktop->companionSuffixes();
-        return QRegularExpression(QStringLiteral("^(%1)$").arg(suffixes.join(QLatin1Char('|'))),
-                                  QRegularExpression::CaseInsensitiveOption);
-    }();
-    const QFileInfo info(path);
-    QStringList names;
-    for (const QString &name : info.absoluteDir().entryList(QDir::Files)) {
-        const QFileInfo file(name);
-        if (file.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0 && own.match(file.suffix()).hasMatch())
-            names << name;
-    }
-    return names;
-}
 
 void removeFile(const QString &path)
 {
     if (!QFile::remove(path))
         throw EngineError(QStringLiteral("%1 cannot be deleted").arg(native(path)));
-}
-
-// Moves the file name of from into target in one rename, over its namesake
-// there (letter case ignored, the existing name's kept); answers the name it
-// has there.
-QString moveInto(const QDir &from, const QString &name, const QDir &target)
-{
-    const QString existing = fileIn(target, name);
-    const QString destination = existing.isEmpty() ? target.filePath(name) : existing;
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from.filePath(name)).toStdString(), QFile::encodeName(destination).toStdString(), error);
-    if (error)
-        throw EngineError(QStringLiteral("%1 cannot be replaced: %2").arg(native(destination), QString::fromStdString(error.message())));
-    return QFileInfo(destination).fileName();
 }
 
 } // namespace
@@ -105,21 +62,9 @@ void removeTable(const QString &path)
         removeFile(dir.filePath(name));
 }
 
-void replaceTable(const QString &staged, const QString &directory)
+void replaceTable(const QString &staged, const QString &directory, const std::optional<sourcenames::Entry> &names)
 {
-    const QFileInfo info(staged);
-    const QDir target(directory);
-    const QString old = fileIn(target, info.fileName());
-    const QStringList before = old.isEmpty() ? QStringList() : filesOfTable(old);
-    QStringList placed;
-    // The table's own file last: until then it names its old files.
-    QStringList files = filesOfTable(staged);
-    std::stable_partition(files.begin(), files.end(), [&](const QString &name) { return name != info.fileName(); });
-    for (const QString &name : std::as_const(files))
-        placed << moveInto(info.absoluteDir(), name, target);
-    for (const QString &name : before)
-        if (!placed.contains(name))
-            removeFile(target.filePath(name));
+    tableswap::putInPlace(staged, directory, names);
 }
 
 Layout layoutOf(const QString &path)
@@ -187,10 +132,12 @@ void createEmpty(const QString &path, const QList<DesktopField> &fields, const L
 TableRewrite::TableRewrite(const QString &path, const Layout &layout) : m_path(path)
 {
     const QFileInfo info(path);
-    m_fresh = std::make_unique<QTemporaryDir>(info.absoluteDir().filePath(QStringLiteral(".vessmark-XXXXXX")));
-    if (!m_fresh->isValid())
-        throw EngineError(QStringLiteral("No room for a new copy of %1: %2").arg(native(path), m_fresh->errorString()));
-    m_writer = writerFor(QDir(m_fresh->path()).filePath(info.fileName()), layout);
+    try {
+        m_fresh = std::make_unique<folderstaging::StagingDirectory>(info.absolutePath());
+    } catch (const EngineError &e) {
+        throw EngineError(QStringLiteral("No room for a new copy of %1: %2").arg(native(path), e.text()));
+    }
+    m_writer = writerFor(m_fresh->filePath(info.fileName()), layout);
 }
 
 TableRewrite::~TableRewrite() = default;
@@ -204,12 +151,8 @@ void TableRewrite::commit()
 {
     m_writer->close();
     m_writer.reset();
-    // Each file replaces its namesake in one rename; letter case of the
-    // existing names is kept.
-    const QDir target = QFileInfo(m_path).absoluteDir();
-    const QDir fresh(m_fresh->path());
-    for (const QString &name : fresh.entryList(QDir::Files))
-        moveInto(fresh, name, target);
+    const QFileInfo info(m_path);
+    tableswap::putInPlace(m_fresh->filePath(info.fileName()), info.absolutePath(), std::nullopt);
 }
 
 void rewrite(const QString &path, const Layout &layout, const QList<QVariantList> &rows, const RefusedRow &onRefused)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DesktopTables.h"
+#include "SourceNames.h"
+#include "TableFileSet.h"
 
 #include <QList>
 #include <QString>
@@ -8,10 +10,11 @@
 
 #include <functional>
 #include <memory>
-
-class QTemporaryDir;
+#include <optional>
 
 namespace vess {
+
+namespace folderstaging { class StagingDirectory; }
 
 // The files of one desktop table in a directory and the one way their rows
 // are replaced: written afresh beside them and swapped in only when every
@@ -29,10 +32,11 @@ QString findTable(const QString &directory, const QString &name, const QString &
 // and validity files).
 void removeTable(const QString &path);
 // Puts the table written at staged, with the files beside it, in the place
-// of the table of its name in directory: each file replaces its namesake
-// (letter case ignored) in one rename, then the old table's files that the
-// new one lacks go.
-void replaceTable(const QString &staged, const QString &directory);
+// of the table of its name in directory (letter case ignored), the files of
+// the one swapped for those of the other as one (tableswap); names: what
+// the folder's names file is to say of it.
+void replaceTable(const QString &staged, const QString &directory,
+                  const std::optional<sourcenames::Entry> &names = std::nullopt);
 
 // The structure of an existing table as its writer takes it.
 struct Layout {
@@ -67,7 +71,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QTemporaryDir> m_fresh;
+    std::unique_ptr<folderstaging::StagingDirectory> m_fresh;
     std::unique_ptr<DesktopTableWriter> m_writer;
 };
 

@@ -2,8 +2,22 @@
 
 #include "DesktopFormat.h"
 #include "Drivers.h"
+#include "EngineError.h"
 
 namespace vess {
+
+void checkTableFits(const DesktopFormat &format, const QString &table, const QList<DesktopField> &fields)
+{
+    if (fields.size() > format.maxFields())
+        throw EngineError(QStringLiteral("%1 has %2 fields; a table of this type holds at most %3: not written")
+                              .arg(table).arg(fields.size()).arg(format.maxFields()),
+                          EngineError::Unsupported);
+    const int bytes = format.recordBytes(fields);
+    if (bytes > format.maxRecordBytes())
+        throw EngineError(QStringLiteral("%1 has records of %2 bytes; a table of this type holds at most %3: not written")
+                              .arg(table).arg(bytes).arg(format.maxRecordBytes()),
+                          EngineError::Unsupported);
+}
 
 namespace desktop {
 

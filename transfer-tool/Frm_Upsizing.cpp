@@ -638,6 +638,13 @@ void TUpsizingForm::nextFromTables()
                                                      [this](const QString &table) { return TPasswordForm::ask(table, this); });
     QApplication::restoreOverrideCursor();
     showOutcome(this, loaded);
+    if (loaded && m_schema.TableCount == 0 && !m_schema.UnusableTables.isEmpty()) {
+        // Nothing to move: say why of each file.
+        QStringList why;
+        for (const auto &[file, reason] : std::as_const(m_schema.UnusableTables))
+            why << reason;
+        showOutcome(this, EngineOutcome::warning(why.join(QLatin1Char('\n'))));
+    }
     if (!loaded || m_schema.TableCount == 0)
         return;
     FldTgtTypeCBox->clear();

@@ -515,6 +515,7 @@ public:
                   int primaryKeyFields, const QString &password)
         : m_path(path), m_fields(fields), m_language(language)
     {
+        checkTableFits(paradoxFormat(), QDir::toNativeSeparators(path), fields);
         QFile::remove(path);
         pxdoc_t *doc = m_doc.get();
         auto *px = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * size_t(fields.size()), "fields"));
@@ -666,6 +667,8 @@ private:
         return type == drivers::px::Memo || type == drivers::px::Binary || type == drivers::px::FmtMemo
                || type == drivers::px::Ole || type == drivers::px::Graphic;
     }
+public:
+    // The bytes a field takes in the record.
     static int fieldLength(const DesktopField &f)
     {
         switch (f.type) {
@@ -686,6 +689,7 @@ private:
         }
     }
 
+private:
     // Closed and freed on destruction or close().
     struct Doc {
         Doc() : doc(std::make_unique<PxDoc>()) {}
@@ -870,6 +874,17 @@ public:
     int textFieldType() const override { return drivers::px::Alpha; }
     int memoFieldType() const override { return drivers::px::Memo; }
     QString fileFilter() const override { return text(txt::ParadoxFilter); }
+    // The header counts fields in a word, Paradox itself takes 255.
+    int maxFields() const override { return 255; }
+    // A record lies within one data block, and pxlib writes blocks of 16 KB.
+    int maxRecordBytes() const override { return 16 * 1024 - 6; }
+    int recordBytes(const QList<DesktopField> &fields) const override
+    {
+        int bytes = 0;
+        for (const DesktopField &f : fields)
+            bytes += ParadoxWriter::fieldLength(f);
+        return bytes;
+    }
 };
 
 } // namespace

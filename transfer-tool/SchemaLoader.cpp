@@ -76,8 +76,6 @@ bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItem
     FreeSchema();
     if (!m_engine.state().SourceDatabase || !m_engine.state().TargetDatabase)
         throw EngineError(QStringLiteral("No source or target database is open"));
-    TableCount = int(selected.size());
-    TableMappings.resize(TableCount);
     LoadTargetTableNames();
     LoadFieldTypeLists();
     for (const QString &view : m_engine.state().SourceDatabase->viewNames())
@@ -92,16 +90,34 @@ bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItem
     }
     // A failed load leaves no mappings.
     try {
-        for (int t = 0; t < TableCount; ++t)
-            if (!ReadTableSchema(selected, t, prompt)) {
-                FreeSchema();
-                return false;
+        // A folder's file that is no usable table is left out and named;
+        // the other tables go on.
+        const bool folder = !m_engine.state().SourceDatabase->directory().isEmpty();
+        QStringList usable;
+        TableMappings.resize(selected.size());
+        for (int t = 0; t < selected.size(); ++t) {
+            TableMappings[usable.size()] = TTableMapping();
+            try {
+                QStringList names = usable;
+                names << selected.at(t);
+                if (!ReadTableSchema(names, int(usable.size()), prompt)) {
+                    FreeSchema();
+                    return false;
+                }
+                usable << selected.at(t);
+            } catch (const EngineError &e) {
+                if (!folder || e.code() == EngineError::PasswordRequired)
+                    throw;
+                UnusableTables << qMakePair(selected.at(t), e.text());
             }
+        }
+        TableMappings.resize(usable.size());
+        TableCount = int(usable.size());
         SeparateDesktopTableNames();
         for (int t = 0; t < TableCount; ++t)
             VerifyLinks(t);
         for (int t = 0; t < TableCount; ++t)
-            PruneLinks(t, selected);
+            PruneLinks(t, usable);
     } catch (...) {
         FreeSchema();
         throw;
@@ -118,6 +134,7 @@ void SchemaLoader::FreeSchema()
     DesktopFieldTypes.clear();
     TargetTableNames.clear();
     SourceViews.clear();
+    UnusableTables.clear();
 }
 
 void SchemaLoader::LoadTargetTableNames()
@@ -191,7 +208,9 @@ bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const Passwo
         throw EngineError(QStringLiteral("Unknown source table type: %1").arg(schema.props.tableType));
     const LanguageDriver targetLanguage = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
 
-    const QString display = validName(*target, m.sourceName(), NameKind::Table, targetLanguage);
+    // A folder's table takes back the names of the database it came from.
+    const QString own = m.SrcProps.originalName.isEmpty() ? m.sourceName() : m.SrcProps.originalName;
+    const QString display = validName(*target, own, NameKind::Table, targetLanguage);
     m.TgtName = AnsiToNativeName(targetLanguage, display);
     m.TgtDisplayName = display;
     m.TgtTableType = s.TargetTableType;
@@ -200,6 +219,7 @@ bool SchemaLoader::ReadTableSchema(const QStringList &names, int t, const Passwo
     m.SrcFields = schema.fields;
     m.TgtFields = schema.fields;
     for (FieldDesc &f : m.TgtFields) {
+        f.name = m.SrcProps.originalFields.value(f.number - 1, f.name);
         const QString valid = validName(*target, f.name, NameKind::Field, targetLanguage);
         AnsiToNativeName(targetLanguage, valid); // a name the target cannot store is an engine error
         if (valid != f.name)

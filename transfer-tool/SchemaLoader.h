@@ -70,6 +70,9 @@ public:
     QStringList TargetTableNames;
     // The source's views that are not among the selected tables: not copied.
     QStringList SourceViews;
+    // Files of a source folder that are no usable table, with why: left out
+    // of the mappings, each on a report row of its own.
+    QList<QPair<QString, QString>> UnusableTables;
 
     // The types of the desktop format that writes tables of the type; null
     // when none does or the lists were not built.

@@ -80,6 +80,10 @@ struct TableProps {
     QString name;        // as opened: a file path for desktop tables
     QString tableType;   // "PARADOX", "DBASE", or the SQL driver's name
     QString langDriver;  // symbolic name of the table's language driver
+    // A folder's table backed up by us: the table and column names of the
+    // database it came from, where the folder records them (sourcenames).
+    QString originalName;
+    QStringList originalFields;   // one per field, or empty
 };
 
 struct TableSchema {

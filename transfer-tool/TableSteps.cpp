@@ -5,17 +5,18 @@
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
 #include "EngineError.h"
+#include "FolderStaging.h"
 #include "IncompleteBackup.h"
 #include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
 #include "SqlTableCreation.h"
 #include "TableMoves.h"
+#include "TableSwap.h"
 #include "TransferEngine.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -69,12 +70,25 @@ QString partialCondition(const SqlForms &target, const QString &condition)
                     .arg(ix.name, table, ix.accessMethod));
 }
 
+// What a folder keeps of a table's own names beside the names its format
+// takes: those the source has, or those it recorded itself.
+sourcenames::Entry sourceNames(const TTableMapping &m)
+{
+    sourcenames::Entry e;
+    e.table = m.SrcProps.originalName.isEmpty() ? m.sourceName() : m.SrcProps.originalName;
+    for (int i = 0; i < m.TgtFields.size(); ++i) {
+        e.fields << m.TgtFields.at(i).name;
+        e.columns << m.SrcProps.originalFields.value(i, m.SrcFields.value(i, m.TgtFields.at(i)).name);
+    }
+    return e;
+}
+
 } // namespace
 
 struct TableSteps::RunShare {
     std::mutex lock;
     QHash<int, TableReplacement> replacements;
-    std::unique_ptr<QTemporaryDir> staging;
+    std::unique_ptr<folderstaging::StagingDirectory> staging;
 };
 
 TableSteps::TableSteps(TransferEngine &engine, SchemaLoader &schema)
@@ -115,13 +129,7 @@ QString TableSteps::stagingDirectory()
     const std::lock_guard lock(m_share->lock);
     if (!m_share->staging) {
         // In the target's folder, so that a new table takes the old one's place by renames.
-        const QString directory = m_engine.state().TargetDatabase->directory();
-        m_share->staging = std::make_unique<QTemporaryDir>(QDir(directory).filePath(QStringLiteral(".vessmark-XXXXXX")));
-        if (!m_share->staging->isValid()) {
-            const QString why = m_share->staging->errorString();
-            m_share->staging.reset();
-            throw EngineError(QStringLiteral("No room for new tables in %1: %2").arg(QDir::toNativeSeparators(directory), why));
-        }
+        m_share->staging = std::make_unique<folderstaging::StagingDirectory>(m_engine.state().TargetDatabase->directory());
     }
     return m_share->staging->path();
 }
@@ -133,8 +141,12 @@ void TableSteps::runStarts()
         m_share->replacements.clear();
     }
     const EngineState &s = m_engine.state();
-    if (s.TargetDatabase && !s.TargetDatabase->directory().isEmpty())
+    if (s.TargetDatabase && !s.TargetDatabase->directory().isEmpty()) {
+        // What runs killed before left half done is completed first, and
+        // their staging directories go; one that cannot go is left.
+        tableswap::clearDeadRuns(s.TargetDatabase->directory());
         incompletebackup::mark(s.TargetDatabase->directory());
+    }
 }
 
 void TableSteps::runEnds(bool complete)
@@ -266,7 +278,10 @@ bool TableSteps::CreateDesktopTable(int t)
     QList<DesktopField> fields;
     for (const FieldDesc &f : std::as_const(m.TgtFields))
         fields << DesktopField{f.name, f.type, f.units1 > 0 ? f.units1 : f.length, f.units2};
+    // Nothing of a table the format cannot hold is written.
+    checkTableFits(*drivers::writerOf(m.TgtTableType)->desktop, m.TgtDisplayName, fields);
     const LanguageDriver language = s.TargetLangDriver.value_or(LanguageDriver::defaultDriver());
+    const sourcenames::Entry names = sourceNames(m);
     if (exists) {
         const OverwriteAnswer answer = m_prompt ? m_prompt(m.TgtDisplayName) : OverwriteAnswer::Cancel;
         if (answer == OverwriteAnswer::Cancel)
@@ -277,11 +292,14 @@ bool TableSteps::CreateDesktopTable(int t)
             // The old table keeps its rows until the new one has all of its own.
             TableReplacement replacement;
             replacement.stagedTable = QDir(stagingDirectory()).filePath(fileName);
+            replacement.names = names;
             desktopfiles::createEmpty(replacement.stagedTable, fields, language);
             replaceLater(t, replacement);
             return true;
         }
     }
+    // The names before the table: an entry without its table is never read.
+    sourcenames::record(s.TargetDatabase->directory(), fileName, names);
     desktopfiles::createEmpty(QDir(s.TargetDatabase->directory()).filePath(fileName), fields, language);
     if (!exists)
         m_schema.TargetTableNames << fileName;

@@ -154,6 +154,18 @@ void TransferReport::ReportViewNotCopied(const QString &view)
     append(r);
 }
 
+void TransferReport::ReportTableNotUsable(const QString &file, const QString &why)
+{
+    ReportRow r;
+    r.Object = text(txt::ObjectTable);
+    r.Operation = text(txt::CreateTable);
+    r.OldName = file;
+    r.OldType = m_state.SourceDriver;
+    r.NewType = m_state.TargetDriver;
+    r.Status = why;
+    append(r);
+}
+
 void TransferReport::append(const ReportRow &row)
 {
     const LanguageDriver language = LanguageDriver::defaultDriver();

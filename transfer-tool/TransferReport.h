@@ -44,6 +44,8 @@ public:
     void ReportFailure(const QString &text);
     // A view of the source, named as not copied.
     void ReportViewNotCopied(const QString &view);
+    // A file of a source folder that is no usable table, and why.
+    void ReportTableNotUsable(const QString &file, const QString &why);
 
     const QList<ReportRow> &rows() const { return m_rows; }
     QString tablePath() const { return m_tablePath; }

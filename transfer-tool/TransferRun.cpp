@@ -445,6 +445,8 @@ void TransferRun::writeReport()
             m_report.ReportSuccess();
     };
     const int count = int(m_rows.size());
+    for (const auto &[file, why] : std::as_const(m_schema.UnusableTables))
+        m_report.ReportTableNotUsable(file, why);
     for (int t = 0; t < count; ++t)
         if (m_rows.at(t).create)
             put(ReportOperation::CreateTable, t, 0, *m_rows.at(t).create);

@@ -22,7 +22,7 @@ inline QStringList dbaseRows(const QString &path)
         "fs = []\n"
         "o = 32\n"
         "while d[o] != 0x0D:\n"
-        "    fs.append((d[o:o + 11].split(b'\\0')[0].decode(), chr(d[o + 11]), d[o + 16], d[o + 17]))\n"
+        "    fs.append((d[o:o + 11].split(b'\\0')[0].decode('gbk'), chr(d[o + 11]), d[o + 16], d[o + 17]))\n"
         "    o += 32\n"
         "mp = p[:-4] + '.dbt'\n"
         "memo = open(mp, 'rb').read() if os.path.exists(mp) else b''\n"

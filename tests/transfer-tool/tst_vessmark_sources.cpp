@@ -375,15 +375,23 @@ void TestVessmarkSources::damagedFilesAreRefusedByName()
     poke(path, offset, bytes);
     const QMap<QString, QByteArray> before = hashes(dir.path());
 
-    // Damage in the header stops the schema; damage in a value stops the
-    // table's data move, before any of its rows is written.
+    // Damage in the header leaves the table out, named on a row of its own,
+    // and no target table is made; damage in a value stops the table's data
+    // move, before any of its rows is written.
     QString refusal;
     try {
         DirectoryTransfer run(dir.path(), {file}, to);
         refusal = run.steps.filter(QStringLiteral("Move Data")).join(QLatin1Char('\n'));
-        QVERIFY2(!refusal.endsWith(QLatin1String("|Success")), qPrintable(refusal));
-        QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT COUNT(*) FROM ") + QFileInfo(file).completeBaseName()),
-                 QStringList{"0"});
+        if (refusal.isEmpty()) {
+            refusal = run.steps.join(QLatin1Char('\n'));
+            QCOMPARE(run.steps.size(), 1);
+            QVERIFY2(refusal.startsWith(QLatin1String("Create Table|")) && !refusal.endsWith(QLatin1String("|Success")), qPrintable(refusal));
+            QVERIFY(!to.db().handle().tables().contains(QFileInfo(file).completeBaseName(), Qt::CaseInsensitive));
+        } else {
+            QVERIFY2(!refusal.endsWith(QLatin1String("|Success")), qPrintable(refusal));
+            QCOMPARE(testdb::rowTexts(to.db(), QStringLiteral("SELECT COUNT(*) FROM ") + QFileInfo(file).completeBaseName()),
+                     QStringList{"0"});
+        }
     } catch (const EngineError &e) {
         refusal = e.text();
         QVERIFY(!to.db().handle().tables().contains(QFileInfo(file).completeBaseName(), Qt::CaseInsensitive));

@@ -162,9 +162,11 @@ std::size_t ParadoxStreamCache::write(px_doc *, px_stream *stream, std::size_t l
         std::memcpy(p.data.data() + offset, static_cast<const char *>(buffer) + done, part);
         p.dirty = true;
         done += part;
+        // A value longer than the cache sends its first pages out before
+        // the write ends: each goes out as far as it is written.
+        c.m_size = std::max(c.m_size, at + long(part));
     }
     c.m_position += long(done);
-    c.m_size = std::max(c.m_size, c.m_position);
     return c.m_failed ? 0 : done;
 }
 

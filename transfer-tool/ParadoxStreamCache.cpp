@@ -153,6 +153,9 @@ std::size_t ParadoxStreamCache::write(px_doc *, px_stream *stream, std::size_t l
     ParadoxStreamCache &c = *of(stream);
     if (c.m_failed)
         return 0;
+    // A value longer than the cache sends its first pages out before the
+    // write ends: the file is as long as the write from its start.
+    c.m_size = std::max(c.m_size, c.m_position + long(length));
     size_t done = 0;
     while (done < length) {
         const long at = c.m_position + long(done);
@@ -162,9 +165,6 @@ std::size_t ParadoxStreamCache::write(px_doc *, px_stream *stream, std::size_t l
         std::memcpy(p.data.data() + offset, static_cast<const char *>(buffer) + done, part);
         p.dirty = true;
         done += part;
-        // A value longer than the cache sends its first pages out before
-        // the write ends: each goes out as far as it is written.
-        c.m_size = std::max(c.m_size, at + long(part));
     }
     c.m_position += long(done);
     return c.m_failed ? 0 : done;

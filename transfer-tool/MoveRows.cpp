@@ -479,7 +479,8 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
     case Logical::Date: case Logical::Time: case Logical::Timestamp:
         // A target that keeps any value keeps a date or time text SQLite
         // reads as stored, its offset from UTC included.
-        if (m_forms.anyValue && v.typeId() == QMetaType::QString && sqliteTimeText(QStringView(*static_cast<const QString *>(v.constData())).trimmed()))
+        if (m_forms.anyValue && v.typeId() == QMetaType::QString
+            && sqliteTimeText(QStringView(*static_cast<const QString *>(v.constData())).trimmed()))
             return v;
         return c.logical == Logical::Date ? date(v, why) : c.logical == Logical::Time ? time(v, why) : timestamp(v, why);
     case Logical::TimeTz: case Logical::TimestampTz: {

@@ -113,7 +113,7 @@ constexpr qint64 doubleWhole = qint64(1) << 53;
 // Whether a way reads PostgreSQL's text of a column of this kind as the
 // converted way reads its QVariant: numbers and text alike from the text,
 // a double only as a double, a flag only as a flag, bytes only from
-// bytea's hex.
+// bytea's text.
 bool CellConversion::takesText(Way way, Logical sourceKind)
 {
     // Whole numbers' text is their QVariant's; a double's, a flag's and bytes' are not.

@@ -8,7 +8,8 @@ namespace vess {
 MoveSummary summaryOf(const MoveResult &r)
 {
     MoveSummary summary;
-    summary.complete = r.problemRecords <= 0;
+    // Rows left out for their keys are rows lost too.
+    summary.complete = r.problemRecords <= 0 && r.keyViolations <= 0;
     QStringList kept;
     if (!r.problemTable.isEmpty())
         kept << QStringLiteral("%1 in %2").arg(r.problemRecords).arg(QFileInfo(r.problemTable).fileName());

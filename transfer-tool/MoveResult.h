@@ -20,8 +20,8 @@ struct MoveResult {
     QString keyViolationTable;
 };
 
-// What the report says of a move: whether every row arrived but for key
-// violations, and how many rows were left out and where they are kept.
+// What the report says of a move: whether every row arrived, and how many
+// rows were left out and where they are kept.
 struct MoveSummary {
     bool complete = true;
     QString leftOut;   // empty when no row was left out

@@ -241,6 +241,60 @@ bool endOfDay(QStringView text)
     return text.startsWith(u"24:") && postgresClock(text, &at) && at == text.size();
 }
 
+// A date, a time stamp or a time of day in a form SQLite's date and time
+// functions read: yyyy-MM-dd; HH:mm, HH:mm:ss or HH:mm:ss with a fraction,
+// alone or after the date and a blank or T; a time of day may carry its
+// offset from UTC (Z, +HH:MM, +HHMM or +HH, after blanks or none).
+bool sqliteTimeText(QStringView text)
+{
+    qsizetype at = 0;
+    if (isIsoDate(text)) {
+        at = 10;
+        if (at == text.size())
+            return true;
+        if (text.at(at) != u' ' && text.at(at) != u'T')
+            return false;
+        ++at;
+    }
+    if (at + 5 > text.size() || text.at(at + 2) != u':')
+        return false;
+    const int hour = digitsAt(text, at, 2), minute = digitsAt(text, at + 3, 2);
+    int second = 0;
+    at += 5;
+    if (at < text.size() && text.at(at) == u':') {
+        if (at + 3 > text.size() || (second = digitsAt(text, at + 1, 2)) < 0)
+            return false;
+        at += 3;
+        if (at < text.size() && text.at(at) == u'.') {
+            const qsizetype start = ++at;
+            while (at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9')
+                ++at;
+            if (at == start)
+                return false;
+        }
+    }
+    if (hour < 0 || minute < 0 || !QTime::isValid(hour, minute, second))
+        return false;
+    while (at < text.size() && text.at(at) == u' ')
+        ++at;
+    if (at < text.size() && text.at(at) == u'Z') {
+        ++at;
+    } else if (at < text.size() && (text.at(at) == u'+' || text.at(at) == u'-')) {
+        if (at + 3 > text.size() || digitsAt(text, at + 1, 2) < 0)
+            return false;
+        at += 3;
+        const bool colon = at < text.size() && text.at(at) == u':';
+        if (colon)
+            ++at;
+        if (colon || at < text.size()) {
+            if (at + 2 > text.size() || digitsAt(text, at, 2) < 0)
+                return false;
+            at += 2;
+        }
+    }
+    return at == text.size();
+}
+
 // Whether a date, time or time stamp the desktop readers give is blank.
 bool blankValue(const QVariant &v)
 {
@@ -422,12 +476,13 @@ std::optional<QVariant> ValueConverter::convert(const QVariant &v, const TargetC
         }
         return *flag;
     }
-    case Logical::Date:
-        return date(v, why);
-    case Logical::Time:
-        return time(v, why);
-    case Logical::Timestamp:
-        return timestamp(v, why);
+    case Logical::Date: case Logical::Time: case Logical::Timestamp:
+        // A target that keeps any value keeps a date or time text SQLite
+        // reads as stored, its offset from UTC included.
+        if (m_forms.anyValue && v.typeId() == QMetaType::QString
+            && sqliteTimeText(QStringView(*static_cast<const QString *>(v.constData())).trimmed()))
+            return v;
+        return c.logical == Logical::Date ? date(v, why) : c.logical == Logical::Time ? time(v, why) : timestamp(v, why);
     case Logical::TimeTz: case Logical::TimestampTz: {
         // Kept as text with its offset, which says the instant; a target
         // that keeps any value, as stored.

@@ -153,6 +153,9 @@ std::size_t ParadoxStreamCache::write(px_doc *, px_stream *stream, std::size_t l
     ParadoxStreamCache &c = *of(stream);
     if (c.m_failed)
         return 0;
+    // A value longer than the cache sends its first pages out before the
+    // write ends: the file is as long as the write from its start.
+    c.m_size = std::max(c.m_size, c.m_position + long(length));
     size_t done = 0;
     while (done < length) {
         const long at = c.m_position + long(done);
@@ -164,7 +167,6 @@ std::size_t ParadoxStreamCache::write(px_doc *, px_stream *stream, std::size_t l
         done += part;
     }
     c.m_position += long(done);
-    c.m_size = std::max(c.m_size, c.m_position);
     return c.m_failed ? 0 : done;
 }
 

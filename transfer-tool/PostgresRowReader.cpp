@@ -189,14 +189,35 @@ QVariant PostgresRowReader::variant(Logical kind, const Cell &cell)
 
 bool PostgresRowReader::byteaBytes(std::string_view text, std::string *out)
 {
-    if (text.size() < 2 || text[0] != '\\' || text[1] != 'x' || text.size() % 2 != 0)
-        return false;
-    out->resize((text.size() - 2) / 2);
-    for (size_t i = 2, o = 0; i < text.size(); i += 2, ++o) {
-        const int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
+    if (text.size() >= 2 && text[0] == '\\' && text[1] == 'x') {
+        if (text.size() % 2 != 0)
             return false;
-        (*out)[o] = char(high * 16 + low);
+        out->resize((text.size() - 2) / 2);
+        for (size_t i = 2, o = 0; i < text.size(); i += 2, ++o) {
+            const int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
+            if (high < 0 || low < 0)
+                return false;
+            (*out)[o] = char(high * 16 + low);
+        }
+        return true;
+    }
+    // The escape form, which the Qt driver asks of the server on every
+    // connection it opens: a backslash doubled, three octal digits for a
+    // byte, any other byte as it is.
+    out->clear();
+    out->reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out->push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+            out->push_back('\\');
+            ++i;
+        } else if (i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' && isOctal(text[i + 2]) && isOctal(text[i + 3])) {
+            out->push_back(char((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0')));
+            i += 3;
+        } else {
+            return false;
+        }
     }
     return true;
 }

@@ -36,7 +36,8 @@ public:
     QVariant variant(int column, const Cell &cell) const { return variant(m_kinds.value(column), cell); }
     static QVariant variant(Logical kind, const Cell &cell);
 
-    // The bytes of bytea's hex text ("\x0aff"); false for any other text.
+    // The bytes of bytea's text in either output form, hex ("\x0aff") or
+    // escape ("\012\377"); false for a text of neither.
     static bool byteaBytes(std::string_view text, std::string *out);
 
 private:

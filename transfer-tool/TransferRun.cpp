@@ -348,8 +348,6 @@ void TransferRun::moveTable(TransferSteps &steps, int t)
         const MoveSummary moved = steps.MoveTableData(t, progress);
         if (!moved.complete)
             status = {true, moved.leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + moved.leftOut};
-        else if (!moved.leftOut.isEmpty())
-            status = {true, text(txt::Success) + QStringLiteral(". ") + moved.leftOut};
     } catch (const EngineError &e) {
         status = {true, e.text()};
     }

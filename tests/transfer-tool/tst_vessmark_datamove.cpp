@@ -300,7 +300,8 @@ void TestVessmarkDataMove::primaryKeyAfterTheRowsOrWithThemWhereTwice()
     QCOMPARE(after.section(QLatin1Char('|'), 0, 1), QStringLiteral("once_key|PRIMARY KEY (k) DEFERRABLE"));
     QVERIFY2(after != before, "the key was not put back after the rows");
 
-    QVERIFY(run.steps.MoveTableData(1).complete);
+    // A row left out for its key leaves the table short: no complete move.
+    QVERIFY(!run.steps.MoveTableData(1).complete);
     const MoveResult &moved = run.steps.lastMove();
     QCOMPARE(moved.movedRecords, 3);
     QCOMPARE(moved.keyViolations, 1);
@@ -714,7 +715,7 @@ void TestVessmarkDataMove::desktopTargetCreateAppendAndKey()
     QVERIFY(run.steps.CreateDesktopTable(0));
     sql::exec(source.db(), QStringLiteral("DELETE FROM customer WHERE id IN (2, 4)"));
     sql::exec(source.db(), QStringLiteral("INSERT INTO customer (id, name) VALUES (0, '新')"));
-    QVERIFY(run.steps.MoveTableData(0).complete);
+    QVERIFY(!run.steps.MoveTableData(0).complete);
     QCOMPARE(run.steps.lastMove().keyViolations, 2);
     QCOMPARE(texts(desktop::readRecords(table, {})),
              QStringList({QStringLiteral("0|新"), QStringLiteral("1|滚针"), QStringLiteral("3|") + gbkText}));

@@ -5,6 +5,7 @@
 #include "Sql.h"
 #include "TestDatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,7 +68,7 @@ QStringList dbaseRows(const QString &path)
 // engine, the table (one per declared type, the engine's own name for it),
 // the value as an SQL literal, and what each target then holds: Python's
 // sqlite3 type and repr on SQLite, psql's text on PostgreSQL, "-" for a row
-// left out and reported.
+// left out and reported; a case without one is not tried on that target.
 struct ValueCase {
     const char *source;   // "sqlite" or "postgres"
     const char *table;
@@ -97,6 +98,17 @@ const ValueCase valueCases[] = {
     {"sqlite", "clocks", "TIME", "'24:00:00'", "str:'24:00:00'", "24:00:00"},
     {"sqlite", "clocks", "TIME", "'08:09:10.5'", "str:'08:09:10.5'", "08:09:10.5"},
     {"sqlite", "zoned", "TIMESTAMPTZ", "'2024-06-01 12:00:00+02'", "str:'2024-06-01 12:00:00+02'", "2024-06-01 10:00:00"},
+    // Date and time texts in the forms SQLite reads stay as stored on SQLite,
+    // an offset from UTC included.
+    {"sqlite", "stamps", "TIMESTAMP", "'2024-06-01T08:00:00+08:00'", "str:'2024-06-01T08:00:00+08:00'", nullptr},
+    {"sqlite", "stamps", "TIMESTAMP", "'2024-06-01 08:00:00Z'", "str:'2024-06-01 08:00:00Z'", "2024-06-01 08:00:00"},
+    {"sqlite", "stamps", "TIMESTAMP", "'2024-06-01T08:00'", "str:'2024-06-01T08:00'", "2024-06-01 08:00:00"},
+    {"sqlite", "stamps", "TIMESTAMP", "'2024-06-01 08:00:00.500'", "str:'2024-06-01 08:00:00.500'", "2024-06-01 08:00:00.5"},
+    {"sqlite", "stamps", "TIMESTAMP", "'2024-06-01 08:00 -05:30'", "str:'2024-06-01 08:00 -05:30'", "-"},
+    {"sqlite", "stamps", "TIMESTAMP", "'2024-06-01'", "str:'2024-06-01'", "2024-06-01 00:00:00"},
+    {"sqlite", "clocks", "TIME", "'08:00'", "str:'08:00'", "08:00:00"},
+    {"sqlite", "clocks", "TIME", "'08:00:00+08:00'", "str:'08:00:00+08:00'", "-"},
+    {"sqlite", "days", "DATE", "'2024-06-01T08:00:00+08:00'", "str:'2024-06-01T08:00:00+08:00'", "-"},
     // From PostgreSQL: what its types hold beyond ISO's years, the end of a
     // day, a time with its zone, NaN, and instants with their zone.
     {"postgres", "days", "date", "'infinity'", "str:'infinity'", "infinity"},
@@ -128,6 +140,63 @@ QString statusOf(const TransferResult &r, const QString &operation, const QStrin
     return QStringLiteral("no row");
 }
 
+// Bytes at the edges: none, NUL, 0xff, a backslash, every byte, and 20 MB
+// of every byte in turn; then NULL.
+QList<QByteArray> byteValues()
+{
+    QByteArray every(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        every[b] = char(b);
+    QByteArray large(20 * 1024 * 1024, '\0');
+    quint32 state = 7;
+    for (char &b : large) {
+        state = state * 1664525u + 1013904223u;
+        b = char(state >> 24);
+    }
+    return {QByteArray(""), QByteArray("\0", 1), QByteArray("\x00\xff\x00", 3), QByteArray("\\"), QByteArray("A"), every, large,
+            QByteArray()};
+}
+
+// Each row as id|bytes|length|md5, or id|null, as the readers below print it.
+QStringList byteRows(const QList<QByteArray> &values)
+{
+    QStringList rows;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QByteArray &v = values.at(i);
+        rows << (v.isNull() ? QStringLiteral("%1|null").arg(i + 1)
+                            : QStringLiteral("%1|bytes|%2|%3").arg(i + 1).arg(v.size())
+                                  .arg(QString::fromLatin1(QCryptographicHash::hash(v, QCryptographicHash::Md5).toHex())));
+    }
+    return rows;
+}
+
+// The rows of a table of bytes as Python's sqlite3 reads them: a blob as
+// bytes, anything else by its type's name.
+QStringList sqliteByteRows(const QString &path, const QString &table)
+{
+    const QString script = QStringLiteral(
+        "import hashlib, sqlite3, sys\n"
+        "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+        "for i, v in c.execute('SELECT id, v FROM %1 ORDER BY id'):\n"
+        "    print('%d|null' % i if v is None else '%d|%s|%d|%s' % (i, type(v).__name__, len(v), "
+        "hashlib.md5(v if isinstance(v, bytes) else str(v).encode()).hexdigest()))\n").arg(table);
+    QStringList rows = pythonreader::rows(script, path, QStringLiteral("python failed"));
+    rows.removeAll(QString());
+    return rows;
+}
+
+QStringList postgresByteRows(const testdb::Scratch &db, const QString &table)
+{
+    return psqlRows(db, QStringLiteral("SELECT id, CASE WHEN v IS NULL THEN 'null' ELSE concat_ws('|', "
+                                       "CASE WHEN pg_typeof(v) = 'bytea'::regtype THEN 'bytes' ELSE pg_typeof(v)::text END, "
+                                       "length(v), md5(v)) END FROM %1 ORDER BY id").arg(table));
+}
+
+QStringList byteRowsOf(const testdb::Scratch &db, const QString &table)
+{
+    return db.engine() == QLatin1String("sqlite") ? sqliteByteRows(db.params().databaseName, table) : postgresByteRows(db, table);
+}
+
 } // namespace
 
 // A table of probe values moved SQLite → SQLite, SQLite → PostgreSQL,
@@ -142,6 +211,8 @@ private slots:
     void probeValuesKeepTheirDigitsKeysAndTexts();
     void valuesKeptOrLeftOutNeverChanged_data();
     void valuesKeptOrLeftOutNeverChanged();
+    void bytesArriveExactly_data();
+    void bytesArriveExactly();
 };
 
 void TestVessmarkProbeValues::probeValuesKeepTheirDigitsKeysAndTexts()
@@ -314,7 +385,7 @@ void TestVessmarkProbeValues::valuesKeptOrLeftOutNeverChanged()
     QMap<QString, QStringList> expected;
     QStringList tables;
     for (const ValueCase &c : valueCases) {
-        if (source != QLatin1String(c.source))
+        if (source != QLatin1String(c.source) || !(target == QLatin1String("sqlite") ? c.onSqlite : c.onPostgres))
             continue;
         const QString table = QString::fromLatin1(c.table);
         if (!tables.contains(table)) {
@@ -359,6 +430,72 @@ void TestVessmarkProbeValues::valuesKeptOrLeftOutNeverChanged()
                  source == QLatin1String("sqlite") ? QStringList{QStringLiteral("zoned|timestamp with time zone")}
                                                    : QStringList({QStringLiteral("zclocks|time with time zone"),
                                                                   QStringLiteral("zoned|timestamp with time zone")}));
+}
+
+void TestVessmarkProbeValues::bytesArriveExactly_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("folder");   // a backup folder between, restored into the target; none: straight
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("byteaOutput");   // the PostgreSQL source's
+    QTest::newRow("sqlite → sqlite") << "sqlite" << "" << "sqlite" << "";
+    QTest::newRow("sqlite → postgres") << "sqlite" << "" << "postgres" << "";
+    QTest::newRow("postgres → postgres, hex") << "postgres" << "" << "postgres" << "hex";
+    QTest::newRow("postgres → postgres, escape") << "postgres" << "" << "postgres" << "escape";
+    QTest::newRow("postgres → sqlite, hex") << "postgres" << "" << "sqlite" << "hex";
+    QTest::newRow("postgres → sqlite, escape") << "postgres" << "" << "sqlite" << "escape";
+    QTest::newRow("postgres → paradox → postgres") << "postgres" << "PARADOX" << "postgres" << "escape";
+    QTest::newRow("sqlite → paradox → sqlite") << "sqlite" << "PARADOX" << "sqlite" << "";
+    QTest::newRow("postgres → paradox → sqlite") << "postgres" << "PARADOX" << "sqlite" << "escape";
+}
+
+// Bytes arrive byte for byte on every route, whatever form the server
+// writes them in, read back by Python's sqlite3 and by psql.
+void TestVessmarkProbeValues::bytesArriveExactly()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, folder);
+    QFETCH(QString, target);
+    QFETCH(QString, byteaOutput);
+    testdb::Scratch from(source);
+    testdb::Scratch to(target);
+    for (testdb::Scratch *db : {&from, &to})
+        if (!db->ready()) {
+            if (db->engine() == QLatin1String("sqlite") || testdb::postgresRequired())
+                QFAIL(qPrintable(db->problem()));
+            QSKIP(qPrintable(db->problem()));
+        }
+    const bool postgres = source == QLatin1String("postgres");
+    sql::exec(from.db(), postgres ? QStringLiteral("CREATE TABLE blobs (id integer PRIMARY KEY, v bytea)")
+                                  : QStringLiteral("CREATE TABLE blobs (id INTEGER PRIMARY KEY, v BLOB)"));
+    const QList<QByteArray> values = byteValues();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        sql::exec(from.db(), QStringLiteral("INSERT INTO blobs VALUES (?, ?)"), {int(i + 1), values.at(i)});
+    if (postgres)
+        sql::exec(from.db(), QStringLiteral("ALTER DATABASE %1 SET bytea_output = '%2'").arg(from.params().databaseName, byteaOutput));
+    const QStringList expected = byteRows(values);
+    QCOMPARE(byteRowsOf(from, QStringLiteral("blobs")), expected);
+
+    QTemporaryDir dir;
+    const QString between = dir.filePath(QStringLiteral("folder"));
+    QDir().mkpath(between);
+    const QString aliases = writeAliases(dir.filePath(QStringLiteral("aliases.ini")),
+                                         {aliasOn(QStringLiteral("From"), from), aliasOn(QStringLiteral("To"), to),
+                                          directoryAlias(QStringLiteral("Folder"), between, folder)});
+    const QString first = folder.isEmpty() ? QStringLiteral("To") : QStringLiteral("Folder");
+    const TransferResult moved = transferAll(aliases, QStringLiteral("From"), first, dir.path(), {QStringLiteral("blobs")});
+    QVERIFY2(moved.failure.isEmpty(), qPrintable(moved.failure));
+    QVERIFY2(failedSteps(moved).isEmpty(), qPrintable(failedSteps(moved).join(QLatin1Char('\n'))));
+    if (!folder.isEmpty()) {
+        const TransferResult restored = transferAll(aliases, QStringLiteral("Folder"), QStringLiteral("To"), dir.path());
+        QVERIFY2(restored.failure.isEmpty(), qPrintable(restored.failure));
+        QCOMPARE(failedSteps(restored), QStringList());
+    }
+    // A desktop table's blank is its only empty value: empty bytes come back null.
+    QStringList arrived = expected;
+    if (!folder.isEmpty())
+        arrived[0] = QStringLiteral("1|null");
+    QCOMPARE(byteRowsOf(to, QStringLiteral("blobs")), arrived);
 }
 
 QTEST_MAIN(TestVessmarkProbeValues)

@@ -461,9 +461,9 @@ void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget()
         "Create Table|items|Success", "Create Table|orders|Success",
         "Create Foreign Key|items|Success", "Create Foreign Key|orders|Success",
         // The order already in the appended table is a key violation: left
-        // out, the other kept, and the step a success that says where the
-        // row left out is.
-        "Move Data|orders|Success. Rows left out: 1 in keyviol.db. Folder: " + QDir::toNativeSeparators(dir.path()),
+        // out, the other kept, and the step no success: it says how many
+        // rows were left out and where they are.
+        "Move Data|orders|Not all data could be moved. Rows left out: 1 in keyviol.db. Folder: " + QDir::toNativeSeparators(dir.path()),
         "Move Data|items|Success"}));
     for (const QString &row : steps_.mid(6))
         QVERIFY2(row.endsWith(QLatin1String("|Success")), qPrintable(row));

@@ -127,7 +127,7 @@ struct RunFixture {
         explicit FakeSteps(RunFixture &fixture) : f(fixture) {}
         bool CreateTable(int t) override { return f.call(QStringLiteral("create ") + f.name(t)); }
         QStringList CreateForeignKeys(int t) override { f.call(QStringLiteral("fk ") + f.name(t)); return {}; }
-        MoveSummary MoveTableData(int t, const BatchProgress &) override { return MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}}; }
+        MoveSummary MoveTableData(int t, const MoveCalls &) override { return MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}}; }
         void AddTargetIndex(int t, int k) override { f.call(QStringLiteral("index %1 %2").arg(f.name(t)).arg(k)); }
         void AddReferentialIntegrity(int t, int p) override { f.call(QStringLiteral("link %1 %2").arg(f.name(t)).arg(p)); }
         bool MastersMoved(int t, const QList<bool> &created) const override { return f.tableSteps.MastersMoved(t, created); }

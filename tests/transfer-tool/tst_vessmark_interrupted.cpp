@@ -221,7 +221,8 @@ QStringList clientRows(const testdb::Scratch &db, const QString &select)
     return rows;
 }
 
-// Each table's rows and its indexes by name, as the target's client reads them.
+// Each table's rows, its indexes by name and the tables its keys refer to,
+// as the target's client reads them.
 QStringList tablesAndIndexes(const testdb::Scratch &db, const QStringList &tables)
 {
     QStringList state;
@@ -231,8 +232,13 @@ QStringList tablesAndIndexes(const testdb::Scratch &db, const QStringList &table
                              "WHERE schemaname = current_schema() AND tablename = '%1'").arg(table)
             : QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
                              "WHERE type = 'index' AND tbl_name = '%1' ORDER BY name)").arg(table);
+        const QString keys = db.engine() == QLatin1String("postgres")
+            ? QStringLiteral("SELECT string_agg(confrelid::regclass::text, ',') FROM pg_constraint "
+                             "WHERE contype = 'f' AND conrelid = '%1'::regclass").arg(table)
+            : QStringLiteral("SELECT group_concat(\"table\", ',') FROM pragma_foreign_key_list('%1')").arg(table);
         state << table + QLatin1Char(' ') + clientRows(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).join(QLatin1Char(','))
-                     + QLatin1Char(' ') + clientRows(db, indexes).join(QLatin1Char(','));
+                     + QLatin1Char(' ') + clientRows(db, indexes).join(QLatin1Char(',')) + QStringLiteral(" keys:")
+                     + clientRows(db, keys).join(QLatin1Char(','));
     }
     return state;
 }
@@ -489,18 +495,23 @@ void TestVessmarkInterrupted::replacedTableLeavesWhatRefersToItAlone()
 void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("SQLite") << "sqlite";
-    QTest::newRow("PostgreSQL") << "postgres";
+    QTest::addColumn<int>("workers");
+    QTest::newRow("SQLite") << "sqlite" << 1;
+    QTest::newRow("PostgreSQL") << "postgres" << 1;
+    QTest::newRow("PostgreSQL, tables side by side") << "postgres" << 0;
 }
 
 // Backups of an older and a newer source, the newer with more rows and one
-// more index a table, among them UNIQUE ones. A backup of the newer source
-// over the older one, killed at each moment it tells of in turn (every step
-// and every move of the gauge, indexes included): each table is then wholly
-// old, with its old indexes, or wholly new with all its indexes.
+// more index a table, among them UNIQUE ones; beta refers to alpha. A backup
+// of the newer source over the older one, killed at each moment it tells of
+// in turn (every step and every move of the gauge, indexes included): each
+// table is then wholly old, with its old indexes, or wholly new with all its
+// indexes, and its key is in place. On PostgreSQL alpha and beta, linked,
+// are both old or both new.
 void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes()
 {
     QFETCH(QString, target);
+    QFETCH(int, workers);
     OPEN_SCRATCH(older, QStringLiteral("sqlite"));
     OPEN_SCRATCH(newer, QStringLiteral("sqlite"));
     OPEN_SCRATCH(to, target);
@@ -508,7 +519,8 @@ void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes()
     for (Database *db : {&older->db(), &newer->db()}) {
         const int rows = db == &older->db() ? 5 : 9;
         for (const QString &table : tables) {
-            sql::exec(*db, QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, code VARCHAR(10), name VARCHAR(20))").arg(table));
+            sql::exec(*db, QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY%2, code VARCHAR(10), name VARCHAR(20))")
+                               .arg(table, table == QLatin1String("beta") ? QStringLiteral(" REFERENCES alpha (id)") : QString()));
             sql::exec(*db, QStringLiteral("CREATE UNIQUE INDEX %1_code ON %1 (code)").arg(table));
             sql::exec(*db, QStringLiteral("CREATE INDEX %1_name ON %1 (name)").arg(table));
             if (db == &newer->db())
@@ -540,13 +552,16 @@ void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes()
         QVERIFY2(fresh.at(i).contains(tables.at(i) + QLatin1String("_both")) && !old.at(i).contains(QLatin1String("_both")), qPrintable(fresh.at(i)));
     }
 
-    // Every moment the run tells of, one worker so that they come in one order.
+    QVERIFY2(fresh.at(1).endsWith(QLatin1String("keys:alpha")), qPrintable(fresh.at(1)));
+
+    // Every moment the run tells of; with one worker they come in one order.
+    // The callbacks come from the thread of the step they tell, one at a time.
     int moments = 0;
     RunProgress counting;
     counting.step = [&](const QString &) { ++moments; };
     counting.advanced = [&](int) { ++moments; };
     QCOMPARE(backUp(fromOlder), QString());
-    QCOMPARE(runBackup(fromNewer, counting, dir.path(), 2, 1).failure, QString());
+    QCOMPARE(runBackup(fromNewer, counting, dir.path(), 2, workers).failure, QString());
     QVERIFY(moments > 20);
     for (int kill = 1; kill <= moments; ++kill) {
         QCOMPARE(backUp(fromOlder), QString());
@@ -560,11 +575,17 @@ void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes()
         };
         cutOff.step = [&](const QString &text) { tell(text); };
         cutOff.advanced = [&](int position) { tell(QString::number(position)); };
-        QCOMPARE(runBackup(fromNewer, cutOff, dir.path(), 2, 1).failure, QStringLiteral("the machine went down"));
+        const QString failure = runBackup(fromNewer, cutOff, dir.path(), 2, workers).failure;
+        // Side by side, the run may have ended before the moment came.
+        if (workers == 1 || told >= kill)
+            QCOMPARE(failure, QStringLiteral("the machine went down"));
         const QStringList now = tablesAndIndexes(*to, tables);
         for (int i = 0; i < tables.size(); ++i)
             QVERIFY2(now.at(i) == old.at(i) || now.at(i) == fresh.at(i),
                      qPrintable(QStringLiteral("killed at moment %1 (%2): %3").arg(kill).arg(last, now.at(i))));
+        if (target == QLatin1String("postgres"))
+            QVERIFY2((now.at(0) == old.at(0)) == (now.at(1) == old.at(1)),
+                     qPrintable(QStringLiteral("killed at moment %1 (%2): %3; %4").arg(kill).arg(last, now.at(0), now.at(1))));
     }
 }
 

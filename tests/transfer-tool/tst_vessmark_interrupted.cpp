@@ -648,7 +648,9 @@ void TestVessmarkInterrupted::linkedTablesAreReplacedTogether()
         QCOMPARE(tablesAndIndexes(*to, tables), before);
         QCOMPARE(clientRows(*to, keys), keysBefore);
         for (const QString &table : tables)
-            QVERIFY2(moveStatus(restore, table).contains(QLatin1String("keep their old rows")), qPrintable(table + QLatin1String(": ") + moveStatus(restore, table)));
+            QVERIFY2(moveStatus(restore, table).contains(QLatin1String("keep their old rows"))
+                         && moveStatus(restore, table).contains(QLatin1String("delivery")),
+                     qPrintable(table + QLatin1String(": ") + moveStatus(restore, table)));
         return;
     }
     QStringList failed;

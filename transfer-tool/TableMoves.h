@@ -99,11 +99,11 @@ public:
     virtual bool moveAll(SourceRows &, const RowConversion &, const BatchProgress &) { return false; }
 };
 
-// SQL targets: each batch in a savepoint of the table's one transaction,
-// which begins with the tally's first statements and ends with its last
-// ones (inside a transaction already open, the table's is a savepoint of it); a batch the target
-// refuses is rolled back and written again row by row, so that only the rows
-// at fault are left out. The rows come as cells in the target's form or as
+// SQL targets: each batch in a savepoint of the table's one transaction
+// (inside a transaction already open, a savepoint of that), which begins
+// with the tally's first statements and ends with its last ones; a batch the
+// target refuses is rolled back and written again row by row, so that only
+// the rows at fault are left out. The rows come as cells in the target's form or as
 // converted QVariants.
 class SqlBatchMove : public TableMove
 {

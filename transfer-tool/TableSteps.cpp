@@ -7,9 +7,9 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "IncompleteBackup.h"
+#include "SchemaLoader.h"
 #include "Sql.h"
 #include "SqlEngine.h"
-#include "SchemaLoader.h"
 #include "SqlIdentifiers.h"
 #include "SqlTableCreation.h"
 #include "TableMoves.h"
@@ -70,6 +70,20 @@ QString partialCondition(const SqlForms &target, const QString &condition)
 {
     unsupported(QStringLiteral("Index %1 of table %2 is a %3 index; only btree indexes are copied")
                     .arg(ix.name, table, ix.accessMethod));
+}
+
+// False for an index without key fields, which is passed over; throws for
+// one that cannot be made.
+bool indexToMake(const TTableMapping &m, const IndexDesc &ix)
+{
+    if (!ix.accessMethod.isEmpty())
+        noOtherIndexMethods(ix, m.TgtDisplayName);
+    if (ix.keyFields.isEmpty())
+        return false;
+    if (ix.keyFields.contains(0))
+        throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
+                              .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
+    return true;
 }
 
 } // namespace
@@ -524,13 +538,8 @@ QString TableSteps::sqlIndexStatement(int t, int k)
     const EngineState &s = m_engine.state();
     TTableMapping &m = m_schema.TableMappings[t];
     IndexDesc &ix = m.TgtIndexes[k];
-    if (!ix.accessMethod.isEmpty())
-        noOtherIndexMethods(ix, m.TgtDisplayName);
-    if (ix.keyFields.isEmpty())
+    if (!indexToMake(m, ix))
         return {};
-    if (ix.keyFields.contains(0))
-        throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
-                              .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
     // The table was created with this key.
     if (k == SqlTableCreator::declaredPrimaryIndex(m))
         return {};
@@ -605,13 +614,8 @@ void TableSteps::AddTargetIndex(int t, int k)
     }
     TTableMapping &m = m_schema.TableMappings[t];
     IndexDesc &ix = m.TgtIndexes[k];
-    if (!ix.accessMethod.isEmpty())
-        noOtherIndexMethods(ix, m.TgtDisplayName);
-    if (ix.keyFields.isEmpty())
+    if (!indexToMake(m, ix))
         return;
-    if (ix.keyFields.contains(0))
-        throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
-                              .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
     const bool primary = ix.primary;
     const QString generated = m.TgtDisplayName + QString::number(ix.id);
     if (primary && ix.name.isEmpty())

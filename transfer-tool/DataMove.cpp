@@ -188,18 +188,19 @@ QString DataMove::problemDirectory() const
     return QDir::currentPath();
 }
 
-MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing)
+MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing,
+                          QList<LastStatement> *last)
 {
     // A key kept up row by row costs more than one built over all rows, as a
     // dump is restored; rows that hold a key twice go again with the key,
     // which then tells each such row.
-    if (std::optional<MoveResult> moved = moveOnce(m, progress, replacing, KeyTiming::AfterRows))
+    if (std::optional<MoveResult> moved = moveOnce(m, progress, replacing, last, KeyTiming::AfterRows))
         return *moved;
-    return *moveOnce(m, progress, replacing, KeyTiming::WithRows);
+    return *moveOnce(m, progress, replacing, last, KeyTiming::WithRows);
 }
 
 std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing,
-                                             KeyTiming key)
+                                             QList<LastStatement> *last, KeyTiming key)
 {
     const EngineState &s = m_engine.state();
     if (!s.SourceDatabase || !s.TargetDatabase)
@@ -212,7 +213,8 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
 
     MoveResult result;
     ProblemTables problems(fieldNames, result);
-    const MoveTally tally{result, problems, replacing && !target.desktop() ? replacing->statements : QStringList()};
+    const MoveTally tally{result, problems, replacing && !target.desktop() ? replacing->statements : QStringList(),
+                          target.desktop() ? nullptr : last};
     try {
         std::optional<ForeignKeysSuspended> keysOff;
         if (replacing && !target.desktop())

@@ -15,6 +15,7 @@ namespace vess {
 class TransferEngine;
 // When a fresh table's primary key is made: TableMoves.h.
 enum class KeyTiming;
+struct LastStatement;
 
 // A table the target held before the run, replaced by the move only once
 // every new row is in: a run cut off midway leaves it with its old rows.
@@ -64,13 +65,15 @@ public:
 
     // Throws EngineError for what stops the whole move (a table that cannot
     // be opened, a lost connection); then the target keeps its former rows.
+    // SQL targets: last (the table's indexes) run at the end of the rows'
+    // transaction, each telling whether the target refused it.
     MoveResult move(const TTableMapping &table, const BatchProgress &progress = {},
-                    const TableReplacement *replacing = nullptr);
+                    const TableReplacement *replacing = nullptr, QList<LastStatement> *last = nullptr);
 
 private:
     // Empty when the rows hold a key twice and the key was to come after them.
     std::optional<MoveResult> moveOnce(const TTableMapping &table, const BatchProgress &progress, const TableReplacement *replacing,
-                                       KeyTiming key);
+                                       QList<LastStatement> *last, KeyTiming key);
 
     TransferEngine &m_engine;
     int m_batchSize = 0;

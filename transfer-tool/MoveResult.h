@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ struct MoveResult {
 struct MoveSummary {
     bool complete = true;
     QString leftOut;   // empty when no row was left out
+    // Set when the table's indexes were built in the transaction of its
+    // rows; then the reason of each index the target refused, by position.
+    bool indexesBuilt = false;
+    QMap<int, QString> refusedIndexes = {};
 };
 MoveSummary summaryOf(const MoveResult &result);
 

@@ -133,6 +133,19 @@ public:
         return list;
     }
 
+    QList<KeyDefinition> keysAround(Database &db, const QString &writtenTable) const override
+    {
+        QList<KeyDefinition> keys;
+        QSqlQuery q = sql::exec(db, QStringLiteral(
+            "SELECT c.conrelid::regclass::text, c.confrelid::regclass::text, c.conname, pg_get_constraintdef(c.oid), "
+            "c.conrelid = to_regclass(?) FROM pg_constraint c WHERE c.contype = 'f' AND to_regclass(?) IN (c.conrelid, c.confrelid) "
+            "AND c.conrelid <> c.confrelid ORDER BY c.conname"), {writtenTable, writtenTable});
+        while (q.next())
+            keys << KeyDefinition{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                  q.value(4).toBool()};
+        return keys;
+    }
+
     int typeCode(const DriverDesc &driver, const RawColumn &c) const override
     {
         const QString t = c.declaredType.toUpper();

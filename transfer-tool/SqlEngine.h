@@ -49,6 +49,17 @@ struct RawForeignKey {
     QString onDelete;
 };
 
+// A foreign key as its table names it: the table it belongs to and the one
+// it refers to (each written as a statement names it), and the clause that
+// makes it again.
+struct KeyDefinition {
+    QString table;
+    QString referred;
+    QString name;
+    QString definition;
+    bool ownKey = false;   // a key of the table asked after, not one referring to it
+};
+
 // One moment of a database that several connections read, as a backup
 // whose tables move side by side: the first connection begins it, the
 // others join it while it is joinable.
@@ -85,6 +96,9 @@ public:
     virtual QList<RawIndex> indexes(Database &db, const QString &table) const = 0;
     // Foreign keys where the table is either side.
     virtual QList<RawForeignKey> foreignKeys(Database &db, const QString &table) const = 0;
+    // The foreign keys that refer to the table, or from it to another;
+    // empty where the engine drops a table without asking after them.
+    virtual QList<KeyDefinition> keysAround(Database &, const QString & /*writtenTable*/) const { return {}; }
     // The driver's field type of a column.
     virtual int typeCode(const DriverDesc &driver, const RawColumn &c) const = 0;
     // True when a text column keeps every character.

@@ -371,7 +371,10 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask, QStringL
     }
     statements << BuildCreateTableSql(t);
     if (replacement && statements.size() > 1 && forms().ddl == SqlForms::Atomicity::AllOrNothing) {
-        tryOut(statements);
+        QStringList trial;
+        for (const KeyDefinition &key : KeysReferringTo(t))
+            trial << DropKeySql(key);
+        tryOut(trial + statements);
         *replacement = statements;
         return true;
     }
@@ -379,6 +382,29 @@ bool SqlTableCreator::CreateSqlTable(int t, const OverwritePrompt &ask, QStringL
     if (statements.size() == 1)
         m_schema.TargetTableNames << m.TgtDisplayName;
     return true;
+}
+
+QList<KeyDefinition> SqlTableCreator::KeysReferringTo(int t) const
+{
+    QList<KeyDefinition> keys;
+    try {
+        for (const KeyDefinition &key : targetDriver().sqlEngine().keysAround(targetDatabase(), writtenName(table(t).TgtDisplayName)))
+            if (!key.ownKey)
+                keys << key;
+    } catch (const DbError &e) {
+        throw EngineError(e.text());
+    }
+    return keys;
+}
+
+QString SqlTableCreator::DropKeySql(const KeyDefinition &key)
+{
+    return QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(key.table, sqlident::quoted(nullptr, key.name));
+}
+
+QString SqlTableCreator::AddKeySql(const KeyDefinition &key)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(key.table, sqlident::quoted(nullptr, key.name), key.definition);
 }
 
 void SqlTableCreator::ContinueNumbering(int t)

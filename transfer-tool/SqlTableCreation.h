@@ -2,6 +2,7 @@
 
 #include "Drivers.h"
 #include "OverwriteAnswer.h"
+#include "SqlEngine.h"
 #include "TableSchema.h"
 
 #include <QString>
@@ -28,9 +29,11 @@ public:
     // False only when the user cancelled at the overwrite question; Append
     // keeps the existing table. An overwrite replaces the table in one
     // transaction where the server can, so a failed CREATE keeps the old one.
-    // Given replacement, such an overwrite is only tried (and undone) here:
-    // replacement gets its statements, for the data move to run with the
-    // rows, so that the table keeps its old rows until the new ones are in.
+    // Given replacement, such an overwrite is only tried (and undone) here,
+    // the keys of other tables that refer to it dropped first as its move
+    // drops them: replacement gets its statements (the DROP, then the
+    // CREATE), for the data move to run with the rows, so that the table
+    // keeps its old rows until the new ones are in.
     bool CreateSqlTable(int t, const OverwritePrompt &ask, QStringList *replacement = nullptr);
     // The table's foreign keys, if any. SQLite cannot add them to an existing
     // table: there they are part of CREATE TABLE and nothing runs here.
@@ -45,6 +48,12 @@ public:
     // automatically numbered columns goes on after the highest value moved,
     // so the next row the program adds gets a number of its own.
     void ContinueNumbering(int t);
+
+    // The keys of other tables that refer to the target's table t, where
+    // its engine asks after them before a table is dropped.
+    QList<KeyDefinition> KeysReferringTo(int t) const;
+    static QString DropKeySql(const KeyDefinition &key);
+    static QString AddKeySql(const KeyDefinition &key);
 
     QString BuildCreateTableSql(int t) const;
     // The statements that add the foreign keys; empty when there are none.

@@ -43,8 +43,14 @@ ForeignKeysSuspended::~ForeignKeysSuspended()
     }
 }
 
-SqlBatchMove::SqlBatchMove(Database &db, MoveTally tally) : m_db(db), m_tally(tally), m_transaction(db)
+SqlBatchMove::SqlBatchMove(Database &db, MoveTally tally) : m_db(db), m_tally(tally)
 {
+    if (db.inTransaction()) {
+        run(QStringLiteral("SAVEPOINT vessmark_table"));
+        m_savepointOpen = true;
+    } else {
+        m_transaction.emplace(db);
+    }
     for (const QString &statement : std::as_const(m_tally.firstStatements))
         run(statement);
 }
@@ -95,10 +101,44 @@ void SqlBatchMove::write(const CellBatch &batch)
     run(QStringLiteral("RELEASE SAVEPOINT vessmark_batch"));
 }
 
+SqlBatchMove::~SqlBatchMove()
+{
+    if (!m_savepointOpen)
+        return;
+    try {
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_table"));
+        run(QStringLiteral("RELEASE SAVEPOINT vessmark_table"));
+    } catch (const DbError &) {
+        // A connection that is gone takes the transaction with it.
+    }
+}
+
 void SqlBatchMove::finish()
 {
     beforeCommit();
-    m_transaction.commit();
+    if (m_tally.lastStatements) {
+        for (LastStatement &last : *m_tally.lastStatements) {
+            if (last.starts)
+                last.starts();
+            run(QStringLiteral("SAVEPOINT vessmark_last"));
+            try {
+                sql::exec(m_db, last.statement);
+                last.refused.reset();
+            } catch (const DbError &e) {
+                if (!rowsFault(e))
+                    throw;
+                run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_last"));
+                last.refused = e.text();
+            }
+            run(QStringLiteral("RELEASE SAVEPOINT vessmark_last"));
+        }
+    }
+    if (m_transaction) {
+        m_transaction->commit();
+    } else {
+        m_savepointOpen = false;
+        run(QStringLiteral("RELEASE SAVEPOINT vessmark_table"));
+    }
 }
 
 namespace {

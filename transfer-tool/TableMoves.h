@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,6 +24,15 @@ namespace vess {
 struct MoveResult;
 class ProblemTables;
 
+// A statement run last in a table's transaction, on its own: one the target
+// refuses is undone alone and its reason kept.
+struct LastStatement {
+    QString statement;
+    std::optional<QString> refused;
+    // Told before the statement runs.
+    std::function<void()> starts = {};
+};
+
 // Where the rows of a move end up: what arrived is counted, what the target
 // refuses goes to the problem tables with its reason.
 struct MoveTally {
@@ -32,6 +42,9 @@ struct MoveTally {
     // (a table the target held, dropped and made anew), so that it keeps its
     // old rows until every new one is in.
     QStringList firstStatements = {};
+    // SQL targets: statements run last in the rows' transaction (the table's
+    // indexes), so that the rows are the table's only together with them.
+    QList<LastStatement> *lastStatements = nullptr;
 };
 
 // While a table others refer to is replaced, SQLite's foreign keys (checked
@@ -86,14 +99,16 @@ public:
     virtual bool moveAll(SourceRows &, const RowConversion &, const BatchProgress &) { return false; }
 };
 
-// SQL targets: each batch in a savepoint of the table's one transaction,
-// which begins with the tally's first statements; a batch the target
-// refuses is rolled back and written again row by row, so that only the rows
-// at fault are left out. The rows come as cells in the target's form or as
+// SQL targets: each batch in a savepoint of the table's one transaction
+// (inside a transaction already open, a savepoint of that), which begins
+// with the tally's first statements and ends with its last ones; a batch the
+// target refuses is rolled back and written again row by row, so that only
+// the rows at fault are left out. The rows come as cells in the target's form or as
 // converted QVariants.
 class SqlBatchMove : public TableMove
 {
 public:
+    ~SqlBatchMove() override;
     void write(Rows batch) final;
     void write(const CellBatch &batch);
     void finish() final;
@@ -112,7 +127,9 @@ private:
     void run(const QString &statement);
 
     MoveTally m_tally;
-    DbTransaction m_transaction;
+    // The table's own transaction, or its savepoint in one already open.
+    std::optional<DbTransaction> m_transaction;
+    bool m_savepointOpen = false;
     CellBatch m_converted{0};   // write(Rows)'s rows
 };
 

@@ -1,6 +1,7 @@
 #include "TableSteps.h"
 
 #include "Database.h"
+#include "DbTransaction.h"
 #include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
@@ -8,6 +9,8 @@
 #include "FolderStaging.h"
 #include "IncompleteBackup.h"
 #include "SchemaLoader.h"
+#include "Sql.h"
+#include "SqlEngine.h"
 #include "SqlIdentifiers.h"
 #include "SqlTableCreation.h"
 #include "TableMoves.h"
@@ -83,11 +86,28 @@ sourcenames::Entry sourceNames(const TTableMapping &m)
     return e;
 }
 
+// False for an index without key fields, which is passed over; throws for
+// one that cannot be made.
+bool indexToMake(const TTableMapping &m, const IndexDesc &ix)
+{
+    if (!ix.accessMethod.isEmpty())
+        noOtherIndexMethods(ix, m.TgtDisplayName);
+    if (ix.keyFields.isEmpty())
+        return false;
+    if (ix.keyFields.contains(0))
+        throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
+                              .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
+    return true;
+}
+
 } // namespace
 
 struct TableSteps::RunShare {
     std::mutex lock;
     QHash<int, TableReplacement> replacements;
+    // Tables whose foreign keys were made with their rows: empty, or why
+    // the table kept its old rows and keys.
+    QHash<int, QString> keysWithRows;
     std::unique_ptr<folderstaging::StagingDirectory> staging;
 };
 
@@ -139,6 +159,7 @@ void TableSteps::runStarts()
     {
         const std::lock_guard lock(m_share->lock);
         m_share->replacements.clear();
+        m_share->keysWithRows.clear();
     }
     const EngineState &s = m_engine.state();
     if (s.TargetDatabase && !s.TargetDatabase->directory().isEmpty()) {
@@ -249,7 +270,19 @@ bool TableSteps::CreateTable(int t)
 
 QStringList TableSteps::CreateForeignKeys(int t)
 {
-    return sqlTarget() ? m_sql->CreateForeignKeys(t) : QStringList();
+    if (!sqlTarget())
+        return {};
+    {
+        // Made with the rows, or kept old with them.
+        const std::lock_guard lock(m_share->lock);
+        const auto made = m_share->keysWithRows.constFind(t);
+        if (made != m_share->keysWithRows.cend()) {
+            if (!made->isEmpty())
+                throw EngineError(*made);
+            return m_sql->ChangedForeignKeys(t);
+        }
+    }
+    return m_sql->CreateForeignKeys(t);
 }
 
 QString TableSteps::targetPath(int t) const
@@ -306,16 +339,44 @@ bool TableSteps::CreateDesktopTable(int t)
     return true;
 }
 
-MoveSummary TableSteps::MoveTableData(int t, const BatchProgress &progress)
+bool TableSteps::indexesWithRows() const
 {
-    m_lastMove = MoveResult();
-    const std::optional<TableReplacement> replacing = replacementOf(t);
-    m_lastMove = m_move.move(m_schema.TableMappings.at(t), progress, replacing ? &*replacing : nullptr);
-    // The new table is the table now.
-    if (replacing) {
-        const std::lock_guard lock(m_share->lock);
-        m_share->replacements.remove(t);
+    const DriverDesc *target = m_engine.state().TargetRow;
+    return sqlTarget() && target && target->sql.ddl == SqlForms::Atomicity::AllOrNothing;
+}
+
+bool TableSteps::replacesAsSet() const
+{
+    const DriverDesc *target = m_engine.state().TargetRow;
+    return indexesWithRows() && !target->sql.keysInCreate;
+}
+
+TableSteps::IndexBuilds TableSteps::indexBuilds(int t, const MoveCalls &calls)
+{
+    IndexBuilds builds;
+    if (!indexesWithRows())
+        return builds;
+    for (int k : calls.indexes) {
+        QString statement;
+        try {
+            statement = sqlIndexStatement(t, k);
+        } catch (const EngineError &e) {
+            builds.refused.insert(k, e.text());
+            continue;
+        }
+        if (statement.isEmpty())
+            continue;
+        std::function<void()> starts;
+        if (calls.indexStarts)
+            starts = [tell = calls.indexStarts, k] { tell(k); };
+        builds.statements << LastStatement{statement, std::nullopt, starts};
+        builds.positions << k;
     }
+    return builds;
+}
+
+MoveSummary TableSteps::summaryOfMove(int t, IndexBuilds &builds)
+{
     if (sqlTarget())
         m_sql->ContinueNumbering(t);
     MoveSummary summary = summaryOf(m_lastMove);
@@ -324,7 +385,157 @@ MoveSummary TableSteps::MoveTableData(int t, const BatchProgress &progress)
         summary.complete = false;
         summary.leftOut = incompletebackup::restoreText() + (summary.leftOut.isEmpty() ? QString() : QLatin1Char(' ') + summary.leftOut);
     }
+    if (indexesWithRows()) {
+        summary.indexesBuilt = true;
+        summary.refusedIndexes = builds.refused;
+        for (qsizetype i = 0; i < builds.statements.size(); ++i)
+            if (builds.statements.at(i).refused)
+                summary.refusedIndexes.insert(builds.positions.at(i), *builds.statements.at(i).refused);
+    }
     return summary;
+}
+
+MoveSummary TableSteps::MoveTableData(int t, const MoveCalls &calls)
+{
+    m_lastMove = MoveResult();
+    const std::optional<TableReplacement> replacing = replacementOf(t);
+    if (replacing && !replacing->statements.isEmpty() && replacesAsSet())
+        return MoveTablesTogether({t}, [&](int) { return calls; }).constFirst();
+    IndexBuilds builds = indexBuilds(t, calls);
+    m_lastMove = m_move.move(m_schema.TableMappings.at(t), calls.progress, replacing ? &*replacing : nullptr,
+                             indexesWithRows() ? &builds.statements : nullptr);
+    // The new table is the table now.
+    if (replacing) {
+        const std::lock_guard lock(m_share->lock);
+        m_share->replacements.remove(t);
+    }
+    return summaryOfMove(t, builds);
+}
+
+QList<QList<int>> TableSteps::movedTogether(const QList<int> &moveOrder)
+{
+    if (!replacesAsSet())
+        return {};
+    // Tables joined by a key of the target, directly or through a table
+    // outside the run, are one set.
+    QHash<QString, QString> joined;
+    const std::function<QString(const QString &)> root = [&](const QString &table) {
+        const QString up = joined.value(table, table);
+        return up == table ? table : root(up);
+    };
+    QHash<int, QString> tableOf;
+    for (int t : moveOrder) {
+        const std::optional<TableReplacement> replacing = replacementOf(t);
+        if (!replacing || replacing->statements.isEmpty())
+            continue;
+        Database &db = *m_engine.state().TargetDatabase->sqlDatabase();
+        QList<KeyDefinition> keys;
+        try {
+            keys = m_engine.state().TargetRow->sqlEngine().keysAround(db, sqlident::targetName(m_engine.state(), m_schema.TableMappings.at(t).TgtDisplayName));
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+        for (const KeyDefinition &key : keys) {
+            tableOf.insert(t, key.ownKey ? key.table : key.referred);
+            const QString a = root(key.table), b = root(key.referred);
+            if (a != b)
+                joined.insert(a, b);
+        }
+    }
+    QList<QList<int>> sets;
+    QHash<QString, int> setOf;
+    for (int t : moveOrder) {
+        if (!tableOf.contains(t))
+            continue;
+        const QString r = root(tableOf.value(t));
+        if (!setOf.contains(r)) {
+            setOf.insert(r, int(sets.size()));
+            sets << QList<int>();
+        }
+        sets[setOf.value(r)] << t;
+    }
+    sets.removeIf([](const QList<int> &set) { return set.size() < 2; });
+    return sets;
+}
+
+QList<MoveSummary> TableSteps::MoveTablesTogether(const QList<int> &tables, const std::function<MoveCalls(int t)> &callsOf)
+{
+    const EngineState &s = m_engine.state();
+    Database &db = *s.TargetDatabase->sqlDatabase();
+    QStringList names;
+    QList<TableReplacement> replacements;
+    for (int t : tables) {
+        names << m_schema.TableMappings.at(t).TgtDisplayName;
+        const std::optional<TableReplacement> replacing = replacementOf(t);
+        if (!replacing || replacing->statements.size() < 2)
+            throw EngineError(QStringLiteral("Table %1 is no table of the target to replace").arg(names.last()));
+        replacements << *replacing;
+    }
+    QList<MoveSummary> summaries;
+    try {
+        // The keys of the other tables that refer to the set: each belongs
+        // to no table of the set.
+        QSet<QString> ownKeys;
+        QList<KeyDefinition> referring;
+        for (int t : tables)
+            for (const KeyDefinition &key : s.TargetRow->sqlEngine().keysAround(db, sqlident::targetName(s, m_schema.TableMappings.at(t).TgtDisplayName))) {
+                if (key.ownKey)
+                    ownKeys << key.table + QLatin1Char('.') + key.name;
+                else
+                    referring << key;
+            }
+        referring.removeIf([&](const KeyDefinition &key) { return ownKeys.contains(key.table + QLatin1Char('.') + key.name); });
+
+        DbTransaction transaction(db);
+        for (const KeyDefinition &key : std::as_const(referring))
+            sql::exec(db, SqlTableCreator::DropKeySql(key));
+        QStringList written;
+        for (const QString &name : std::as_const(names))
+            written << sqlident::targetName(s, name);
+        sql::exec(db, QStringLiteral("DROP TABLE ") + written.join(QStringLiteral(", ")));
+        for (const TableReplacement &replacement : std::as_const(replacements))
+            for (const QString &statement : replacement.statements.mid(1))
+                sql::exec(db, statement);
+        for (int t : tables) {
+            const MoveCalls calls = callsOf(t);
+            IndexBuilds builds = indexBuilds(t, calls);
+            m_lastMove = MoveResult();
+            m_lastMove = m_move.move(m_schema.TableMappings.at(t), calls.progress, nullptr, &builds.statements);
+            summaries << summaryOfMove(t, builds);
+        }
+        // The backup's keys, then those of the other tables over the new rows.
+        for (int t : tables)
+            for (const QString &statement : m_sql->BuildForeignKeySql(t))
+                sql::exec(db, statement);
+        for (const KeyDefinition &key : std::as_const(referring))
+            sql::exec(db, SqlTableCreator::AddKeySql(key));
+        transaction.commit();
+    } catch (const DbError &e) {
+        keysMade(tables, setKeptText(names, e.text()));
+        throw EngineError(setKeptText(names, e.text()));
+    } catch (const EngineError &e) {
+        keysMade(tables, setKeptText(names, e.text()));
+        throw EngineError(setKeptText(names, e.text()));
+    }
+    keysMade(tables, {});
+    return summaries;
+}
+
+void TableSteps::keysMade(const QList<int> &tables, const QString &failure)
+{
+    const std::lock_guard lock(m_share->lock);
+    for (int t : tables) {
+        m_share->replacements.remove(t);
+        m_share->keysWithRows.insert(t, failure);
+    }
+}
+
+QString TableSteps::setKeptText(const QStringList &names, const QString &why)
+{
+    if (names.size() == 1)
+        return QStringLiteral("Table %1 keeps its old rows, indexes and keys: %2").arg(names.first(), why);
+    return QStringLiteral("Tables %1, linked by keys, keep their old rows, indexes and keys: %2")
+        .arg(names.join(QStringLiteral(", ")), why);
 }
 
 QString TableSteps::indexColumns(int t, const IndexDesc &ix) const
@@ -340,12 +551,30 @@ QString TableSteps::indexColumns(int t, const IndexDesc &ix) const
     return columns.join(QStringLiteral(", "));
 }
 
-void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
+QString TableSteps::sqlIndexStatement(int t, int k)
 {
     const EngineState &s = m_engine.state();
-    const TTableMapping &m = m_schema.TableMappings.at(t);
-    Database *db = s.TargetDatabase->sqlDatabase();
-    if (!db)
+    TTableMapping &m = m_schema.TableMappings[t];
+    IndexDesc &ix = m.TgtIndexes[k];
+    if (!indexToMake(m, ix))
+        return {};
+    // The table was created with this key.
+    if (k == SqlTableCreator::declaredPrimaryIndex(m))
+        return {};
+    if (!ix.tagName.isEmpty()) {
+        ix.name = ix.tagName;
+        ix.tagName.clear();
+    }
+    ix.format.clear();
+    ix.maintained = true;
+    ix.subset = false;
+    ix.expression = false;
+    ix.caseInsensitive = false;
+    ix.blockSize = 0;
+    // A server index needs a name.
+    if (ix.name.isEmpty())
+        ix.name = m.TgtDisplayName + QString::number(ix.id);
+    if (!s.TargetDatabase->sqlDatabase())
         unsupported(QStringLiteral("Index %1 of table %2 on the target %3").arg(ix.name, m.TgtDisplayName, s.TargetDriver));
     QString statement = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                             .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sqlident::targetName(s, ix.name),
@@ -356,11 +585,7 @@ void TableSteps::createSqlIndex(int t, const IndexDesc &ix)
             noPartialIndexes(ix, m.TgtDisplayName);
         statement += QStringLiteral(" WHERE ") + partialCondition(target->sql, ix.keyCondition);
     }
-    try {
-        sql::exec(*db, statement);
-    } catch (const DbError &e) {
-        throw EngineError(e.text());
-    }
+    return statement;
 }
 
 void TableSteps::createParadoxPrimary(int t, const IndexDesc &ix)
@@ -394,40 +619,27 @@ void TableSteps::createParadoxPrimary(int t, const IndexDesc &ix)
 void TableSteps::AddTargetIndex(int t, int k)
 {
     const EngineState &s = m_engine.state();
+    if (!drivers::isStandard(s.TargetDriver)) {
+        const QString statement = sqlIndexStatement(t, k);
+        if (statement.isEmpty())
+            return;
+        try {
+            sql::exec(*s.TargetDatabase->sqlDatabase(), statement);
+        } catch (const DbError &e) {
+            throw EngineError(e.text());
+        }
+        return;
+    }
     TTableMapping &m = m_schema.TableMappings[t];
     IndexDesc &ix = m.TgtIndexes[k];
-    if (!ix.accessMethod.isEmpty())
-        noOtherIndexMethods(ix, m.TgtDisplayName);
-    if (ix.keyFields.isEmpty())
-        return;
-    if (ix.keyFields.contains(0))
-        throw EngineError(QStringLiteral("Index %1 of table %2 names a field the table no longer has")
-                              .arg(ix.name.isEmpty() ? ix.tagName : ix.name, m.TgtDisplayName));
-    // The table was created with this key.
-    if (sqlTarget() && k == SqlTableCreator::declaredPrimaryIndex(m))
+    if (!indexToMake(m, ix))
         return;
     const bool primary = ix.primary;
     const QString generated = m.TgtDisplayName + QString::number(ix.id);
     if (primary && ix.name.isEmpty())
         ix.name = generated;
     try {
-        if (!drivers::isStandard(s.TargetDriver)) {
-            if (!ix.tagName.isEmpty()) {
-                ix.name = ix.tagName;
-                ix.tagName.clear();
-            }
-            ix.format.clear();
-            ix.primary = false;
-            ix.maintained = true;
-            ix.subset = false;
-            ix.expression = false;
-            ix.caseInsensitive = false;
-            ix.blockSize = 0;
-            // A server index needs a name.
-            if (ix.name.isEmpty())
-                ix.name = generated;
-            createSqlIndex(t, ix);
-        } else if (!ix.keyCondition.isEmpty()) {
+        if (!ix.keyCondition.isEmpty()) {
             noPartialIndexes(ix, m.TgtDisplayName);
         } else if (const DesktopFormat *format = drivers::desktopFormat(s.TargetTableType); format && format->indexesByTag()) {
             if (ix.tagName.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataMove.h"
+#include "TableMoves.h"
 #include "OverwriteAnswer.h"
 #include "TransferRun.h"
 
@@ -48,8 +49,21 @@ public:
     // True when the table was created or is to be appended to; false when the
     // user cancelled at the overwrite question.
     bool CreateDesktopTable(int t);
-    // lastMove() tells what happened.
-    MoveSummary MoveTableData(int t, const BatchProgress &progress = {}) override;
+    // lastMove() tells what happened. On SQL targets that take them in a
+    // transaction, the table's indexes are built in that of its rows; on
+    // PostgreSQL a table the target held is replaced as a set of one.
+    MoveSummary MoveTableData(int t, const MoveCalls &calls = {}) override;
+    MoveSummary MoveTableData(int t, const BatchProgress &progress) { return MoveTableData(t, MoveCalls{progress}); }
+    bool indexesWithRows() const override;
+    // PostgreSQL: tables the target held that its keys join, directly or
+    // through a table outside the run.
+    QList<QList<int>> movedTogether(const QList<int> &moveOrder) override;
+    // In one transaction: the keys of other tables that refer to the set
+    // dropped, the old tables dropped, the new ones made and filled with
+    // their indexes, the backup's keys of the set made, and the other
+    // tables' keys made again over the new rows. Anything refused leaves
+    // the whole set as it was, its keys included, and says so.
+    QList<MoveSummary> MoveTablesTogether(const QList<int> &tables, const std::function<MoveCalls(int t)> &callsOf) override;
     const MoveResult &lastMove() const { return m_lastMove; }
     // Creates target index k; an index without key fields is passed over.
     // The index's primary flag is as before, also after an error.
@@ -78,7 +92,22 @@ private:
 
     QString targetPath(int t) const;
     QString indexColumns(int t, const IndexDesc &ix) const;
-    void createSqlIndex(int t, const IndexDesc &ix);
+    // The statement that makes index k of table t on an SQL target; empty
+    // when there is nothing to make.
+    QString sqlIndexStatement(int t, int k);
+    // The indexes a move builds with the rows, and those refused before.
+    struct IndexBuilds {
+        QList<LastStatement> statements;
+        QList<int> positions;
+        QMap<int, QString> refused;
+    };
+    IndexBuilds indexBuilds(int t, const MoveCalls &calls);
+    MoveSummary summaryOfMove(int t, IndexBuilds &builds);
+    // Targets whose tables others' keys hold: PostgreSQL.
+    bool replacesAsSet() const;
+    // The foreign keys of the tables were made with their rows, or not (why).
+    void keysMade(const QList<int> &tables, const QString &failure);
+    static QString setKeptText(const QStringList &names, const QString &why);
     void createParadoxPrimary(int t, const IndexDesc &ix);
 
     bool sqlTarget() const;

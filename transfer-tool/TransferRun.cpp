@@ -8,6 +8,7 @@
 #include "VessmarkTexts.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -100,6 +101,7 @@ RunOutcome TransferRun::execute()
         m_steps.runStarts();
         createTables();
         planMoves();
+        setsMovedTogether();
         moveAndIndex();
         if (!stopped()) {
             reportCircularTables();
@@ -204,9 +206,41 @@ void TransferRun::planMoves()
         m.TableDataMoved = false;
 }
 
+void TransferRun::setsMovedTogether()
+{
+    m_together.clear();
+    m_setOf.clear();
+    try {
+        m_together = m_steps.movedTogether(m_outcome.moveOrder);
+    } catch (const EngineError &) {
+        // Each table then moves on its own, and stays as it was where that cannot be done.
+        m_together.clear();
+    }
+    for (qsizetype i = 0; i < m_together.size(); ++i)
+        for (int t : std::as_const(m_together.at(i)))
+            m_setOf.insert(t, int(i));
+}
+
+bool TransferRun::mayMove(int t) const
+{
+    const auto found = m_setOf.constFind(t);
+    if (found == m_setOf.cend())
+        return m_steps.MastersMoved(t, m_created);
+    // The tables of its own set wait for no one.
+    const QList<int> &set = m_together.at(*found);
+    QList<bool> created = m_created;
+    for (int member : set)
+        created[member] = false;
+    return std::all_of(set.cbegin(), set.cend(), [&](int member) { return m_steps.MastersMoved(member, created); });
+}
+
 void TransferRun::moveAndIndex()
 {
-    m_waitingMoves = m_outcome.moveOrder;
+    m_waitingMoves.clear();
+    // A set moves as its first table's move.
+    for (int t : std::as_const(m_outcome.moveOrder))
+        if (!m_setOf.contains(t) || m_together.at(m_setOf.value(t)).first() == t)
+            m_waitingMoves << t;
     m_waitingIndexes.clear();
     m_busy = 0;
     if (m_waitingMoves.isEmpty())
@@ -281,7 +315,9 @@ void TransferRun::work(TransferSteps &steps)
         lock.unlock();
         QString stop;
         try {
-            if (task->move)
+            if (task->move && m_setOf.contains(task->table))
+                moveTogether(steps, m_together.at(m_setOf.value(task->table)));
+            else if (task->move)
                 moveTable(steps, task->table);
             else
                 addIndex(steps, task->table, task->item);
@@ -305,7 +341,7 @@ std::optional<TransferRun::Task> TransferRun::nextTask()
     // Moves first, each once its masters' rows are in; indexes of the tables moved.
     for (qsizetype i = 0; i < m_waitingMoves.size(); ++i) {
         const int t = m_waitingMoves.at(i);
-        if (m_steps.MastersMoved(t, m_created)) {
+        if (mayMove(t)) {
             m_waitingMoves.remove(i);
             return Task{true, t, 0};
         }
@@ -317,15 +353,24 @@ std::optional<TransferRun::Task> TransferRun::nextTask()
 
 void TransferRun::finished(const Task &task)
 {
-    const QList<int> &order = m_indexOrders.at(task.table);
     if (task.move) {
-        // Moved, whatever the outcome: its dependants need not wait.
-        m_schema.TableMappings[task.table].TableDataMoved = true;
-        // A desktop table is one file with one writer: its indexes one after another.
-        for (qsizetype i = 0; i < order.size() && (i == 0 || sqlTarget()); ++i)
-            m_waitingIndexes << Task{false, task.table, order.at(i)};
+        const auto set = m_setOf.constFind(task.table);
+        for (int t : set == m_setOf.cend() ? QList<int>{task.table} : m_together.at(*set)) {
+            // Moved, whatever the outcome: its dependants need not wait.
+            m_schema.TableMappings[t].TableDataMoved = true;
+            QList<int> order = m_indexOrders.at(t);
+            {
+                // Those built with the rows are done.
+                const std::lock_guard lock(m_progressLock);
+                order.removeIf([&](int k) { return m_rows.at(t).indexes.contains(k); });
+            }
+            // A desktop table is one file with one writer: its indexes one after another.
+            for (qsizetype i = 0; i < order.size() && (i == 0 || sqlTarget()); ++i)
+                m_waitingIndexes << Task{false, t, order.at(i)};
+        }
         return;
     }
+    const QList<int> &order = m_indexOrders.at(task.table);
     const qsizetype next = order.indexOf(task.item) + 1;
     if (!sqlTarget() && next > 0 && next < order.size())
         m_waitingIndexes << Task{false, task.table, order.at(next)};
@@ -334,28 +379,80 @@ void TransferRun::finished(const Task &task)
 void TransferRun::moveTable(TransferSteps &steps, int t)
 {
     show(text(StepCopying) + m_schema.TableMappings.at(t).TgtDisplayName);
-    // The gauge moves with the batches; the table's share is full at the end.
     int shown = 0;
-    const BatchProgress progress = [&](qint64 read, qint64 expected) {
+    std::optional<MoveSummary> summary;
+    QString failure;
+    try {
+        summary = steps.MoveTableData(t, callsOf(steps, t, &shown));
+    } catch (const EngineError &e) {
+        failure = e.text();
+    }
+    moved(steps, t, summary ? &*summary : nullptr, failure, shown);
+}
+
+void TransferRun::moveTogether(TransferSteps &steps, const QList<int> &tables)
+{
+    // The gauge's share shown of each table; its entries stay where they are.
+    std::map<int, int> shown;
+    QList<MoveSummary> summaries;
+    QString failure;
+    try {
+        summaries = steps.MoveTablesTogether(tables, [&](int t) {
+            show(text(StepCopying) + m_schema.TableMappings.at(t).TgtDisplayName);
+            return callsOf(steps, t, &shown[t]);
+        });
+    } catch (const EngineError &e) {
+        failure = e.text();
+    }
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        moved(steps, tables.at(i), i < summaries.size() ? &summaries.at(i) : nullptr, failure, shown[tables.at(i)]);
+}
+
+MoveCalls TransferRun::callsOf(TransferSteps &steps, int t, int *shown)
+{
+    MoveCalls calls;
+    // The gauge moves with the batches; the table's share is full at the end.
+    calls.progress = [this, shown](qint64 read, qint64 expected) {
         const int share = expected > 0 ? int(MoveProgress * std::min(read, expected) / expected) : 0;
-        if (share > shown) {
-            advance(share - shown);
-            shown = share;
+        if (share > *shown) {
+            advance(share - *shown);
+            *shown = share;
         }
     };
-    StepStatus status;
-    try {
-        const MoveSummary moved = steps.MoveTableData(t, progress);
-        if (!moved.complete)
-            status = {true, moved.leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + moved.leftOut};
-    } catch (const EngineError &e) {
-        status = {true, e.text()};
+    if (steps.indexesWithRows()) {
+        calls.indexes = m_indexOrders.at(t);
+        calls.indexStarts = [this, t](int k) { show(indexStepText(t, k)); };
     }
+    return calls;
+}
+
+QString TransferRun::indexStepText(int t, int k) const
+{
+    return text(StepIndex) + QString::number(k + 1) + text(StepIndexTable) + m_schema.TableMappings.at(t).TgtDisplayName;
+}
+
+void TransferRun::moved(TransferSteps &steps, int t, const MoveSummary *summary, const QString &failure, int shown)
+{
+    StepStatus status;
+    if (!summary)
+        status = {true, failure};
+    else if (!summary->complete)
+        status = {true, summary->leftOut.isEmpty() ? text(NotAllMoved) : text(NotAllMoved) + QLatin1Char(' ') + summary->leftOut};
+    int indexes = 0;
     {
         const std::lock_guard lock(m_progressLock);
         m_rows[t].move = status;
+        // Indexes meant to come with the rows came with them or, when the
+        // move failed, stay unbuilt with the move's reason.
+        if (steps.indexesWithRows() && (!summary || summary->indexesBuilt)) {
+            for (int k : m_indexOrders.at(t)) {
+                const bool refused = summary && summary->refusedIndexes.contains(k);
+                m_rows[t].indexes.insert(k, summary ? StepStatus{refused, summary->refusedIndexes.value(k)} : StepStatus{true, failure});
+                ++indexes;
+            }
+        }
     }
-    advance(MoveProgress - shown);
+    advance(MoveProgress - shown + IndexProgress * indexes);
 }
 
 // Indexes of a table in the order they are added: one primary index at most,
@@ -374,7 +471,7 @@ QList<int> TransferRun::indexOrder(int t) const
 void TransferRun::addIndex(TransferSteps &steps, int t, int k)
 {
     StepStatus status;
-    runStep(&status, text(StepIndex) + QString::number(k + 1) + text(StepIndexTable) + m_schema.TableMappings.at(t).TgtDisplayName,
+    runStep(&status, indexStepText(t, k),
             [&] { steps.AddTargetIndex(t, k); return true; }, {}, IndexProgress);
     const std::lock_guard lock(m_progressLock);
     m_rows[t].indexes.insert(k, status);

@@ -3,6 +3,7 @@
 #include "DataMove.h"
 #include "TransferReport.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -19,6 +20,15 @@ namespace vess {
 class SchemaLoader;
 struct EngineState;
 
+// What the run hands the move of a table: where its progress goes, and its
+// indexes in the order they are built, for steps that build them in the
+// transaction of the rows (a call before each).
+struct MoveCalls {
+    BatchProgress progress = {};
+    QList<int> indexes = {};
+    std::function<void(int index)> indexStarts = {};
+};
+
 // The steps a run calls on one table mapping. Each raises EngineError for a
 // failure the run reports and passes over; any other exception stops the run.
 class TransferSteps
@@ -33,7 +43,20 @@ public:
     virtual QStringList CreateForeignKeys(int t) = 0;
     // Moves the table's rows, telling progress after each batch; complete
     // when no row was left out as a problem (key violations do not count).
-    virtual MoveSummary MoveTableData(int t, const BatchProgress &progress = {}) = 0;
+    virtual MoveSummary MoveTableData(int t, const MoveCalls &calls = {}) = 0;
+    // True when MoveTableData builds the indexes it is given in the
+    // transaction of the rows, so that a table is new only with them.
+    virtual bool indexesWithRows() const { return false; }
+    // Sets of tables (in move order) that move as one: tables the target
+    // held that refer to each other. Asked once the moves are planned.
+    virtual QList<QList<int>> movedTogether(const QList<int> & /*moveOrder*/) { return {}; }
+    // Moves such a set as MoveTableData moves one table, calls asked of each
+    // as its move begins; one summary a table. An engine error leaves every
+    // table of the set as it was.
+    virtual QList<MoveSummary> MoveTablesTogether(const QList<int> & /*tables*/, const std::function<MoveCalls(int t)> & /*callsOf*/)
+    {
+        return {};
+    }
     virtual void AddTargetIndex(int t, int k) = 0;
     // Desktop targets only: one dependent link.
     virtual void AddReferentialIntegrity(int t, int k) = 0;
@@ -128,13 +151,22 @@ private:
 
     void createTables();
     void planMoves();
+    void setsMovedTogether();
     void moveAndIndex();
     void work(TransferSteps &steps);
     std::optional<Task> nextTask();
     void finished(const Task &task);
     void moveTable(TransferSteps &steps, int t);
+    void moveTogether(TransferSteps &steps, const QList<int> &tables);
+    // The calls of a table's move; its indexes where the steps build them with the rows.
+    MoveCalls callsOf(TransferSteps &steps, int t, int *shown);
+    // A move's outcome into the table's rows; failure: the engine error that stopped it.
+    void moved(TransferSteps &steps, int t, const MoveSummary *summary, const QString &failure, int shown);
+    // Whether a table's move (or that of its set) may start.
+    bool mayMove(int t) const;
     void addIndex(TransferSteps &steps, int t, int k);
     QList<int> indexOrder(int t) const;
+    QString indexStepText(int t, int k) const;
     void reportCircularTables();
     void createForeignKeys();
     void addLinks();
@@ -159,6 +191,8 @@ private:
     QList<bool> m_created;
     QList<TableRows> m_rows;
     QList<QList<int>> m_indexOrders;   // per table, read before any index step
+    QList<QList<int>> m_together;      // sets of tables that move as one
+    QHash<int, int> m_setOf;           // a table of such a set: its position there
     bool m_circularReported = false;
     RunOutcome m_outcome;
 

@@ -1,4 +1,5 @@
 #include "AliasTransfer.h"
+#include "DatabaseReaders.h"
 #include "DbTransaction.h"
 #include "PythonReader.h"
 #include "Sql.h"
@@ -207,6 +208,41 @@ QStringList desktopRecords(const QString &path)
     return rows;
 }
 
+// The rows of a query on a target, read by the engine's own client: psql,
+// or Python's sqlite3 (each value as it prints, without its type).
+QStringList clientRows(const testdb::Scratch &db, const QString &select)
+{
+    if (db.engine() == QLatin1String("postgres"))
+        return databasereaders::psqlRows(db, select);
+    static const QRegularExpression typed(QStringLiteral("(^|\\|)[a-z]+:'?([^|']*)'?"));
+    QStringList rows = databasereaders::sqliteRows(db.params().databaseName, select);
+    for (QString &row : rows)
+        row.replace(typed, QStringLiteral("\\1\\2"));
+    return rows;
+}
+
+// Each table's rows, its indexes by name and the tables its keys refer to,
+// as the target's client reads them.
+QStringList tablesAndIndexes(const testdb::Scratch &db, const QStringList &tables)
+{
+    QStringList state;
+    for (const QString &table : tables) {
+        const QString indexes = db.engine() == QLatin1String("postgres")
+            ? QStringLiteral("SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes "
+                             "WHERE schemaname = current_schema() AND tablename = '%1'").arg(table)
+            : QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                             "WHERE type = 'index' AND tbl_name = '%1' ORDER BY name)").arg(table);
+        const QString keys = db.engine() == QLatin1String("postgres")
+            ? QStringLiteral("SELECT string_agg(confrelid::regclass::text, ',') FROM pg_constraint "
+                             "WHERE contype = 'f' AND conrelid = '%1'::regclass").arg(table)
+            : QStringLiteral("SELECT group_concat(\"table\", ',') FROM pragma_foreign_key_list('%1')").arg(table);
+        state << table + QLatin1Char(' ') + clientRows(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).join(QLatin1Char(','))
+                     + QLatin1Char(' ') + clientRows(db, indexes).join(QLatin1Char(',')) + QStringLiteral(" keys:")
+                     + clientRows(db, keys).join(QLatin1Char(','));
+    }
+    return state;
+}
+
 QString fileIn(const QString &directory, const QString &name)
 {
     for (const QString &file : QDir(directory).entryList(QDir::Files))
@@ -229,6 +265,10 @@ private slots:
     void interruptedRunKeepsEachTableWhole_data();
     void interruptedRunKeepsEachTableWhole();
     void replacedTableLeavesWhatRefersToItAlone();
+    void killedRunLeavesEachTableWithItsIndexes_data();
+    void killedRunLeavesEachTableWithItsIndexes();
+    void linkedTablesAreReplacedTogether_data();
+    void linkedTablesAreReplacedTogether();
 };
 
 void TestVessmarkInterrupted::backupIsOneMomentWhileWorkstationsPost_data()
@@ -450,6 +490,180 @@ void TestVessmarkInterrupted::replacedTableLeavesWhatRefersToItAlone()
     QCOMPARE(runBackup(aliases, cutOff, dir.path(), 2, 1).failure, QStringLiteral("the machine went down"));
     QCOMPARE(testdb::rowTexts(to->db(), QStringLiteral("SELECT count(*) FROM receivable")), QStringList{"5"});
     QCOMPARE(testdb::rowTexts(to->db(), QStringLiteral("SELECT id, receivable FROM saleline ORDER BY id")), (QStringList{"1|1", "2|2"}));
+}
+
+void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("workers");
+    QTest::newRow("SQLite") << "sqlite" << 1;
+    QTest::newRow("PostgreSQL") << "postgres" << 1;
+    QTest::newRow("PostgreSQL, tables side by side") << "postgres" << 0;
+}
+
+// Backups of an older and a newer source, the newer with more rows and one
+// more index a table, among them UNIQUE ones; beta refers to alpha. A backup
+// of the newer source over the older one, killed at each moment it tells of
+// in turn (every step and every move of the gauge, indexes included): each
+// table is then wholly old, with its old indexes, or wholly new with all its
+// indexes, and its key is in place. On PostgreSQL alpha and beta, linked,
+// are both old or both new.
+void TestVessmarkInterrupted::killedRunLeavesEachTableWithItsIndexes()
+{
+    QFETCH(QString, target);
+    QFETCH(int, workers);
+    OPEN_SCRATCH(older, QStringLiteral("sqlite"));
+    OPEN_SCRATCH(newer, QStringLiteral("sqlite"));
+    OPEN_SCRATCH(to, target);
+    const QStringList tables = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+    for (Database *db : {&older->db(), &newer->db()}) {
+        const int rows = db == &older->db() ? 5 : 9;
+        for (const QString &table : tables) {
+            sql::exec(*db, QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY%2, code VARCHAR(10), name VARCHAR(20))")
+                               .arg(table, table == QLatin1String("beta") ? QStringLiteral(" REFERENCES alpha (id)") : QString()));
+            sql::exec(*db, QStringLiteral("CREATE UNIQUE INDEX %1_code ON %1 (code)").arg(table));
+            sql::exec(*db, QStringLiteral("CREATE INDEX %1_name ON %1 (name)").arg(table));
+            if (db == &newer->db())
+                sql::exec(*db, QStringLiteral("CREATE UNIQUE INDEX %1_both ON %1 (name, code)").arg(table));
+            for (int i = 0; i < rows; ++i)
+                sql::exec(*db, QStringLiteral("INSERT INTO %1 (id, code, name) VALUES (?, ?, ?)").arg(table),
+                          {i, table + QString::number(i), QStringLiteral("n%1").arg(i)});
+        }
+    }
+    QTemporaryDir dir;
+    const QString fromOlder = writeAliases(dir.filePath(QStringLiteral("older.ini")),
+                                           {aliasOn(QStringLiteral("Source"), *older), aliasOn(QStringLiteral("Target"), *to)});
+    const QString fromNewer = writeAliases(dir.filePath(QStringLiteral("newer.ini")),
+                                           {aliasOn(QStringLiteral("Source"), *newer), aliasOn(QStringLiteral("Target"), *to)});
+    const auto backUp = [&](const QString &aliases) {
+        const Backup b = runBackup(aliases, {}, dir.path());
+        QStringList failed;
+        for (const ReportRow &row : b.rows)
+            if (row.Object != QLatin1String("Field") && row.Status != QLatin1String("Success"))
+                failed << row.Operation + QLatin1Char(' ') + row.NewName + QLatin1Char(' ') + row.Status;
+        return b.failure + failed.join(QLatin1Char('\n'));
+    };
+    QCOMPARE(backUp(fromOlder), QString());
+    const QStringList old = tablesAndIndexes(*to, tables);
+    QCOMPARE(backUp(fromNewer), QString());
+    const QStringList fresh = tablesAndIndexes(*to, tables);
+    for (int i = 0; i < tables.size(); ++i) {
+        QVERIFY2(old.at(i).contains(QLatin1String(" 5 ")) && fresh.at(i).contains(QLatin1String(" 9 ")), qPrintable(old.at(i) + QLatin1String(" / ") + fresh.at(i)));
+        QVERIFY2(fresh.at(i).contains(tables.at(i) + QLatin1String("_both")) && !old.at(i).contains(QLatin1String("_both")), qPrintable(fresh.at(i)));
+    }
+
+    QVERIFY2(fresh.at(1).endsWith(QLatin1String("keys:alpha")), qPrintable(fresh.at(1)));
+
+    // Every moment the run tells of; with one worker they come in one order.
+    // The callbacks come from the thread of the step they tell, one at a time.
+    int moments = 0;
+    RunProgress counting;
+    counting.step = [&](const QString &) { ++moments; };
+    counting.advanced = [&](int) { ++moments; };
+    QCOMPARE(backUp(fromOlder), QString());
+    QCOMPARE(runBackup(fromNewer, counting, dir.path(), 2, workers).failure, QString());
+    QVERIFY(moments > 20);
+    for (int kill = 1; kill <= moments; ++kill) {
+        QCOMPARE(backUp(fromOlder), QString());
+        int told = 0;
+        QString last;
+        RunProgress cutOff;
+        const auto tell = [&](const QString &what) {
+            last = what;
+            if (++told == kill)
+                throw std::runtime_error("the machine went down");
+        };
+        cutOff.step = [&](const QString &text) { tell(text); };
+        cutOff.advanced = [&](int position) { tell(QString::number(position)); };
+        const QString failure = runBackup(fromNewer, cutOff, dir.path(), 2, workers).failure;
+        // Side by side, the run may have ended before the moment came.
+        if (workers == 1 || told >= kill)
+            QCOMPARE(failure, QStringLiteral("the machine went down"));
+        const QStringList now = tablesAndIndexes(*to, tables);
+        for (int i = 0; i < tables.size(); ++i)
+            QVERIFY2(now.at(i) == old.at(i) || now.at(i) == fresh.at(i),
+                     qPrintable(QStringLiteral("killed at moment %1 (%2): %3").arg(kill).arg(last, now.at(i))));
+        if (target == QLatin1String("postgres"))
+            QVERIFY2((now.at(0) == old.at(0)) == (now.at(1) == old.at(1)),
+                     qPrintable(QStringLiteral("killed at moment %1 (%2): %3; %4").arg(kill).arg(last, now.at(0), now.at(1))));
+    }
+}
+
+void TestVessmarkInterrupted::linkedTablesAreReplacedTogether_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("keyFromOutside");
+    QTest::newRow("PostgreSQL to PostgreSQL") << "postgres" << "postgres" << false;
+    QTest::newRow("SQLite to PostgreSQL") << "sqlite" << "postgres" << false;
+    QTest::newRow("PostgreSQL to SQLite") << "postgres" << "sqlite" << false;
+    QTest::newRow("a key from outside the run to PostgreSQL") << "sqlite" << "postgres" << true;
+}
+
+// customer <- orders <- order_line by foreign keys, in the backup and in the
+// target that a restore overwrites. Every table becomes new, with every key
+// of the backup and no line without its order. Where a table outside the run
+// refers to an order the backup does not hold, the set cannot be replaced:
+// all three keep their old rows and keys, and each table's rows say so.
+void TestVessmarkInterrupted::linkedTablesAreReplacedTogether()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(bool, keyFromOutside);
+    OPEN_SCRATCH(from, source);
+    OPEN_SCRATCH(to, target);
+    for (Database *db : {&from->db(), &to->db()}) {
+        sql::exec(*db, QStringLiteral("CREATE TABLE customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20))"));
+        sql::exec(*db, QStringLiteral("CREATE TABLE orders (id INTEGER NOT NULL PRIMARY KEY, "
+                                      "customer INTEGER NOT NULL REFERENCES customer (id), total INTEGER)"));
+        sql::exec(*db, QStringLiteral("CREATE TABLE order_line (id INTEGER NOT NULL PRIMARY KEY, "
+                                      "orders INTEGER NOT NULL REFERENCES orders (id) ON DELETE CASCADE, quantity INTEGER)"));
+        sql::exec(*db, QStringLiteral("CREATE INDEX order_line_orders ON order_line (orders)"));
+        // The target's old rows, the backup's new ones: no id in common.
+        const int first = db == &to->db() ? 1 : 100;
+        const int count = db == &to->db() ? 2 : 30;
+        for (int i = first; i < first + count; ++i) {
+            sql::exec(*db, QStringLiteral("INSERT INTO customer (id, name) VALUES (?, ?)"), {i, QStringLiteral("c%1").arg(i)});
+            sql::exec(*db, QStringLiteral("INSERT INTO orders (id, customer, total) VALUES (?, ?, ?)"), {i, i, i * 10});
+            for (int line = 0; line < 3; ++line)
+                sql::exec(*db, QStringLiteral("INSERT INTO order_line (id, orders, quantity) VALUES (?, ?, ?)"), {i * 10 + line, i, line});
+        }
+    }
+    if (keyFromOutside) {
+        sql::exec(to->db(), QStringLiteral("CREATE TABLE delivery (id INTEGER NOT NULL PRIMARY KEY, orders INTEGER REFERENCES orders (id))"));
+        sql::exec(to->db(), QStringLiteral("INSERT INTO delivery (id, orders) VALUES (1, 1)"));
+    }
+    const QStringList tables = {QStringLiteral("customer"), QStringLiteral("orders"), QStringLiteral("order_line")};
+    const QString keys = target == QLatin1String("postgres")
+        ? QStringLiteral("SELECT conrelid::regclass || '>' || confrelid::regclass FROM pg_constraint WHERE contype = 'f' ORDER BY 1")
+        : QStringLiteral("SELECT m.name || '>' || k.\"table\" FROM sqlite_master m, pragma_foreign_key_list(m.name) k "
+                         "WHERE m.type = 'table' ORDER BY 1");
+    const QStringList keysBefore = clientRows(*to, keys);
+    const QStringList before = tablesAndIndexes(*to, tables);
+
+    QTemporaryDir dir;
+    const Backup restore = runBackup(aliasesOn(dir, *from, aliasOn({}, *to)), {}, dir.path());
+    QVERIFY2(restore.failure.isEmpty(), qPrintable(restore.failure));
+    if (keyFromOutside) {
+        QCOMPARE(tablesAndIndexes(*to, tables), before);
+        QCOMPARE(clientRows(*to, keys), keysBefore);
+        for (const QString &table : tables)
+            QVERIFY2(moveStatus(restore, table).contains(QLatin1String("keep their old rows"))
+                         && moveStatus(restore, table).contains(QLatin1String("delivery")),
+                     qPrintable(table + QLatin1String(": ") + moveStatus(restore, table)));
+        return;
+    }
+    QStringList failed;
+    for (const ReportRow &row : restore.rows)
+        if (row.Object != QLatin1String("Field") && row.Status != QLatin1String("Success"))
+            failed << row.Operation + QLatin1Char(' ') + row.NewName + QLatin1Char(' ') + row.Status;
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
+    QCOMPARE(clientRows(*to, QStringLiteral("SELECT count(*), min(id) FROM customer")), QStringList{"30|100"});
+    QCOMPARE(clientRows(*to, QStringLiteral("SELECT count(*), min(id) FROM orders")), QStringList{"30|100"});
+    QCOMPARE(clientRows(*to, QStringLiteral("SELECT count(*) FROM order_line l JOIN orders o ON o.id = l.orders "
+                                            "JOIN customer c ON c.id = o.customer")), QStringList{"90"});
+    QCOMPARE(clientRows(*to, QStringLiteral("SELECT count(*) FROM order_line")), QStringList{"90"});
+    QCOMPARE(clientRows(*to, keys), (QStringList{"order_line>orders", "orders>customer"}));
 }
 
 QTEST_MAIN(TestVessmarkInterrupted)

@@ -127,11 +127,28 @@ struct RunFixture {
         explicit FakeSteps(RunFixture &fixture) : f(fixture) {}
         bool CreateTable(int t) override { return f.call(QStringLiteral("create ") + f.name(t)); }
         QStringList CreateForeignKeys(int t) override { f.call(QStringLiteral("fk ") + f.name(t)); return {}; }
-        MoveSummary MoveTableData(int t, const BatchProgress &) override { return MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}}; }
+        MoveSummary MoveTableData(int t, const MoveCalls &) override { return MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}}; }
         void AddTargetIndex(int t, int k) override { f.call(QStringLiteral("index %1 %2").arg(f.name(t)).arg(k)); }
         void AddReferentialIntegrity(int t, int p) override { f.call(QStringLiteral("link %1 %2").arg(f.name(t)).arg(p)); }
         bool MastersMoved(int t, const QList<bool> &created) const override { return f.tableSteps.MastersMoved(t, created); }
+        QList<QList<int>> movedTogether(const QList<int> &) override { return f.together; }
+        QList<MoveSummary> MoveTablesTogether(const QList<int> &tables, const std::function<MoveCalls(int)> &callsOf) override
+        {
+            QStringList names;
+            for (int t : tables)
+                names << f.name(t);
+            if (!f.call(QStringLiteral("together ") + names.join(QLatin1Char(' '))))
+                return {};
+            QList<MoveSummary> summaries;
+            for (int t : tables) {
+                callsOf(t);
+                summaries << MoveSummary{f.call(QStringLiteral("move ") + f.name(t)), {}};
+            }
+            return summaries;
+        }
     };
+    // Sets of tables the steps move as one.
+    QList<QList<int>> together;
 
     // With workers, each worker has fake steps of its own.
     RunOutcome run(int workers = 1)
@@ -238,6 +255,7 @@ private slots:
     void indexesPrimaryFirstAndLinksOnDesktopTargets();
     void otherErrorStopsTheRun();
     void tablesMoveSideBySide();
+    void linkedSetMovesAsOne();
     void linkedTablesMoveFromSqliteToTarget_data();
     void linkedTablesMoveFromSqliteToTarget();
     void upsizeButtonRunsIntoTheReport();
@@ -414,6 +432,29 @@ void TestVessmarkRun::tablesMoveSideBySide()
         QVERIFY2(f.calls.indexOf(step) < firstKey, qPrintable(step));
     QCOMPARE(f.positions.last(), f.maximum);
     QVERIFY(std::is_sorted(f.positions.cbegin(), f.positions.cend()));
+}
+
+// A and B, which the target's keys join, move as one set; C refers to B and
+// waits for the whole set, D waits for no one. A set that cannot be moved
+// leaves each of its tables with the reason on its row.
+void TestVessmarkRun::linkedSetMovesAsOne()
+{
+    for (const bool kept : {false, true}) {
+        RunFixture f({{"A", {}, {}, 1}, {"B", {"A"}, {}, 1}, {"C", {"B"}, {}, 1}, {"D", {}, {}, 1}});
+        f.together = {{0, 1}};
+        if (kept)
+            f.behaviour.insert(QStringLiteral("together A B"), engineError(QStringLiteral("kept old")));
+        const RunOutcome outcome = f.run(3);
+        QVERIFY(outcome.completed());
+        QCOMPARE(f.callsStartingWith(QStringLiteral("together ")), QStringList{"together A B"});
+        QVERIFY(f.calls.indexOf(QStringLiteral("move C")) > f.calls.indexOf(QStringLiteral("together A B")));
+        if (!kept)
+            QVERIFY(f.calls.indexOf(QStringLiteral("move C")) > f.calls.indexOf(QStringLiteral("move B")));
+        const QString status = kept ? QStringLiteral("kept old") : QStringLiteral("Success");
+        QCOMPARE(f.stepRows().filter(QStringLiteral("Move Data")),
+                 (QStringList{"Move Data|A|" + status, "Move Data|B|" + status, "Move Data|C|Success", "Move Data|D|Success"}));
+        QCOMPARE(f.positions.last(), f.maximum);
+    }
 }
 
 void TestVessmarkRun::linkedTablesMoveFromSqliteToTarget_data()

@@ -30,10 +30,6 @@ DbError postgresError(PGconn *connection, const PGresult *result)
     return DbError(message.trimmed(), sql::causeOf(QStringLiteral("POSTGRES"), code), code);
 }
 
-} // namespace vess
-
-namespace vess {
-
 bool PostgresCopyForms::builtIn() const
 {
     // Types of the server's own catalogue sit below the first free object

@@ -34,8 +34,8 @@ struct PostgresCopyForms {
     bool builtIn() const;
     bool operator==(const PostgresCopyForms &) const = default;
 };
-// Empty types when the statement fails (nothing of it stays on the connection's transaction
-// but its failure) or the connection is no PostgreSQL one.
+// No types when there is no connection or the statement fails (which leaves
+// the connection's transaction failed).
 PostgresCopyForms postgresCopyForms(PGconn *connection, const QByteArray &select);
 
 } // namespace vess

@@ -6,7 +6,9 @@
 // Paradox and dBASE when asked), a table of wide texts (--wide) and a whole
 // generated dealer's database (--dealer, from pelodrin-bench-generate).
 // With --sources it also moves the Paradox and dBASE tables those targets
-// received into SQLite, to measure reading desktop sources.
+// received into SQLite, to measure reading desktop sources. With --pg-source
+// it copies a PostgreSQL database whole into a new one, beside pg_dump -Fd
+// -j 8 with pg_restore -j 8 and pg_dump piped into psql.
 //
 // Each move runs in a child process of its own, so that its peak memory is
 // its own and not the generator's; the moves of a round take turns.

@@ -6,7 +6,9 @@
 // Paradox and dBASE when asked), a table of wide texts (--wide) and a whole
 // generated dealer's database (--dealer, from pelodrin-bench-generate).
 // With --sources it also moves the Paradox and dBASE tables those targets
-// received into SQLite, to measure reading desktop sources.
+// received into SQLite, to measure reading desktop sources. With --pg-source
+// it copies a PostgreSQL database whole into a new one, beside pg_dump -Fd
+// -j 8 with pg_restore -j 8 and pg_dump piped into psql.
 //
 // Each move runs in a child process of its own, so that its peak memory is
 // its own and not the generator's; the moves of a round take turns.
@@ -360,6 +362,18 @@ bool shell(const QString &command)
     return true;
 }
 
+// A shell command line's standard output, trimmed; empty when it failed.
+QString shellOutput(const QString &command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), command});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -378,6 +392,10 @@ int main(int argc, char *argv[])
                       QStringLiteral("Also restores the dealer's database (--dealer), moved once into PostgreSQL, into a new SQLite file, "
                                      "beside psql \\copy piped into sqlite3 .import per table followed by the same indexes.")});
     parser.addOption({QStringLiteral("restore-only"), QStringLiteral("The restore alone, without the moves into PostgreSQL.")});
+    parser.addOption({QStringLiteral("pg-source"),
+                      QStringLiteral("A database on the same server copied whole into a new one by Vessmark, beside pg_dump -Fd -j 8 "
+                                     "with pg_restore -j 8 and pg_dump piped into psql."),
+                      QStringLiteral("dbname")});
     parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds of the moves into PostgreSQL, taking turns (1)."), QStringLiteral("n"),
                       QStringLiteral("1")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."), QStringLiteral("n"), QStringLiteral("1")});
@@ -494,6 +512,8 @@ int main(int argc, char *argv[])
             << "\nDATABASE NAME=vm_vessmark\n"
             << "[restore]\nDRIVER=POSTGRES\nSERVER NAME=" << host << "\nPORT=" << port << "\nUSER NAME=" << user
             << "\nDATABASE NAME=vm_restore\n"
+            << "[PgSource]\nDRIVER=POSTGRES\nSERVER NAME=" << host << "\nPORT=" << port << "\nUSER NAME=" << user
+            << "\nDATABASE NAME=" << parser.value(QStringLiteral("pg-source")) << "\n"
             << "[sqlite]\nDRIVER=SQLITE\nDATABASE NAME=" << sqliteTarget << "\n"
             << "[paradox]\nDRIVER=STANDARD\nPATH=" << paradoxDir << "\nDEFAULT DRIVER=PARADOX\n"
             << "[dbase]\nDRIVER=STANDARD\nPATH=" << dbaseDir << "\nDEFAULT DRIVER=DBASE\n";
@@ -659,6 +679,66 @@ int main(int argc, char *argv[])
         }
     }
 
+    // A PostgreSQL database copied whole into a new one on the same server:
+    // Vessmark's run, pg_dump's directory format with 8 jobs restored by
+    // pg_restore with 8 jobs, and pg_dump's script piped into psql; each into
+    // a fresh database, dropped after it, the first to go changing round by
+    // round.
+    const QString pgSource = parser.value(QStringLiteral("pg-source"));
+    QList<QList<Measured>> copies;
+    qint64 pgRows = 0;
+    if (!pgSource.isEmpty()) {
+        const QString connection = QStringLiteral("-h %1 -p %2 -U %3").arg(shellQuoted(host), port, shellQuoted(user));
+        pgRows = shellOutput(QStringLiteral("psql %1 -At -d %2 -c %3")
+                                 .arg(psqlArguments, shellQuoted(pgSource),
+                                      shellQuoted(QStringLiteral(
+                                          "SELECT sum((xpath('/row/c/text()', query_to_xml(format('SELECT count(*) AS c FROM %I.%I', "
+                                          "schemaname, tablename), false, true, '')))[1]::text::bigint) FROM pg_tables "
+                                          "WHERE schemaname NOT IN ('pg_catalog', 'information_schema')"))))
+                     .toLongLong();
+        const QString dumpDir = QDir(work).filePath(QStringLiteral("dump"));
+        const auto measured = [&](const QString &what, const QString &command) {
+            out() << what << " ..." << Qt::endl;
+            return runChild(what, QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--measure"), QStringLiteral("--"), QStringLiteral("bash"), QStringLiteral("-o"),
+                             QStringLiteral("pipefail"), QStringLiteral("-c"), command});
+        };
+        const auto contender = [&](int which) {
+            Measured m;
+            switch (which) {
+            case 0:
+                if (freshDatabase(QStringLiteral("vm_vessmark")))
+                    m = vessmark(QStringLiteral("vessmark → postgres"), QStringLiteral("PgSource"), QStringLiteral("postgres"), true);
+                psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS vm_vessmark"));
+                return m;
+            case 1:
+                QDir(dumpDir).removeRecursively();
+                if (freshDatabase(QStringLiteral("vm_dumprestore")))
+                    m = measured(QStringLiteral("pg_dump -Fd -j 8 + pg_restore -j 8"),
+                                 QStringLiteral("pg_dump %1 -Fd -j 8 -f %2 %3 && pg_restore %1 -j 8 -d vm_dumprestore %2")
+                                     .arg(connection, shellQuoted(dumpDir), shellQuoted(pgSource)));
+                QDir(dumpDir).removeRecursively();
+                psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS vm_dumprestore"));
+                return m;
+            default:
+                if (freshDatabase(QStringLiteral("vm_plain")))
+                    m = measured(QStringLiteral("pg_dump | psql"), QStringLiteral("pg_dump %1 %2 | psql %3 -d vm_plain >/dev/null")
+                                                                       .arg(connection, shellQuoted(pgSource), psqlArguments));
+                psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS vm_plain"));
+                return m;
+            }
+        };
+        for (int round = 1; round <= rounds; ++round) {
+            out() << "== " << pgSource << " copied whole, round " << round << " of " << rounds << Qt::endl;
+            QList<Measured> results(3);
+            for (int i = 0; i < 3; ++i) {
+                const int which = (round - 1 + i) % 3;
+                results[which] = contender(which);
+            }
+            copies << results;
+        }
+    }
+
     for (const Figures &f : figures) {
         const qint64 n = f.shape->rows();
         out() << Qt::endl << "### " << f.shape->name << ": " << f.shape->tables.size() << " tables, " << n << " rows, round " << f.round
@@ -696,6 +776,35 @@ int main(int argc, char *argv[])
         if (restores.at(r).at(0).ok && restores.at(r).at(1).ok)
             out() << "Vessmark / psql | sqlite3: " << QString::number(restores.at(r).at(1).seconds / restores.at(r).at(0).seconds, 'f', 2)
                   << Qt::endl;
+    }
+    if (!copies.isEmpty()) {
+        QList<double> ours, dumps, plains;
+        out() << Qt::endl << "### " << pgSource << " copied whole into a new database: " << pgRows << " rows" << Qt::endl << Qt::endl
+              << "| round | move | seconds | run s | rows/s | peak MB |" << Qt::endl << "|--:|---|--:|--:|--:|--:|" << Qt::endl;
+        for (qsizetype r = 0; r < copies.size(); ++r) {
+            for (const Measured &m : copies.at(r))
+                out() << "| " << r + 1 << " | " << m.what << " | " << QString::number(m.seconds, 'f', 2) << " | "
+                      << (m.runSeconds > 0 ? QString::number(m.runSeconds, 'f', 2) : QStringLiteral("-"))
+                      << " | " << (m.ok ? QString::number(double(pgRows) / m.seconds, 'f', 0) : QStringLiteral("failed")) << " | "
+                      << (m.peakKb > 0 ? QString::number(double(m.peakKb) / 1024.0, 'f', 0) : QStringLiteral("-")) << " |" << Qt::endl;
+            const QList<Measured> &c = copies.at(r);
+            if (c.at(0).ok && c.at(1).ok && c.at(2).ok) {
+                ours << c.at(0).seconds;
+                dumps << c.at(1).seconds;
+                plains << c.at(2).seconds;
+                out() << "Vessmark / dump + restore: " << QString::number(c.at(1).seconds / c.at(0).seconds, 'f', 2)
+                      << "; Vessmark / pg_dump | psql: " << QString::number(c.at(2).seconds / c.at(0).seconds, 'f', 2) << Qt::endl;
+            }
+        }
+        const auto median = [](QList<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.isEmpty() ? 0.0 : v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+        };
+        if (!ours.isEmpty())
+            out() << "Medians: Vessmark " << QString::number(median(ours), 'f', 2) << " s, dump + restore "
+                  << QString::number(median(dumps), 'f', 2) << " s, pg_dump | psql " << QString::number(median(plains), 'f', 2)
+                  << " s; Vessmark / dump + restore " << QString::number(median(dumps) / median(ours), 'f', 2)
+                  << ", Vessmark / pg_dump | psql " << QString::number(median(plains) / median(ours), 'f', 2) << Qt::endl;
     }
     return 0;
 }

@@ -194,13 +194,18 @@ MoveResult DataMove::move(const TTableMapping &m, const BatchProgress &progress,
     // A key kept up row by row costs more than one built over all rows, as a
     // dump is restored; rows that hold a key twice go again with the key,
     // which then tells each such row.
-    if (std::optional<MoveResult> moved = moveOnce(m, progress, replacing, last, KeyTiming::AfterRows))
-        return *moved;
-    return *moveOnce(m, progress, replacing, last, KeyTiming::WithRows);
+    // Between two PostgreSQL databases the rows go as the source writes them
+    // where each column's type is the same on both; refused so, they go
+    // again converted, which tells each row at fault.
+    KeyTiming key = KeyTiming::AfterRows;
+    bool asIs = true;
+    for (;;)
+        if (std::optional<MoveResult> moved = moveOnce(m, progress, replacing, last, key, asIs))
+            return *moved;
 }
 
 std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const BatchProgress &progress, const TableReplacement *replacing,
-                                             QList<LastStatement> *last, KeyTiming key)
+                                             QList<LastStatement> *last, KeyTiming &key, bool &asIs)
 {
     const EngineState &s = m_engine.state();
     if (!s.SourceDatabase || !s.TargetDatabase)
@@ -238,19 +243,28 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
                 desktopfiles::replaceTable(target.path, s.TargetDatabase->directory(), replacing->names);
         } else {
             const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, key, tally);
+            const bool movedAsIs = asIs && source.postgresRows()
+                                   && into->writeAsIs(*source.postgresRows(), source.postgresForms(), progress, source.expectedRows());
             // Each column's conversion chosen once, where the writer binds cells as they are.
             std::optional<CellConversion> cells;
-            if (source.givesCells() && target.sqlEngine->bindsCells()) {
+            if (!movedAsIs && source.givesCells() && target.sqlEngine->bindsCells()) {
                 const DriverDesc *sourceDriver = m.SrcRow;
                 QList<Logical> kinds;
                 for (const FieldDesc &f : m.SrcFields)
                     kinds << (sourceDriver ? typemap::logicalOf(*sourceDriver, f) : Logical::Unknown);
                 cells.emplace(source.cellSource(), kinds, target.columns, target.engine.textDates, forms);
             }
-            copyIntoSql(source, cells ? &*cells : nullptr, conversion, m_batchBytes, *into, tally, progress);
+            if (!movedAsIs)
+                copyIntoSql(source, cells ? &*cells : nullptr, conversion, m_batchBytes, *into, tally, progress);
             into->finish();
         }
     } catch (const KeyAfterRowsRefused &) {
+        // Rows that hold a key twice go with the key, converted, which tells each.
+        key = KeyTiming::WithRows;
+        asIs = false;
+        return std::nullopt;
+    } catch (const RowsAsIsRefused &) {
+        asIs = false;
         return std::nullopt;
     } catch (const DbError &e) {
         throw EngineError(e.text());

@@ -71,9 +71,11 @@ public:
                     const TableReplacement *replacing = nullptr, QList<LastStatement> *last = nullptr);
 
 private:
-    // Empty when the rows hold a key twice and the key was to come after them.
+    // Empty when the move is to go again the way key and asIs then say: the
+    // rows held a key twice and the key was to come after them, or the
+    // target refused the rows as the source wrote them.
     std::optional<MoveResult> moveOnce(const TTableMapping &table, const BatchProgress &progress, const TableReplacement *replacing,
-                                       QList<LastStatement> *last, KeyTiming key);
+                                       QList<LastStatement> *last, KeyTiming &key, bool &asIs);
 
     TransferEngine &m_engine;
     int m_batchSize = 0;

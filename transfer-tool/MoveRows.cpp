@@ -629,6 +629,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
         // Decimals, times and time stamps with their offset are exact only
         // as the text the server writes, which COPY gives as it is.
         if (PGconn *connection = postgresHandle(*db)) {
+            m_postgresForms = postgresCopyForms(connection, select.toUtf8());
             m_postgres = std::make_unique<PostgresRowReader>(connection, select, kinds);
             return;
         }

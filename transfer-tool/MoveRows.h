@@ -3,6 +3,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "LanguageDrivers.h"
+#include "PostgresHandle.h"
 #include "TableSchema.h"
 #include "ValueCells.h"
 
@@ -111,6 +112,10 @@ public:
     bool givesCells() const { return m_statement || m_postgres; }
     CellSource cellSource() const { return m_postgres ? CellSource::PostgresText : CellSource::Sqlite; }
     const Cell *nextCells();
+    // A PostgreSQL source's reader, for a move that takes its rows as the
+    // server writes them; null for other sources.
+    PostgresRowReader *postgresRows() const { return m_postgres.get(); }
+    const PostgresCopyForms &postgresForms() const { return m_postgresForms; }
     // The cells as next() gives the row.
     void variants(const Cell *cells, QVariantList *row) const;
 
@@ -136,6 +141,7 @@ private:
     sqlite3_stmt *m_statement = nullptr;
     // A PostgreSQL source by COPY on its own libpq handle.
     std::unique_ptr<PostgresRowReader> m_postgres;
+    PostgresCopyForms m_postgresForms;
     std::vector<Cell> m_cells;
     std::unique_ptr<desktop::RecordReader> m_desktop;
 };

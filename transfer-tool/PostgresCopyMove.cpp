@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "PostgresHandle.h"
+#include "PostgresRowReader.h"
 #include "Sql.h"
 #include "SqlIdentifiers.h"
 
@@ -191,6 +192,7 @@ public:
         if (!m_conn)
             throw EngineError(QStringLiteral("The PostgreSQL connection gives no handle for COPY"));
         m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columnNames.join(QStringLiteral(", "))).toUtf8();
+        m_select = QStringLiteral("SELECT %2 FROM %1").arg(table, columnNames.join(QStringLiteral(", "))).toUtf8();
         m_buffer.reserve(bufferSize + 4096);
         if (key == KeyTiming::AfterRows)
             takeKeyOff();
@@ -199,6 +201,8 @@ public:
 private:
     // The server starts on the rows while the rest are written.
     static constexpr qsizetype bufferSize = 1 << 16;
+    // Rows as they are between two tellings of progress.
+    static constexpr qint64 progressRows = 20000;
 
     struct Key {
         QString name;
@@ -256,10 +260,7 @@ private:
 
     void copy(const CellBatch &rows, int first, int count)
     {
-        const Result started(PQexec(m_conn, m_copy.constData()));
-        if (PQresultStatus(started.get()) != PGRES_COPY_IN)
-            throw postgresError(m_conn, started.get());
-        m_buffer.clear();
+        startCopy();
         for (int r = first; r < first + count; ++r) {
             const PendingRow *converted = rows.converted(r);
             for (int c = 0; c < rows.columns(); ++c) {
@@ -276,9 +277,55 @@ private:
                 send();
         }
         send();
-        if (PQputCopyEnd(m_conn, nullptr) != 1)
+        endCopy(nullptr);
+    }
+
+    // The source's rows as its COPY wrote them: the same text format, each
+    // value already in the form of its column's type.
+    qint64 writeLines(PostgresRowReader &from, const PostgresCopyForms &forms, const BatchProgress &progress, qint64 expected) override
+    {
+        if (!forms.builtIn() || postgresCopyForms(m_conn, m_select) != forms)
+            return -1;
+        startCopy();
+        qint64 rows = 0;
+        try {
+            for (std::string_view line = from.nextLine(); !line.empty(); line = from.nextLine()) {
+                m_buffer.append(line.data(), qsizetype(line.size()));
+                if (m_buffer.size() >= bufferSize)
+                    send();
+                if (++rows % progressRows == 0 && progress)
+                    progress(rows, expected);
+            }
+            send();
+        } catch (...) {
+            // The source failed: the target's COPY ends unfinished, so that
+            // its connection serves the next statement.
+            try {
+                endCopy("the source failed");
+            } catch (const DbError &) {
+            }
+            throw;
+        }
+        endCopy(nullptr);
+        if (progress)
+            progress(rows, expected);
+        return rows;
+    }
+
+    void startCopy()
+    {
+        const Result started(PQexec(m_conn, m_copy.constData()));
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+            throw postgresError(m_conn, started.get());
+        m_buffer.clear();
+    }
+
+    // Ends the COPY (failing it with the text given) and reads every
+    // result, so that the connection is ready for the next statement.
+    void endCopy(const char *failure)
+    {
+        if (PQputCopyEnd(m_conn, failure) != 1)
             throw postgresError(m_conn, nullptr);
-        // Every result is read, so that the connection is ready for the next statement.
         std::optional<DbError> error;
         while (PGresult *r = PQgetResult(m_conn)) {
             const Result result(r);
@@ -301,6 +348,7 @@ private:
     QList<TargetColumn> m_columns;
     PGconn *m_conn = nullptr;
     QByteArray m_copy;
+    QByteArray m_select;   // the columns COPY fills, for their types
     QByteArray m_buffer;
     std::optional<Key> m_key;   // taken off until the rows are in
 };

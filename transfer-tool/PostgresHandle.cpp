@@ -30,4 +30,36 @@ DbError postgresError(PGconn *connection, const PGresult *result)
     return DbError(message.trimmed(), sql::causeOf(QStringLiteral("POSTGRES"), code), code);
 }
 
+bool PostgresCopyForms::builtIn() const
+{
+    // Types of the server's own catalogue sit below the first free object
+    // number; money's text follows the server's locale.
+    constexpr unsigned firstUserObject = 16384;
+    constexpr unsigned money = 790;
+    if (types.empty())
+        return false;
+    for (const auto &[type, modifier] : types)
+        if (type >= firstUserObject || type == money)
+            return false;
+    return true;
+}
+
+PostgresCopyForms postgresCopyForms(PGconn *connection, const QByteArray &select)
+{
+    PostgresCopyForms forms;
+    if (!connection)
+        return forms;
+    PGresult *result = PQexec(connection, (select + " LIMIT 0").constData());
+    if (PQresultStatus(result) == PGRES_TUPLES_OK)
+        for (int c = 0; c < PQnfields(result); ++c)
+            forms.types.emplace_back(PQftype(result, c), PQfmod(result, c));
+    PQclear(result);
+    // The server tells these whenever they change.
+    for (const char *setting : {"client_encoding", "DateStyle", "IntervalStyle", "standard_conforming_strings"}) {
+        forms.settings += PQparameterStatus(connection, setting);
+        forms.settings += '\n';
+    }
+    return forms;
+}
+
 } // namespace vess

@@ -111,6 +111,20 @@ const Cell *PostgresRowReader::next()
     return m_cells.data();
 }
 
+std::string_view PostgresRowReader::nextLine()
+{
+    PQfreemem(m_line);
+    m_line = nullptr;
+    if (m_done)
+        return {};
+    const int size = PQgetCopyData(m_connection, &m_line, 0);
+    if (size < 0) {
+        finish();
+        return {};
+    }
+    return {m_line, size_t(size)};
+}
+
 void PostgresRowReader::finish()
 {
     m_done = true;

@@ -31,6 +31,9 @@ public:
     // The next row's values as text cells (null for NULL), valid until the
     // next call; null after the last row.
     const Cell *next();
+    // The next row as COPY's text format writes it, its newline included,
+    // valid until the next call; empty after the last.
+    std::string_view nextLine();
     // A value as the Qt driver gives it: numbers, flags and bytes as such,
     // everything else as its text.
     QVariant variant(int column, const Cell &cell) const { return variant(m_kinds.value(column), cell); }

@@ -113,6 +113,29 @@ SqlBatchMove::~SqlBatchMove()
     }
 }
 
+bool SqlBatchMove::writeAsIs(PostgresRowReader &from, const PostgresCopyForms &forms, const BatchProgress &progress, qint64 expected)
+{
+    run(QStringLiteral("SAVEPOINT vessmark_batch"));
+    try {
+        const qint64 written = writeLines(from, forms, progress, expected);
+        if (written < 0) {
+            // Asking the target's types may have failed; the source is unread.
+            run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_batch"));
+            run(QStringLiteral("RELEASE SAVEPOINT vessmark_batch"));
+            return false;
+        }
+        m_tally.result.movedRecords += int(written);
+    } catch (const DbError &e) {
+        if (!rowsFault(e))
+            throw;
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT vessmark_batch"));
+        run(QStringLiteral("RELEASE SAVEPOINT vessmark_batch"));
+        throw RowsAsIsRefused();
+    }
+    run(QStringLiteral("RELEASE SAVEPOINT vessmark_batch"));
+    return true;
+}
+
 void SqlBatchMove::finish()
 {
     beforeCommit();

@@ -17,7 +17,7 @@
 
 class Database;
 
-namespace vess { class TablePasswords; }
+namespace vess { class PostgresRowReader; class TablePasswords; }
 
 namespace vess {
 
@@ -111,6 +111,12 @@ public:
     ~SqlBatchMove() override;
     void write(Rows batch) final;
     void write(const CellBatch &batch);
+    // Rows as a PostgreSQL source's COPY writes them, in one savepoint,
+    // where every column has the same built-in type on both ends (forms:
+    // the source's); false, with nothing read, where they differ. Throws
+    // RowsAsIsRefused, with none of the rows kept, when the target refuses
+    // one: they then go the converted way, which tells each one refused.
+    bool writeAsIs(PostgresRowReader &from, const PostgresCopyForms &forms, const BatchProgress &progress, qint64 expected);
     void finish() final;
 
 protected:
@@ -118,6 +124,8 @@ protected:
     // Throw DbError when the target refuses.
     virtual void writeAll(const CellBatch &rows) = 0;
     virtual void writeOne(const CellBatch &rows, int row) = 0;
+    // Answers the rows written, or -1 where the target takes no such rows.
+    virtual qint64 writeLines(PostgresRowReader &, const PostgresCopyForms &, const BatchProgress &, qint64) { return -1; }
     // Runs last in the table's transaction.
     virtual void beforeCommit() {}
 
@@ -140,6 +148,8 @@ enum class KeyTiming { WithRows, AfterRows };
 // A table's primary key put back after its rows could not be: its rows
 // hold a key twice. Nothing of the move stays; it is run again with the key.
 struct KeyAfterRowsRefused {};
+// Rows of a PostgreSQL source the target refused as they were: SqlBatchMove::writeAsIs.
+struct RowsAsIsRefused {};
 
 // PostgreSQL: COPY FROM STDIN on the connection's own libpq handle. With
 // KeyTiming::AfterRows, an empty table whose primary key nothing refers to

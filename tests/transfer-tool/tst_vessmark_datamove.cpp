@@ -149,6 +149,7 @@ private slots:
     void sqliteRowsMoveToSqlTarget_data();
     void sqliteRowsMoveToSqlTarget();
     void primaryKeyAfterTheRowsOrWithThemWhereTwice();
+    void postgresRowsOfTheSameTypesGoAsWritten();
     void badRowsInsideABatchLeaveTheRestExact_data();
     void badRowsInsideABatchLeaveTheRestExact();
     void wideRowsEndABatchByItsBytes_data();
@@ -310,6 +311,57 @@ void TestVessmarkDataMove::primaryKeyAfterTheRowsOrWithThemWhereTwice()
     QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT k, v FROM twice ORDER BY k")),
              QStringList({QStringLiteral("1|v1"), QStringLiteral("2|v2"), QStringLiteral("3|v3")}));
     QCOMPARE(key(QStringLiteral("twice")).section(QLatin1Char('|'), 0, 1), QStringLiteral("twice_key|PRIMARY KEY (k) DEFERRABLE"));
+}
+
+// Between two PostgreSQL databases, columns of the same types on both take
+// the rows as the source's COPY writes them: bytes (a backslash, a zero, a
+// byte above 127, none), texts with tabs, newlines and backslashes, every
+// digit and microsecond arrive as they were. A row the target refuses sends
+// the table the converted way, which leaves that row out and says why.
+void TestVessmarkDataMove::postgresRowsOfTheSameTypesGoAsWritten()
+{
+    TESTDB_OPEN_POSTGRES(source);
+    TESTDB_OPEN_POSTGRES(target);
+    sql::exec(source.db(), QStringLiteral("CREATE TABLE alike (id integer PRIMARY KEY, b bytea, t text, n numeric(30,10), "
+                                          "f double precision, ts timestamp, tz timestamptz, d date)"));
+    sql::exec(source.db(), QStringLiteral(
+        "INSERT INTO alike VALUES "
+        "(1, '\\x005cff0a0d09'::bytea, E'tab\\there\\nline \\\\ 深沟球\\r', 12345678901234567890.0123456789, 0.1, "
+        "'2020-01-02 03:04:05.123456', '2020-01-02 03:04:05.123456+08', '0044-03-15 BC'), "
+        "(2, ''::bytea, '', -0.0000000001, 'NaN', 'infinity', '-infinity', 'infinity'), "
+        "(3, NULL, NULL, NULL, 5e-324, NULL, NULL, NULL), "
+        "(4, decode(repeat('5c00ff7f', 500), 'hex'), repeat('轴承', 2000), 0, '-Infinity', '294276-12-31 23:59:59.999999', "
+        "'4713-01-01 00:00:00+00 BC', '5874897-12-31')"));
+    const QString select = QStringLiteral("SELECT id, encode(b, 'hex'), length(b), t, n::text, f::text, ts::text, tz::text, d::text "
+                                          "FROM alike ORDER BY id");
+    const QStringList written = testdb::rowTexts(source.db(), select, {}, QStringLiteral("-"));
+
+    Run run;
+    run.sourceSql(source, QStringLiteral("POSTGRES"));
+    run.targetSql(target, QStringLiteral("POSTGRES"));
+    QVERIFY(run.schema.load({QStringLiteral("alike")}, nullptr, {}));
+    run.createSqlTarget(target.db(), 0);
+    const QString types = QStringLiteral("SELECT string_agg(format_type(atttypid, atttypmod), ', ' ORDER BY attnum) FROM pg_attribute "
+                                         "WHERE attrelid = 'alike'::regclass AND attnum > 0");
+    QCOMPARE(testdb::rowTexts(target.db(), types), testdb::rowTexts(source.db(), types));
+    QTemporaryDir problems;
+    run.steps.dataMove().setProblemDirectory(problems.path());
+    QVERIFY(run.steps.MoveTableData(0).complete);
+    QCOMPARE(run.steps.lastMove().movedRecords, 4);
+    QCOMPARE(testdb::rowTexts(target.db(), select, {}, QStringLiteral("-")), written);
+
+    // Refused as written: converted, the refused row left out with its reason.
+    sql::exec(target.db(), QStringLiteral("TRUNCATE alike"));
+    sql::exec(target.db(), QStringLiteral("ALTER TABLE alike ADD CONSTRAINT not_two CHECK (id <> 2)"));
+    QVERIFY(!run.steps.MoveTableData(0).complete);
+    const MoveResult &r = run.steps.lastMove();
+    QCOMPARE(r.movedRecords, 3);
+    QCOMPARE(r.problemRecords, 1);
+    QVERIFY2(r.problems.value(0).startsWith(QLatin1String("Row 2: ")) && r.problems.value(0).contains(QLatin1String("not_two")),
+             qPrintable(r.problems.value(0)));
+    QCOMPARE(testdb::rowTexts(target.db(), QStringLiteral("SELECT id, t, n::text, ts::text, d::text FROM alike ORDER BY id"), {}, QStringLiteral("-")),
+             testdb::rowTexts(source.db(), QStringLiteral("SELECT id, t, n::text, ts::text, d::text FROM alike WHERE id <> 2 ORDER BY id"), {},
+                              QStringLiteral("-")));
 }
 
 void TestVessmarkDataMove::badRowsInsideABatchLeaveTheRestExact_data()

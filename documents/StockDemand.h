@@ -8,7 +8,7 @@
 // One stock with a document's whole demand on it, and its open lots.
 struct StockDemand {
     StockKey stock;
-    int quantity = 0;
+    qint64 quantity = 0; // summed in 64 bits: lines of one stock never wrap
     LotQueue lots;
 };
 

@@ -5,6 +5,7 @@
 #include "Sql.h"
 
 #include <algorithm>
+#include <climits>
 
 QString LotId::text() const
 {
@@ -54,13 +55,13 @@ void StockLots::insert(const NewStockLot &l)
                     {QStringLiteral("CoinType"), l.coinType}});
 }
 
-LotQueue StockLots::openLots(const StockKey &s, int demand)
+LotQueue StockLots::openLots(const StockKey &s, qint64 demand)
 {
     QSqlQuery q = sql::exec(m_db,
                             m_db.dialect().limitRows(QStringLiteral("SELECT stockid, stid, pricecost, quantity FROM storagedetail "
                                                                     "WHERE model = ? AND company = ? AND depot = ? AND quantity > 0 "
                                                                     "ORDER BY stocktime, stockid, stid"),
-                                                     std::max(demand, 1)),
+                                                     int(std::clamp<qint64>(demand, 1, INT_MAX))),
                             {s.model, s.company, s.depot});
     LotQueue queue;
     queue.stock = s;

@@ -89,7 +89,7 @@ public:
     // stockid, stid), only as many as can be needed: every open lot holds at
     // least one piece, so the oldest `demand` lots cover any demand the
     // stock can meet.
-    LotQueue openLots(const StockKey &stock, int demand);
+    LotQueue openLots(const StockKey &stock, qint64 demand);
 
     // Draws the quantity from the front of the queue, lot by lot, and
     // reports each draw. Throws DbError when the queue runs out.

@@ -37,7 +37,7 @@ void StockTotals::raise(const StockKey &s, int quantity, const QString &unit, co
         throw DbError(QStringLiteral("stock total of %1 changed %2 rows").arg(s.text()).arg(changed));
 }
 
-bool StockTotals::lower(const StockKey &s, int quantity)
+bool StockTotals::lower(const StockKey &s, qint64 quantity)
 {
     const int changed = sql::execCount(m_db,
                                        QStringLiteral("UPDATE storage SET quantity = quantity - ? "

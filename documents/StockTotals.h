@@ -35,7 +35,7 @@ public:
     // Lowers the total only where it holds enough: false, with nothing
     // changed, when it does not (or the stock has no total). The row stays
     // locked to the caller's transaction.
-    bool lower(const StockKey &stock, int quantity);
+    bool lower(const StockKey &stock, qint64 quantity);
 
     // Raises a total the stock already has: false, with nothing changed,
     // when it has none.

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "LookupRows.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 #include "Sql.h"
 #include "TransactionRunner.h"
 
@@ -49,7 +50,7 @@ QVariantList storedValues(const ModelRow &typed, const QVariant &groupId)
         if (column == ModelColumn::ID)
             values << groupId;
         else if (isNumberColumn(column))
-            values << numbertext::require(typed.value(column));
+            values << typednumber::require(typed.value(column), typednumber::Kind::Decimal);
         else
             values << lookuprows::storedText(typed.value(column));
     }

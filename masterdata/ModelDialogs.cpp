@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "Sql.h"
 #include "Tdm.h"
+#include "TypedNumber.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -146,6 +147,24 @@ ModelRow TModelDialog::typedRow() const
 
 bool TModelDialog::save()
 {
+    const auto refuse = [this](const QString &cause) {
+        msgbox::info(this, QStringLiteral("系统信息"), QStringLiteral("执行保存操作失败! \n") + conversion::causeLine(cause),
+                     msgbox::Icon::Information);
+    };
+    // A size or price is taken as the line dialogs take numbers; the first
+    // one refused gets the focus, and nothing is stored.
+    for (const EditField &def : editFields) {
+        QLineEdit *edit = m_edits.value(def.column);
+        if (!isNumberColumn(def.column))
+            continue;
+        const QString why = typednumber::cause(edit->text(), typednumber::Kind::Decimal);
+        if (why.isEmpty())
+            continue;
+        refuse(why);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
     ModelCatalogue catalogue(m_db);
     try {
         switch (m_mode) {
@@ -163,8 +182,7 @@ bool TModelDialog::save()
         }
         }
     } catch (const NotANumber &e) {
-        msgbox::info(this, QStringLiteral("系统信息"),
-                     QStringLiteral("执行保存操作失败! \n") + conversion::causeLine(e.cause()), msgbox::Icon::Information);
+        refuse(e.cause());
         return false;
     } catch (const DbError &e) {
         msgbox::info(this, QStringLiteral("系统信息"), withFailureCause(QStringLiteral("执行保存操作失败! "), e),

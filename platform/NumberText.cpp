@@ -13,6 +13,17 @@ NotANumber::NotANumber(const QString &text)
 {
 }
 
+NotANumber::NotANumber(const Sentence &sentence)
+    : std::runtime_error(sentence.text.toStdString())
+    , m_cause(sentence.text)
+{
+}
+
+NotANumber NotANumber::because(const QString &sentence)
+{
+    return NotANumber(Sentence{sentence});
+}
+
 QString NotANumber::message() const
 {
     return conversion::boxText(m_cause);

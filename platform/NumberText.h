@@ -10,12 +10,19 @@ class NotANumber : public std::runtime_error
 {
 public:
     explicit NotANumber(const QString &text);
+    // A number refused for the cause given (a limit it passes, say).
+    static NotANumber because(const QString &sentence);
     // For the standard error box: what was wrong below "输入的数据有误! ".
     QString message() const;
     // The sentence that names the value ("“abc”不是有效的数字。").
     QString cause() const { return m_cause; }
 
 private:
+    struct Sentence {
+        QString text;
+    };
+    explicit NotANumber(const Sentence &sentence);
+
     QString m_cause;
 };
 

@@ -90,6 +90,14 @@ QString cause(const QString &text, Kind kind)
                                : conversion::beyondPrecision(t, kSignificantDigits);
 }
 
+double require(const QString &text, Kind kind)
+{
+    const QString why = cause(text, kind);
+    if (!why.isEmpty())
+        throw NotANumber::because(why);
+    return numbertext::require(text);
+}
+
 bool canBecomeNumber(const QString &text, Kind kind)
 {
     static const QRegularExpression whole(QStringLiteral("^[0-9]*$"));

@@ -31,6 +31,10 @@ inline constexpr int kSignificantDigits = 15;
 // (“1.2.3”不是有效的数字。, or the limit it passes).
 QString cause(const QString &text, Kind kind);
 
+// The number a text of the kind stands for, when it is one its column holds
+// exactly; otherwise throws NotANumber with the cause (an empty text too).
+double require(const QString &text, Kind kind);
+
 // Whether typing may still turn the text into a number of the kind: one
 // point at most, a minus sign only in front ("", "-", "." and "3." pass).
 bool canBecomeNumber(const QString &text, Kind kind);

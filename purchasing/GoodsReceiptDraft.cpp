@@ -1,6 +1,7 @@
 #include "GoodsReceiptDraft.h"
 
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "GoodsReceiptDraftRows.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
@@ -16,6 +17,19 @@ GoodsReceiptDraft::GoodsReceiptDraft(Database &db)
     : m_db(db)
 {
 }
+
+namespace {
+
+// The sums of the lines as they came.
+DocumentTotals totalsOf(const QList<GoodsReceiptLine> &lines)
+{
+    DocumentTotals totals;
+    for (const GoodsReceiptLine &line : lines)
+        totals.addLine(line.quantity, line.total);
+    return totals;
+}
+
+} // namespace
 
 DocumentOutcome GoodsReceiptDraft::refusal(const GoodsReceiptHeader &header, const QList<GoodsReceiptLine> &lines)
 {
@@ -34,7 +48,7 @@ DocumentOutcome GoodsReceiptDraft::refusal(const GoodsReceiptHeader &header, con
         if (line.quantity < 0 || line.inquantity < 0 || line.price < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
-    return DocumentOutcome::success({});
+    return totalsOf(lines).check();
 }
 
 DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const QList<GoodsReceiptLine> &lines,
@@ -49,12 +63,9 @@ DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const 
     const double cost = header.cost.trimmed().isEmpty() ? 0.0 : numbertext::require(header.cost);
 
     // The document sums are taken from the lines as they came.
-    double stotal = 0;
-    int squantity = 0;
-    for (const GoodsReceiptLine &line : lines) {
-        stotal += line.total;
-        squantity += line.quantity;
-    }
+    const DocumentTotals totals = totalsOf(lines);
+    const double stotal = totals.amount();
+    const int squantity = int(totals.quantity());
 
     QList<GoodsReceiptLine> saved = lines;
     for (GoodsReceiptLine &line : saved) {
@@ -72,6 +83,14 @@ DraftSaveResult GoodsReceiptDraft::save(const GoodsReceiptHeader &header, const 
             return result;
         }
         saved = priced.lines;
+    }
+    // The amounts worked out here at the rate and with the cost shares.
+    DocumentTotals savedAmounts;
+    for (const GoodsReceiptLine &line : saved)
+        savedAmounts.addLine(line.quantity, line.total, {line.costtotal});
+    if (const DocumentOutcome amounts = savedAmounts.check(); !amounts.ok) {
+        result.outcome = amounts;
+        return result;
     }
 
     try {

@@ -2,6 +2,7 @@
 
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "GridCells.h"
 #include "PurchaseOrderDraftRows.h"
 #include "Sql.h"
@@ -17,6 +18,19 @@ PurchaseOrderDraft::PurchaseOrderDraft(Database &db)
 {
 }
 
+namespace {
+
+// The sums of the lines as they will be saved.
+DocumentTotals totalsOf(const QList<PurchaseOrderLine> &lines)
+{
+    DocumentTotals totals;
+    for (const PurchaseOrderLine &line : lines)
+        totals.addLine(line.quantity, line.rounded().total);
+    return totals;
+}
+
+} // namespace
+
 DocumentOutcome PurchaseOrderDraft::refusal(const PurchaseOrderHeader &header, const QList<PurchaseOrderLine> &lines)
 {
     if (header.supplier.trimmed().isEmpty() || header.type.trimmed().isEmpty())
@@ -27,6 +41,8 @@ DocumentOutcome PurchaseOrderDraft::refusal(const PurchaseOrderHeader &header, c
         if (line.quantity < 0 || line.unitprice < 0 || line.total < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
+    if (const DocumentOutcome totals = totalsOf(lines).check(); !totals.ok)
+        return totals;
     if (!gridcells::parseDate(header.ordertime).isValid())
         return DocumentOutcome::badInput(failureText(), conversion::notADate(header.ordertime));
     return {true, {}};
@@ -40,13 +56,11 @@ PurchaseOrderSaveResult PurchaseOrderDraft::save(const PurchaseOrderHeader &head
     if (!result.outcome.ok)
         return result;
     QList<PurchaseOrderLine> saved;
-    int squantity = 0;
-    double stotal = 0;
-    for (const PurchaseOrderLine &line : lines) {
+    for (const PurchaseOrderLine &line : lines)
         saved << line.rounded();
-        squantity += line.quantity;
-        stotal += saved.last().total;
-    }
+    const DocumentTotals totals = totalsOf(lines);
+    const int squantity = int(totals.quantity());
+    const double stotal = totals.amount();
     try {
         const QString ordertime = sql::dateText(gridcells::parseDate(header.ordertime));
         QList<sql::ColumnValues> rows;

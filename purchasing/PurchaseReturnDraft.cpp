@@ -2,6 +2,7 @@
 
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "GridCells.h"
 #include "PurchaseReturnDraftRows.h"
 #include "Sql.h"
@@ -16,6 +17,19 @@ PurchaseReturnDraft::PurchaseReturnDraft(Database &db)
     : m_db(db)
 {
 }
+
+namespace {
+
+// The sums of the lines as they will be saved.
+DocumentTotals totalsOf(const QList<PurchaseReturnLine> &lines)
+{
+    DocumentTotals totals;
+    for (const PurchaseReturnLine &line : lines)
+        totals.addLine(line.quantity, line.rounded().total);
+    return totals;
+}
+
+} // namespace
 
 DocumentOutcome PurchaseReturnDraft::refusal(const PurchaseReturnHeader &header, const QList<PurchaseReturnLine> &lines)
 {
@@ -38,6 +52,8 @@ DocumentOutcome PurchaseReturnDraft::refusal(const PurchaseReturnHeader &header,
         if (line.quantity < 1 || !line.withinReturnable())
             return quantityRefusal();
     }
+    if (const DocumentOutcome totals = totalsOf(lines).check(); !totals.ok)
+        return totals;
     if (!gridcells::parseDate(header.returntime).isValid())
         return DocumentOutcome::badInput(failureText(), conversion::notADate(header.returntime));
     return {true, {}};
@@ -54,13 +70,11 @@ PurchaseReturnSaveResult PurchaseReturnDraft::save(const PurchaseReturnHeader &h
     // The sums are those of the amounts as saved, so the balance the posting
     // lowers never differs from the lines by a rounding cent.
     QList<PurchaseReturnLine> saved;
-    double stotal = 0;
-    int squantity = 0;
-    for (const PurchaseReturnLine &line : lines) {
+    for (const PurchaseReturnLine &line : lines)
         saved << line.rounded();
-        stotal += saved.last().total;
-        squantity += line.quantity;
-    }
+    const DocumentTotals totals = totalsOf(lines);
+    const double stotal = totals.amount();
+    const int squantity = int(totals.quantity());
 
     try {
         const QString returntime = sql::dateText(gridcells::parseDate(header.returntime));

@@ -55,7 +55,7 @@ struct PurchaseReturnLine {
 
     // Whether the receipt line still holds the quantity: what it bought less
     // what went back before.
-    bool withinReturnable() const { return quantity + restquantity <= stquantity; }
+    bool withinReturnable() const { return qint64(quantity) + restquantity <= stquantity; }
 };
 
 namespace purchasereturn {

@@ -3,6 +3,7 @@
 #include "ContractDraftRows.h"
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "DraftStore.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
@@ -70,6 +71,12 @@ DocumentOutcome ContractDraft::refusal(const ContractHeader &header, const QList
         if (line.quantity < 0 || line.price < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
+    // The contract keeps its total in words only, from the amounts' sum.
+    DocumentTotals totals(2, DocumentTotals::Stored::Amount);
+    for (const ContractLine &line : lines)
+        totals.addLine(line.quantity, line.total);
+    if (const DocumentOutcome checked = totals.check(); !checked.ok)
+        return checked;
     if (!gridcells::parseDate(header.ontime).isValid())
         return plainFailure(conversion::notADate(header.ontime));
     // A date of signing left empty is none; any other text must be a date.

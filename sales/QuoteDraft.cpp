@@ -2,6 +2,7 @@
 
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "DraftStore.h"
 #include "GridCells.h"
 #include "QuoteDraftRows.h"
@@ -33,6 +34,11 @@ DocumentOutcome QuoteDraft::refusal(const QuoteHeader &header, const QList<Quote
         if (line.quantity < 0 || line.price < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
+    DocumentTotals totals(2, DocumentTotals::Stored::None);
+    for (const QuoteLine &line : lines)
+        totals.addLine(line.quantity, quote::amountOf(line.price, line.quantity));
+    if (const DocumentOutcome checked = totals.check(); !checked.ok)
+        return checked;
     if (!gridcells::parseDate(header.quotetime).isValid())
         return DocumentOutcome::badInput(failureText(), conversion::notADate(header.quotetime));
     return {true, {}};

@@ -2,6 +2,7 @@
 
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
 #include "NumberFormat.h"
@@ -12,6 +13,19 @@ ReturnSellDraft::ReturnSellDraft(Database &db)
     : m_db(db)
 {
 }
+
+namespace {
+
+// The sums of the lines as they will be saved.
+DocumentTotals totalsOf(const QList<ReturnSellLine> &lines)
+{
+    DocumentTotals totals;
+    for (const ReturnSellLine &line : lines)
+        totals.addLine(line.quantity, line.rounded().sumtotal);
+    return totals;
+}
+
+} // namespace
 
 DocumentOutcome ReturnSellDraft::refusal(const ReturnSellHeader &header, const QList<ReturnSellLine> &lines)
 {
@@ -35,6 +49,8 @@ DocumentOutcome ReturnSellDraft::refusal(const ReturnSellHeader &header, const Q
         if (line.quantity > line.sequantity)
             return {false, quantityText(), QStringLiteral("提示"), true};
     }
+    if (const DocumentOutcome totals = totalsOf(lines).check(); !totals.ok)
+        return totals;
     if (!gridcells::parseDate(header.returnselltime).isValid())
         return DocumentOutcome::badInput(failureText(), conversion::notADate(header.returnselltime));
     return {true, {}};
@@ -50,14 +66,11 @@ ReturnSellSaveResult ReturnSellDraft::save(const ReturnSellHeader &header, const
 
     // The total in words is that of the amounts as saved.
     QList<ReturnSellLine> saved;
-    double stotal = 0;
-    int squantity = 0;
-    for (const ReturnSellLine &line : lines) {
+    for (const ReturnSellLine &line : lines)
         saved << line.rounded();
-        stotal += saved.last().sumtotal;
-        squantity += line.quantity;
-    }
-    stotal = numfmt::roundTo(stotal, 2);
+    const DocumentTotals totals = totalsOf(lines);
+    const double stotal = numfmt::roundTo(totals.amount(), 2);
+    const int squantity = int(totals.quantity());
     const QString inWords = MoneyToCapitals(stotal);
     const QString returnselltime = sql::dateText(gridcells::parseDate(header.returnselltime));
 

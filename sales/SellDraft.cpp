@@ -2,6 +2,7 @@
 
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "GridCells.h"
 #include "MoneyToCapitals.h"
 #include "SellDraftRows.h"
@@ -25,6 +26,17 @@ QDate billDate(const SellHeader &header)
     return gridcells::parseDate(header.selltime);
 }
 
+// The sums of the lines as they will be saved.
+DocumentTotals totalsOf(const QList<SellLine> &lines)
+{
+    DocumentTotals totals;
+    for (const SellLine &line : lines) {
+        const SellLine saved = line.rounded();
+        totals.addLine(line.quantity, saved.sumtotal, {saved.total, saved.taxtotal});
+    }
+    return totals;
+}
+
 } // namespace
 
 DocumentOutcome SellDraft::refusal(const SellHeader &header, const QList<SellLine> &lines)
@@ -44,6 +56,8 @@ DocumentOutcome SellDraft::refusal(const SellHeader &header, const QList<SellLin
         if (line.quantity < 0 || line.inprice < 0 || line.noprice < 0 || line.yesprice < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
+    if (const DocumentOutcome totals = totalsOf(lines).check(); !totals.ok)
+        return totals;
     if (!billDate(header).isValid())
         return DocumentOutcome::badInput(failureText(), conversion::notADate(header.selltime));
     return {true, {}};
@@ -59,13 +73,11 @@ SellDraftSaveResult SellDraft::save(const SellHeader &header, const QList<SellLi
     // The bill's total is that of the amounts as saved, so the total in words
     // and the receivables of the posting never differ by a rounding cent.
     QList<SellLine> saved;
-    double stotal = 0;
-    int squantity = 0;
-    for (const SellLine &line : lines) {
+    for (const SellLine &line : lines)
         saved << line.rounded();
-        stotal += saved.last().sumtotal;
-        squantity += line.quantity;
-    }
+    const DocumentTotals totals = totalsOf(lines);
+    const double stotal = totals.amount();
+    const int squantity = int(totals.quantity());
     const QString dtotal = MoneyToCapitals(stotal);
 
     try {

@@ -22,7 +22,7 @@ namespace {
 // first.
 struct Demand {
     StockKey stock;
-    int quantity = 0;
+    qint64 quantity = 0; // summed in 64 bits: lines of one stock never wrap
     LotQueue lots;
 };
 

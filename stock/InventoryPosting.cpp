@@ -6,6 +6,7 @@
 #include "InventoryDraftRows.h"
 #include "RowInsert.h"
 #include "Sql.h"
+#include "DocumentTotals.h"
 #include "StockDemand.h"
 #include "StockDocumentTables.h"
 #include "StockLots.h"
@@ -95,6 +96,14 @@ DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
             StockLots lots(m_db);
             QList<StockDemand> losses = summed(rows, 1);
             const QList<StockDemand> gains = summed(rows, -1);
+            // A gain that no stock total can hold is refused; a loss that
+            // large is more than any lots hold, refused below.
+            for (const StockDemand &gain : gains) {
+                DocumentTotals stockGain;
+                stockGain.addLine(gain.quantity);
+                if (const DocumentOutcome refusal = stockGain.check(); !refusal.ok)
+                    return refusal;
+            }
             // The totals are held before the lots are read: every lot changes
             // under its total's lock, so a loan or sale of another workstation
             // either ends before the check reads the lots or waits until this
@@ -114,7 +123,8 @@ DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
             // Both lists hold the same stocks in the same order.
             for (qsizetype i = 0; i < losses.size(); ++i) {
                 const StockKey &stock = losses.at(i).stock;
-                const int change = gains.at(i).quantity - losses.at(i).quantity;
+                // Both within the lots or the integer range here.
+                const int change = int(gains.at(i).quantity - losses.at(i).quantity);
                 if (change < 0 && !totals.lower(stock, -change))
                     return DocumentOutcome::refusal(noLotText());
                 if (change >= 0 && !totals.raiseExisting(stock, change) && change > 0)
@@ -124,7 +134,7 @@ DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
             step = Step::Lots;
             for (qsizetype i = 0; i < losses.size(); ++i) {
                 StockDemand &loss = losses[i];
-                if (gains.at(i).quantity > 0 && !lots.raiseOldest(loss.stock, gains.at(i).quantity)) {
+                if (gains.at(i).quantity > 0 && !lots.raiseOldest(loss.stock, int(gains.at(i).quantity))) {
                     DocumentOutcome plain = DocumentOutcome::refusal(lotFailedText());
                     plain.title.clear();
                     return plain;
@@ -132,7 +142,7 @@ DocumentOutcome InventoryPosting::post(const QString &Inventoryid)
                 // Read after the gain, so the draw sees what the lots hold now.
                 if (loss.quantity > 0) {
                     loss.lots = lots.openLots(loss.stock, loss.quantity);
-                    lots.draw(loss.lots, loss.quantity);
+                    lots.draw(loss.lots, int(loss.quantity));
                 }
             }
 

@@ -2,6 +2,7 @@
 
 #include "ConversionText.h"
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "GridCells.h"
 #include "NumberFormat.h"
 #include "Sql.h"
@@ -27,6 +28,11 @@ DocumentOutcome LoanDraft::refusal(const LoanHeader &header, const QList<LoanLin
         if (line.quantity < 0 || line.price < 0)
             return DocumentOutcome::refusal(negativeValueText());
     }
+    DocumentTotals totals;
+    for (const LoanLine &line : lines)
+        totals.addLine(line.quantity);
+    if (const DocumentOutcome checked = totals.check(); !checked.ok)
+        return checked;
     if (!gridcells::parseDate(header.loantime).isValid())
         return DocumentOutcome::badInput(stockdoc::failureText(), conversion::notADate(header.loantime));
     return {true, {}};
@@ -38,11 +44,11 @@ LoanDraftSaveResult LoanDraft::save(const LoanHeader &header, const QList<LoanLi
     result.outcome = refusal(header, lines);
     if (!result.outcome.ok)
         return result;
-    int squantity = 0;
+    qint64 squantity = 0;
     for (LoanLine line : lines) {
         line.price = numfmt::roundTo(line.price, 2);
         result.lines << line;
-        squantity += line.quantity;
+        squantity += line.quantity; // within the column: refusal() checked it
     }
     try {
         const QString loantime = sql::dateText(gridcells::parseDate(header.loantime));

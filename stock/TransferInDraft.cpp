@@ -1,6 +1,7 @@
 #include "TransferInDraft.h"
 
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "RowInsert.h"
 #include "Sql.h"
 #include "StockDocumentTables.h"
@@ -40,8 +41,7 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
             result.outcome = {false, refusal, QStringLiteral("提示"), true};
             return result;
         }
-        double stotal = 0;
-        int squantity = 0;
+        DocumentTotals totals(4);
         for (int i = 0; i < lines.size(); ++i) {
             TransferInLine l = lines.at(i);
             const TransferInPrice &p = prices.at(i);
@@ -59,9 +59,15 @@ TransferInSaveResult TransferInDraft::save(const TransferInHeader &header, doubl
             if (!l.stocktime.isValid())
                 l.stocktime = today;
             result.lines << l;
-            stotal += l.total;
-            squantity += l.quantity;
+            totals.addLine(l.quantity, l.total, {l.costtotal});
         }
+        if (const DocumentOutcome checked = totals.check(); !checked.ok) {
+            result.outcome = checked;
+            result.lines.clear();
+            return result;
+        }
+        const double stotal = totals.amount();
+        const int squantity = int(totals.quantity());
         QList<sql::ColumnValues> rows;
         for (const TransferInLine &l : result.lines)
             rows << receivingrows::draftColumns(header, l, stotal, squantity);

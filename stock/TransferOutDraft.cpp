@@ -1,6 +1,7 @@
 #include "TransferOutDraft.h"
 
 #include "Database.h"
+#include "DocumentTotals.h"
 #include "MoneyToCapitals.h"
 #include "NumberFormat.h"
 #include "RowInsert.h"
@@ -41,8 +42,7 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
         result.outcome = DocumentOutcome::refusal(QStringLiteral("请填写信息，然后在保存! "));
         return result;
     }
-    int squantity = 0;
-    double stotal = 0;
+    DocumentTotals totals;
     for (TransferOutLine l : lines) {
         if (l.model.trimmed().isEmpty() || l.company.trimmed().isEmpty() || l.quantity < 1) {
             result.outcome = {false, incompleteLineText(), QString()};
@@ -56,10 +56,15 @@ TransferOutSaveResult TransferOutDraft::save(const TransferOutHeader &header, co
         for (double *v : {&l.yesprice, &l.total, &l.sumtotal, &l.selltotal, &l.taxtotal})
             *v = numfmt::roundTo(*v, 2);
         result.lines << l;
-        squantity += l.quantity;
-        stotal += l.sumtotal;
+        totals.addLine(l.quantity, l.sumtotal, {l.total, l.selltotal, l.taxtotal});
     }
-    stotal = numfmt::roundTo(stotal, 2);
+    if (const DocumentOutcome checked = totals.check(); !checked.ok) {
+        result.outcome = checked;
+        result.lines.clear();
+        return result;
+    }
+    const double stotal = numfmt::roundTo(totals.amount(), 2);
+    const int squantity = int(totals.quantity());
     try {
         const QString dtotal = MoneyToCapitals(stotal);
         QList<sql::ColumnValues> rows;

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace testui;
 
 class TestModels : public QObject
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void groupNumbers();
     void searchWindowShowsGroups();
     void addDialogFlow();
+    void aSizeOrPriceTheColumnCannotHoldIsRefused_data();
+    void aSizeOrPriceTheColumnCannotHoldIsRefused();
     void editReplacesInOneTransaction_data() { testdb::addEngineRows(); }
     void editReplacesInOneTransaction();
     void pictures();
@@ -249,6 +253,60 @@ void TestModels::addDialogFlow()
     press(&dialog, "okButton"); // the question is answered No
     QVERIFY(!dialog.isVisible());
     QCOMPARE(catalogueRows(db), (QStringList{QStringLiteral("6306||1|18.5"), QStringLiteral("6307||2|0")}));
+}
+
+void TestModels::aSizeOrPriceTheColumnCannotHoldIsRefused_data()
+{
+    QTest::addColumn<bool>("toGroup"); // 新增对换型号 rather than 添加型号
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cause");
+    const QString notANumber = QStringLiteral("“%1”不是有效的数字。");
+    for (bool toGroup : {false, true}) {
+        const char *dialog = toGroup ? "add to group" : "add";
+        QTest::addRow("%s: a negative width", dialog)
+            << toGroup << int(ModelColumn::K) << QStringLiteral("-15") << notANumber.arg(QStringLiteral("-15"));
+        QTest::addRow("%s: a price with an exponent", dialog)
+            << toGroup << int(ModelColumn::JG) << QStringLiteral("1e5") << notANumber.arg(QStringLiteral("1e5"));
+        QTest::addRow("%s: a price of 16 digits", dialog)
+            << toGroup << int(ModelColumn::BHSJG) << QStringLiteral("99999999999999.99")
+            << QStringLiteral("“99999999999999.99”超过15位有效数字，无法准确保存。");
+    }
+}
+
+// Sizes and prices are taken as the line dialogs take numbers: what the
+// column cannot hold exactly is refused with its cause, nothing stored, and
+// what was typed stays.
+void TestModels::aSizeOrPriceTheColumnCannotHoldIsRefused()
+{
+    QFETCH(bool, toGroup);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, cause);
+    TESTDB_OPEN_SQLITE_SCHEMA(scratch, masterdataCatalogue());
+    seedCatalogue(db);
+    const QStringList before = catalogueRows(db);
+    ModelRow remembered;
+    remembered.set(ModelColumn::XH, QStringLiteral("6204"));
+    remembered.set(ModelColumn::ID, QStringLiteral("1"));
+    std::unique_ptr<TModelDialog> dialog;
+    if (toGroup)
+        dialog = std::make_unique<TAddChangeModel_Frm>(db, remembered);
+    else
+        dialog = std::make_unique<TAddModel_Frm>(db);
+    dialog->show();
+    msgbox::ScriptedResponder boxes;
+    dialog->edit(ModelColumn::XH)->setText(QStringLiteral("6306"));
+    QLineEdit *edit = dialog->edit(ModelColumn(column));
+    edit->setText(typed);
+
+    press(dialog.get(), "okButton");
+
+    QCOMPARE(boxes.texts(), QStringList{failed + QStringLiteral("\n原因：") + cause});
+    QCOMPARE(boxes.shown()[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(catalogueRows(db), before);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(dialog->isVisible());
 }
 
 void TestModels::editReplacesInOneTransaction()

@@ -153,6 +153,11 @@ private Q_SLOTS:
         // within them.
         refused(saveCount(db, {countedLine(4), countedLine(4)}), InventoryPosting::lentOutText(), info);
         refused(saveCount(db, {countedLine(1, kModel, QStringLiteral("二号库"))}), InventoryPosting::noLotText(), info);
+        // Losses or gains of one stock whose sum no stock total can hold:
+        // never wrapped round to a small change.
+        refused(saveCount(db, {countedLine(2147483647), countedLine(2147483647)}), InventoryPosting::lentOutText(), info);
+        refused(saveCount(db, {countedLine(-2147483647), countedLine(-2147483647)}),
+                QStringLiteral("输入的数据有误! \n原因：数量合计“4294967294”超过了整数的上限2147483647。"), info);
         refused(saveCount(db, {countedLine(2), countedLine(-1, QStringLiteral("6205"))}),
                 InventoryPosting::lotFailedText(), QString());
 

@@ -96,7 +96,7 @@ private:
             QMetaObject::invokeMethod(this, &CloseWhileUp::goAway, Qt::QueuedConnection);
             return;
         }
-        if (modal == m_first) {
+        if (modal == m_first && m_told) {
             if (box)
                 QTest::keyClick(box, Qt::Key_Return);
             else if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -106,6 +106,7 @@ private:
 
     void goAway()
     {
+        m_told = true;
         if (!m_window)
             return;
         switch (m_way) {
@@ -122,6 +123,7 @@ private:
     Way m_way;
     QTimer m_timer;
     QPointer<QWidget> m_first;
+    bool m_told = false;
     QList<QPointer<QMessageBox>> m_answered;
 };
 

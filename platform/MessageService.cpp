@@ -1,8 +1,10 @@
 #include "MessageService.h"
 
 #include "FailureCause.h"
+#include "WindowHold.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 namespace msgbox {
@@ -27,13 +29,20 @@ bool show(QWidget *parent, const Shown &box)
 {
     if (g_responder)
         return g_responder->respond(box);
-    QMessageBox mb(toQt(box.icon), box.title, box.text,
-                   box.kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    // The windows under the box wait for it; the box itself is on the heap,
+    // so that whatever may still delete its parent cannot free it under its
+    // own loop.
+    const WindowHold hold(parent);
+    QPointer<QMessageBox> mb = new QMessageBox(
+        toQt(box.icon), box.title, box.text,
+        box.kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     if (box.kind == Kind::Question)
-        mb.setDefaultButton(QMessageBox::Yes);
+        mb->setDefaultButton(QMessageBox::Yes);
     if (!box.detail.isEmpty())
-        mb.setDetailedText(box.detail);
-    return mb.exec() == QMessageBox::Yes;
+        mb->setDetailedText(box.detail);
+    const int answer = mb->exec();
+    delete mb.data();
+    return answer == QMessageBox::Yes;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ModalRunner.h"
 
+#include "WindowHold.h"
+
 #include <QDialog>
 
 namespace modal {
@@ -11,6 +13,9 @@ int exec(QDialog &dialog)
 {
     if (g_script)
         return g_script->run(dialog);
+    // The dialog lives on its caller's stack: the windows it runs over wait
+    // for it.
+    const WindowHold hold(dialog.parentWidget());
     return dialog.exec();
 }
 

@@ -7,6 +7,8 @@ class QDialog;
 
 // Runs modal dialogs and pickers. Tests install a script whose steps act on
 // each dialog in turn (pick a row, press a button, cancel) instead of a user.
+// A dialog run here holds the windows it runs over (WindowHold): none of
+// them is closed or deleted before it has ended.
 namespace modal {
 
 int exec(QDialog &dialog);

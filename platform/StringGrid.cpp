@@ -3,6 +3,7 @@
 #include "ConversionText.h"
 #include "MessageService.h"
 #include "TypedNumber.h"
+#include "WindowHold.h"
 
 #include <QAbstractTableModel>
 #include <QClipboard>
@@ -466,6 +467,7 @@ void StringGrid::contextMenuEvent(QContextMenuEvent *event)
         event->ignore();
         return;
     }
+    const WindowHold hold(this);
     m_popup->exec(event->globalPos());
 }
 

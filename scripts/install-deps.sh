@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
 # As root it runs apt-get; otherwise it prints the line to run and stops.
-# --bench adds what the benchmarks compare with.
+# --bench adds what the benchmarks compare with; --robot what trying the
+# real windows through the accessibility bus under a virtual display needs.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -17,6 +18,9 @@ packages=(
 # The benchmarks under bench/ also compare with these (not needed by make test).
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sqlite3 pgloader time)
+fi
+if [ "${1:-}" = "--robot" ]; then
+  packages+=(xvfb at-spi2-core python3-pyatspi dbus-x11 xdotool imagemagick)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,18 +1,22 @@
 #include "PurchaseDocumentKinds.h"
 
+#include "DocumentLines.h"
 #include "Frm_inquire_select.h"
 #include "Frm_order_select.h"
 #include "Frm_return_select.h"
 #include "Frm_stock_select2.h"
 #include "GoodsReceiptDraft.h"
+#include "GoodsReceiptGrid.h"
 #include "GoodsReceiptPosting.h"
 #include "GoodsReceiptPrint.h"
 #include "InquiryDraft.h"
 #include "InquiryPrint.h"
+#include "PurchaseFilings.h"
+#include "PurchaseLineGrid.h"
 #include "PurchaseOrderDraft.h"
 #include "PurchaseOrderPrint.h"
 #include "PurchaseReturnDraft.h"
-#include "PurchaseFilings.h"
+#include "PurchaseReturnGrid.h"
 #include "PurchaseReturnPosting.h"
 #include "PurchaseReturnPrint.h"
 #include "RecordPickers.h"
@@ -83,6 +87,19 @@ const DocumentKind &inquiry()
         k.emptyPicksIgnored = true;
         k.parts = {documentparts::removal<InquiryDraft>(), {}, filing(inquiryFiling), &InquiryPrint::read,
                    documentparts::draftPicker<Tinquire_select>()};
+        using purchasegrid::Kind;
+        k.parts.lines = documentparts::lines(LinesSpec<InquiryHeader, InquiryLine, InquirySaveResult, InquiryContent>{
+            .complete = purchasegrid::completeLine(Kind::Inquiry),
+            .read = [](const GridLines &grid, int row, const LineTarget &) {
+                return InquiryLine::fromCells(purchasegrid::rowCells(grid, Kind::Inquiry, row));
+            },
+            .refusal = &InquiryDraft::refusal,
+            .save = documentparts::savedBy<InquiryDraft>(),
+            .number = &InquirySaveResult::inquireid,
+            .cells = &InquiryLine::toCells,
+            .pickedRows = 100,
+            .preview = documentparts::previewedBy<InquiryPrint>(),
+        });
         return k;
     }();
     return k;
@@ -138,6 +155,24 @@ const DocumentKind &order()
         };
         k.parts = {documentparts::removal<PurchaseOrderDraft>(), {}, filing(purchaseOrderFiling),
                    &PurchaseOrderPrint::read, documentparts::draftPicker<Torder_select>()};
+        using purchasegrid::Kind;
+        k.parts.lines = documentparts::lines(
+            LinesSpec<PurchaseOrderHeader, PurchaseOrderLine, PurchaseOrderSaveResult, PurchaseOrderContent>{
+                .complete = purchasegrid::completeLine(Kind::Order),
+                .read = [](const GridLines &grid, int row, const LineTarget &) {
+                    return PurchaseOrderLine::fromCells(purchasegrid::rowCells(grid, Kind::Order, row));
+                },
+                .refusal = &PurchaseOrderDraft::refusal,
+                .save = documentparts::savedBy<PurchaseOrderDraft>(),
+                .number = &PurchaseOrderSaveResult::orderid,
+                .cells = &PurchaseOrderLine::toCells,
+                .pickedRows = 101,
+                .preview = [](int item, const report::ReportData &data, QWidget *parent) {
+                    const auto layout =
+                        item == 0 ? PurchaseOrderPrint::Layout::Order : PurchaseOrderPrint::Layout::DeliveryNote;
+                    PurchaseOrderPrint(layout, data).preview(parent);
+                },
+            });
         return k;
     }();
     return k;
@@ -225,6 +260,21 @@ const DocumentKind &goodsReceipt()
         };
         k.parts = {documentparts::removal<GoodsReceiptDraft>(), {}, documentparts::posting<GoodsReceiptPosting>(),
                    &GoodsReceiptPrint::read, documentparts::draftPicker<Tstock_select2>()};
+        // Priced at the save by the window's pricing options.
+        using L = GoodsReceiptLine;
+        k.parts.lines = documentparts::lines(
+            LinesSpec<GoodsReceiptHeader, L, DraftSaveResult, DraftContent, DraftSaveOptions>{
+                .complete = GridLines::filled(goodsreceipt::kSaveColumns),
+                .read = [](const GridLines &grid, int row, const LineTarget &) { return L::fromGrid(grid, row); },
+                .refusal = &GoodsReceiptDraft::refusal,
+                .save = [](Database &db, const GoodsReceiptHeader &header, const QList<L> &lines,
+                           const DraftSaveOptions &options) { return GoodsReceiptDraft(db).save(header, lines, options); },
+                .number = &DraftSaveResult::stockno,
+                .cells = [](const L &line) { return goodsreceipt::shownCells(line); },
+                .savedRows = 101,
+                .pickedRows = 101,
+                .preview = documentparts::previewedBy<GoodsReceiptPrint>(),
+            });
         return k;
     }();
     return k;
@@ -263,6 +313,22 @@ const DocumentKind &purchaseReturn()
         k.parts = {documentparts::removal<PurchaseReturnDraft>(), documentparts::checks<PurchaseReturnPosting>(),
                    documentparts::posting<PurchaseReturnPosting>(), &PurchaseReturnPrint::read,
                    documentparts::draftPicker<Treturn_select>()};
+        // The save shows each line as stored in the row it came from.
+        using Spec = LinesSpec<PurchaseReturnHeader, PurchaseReturnLine, PurchaseReturnSaveResult, PurchaseReturnContent>;
+        k.parts.lines = documentparts::lines(Spec{
+            .complete = purchasereturn::completeLine(),
+            .read = [](const GridLines &grid, int row, const LineTarget &) {
+                return PurchaseReturnLine::fromCells(purchasereturn::rowCells(grid, row));
+            },
+            .refusal = &PurchaseReturnDraft::refusal,
+            .save = documentparts::savedBy<PurchaseReturnDraft>(),
+            .number = &PurchaseReturnSaveResult::returnid,
+            .cells = &PurchaseReturnLine::toCells,
+            .afterSave = Spec::AfterSave::WrittenInPlace,
+            .savedCells = &PurchaseReturnLine::savedCells,
+            .pickedRows = 100,
+            .preview = documentparts::previewedBy<PurchaseReturnPrint>(),
+        });
         return k;
     }();
     return k;

@@ -2,19 +2,24 @@
 
 #include "ContractDraft.h"
 #include "ContractFiling.h"
+#include "ContractGrid.h"
 #include "ContractPrint.h"
+#include "DocumentLines.h"
 #include "Frm_contract_select.h"
 #include "Frm_quote_select2.h"
 #include "Frm_returnsell_select2.h"
 #include "Frm_sell_select2.h"
 #include "QuoteDraft.h"
 #include "QuoteFiling.h"
+#include "QuoteGrid.h"
 #include "QuotePrint.h"
 #include "RecordPickers.h"
 #include "ReturnSellDraft.h"
+#include "ReturnSellGrid.h"
 #include "ReturnSellPosting.h"
 #include "ReturnSellPrint.h"
 #include "SellDraft.h"
+#include "SellGrid.h"
 #include "SellPosting.h"
 #include "SellPrint.h"
 
@@ -93,6 +98,16 @@ const DocumentKind &quote()
         k.parts = {documentparts::removal<QuoteDraft>(), {},
                    [](Database &db, const QString &number) { return QuoteFiling(db).file(number); },
                    &QuotePrint::read, documentparts::draftPicker<Tquote_select2>()};
+        k.parts.lines = documentparts::lines(LinesSpec<QuoteHeader, QuoteLine, QuoteDraftSaveResult, QuoteDraftContent>{
+            .complete = quote::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return QuoteLine::fromCells(quote::rowCells(grid, row)); },
+            .refusal = &QuoteDraft::refusal,
+            .save = documentparts::savedBy<QuoteDraft>(),
+            .number = &QuoteDraftSaveResult::quoteid,
+            .cells = &QuoteLine::cells,
+            .preview = documentparts::previewedBy<QuotePrint>(),
+        });
         return k;
     }();
     return k;
@@ -155,6 +170,17 @@ const DocumentKind &contract()
         k.parts = {documentparts::removal<ContractDraft>(), {},
                    [](Database &db, const QString &number) { return ContractFiling(db).file(number); },
                    &ContractPrint::read, documentparts::draftPicker<Tcontract_select>()};
+        k.parts.lines = documentparts::lines(
+            LinesSpec<ContractHeader, ContractLine, ContractDraftSaveResult, ContractDraftContent>{
+                .complete = contract::completeLine(),
+                .read = [](const GridLines &grid, int row,
+                           const LineTarget &) { return ContractLine::fromCells(quote::rowCells(grid, row)); },
+                .refusal = &ContractDraft::refusal,
+                .save = documentparts::savedBy<ContractDraft>(),
+                .number = &ContractDraftSaveResult::contractid,
+                .cells = &ContractLine::cells,
+                .preview = documentparts::previewedBy<ContractPrint>(),
+            });
         return k;
     }();
     return k;
@@ -225,6 +251,17 @@ const DocumentKind &sell()
         k.parts = {documentparts::removal<SellDraft>(), documentparts::checks<SellPosting>(),
                    documentparts::posting<SellPosting>(), &SellPrint::read,
                    documentparts::draftPicker<Tsell_select2>()};
+        k.parts.lines = documentparts::lines(LinesSpec<SellHeader, SellLine, SellDraftSaveResult, SellDraftContent>{
+            .complete = sell::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return SellLine::fromCells(sell::rowCells(grid, row)); },
+            .refusal = &SellDraft::refusal,
+            .save = documentparts::savedBy<SellDraft>(),
+            .number = &SellDraftSaveResult::sellid,
+            .cells = [](const SellLine &line) { return sell::shownCells(line); },
+            .preview = [](int item, const report::ReportData &data,
+                          QWidget *parent) { SellPrint(SellPrint::Layout(item), data).preview(parent); },
+        });
         return k;
     }();
     return k;
@@ -276,6 +313,18 @@ const DocumentKind &returnSell()
         k.parts = {documentparts::removal<ReturnSellDraft>(), documentparts::checks<ReturnSellPosting>(),
                    documentparts::posting<ReturnSellPosting>(), &ReturnSellPrint::read,
                    documentparts::draftPicker<Treturnsell_select2>()};
+        k.parts.lines = documentparts::lines(
+            LinesSpec<ReturnSellHeader, ReturnSellLine, ReturnSellSaveResult, ReturnSellContent>{
+                .complete = returnsell::completeLine(),
+                .read = [](const GridLines &grid, int row,
+                           const LineTarget &) { return ReturnSellLine::fromCells(returnsell::rowCells(grid, row)); },
+                .refusal = &ReturnSellDraft::refusal,
+                .save = documentparts::savedBy<ReturnSellDraft>(),
+                .number = &ReturnSellSaveResult::returnsellid,
+                .cells = &ReturnSellLine::toCells,
+                .pickedRows = 101,
+                .preview = documentparts::previewedBy<ReturnSellPrint>(),
+            });
         return k;
     }();
     return k;

@@ -67,23 +67,20 @@ const DocumentKind &inquiry()
         using S = PickedSupplier;
         k.numberMember = HeaderMember::of<H>(&H::inquireid);
         // The supplier picked comes with the supplier's details, kept hidden.
+        const auto party = partydetails::supplier<H>({{&S::contact, "bsSkinEdit4", &H::taskman},
+                                                      {&S::telephone, "bsSkinEdit5", &H::telephone},
+                                                      {&S::fax, "bsSkinEdit6", &H::fax},
+                                                      {&S::address, "bsSkinEdit7", &H::address}});
         k.fields = {
             date("MaskEdit1", QStringLiteral("询价日期      ")).at(0, 2).openOnceShown().into<H>(&H::inquiretime),
             picked("bsSkinEdit2", QStringLiteral("供应商   "))
                 .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::contact, "bsSkinEdit4"},
-                                                   {&S::telephone, "bsSkinEdit5"},
-                                                   {&S::fax, "bsSkinEdit6"},
-                                                   {&S::address, "bsSkinEdit7"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             text("bsSkinEdit3", QStringLiteral("询价人    "))
                 .at(1, 2).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::inquireman)
                 .pickedBy(fieldpicker::staffName()),
-            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::taskman),
-            hidden("bsSkinEdit5").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::fax),
-            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::address),
         };
+        k.fields << party.fields;
         k.emptyPicksIgnored = true;
         k.parts = {documentparts::removal<InquiryDraft>(), {}, filing(inquiryFiling), &InquiryPrint::read,
                    documentparts::draftPicker<Tinquire_select>()};
@@ -125,13 +122,13 @@ const DocumentKind &order()
         k.numberMember = HeaderMember::of<H>(&H::orderid);
         // The supplier picked comes with the supplier's details, kept hidden;
         // the currency with its rate.
+        const auto party = partydetails::supplier<H>({{&S::fax, "bsSkinEdit8", &H::fax},
+                                                      {&S::telephone, "bsSkinEdit9", &H::telephone},
+                                                      {&S::contact, "bsSkinEdit10", &H::taskman}});
         k.fields = {
             text("bsSkinEdit2", QStringLiteral("供应商     "))
                 .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::contact, "bsSkinEdit10"},
-                                                   {&S::telephone, "bsSkinEdit9"},
-                                                   {&S::fax, "bsSkinEdit8"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             // Shows, saves again and files the date a draft was saved with.
             date("MaskEdit1", QStringLiteral("订货日期     ")).at(0, 4).openOnceShown().into<H>(&H::ordertime),
             text("bsSkinEdit3", QStringLiteral("发票类型    "))
@@ -149,10 +146,8 @@ const DocumentKind &order()
                 .at(2, 0).openWhileEditing().startsWithUser().into<H>(&H::orderman).pickedBy(fieldpicker::staffName()),
             text("bsSkinEdit6", QStringLiteral("订货合同编号     ")).at(2, 2).notCounted(),
             text("bsSkinEdit7", QStringLiteral("由购销合同引入     ")).at(2, 4).notCounted(),
-            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::fax),
-            hidden("bsSkinEdit9").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit10").clearedWithDocument().into<H>(&H::taskman),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<PurchaseOrderDraft>(), {}, filing(purchaseOrderFiling),
                    &PurchaseOrderPrint::read, documentparts::draftPicker<Torder_select>()};
         using purchasegrid::Kind;
@@ -227,13 +222,13 @@ const DocumentKind &goodsReceipt()
         // the invoice type with its tax rate and the currency with its rate
         // (the window takes the rate). A filed order is imported by the
         // window's picker.
+        const auto party = partydetails::supplier<H>({{&S::telephone, "bsSkinEdit11", &H::telephone},
+                                                      {&S::fax, "bsSkinEdit12", &H::fax},
+                                                      {&S::address, "bsSkinEdit13", &H::address}});
         k.fields = {
             picked("bsSkinEdit2", QStringLiteral("供应商  "))
                 .at(0, 2, 5).openWhileEditing().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::telephone, "bsSkinEdit11"},
-                                                   {&S::fax, "bsSkinEdit12"},
-                                                   {&S::address, "bsSkinEdit13"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             picked("bsSkinEdit3", QStringLiteral("发票类型     "))
                 .at(1, 0).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("税票"))
                 .into<H>(&H::type)
@@ -254,10 +249,8 @@ const DocumentKind &goodsReceipt()
                 .passedAsTyped().into<H>(&H::taxRate),
             picked("edt2", QStringLiteral("汇率　"))
                 .at(1, 7).clearedWithDocument().newDocumentShows(QStringLiteral("1")).passedAsTyped().into<H>(&H::rate),
-            hidden("bsSkinEdit11").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit12").clearedWithDocument().into<H>(&H::fax),
-            hidden("bsSkinEdit13").clearedWithDocument().into<H>(&H::address),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<GoodsReceiptDraft>(), {}, documentparts::posting<GoodsReceiptPosting>(),
                    &GoodsReceiptPrint::read, documentparts::draftPicker<Tstock_select2>()};
         // Priced at the save by the window's pricing options.

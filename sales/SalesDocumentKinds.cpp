@@ -75,24 +75,22 @@ const DocumentKind &quote()
         using H = QuoteHeader;
         using C = PickedCustomer;
         k.numberMember = HeaderMember::of<H>(&H::quoteid);
+        const auto party = partydetails::customer<H>(
+            {{&C::address, "bsSkinEdit4", &H::address}, {&C::telephone, "bsSkinEdit5", &H::telephone},
+             {&C::fax, "bsSkinEdit6", &H::fax}},
+            {.clearedOn = {}});
         k.fields = {
             date("bsSkinMaskEdit1", QStringLiteral("报价日期  ")).at(0, 2).openWhileEditing().into<H>(&H::quotetime),
             picked("bsSkinEdit2", QStringLiteral("报价客户    "))
                 .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
-                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
-                                                   {&C::address, "bsSkinEdit4"},
-                                                   {&C::telephone, "bsSkinEdit5"},
-                                                   {&C::fax, "bsSkinEdit6"},
-                                                   {&C::contact, "bsSkinEdit9"}})),
+                .pickedBy(party.picker({{&C::name, "bsSkinEdit2"}, {&C::contact, "bsSkinEdit9"}})),
             picked("bsSkinEdit3", QStringLiteral("报价人    "))
                 .at(1, 0).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::quoteman)
                 .pickedBy(fieldpicker::staffName()),
             text("bsSkinEdit9", QStringLiteral("收件人    "))
                 .at(1, 2).openWhileEditing().clearedWithDocument().into<H>(&H::taskman),
-            hidden("bsSkinEdit4").into<H>(&H::address),
-            hidden("bsSkinEdit5").into<H>(&H::telephone),
-            hidden("bsSkinEdit6").into<H>(&H::fax),
         };
+        k.fields << party.fields;
         k.picksOnlyWhileEditing = true;
         k.emptyPicksIgnored = true;
         k.parts = {documentparts::removal<QuoteDraft>(), {},
@@ -137,20 +135,19 @@ const DocumentKind &contract()
         k.numberMember = HeaderMember::of<H>(&H::contractid);
         // The customer picked comes with the party's details, kept hidden
         // and emptied by 新增 only.
-        const auto party = [](const char *objectName, QString H::*member) {
-            return hidden(objectName).clearedWith({Cleared::New}).into<H>(member);
-        };
+        const auto party = partydetails::customer<H>(
+            {{&C::address, "bsSkinEdit8", &H::address},
+             {&C::postcode, "bsSkinEdit9", &H::postcode},
+             {&C::bankName, "bsSkinEdit10", &H::bankname},
+             {&C::bankNumber, "bsSkinEdit11", &H::banknumber},
+             {&C::fax, "bsSkinEdit12", &H::fax},
+             {&C::taxNo, "bsSkinEdit13", &H::noth},
+             {&C::telephone, "bsSkinEdit14", &H::telephone}},
+            {.clearedOn = {Cleared::New}});
         k.fields = {
             text("bsSkinEdit2", QStringLiteral("客  户       "))
                 .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
-                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
-                                                   {&C::address, "bsSkinEdit8"},
-                                                   {&C::postcode, "bsSkinEdit9"},
-                                                   {&C::bankName, "bsSkinEdit10"},
-                                                   {&C::bankNumber, "bsSkinEdit11"},
-                                                   {&C::fax, "bsSkinEdit12"},
-                                                   {&C::taxNo, "bsSkinEdit13"},
-                                                   {&C::telephone, "bsSkinEdit14"}})),
+                .pickedBy(party.picker({{&C::name, "bsSkinEdit2"}})),
             date("bsSkinMaskEdit1", QStringLiteral("合同日期  ")).at(0, 4).openWhileEditing().into<H>(&H::ontime),
             text("bsSkinEdit3", QStringLiteral("发  票     "))
                 .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::type)
@@ -158,14 +155,8 @@ const DocumentKind &contract()
             text("bsSkinEdit4", QStringLiteral("币   种     "))
                 .at(1, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::coin)
                 .pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"}})),
-            party("bsSkinEdit8", &H::address),
-            party("bsSkinEdit9", &H::postcode),
-            party("bsSkinEdit10", &H::bankname),
-            party("bsSkinEdit11", &H::banknumber),
-            party("bsSkinEdit12", &H::fax),
-            party("bsSkinEdit13", &H::noth),
-            party("bsSkinEdit14", &H::telephone),
         };
+        k.fields << party.fields;
         k.picksOnlyWhileEditing = true;
         k.parts = {documentparts::removal<ContractDraft>(), {},
                    [](Database &db, const QString &number) { return ContractFiling(db).file(number); },
@@ -216,17 +207,17 @@ const DocumentKind &sell()
         using C = PickedCustomer;
         k.numberMember = HeaderMember::of<H>(&H::sellid);
         // The customer picked comes with the party's details, kept hidden.
+        const auto party = partydetails::customer<H>({{&C::address, "bsSkinEdit4", &H::address},
+                                                      {&C::telephone, "bsSkinEdit6", &H::telephone},
+                                                      {&C::taxNo, "bsSkinEdit7", &H::noth},
+                                                      {&C::bankNumber, "bsSkinEdit8", &H::banknumber},
+                                                      {&C::bankName, "bsSkinEdit9", &H::bankname},
+                                                      {&C::region, "bsSkinEdit10", &H::addressing},
+                                                      {&C::industry, "bsSkinEdit11", &H::calling}});
         k.fields = {
             picked("bsSkinEdit2", QStringLiteral("客户名称"))
                 .at(0, 2, 3).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
-                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
-                                                   {&C::address, "bsSkinEdit4"},
-                                                   {&C::telephone, "bsSkinEdit6"},
-                                                   {&C::taxNo, "bsSkinEdit7"},
-                                                   {&C::bankNumber, "bsSkinEdit8"},
-                                                   {&C::bankName, "bsSkinEdit9"},
-                                                   {&C::region, "bsSkinEdit10"},
-                                                   {&C::industry, "bsSkinEdit11"}})),
+                .pickedBy(party.picker({{&C::name, "bsSkinEdit2"}})),
             // Stays open once a bill is shown; 执行 saves a changed one first.
             date("bsSkinMaskEdit1", QStringLiteral("销售日期")).at(0, 6).openOnceShown().into<H>(&H::selltime),
             // The window takes the invoice type's rate.
@@ -240,14 +231,8 @@ const DocumentKind &sell()
             picked("bsSkinEdit13", QStringLiteral("制单人："))
                 .at(1, 4).openWhileEditing().startsWithUser().savedInto<H>(&H::preparer)
                 .pickedBy(fieldpicker::staffName()),
-            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::address),
-            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::noth),
-            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::banknumber),
-            hidden("bsSkinEdit9").clearedWithDocument().into<H>(&H::bankname),
-            hidden("bsSkinEdit10").clearedWithDocument().into<H>(&H::addressing),
-            hidden("bsSkinEdit11").clearedWithDocument().into<H>(&H::calling),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<SellDraft>(), documentparts::checks<SellPosting>(),
                    documentparts::posting<SellPosting>(), &SellPrint::read,
                    documentparts::draftPicker<Tsell_select2>()};

@@ -200,13 +200,14 @@ const DocumentKind &moveStock()
         using H = TransferInHeader;
         using S = PickedSupplier;
         k.numberMember = HeaderMember::of<H>(&H::stockno);
+        const auto party = partydetails::supplier<H>({{&S::telephone, "bsSkinEdit11", &H::telephone},
+                                                      {&S::fax, "bsSkinEdit12", &H::fax},
+                                                      {&S::address, "bsSkinEdit13", &H::address}},
+                                                     {.asTyped = true});
         k.fields = {
             text("bsSkinEdit2", QStringLiteral("调入单位"))
                 .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::telephone, "bsSkinEdit11"},
-                                                   {&S::fax, "bsSkinEdit12"},
-                                                   {&S::address, "bsSkinEdit13"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             text("bsSkinEdit3", QStringLiteral("发票类型"))
                 .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument()
                 .newDocumentShows(QStringLiteral("税票")).into<H>(&H::type)
@@ -216,10 +217,8 @@ const DocumentKind &moveStock()
                 .into<H>(&H::coin).pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"}})),
             text("bsSkinEdit5", QStringLiteral("费用"))
                 .at(1, 2).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("0")),
-            hidden("bsSkinEdit11").clearedWithDocument().passedAsTyped().into<H>(&H::telephone),
-            hidden("bsSkinEdit12").clearedWithDocument().passedAsTyped().into<H>(&H::fax),
-            hidden("bsSkinEdit13").clearedWithDocument().passedAsTyped().into<H>(&H::address),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<TransferInDraft>(), documentparts::checks<TransferInPosting>(),
                    documentparts::posting<TransferInPosting>(), draftPrint(transferinrows::draftTable),
                    documentparts::draftPicker<Tmovestockselect>()};

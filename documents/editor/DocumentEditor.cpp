@@ -1,6 +1,7 @@
 #include "DocumentEditor.h"
 
 #include "DocumentHistory.h"
+#include "DocumentLines.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "LoginGlobals.h"

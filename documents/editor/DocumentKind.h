@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DocumentOutcome.h"
-#include "GridLines.h"
 #include "HeaderFields.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -17,6 +16,7 @@
 #include <typeinfo>
 
 class DocumentEditor;
+class DocumentLines;
 
 // The states of a document editor: nothing shown, being edited, just saved,
 // loaded from a draft.
@@ -68,24 +68,6 @@ private:
 
     void *m_value;
     const std::type_info *m_type;
-};
-
-// What the editor's save, load and print steps call of a document's lines
-// (documentparts::lines makes one from the document's types): reading lines
-// 1 to count and checking them with the header (a refusal without text was
-// shown already), saving what was read (*number the number saved under),
-// showing the lines as saved or as picked (quietly), and the print preview
-// of its own (false: none).
-class DocumentLines
-{
-public:
-    virtual ~DocumentLines() = default;
-    virtual GridLines::RowTest completeLine() const = 0;
-    virtual DocumentOutcome read(DocumentEditor &editor, int count) = 0;
-    virtual DocumentOutcome store(DocumentEditor &editor, QString *number) = 0;
-    virtual void showSaved(DocumentEditor &editor) = 0;
-    virtual void showPicked(DocumentEditor &editor, const PickedDraft &picked) = 0;
-    virtual bool preview(int item, const report::ReportData &data, QWidget *parent) const = 0;
 };
 
 // What the editor's steps call of a document's GUI-free classes: deleting,

@@ -9,6 +9,24 @@
 #include <memory>
 #include <variant>
 
+// What the editor's save, load and print steps call of a document's lines
+// (documentparts::lines makes one from the document's types): reading lines
+// 1 to count and checking them with the header (a refusal without text was
+// shown already), saving what was read (*number the number saved under),
+// showing the lines as saved or as picked (quietly), and the print preview
+// of its own (false: none).
+class DocumentLines
+{
+public:
+    virtual ~DocumentLines() = default;
+    virtual GridLines::RowTest completeLine() const = 0;
+    virtual DocumentOutcome read(DocumentEditor &editor, int count) = 0;
+    virtual DocumentOutcome store(DocumentEditor &editor, QString *number) = 0;
+    virtual void showSaved(DocumentEditor &editor) = 0;
+    virtual void showPicked(DocumentEditor &editor, const PickedDraft &picked) = 0;
+    virtual bool preview(int item, const report::ReportData &data, QWidget *parent) const = 0;
+};
+
 // How a document reads, checks, saves, shows and prints its lines, for the
 // editor's save, load and print steps, written with the document's own
 // types: the header struct, the line, what the draft's save returns and what

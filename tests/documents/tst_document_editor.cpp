@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DocumentEditor.h"
+#include "DocumentLines.h"
 #include "MessageService.h"
 #include "Sql.h"
 #include "StringGrid.h"

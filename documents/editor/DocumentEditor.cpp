@@ -37,8 +37,10 @@ DocumentEditor::DocumentEditor(const DocumentKind &kind, Database &db, QWidget *
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
-    if (kind.parts.lines)
-        m_lines = kind.parts.lines();
+    // A kind row without its lines is a fault of the program, never of data.
+    if (!kind.parts.lines)
+        qFatal("The document kind %s has no lines part", qPrintable(kind.objectName));
+    m_lines = kind.parts.lines();
 }
 
 DocumentEditor::~DocumentEditor() = default;

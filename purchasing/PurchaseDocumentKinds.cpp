@@ -85,7 +85,7 @@ const DocumentKind &inquiry()
         k.parts = {documentparts::removal<InquiryDraft>(), {}, filing(inquiryFiling), &InquiryPrint::read,
                    documentparts::draftPicker<Tinquire_select>()};
         using purchasegrid::Kind;
-        k.parts.lines = documentparts::lines(LinesSpec<InquiryHeader, InquiryLine, InquirySaveResult, InquiryContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<InquiryHeader, InquiryLine, InquirySaveResult, InquiryContent>{
             .complete = purchasegrid::completeLine(Kind::Inquiry),
             .read = [](const GridLines &grid, int row, const LineTarget &) {
                 return InquiryLine::fromCells(purchasegrid::rowCells(grid, Kind::Inquiry, row));
@@ -152,7 +152,7 @@ const DocumentKind &order()
                    &PurchaseOrderPrint::read, documentparts::draftPicker<Torder_select>()};
         using purchasegrid::Kind;
         k.parts.lines = documentparts::lines(
-            LinesSpec<PurchaseOrderHeader, PurchaseOrderLine, PurchaseOrderSaveResult, PurchaseOrderContent>{
+            LinesSetup<PurchaseOrderHeader, PurchaseOrderLine, PurchaseOrderSaveResult, PurchaseOrderContent>{
                 .complete = purchasegrid::completeLine(Kind::Order),
                 .read = [](const GridLines &grid, int row, const LineTarget &) {
                     return PurchaseOrderLine::fromCells(purchasegrid::rowCells(grid, Kind::Order, row));
@@ -256,7 +256,7 @@ const DocumentKind &goodsReceipt()
         // Priced at the save by the window's pricing options.
         using L = GoodsReceiptLine;
         k.parts.lines = documentparts::lines(
-            LinesSpec<GoodsReceiptHeader, L, DraftSaveResult, DraftContent, DraftSaveOptions>{
+            LinesSetup<GoodsReceiptHeader, L, DraftSaveResult, DraftContent, DraftSaveOptions>{
                 .complete = GridLines::filled(goodsreceipt::kSaveColumns),
                 .read = [](const GridLines &grid, int row, const LineTarget &) { return L::fromGrid(grid, row); },
                 .refusal = &GoodsReceiptDraft::refusal,
@@ -307,8 +307,8 @@ const DocumentKind &purchaseReturn()
                    documentparts::posting<PurchaseReturnPosting>(), &PurchaseReturnPrint::read,
                    documentparts::draftPicker<Treturn_select>()};
         // The save shows each line as stored in the row it came from.
-        using Spec = LinesSpec<PurchaseReturnHeader, PurchaseReturnLine, PurchaseReturnSaveResult, PurchaseReturnContent>;
-        k.parts.lines = documentparts::lines(Spec{
+        using Setup = LinesSetup<PurchaseReturnHeader, PurchaseReturnLine, PurchaseReturnSaveResult, PurchaseReturnContent>;
+        k.parts.lines = documentparts::lines(Setup{
             .complete = purchasereturn::completeLine(),
             .read = [](const GridLines &grid, int row, const LineTarget &) {
                 return PurchaseReturnLine::fromCells(purchasereturn::rowCells(grid, row));
@@ -317,7 +317,7 @@ const DocumentKind &purchaseReturn()
             .save = documentparts::savedBy<PurchaseReturnDraft>(),
             .number = &PurchaseReturnSaveResult::returnid,
             .cells = &PurchaseReturnLine::toCells,
-            .afterSave = Spec::AfterSave::WrittenInPlace,
+            .afterSave = Setup::AfterSave::WrittenInPlace,
             .savedCells = &PurchaseReturnLine::savedCells,
             .pickedRows = 100,
             .preview = documentparts::previewedBy<PurchaseReturnPrint>(),

@@ -96,7 +96,7 @@ const DocumentKind &quote()
         k.parts = {documentparts::removal<QuoteDraft>(), {},
                    [](Database &db, const QString &number) { return QuoteFiling(db).file(number); },
                    &QuotePrint::read, documentparts::draftPicker<Tquote_select2>()};
-        k.parts.lines = documentparts::lines(LinesSpec<QuoteHeader, QuoteLine, QuoteDraftSaveResult, QuoteDraftContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<QuoteHeader, QuoteLine, QuoteDraftSaveResult, QuoteDraftContent>{
             .complete = quote::completeLine(),
             .read = [](const GridLines &grid, int row,
                        const LineTarget &) { return QuoteLine::fromCells(quote::rowCells(grid, row)); },
@@ -162,7 +162,7 @@ const DocumentKind &contract()
                    [](Database &db, const QString &number) { return ContractFiling(db).file(number); },
                    &ContractPrint::read, documentparts::draftPicker<Tcontract_select>()};
         k.parts.lines = documentparts::lines(
-            LinesSpec<ContractHeader, ContractLine, ContractDraftSaveResult, ContractDraftContent>{
+            LinesSetup<ContractHeader, ContractLine, ContractDraftSaveResult, ContractDraftContent>{
                 .complete = contract::completeLine(),
                 .read = [](const GridLines &grid, int row,
                            const LineTarget &) { return ContractLine::fromCells(quote::rowCells(grid, row)); },
@@ -236,7 +236,7 @@ const DocumentKind &sell()
         k.parts = {documentparts::removal<SellDraft>(), documentparts::checks<SellPosting>(),
                    documentparts::posting<SellPosting>(), &SellPrint::read,
                    documentparts::draftPicker<Tsell_select2>()};
-        k.parts.lines = documentparts::lines(LinesSpec<SellHeader, SellLine, SellDraftSaveResult, SellDraftContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<SellHeader, SellLine, SellDraftSaveResult, SellDraftContent>{
             .complete = sell::completeLine(),
             .read = [](const GridLines &grid, int row,
                        const LineTarget &) { return SellLine::fromCells(sell::rowCells(grid, row)); },
@@ -299,7 +299,7 @@ const DocumentKind &returnSell()
                    documentparts::posting<ReturnSellPosting>(), &ReturnSellPrint::read,
                    documentparts::draftPicker<Treturnsell_select2>()};
         k.parts.lines = documentparts::lines(
-            LinesSpec<ReturnSellHeader, ReturnSellLine, ReturnSellSaveResult, ReturnSellContent>{
+            LinesSetup<ReturnSellHeader, ReturnSellLine, ReturnSellSaveResult, ReturnSellContent>{
                 .complete = returnsell::completeLine(),
                 .read = [](const GridLines &grid, int row,
                            const LineTarget &) { return ReturnSellLine::fromCells(returnsell::rowCells(grid, row)); },

@@ -91,7 +91,7 @@ const DocumentKind &loan()
         k.parts = {documentparts::removal<LoanDraft>(), documentparts::checks<LoanPosting>(),
                    documentparts::posting<LoanPosting>(), draftPrint(loandraftrows::draftTable),
                    documentparts::draftPicker<Tloan_select2>()};
-        k.parts.lines = documentparts::lines(LinesSpec<H, LoanLine, LoanDraftSaveResult, LoanDraftContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<H, LoanLine, LoanDraftSaveResult, LoanDraftContent>{
             .complete = loan::completeLine(),
             .read = [](const GridLines &grid, int row,
                        const LineTarget &) { return LoanLine::fromCells(loan::rowCells(grid, row)); },
@@ -126,7 +126,7 @@ const DocumentKind &returnLoan()
                    documentparts::posting<ReturnLoanPosting>(), draftPrint(returnloandraftrows::draftTable),
                    documentparts::draftPicker<Treturnloan_select>()};
         // The save hands back no lines: the grid stays as it is.
-        k.parts.lines = documentparts::lines(LinesSpec<H, ReturnLoanLine, ReturnLoanSaveResult, ReturnLoanContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<H, ReturnLoanLine, ReturnLoanSaveResult, ReturnLoanContent>{
             .complete = returnloan::completeLine(),
             .read = [](const GridLines &grid, int row,
                        const LineTarget &) { return ReturnLoanLine::fromCells(returnloan::rowCells(grid, row)); },
@@ -170,7 +170,7 @@ const DocumentKind &moveSell()
                    documentparts::draftPicker<Tmovesellselect>()};
         // Each line priced at the window's rate and price mode; nothing
         // refused before the save.
-        k.parts.lines = documentparts::lines(LinesSpec<H, TransferOutLine, TransferOutSaveResult, TransferOutDraftContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<H, TransferOutLine, TransferOutSaveResult, TransferOutDraftContent>{
             .complete = moveout::completeLine(),
             .read = [](const GridLines &grid, int row, const LineTarget &window) {
                 return moveout::lineFromCells(moveout::rowCells(grid, row), window.taxRate(), window.priceMode());
@@ -224,7 +224,7 @@ const DocumentKind &moveStock()
                    documentparts::draftPicker<Tmovestockselect>()};
         // Saved at the window's rate; nothing refused before the save.
         k.parts.lines = documentparts::lines(
-            LinesSpec<H, TransferInLine, TransferInSaveResult, TransferInDraftContent, TransferInSaveOptions>{
+            LinesSetup<H, TransferInLine, TransferInSaveResult, TransferInDraftContent, TransferInSaveOptions>{
                 .complete = GridLines::filled({movein::Model, movein::Company, movein::Quantity, movein::Depot}),
                 .read = [](const GridLines &grid, int row, const LineTarget &) { return movein::lineFromGrid(grid, row); },
                 .save = [](Database &db, const H &header, const QList<TransferInLine> &lines,
@@ -263,7 +263,7 @@ const DocumentKind &inventory()
         // Posted without a question: the posting checks for itself.
         k.parts = {documentparts::removal<InventoryDraft>(), {}, documentparts::posting<InventoryPosting>(),
                    draftPrint(inventoryrows::draftTable), documentparts::draftPicker<TInvtoryselect>()};
-        k.parts.lines = documentparts::lines(LinesSpec<H, InventoryLine, InventoryDraftSaveResult, InventoryDraftContent>{
+        k.parts.lines = documentparts::lines(LinesSetup<H, InventoryLine, InventoryDraftSaveResult, InventoryDraftContent>{
             .complete = inventory::completeLine(),
             .read = [](const GridLines &grid, int row,
                        const LineTarget &) { return inventory::lineFromCells(inventory::rowCells(grid, row)); },

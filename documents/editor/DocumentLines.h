@@ -34,7 +34,7 @@ public:
 // members no field holds (fillHeader), the options of a save
 // (fillSaveOptions) and what it keeps of a save (draftSaved).
 template <class Header, class Line, class Saved, class Content, class Options = std::monostate>
-struct LinesSpec {
+struct LinesSetup {
     using Cells = std::function<QStringList(const Line &)>;
     // What the grid shows of the lines as saved: them alone (with at least
     // savedRows rows, or the rows the grid has), their cells written over
@@ -68,25 +68,25 @@ template <class Header, class Line, class Saved, class Content, class Options>
 class LinesOf final : public DocumentLines
 {
 public:
-    using Spec = LinesSpec<Header, Line, Saved, Content, Options>;
+    using Setup = LinesSetup<Header, Line, Saved, Content, Options>;
 
-    explicit LinesOf(const Spec &spec)
-        : m_spec(spec)
+    explicit LinesOf(const Setup &setup)
+        : m_setup(setup)
     {
     }
 
-    GridLines::RowTest completeLine() const override { return m_spec.complete; }
+    GridLines::RowTest completeLine() const override { return m_setup.complete; }
 
     DocumentOutcome read(DocumentEditor &editor, int count) override
     {
         m_lines.clear();
         StringGrid *grid = editor.StringGrid1;
         if (!docwindow::readLines(&editor, grid, count,
-                                  [&](int row) { m_lines << m_spec.read(grid->lines(), row, editor); }))
+                                  [&](int row) { m_lines << m_setup.read(grid->lines(), row, editor); }))
             return DocumentOutcome::refusal({});
-        if (!m_spec.refusal)
+        if (!m_setup.refusal)
             return {true, {}};
-        return m_spec.refusal(header(editor), m_lines);
+        return m_setup.refusal(header(editor), m_lines);
     }
 
     DocumentOutcome store(DocumentEditor &editor, QString *number) override
@@ -94,12 +94,12 @@ public:
         Options options;
         editor.fillSaveOptions(TypedRef(options));
         try {
-            m_saved = m_spec.save(editor.m_db, header(editor), m_lines, options);
+            m_saved = m_setup.save(editor.m_db, header(editor), m_lines, options);
         } catch (const NotANumber &e) {
             msgbox::error(&editor, e.message());
             return DocumentOutcome::refusal({});
         }
-        *number = m_saved.*m_spec.number;
+        *number = m_saved.*m_setup.number;
         return m_saved.outcome;
     }
 
@@ -107,16 +107,16 @@ public:
     {
         // A save that hands back no lines leaves the grid as it is.
         if constexpr (requires(const Saved &saved) { saved.lines; }) {
-            const typename Spec::Cells &cells = m_spec.savedCells ? m_spec.savedCells : m_spec.cells;
-            switch (m_spec.afterSave) {
-            case Spec::AfterSave::Shown: editor.showLines(m_saved.lines, cells, m_spec.savedRows); break;
-            case Spec::AfterSave::WrittenInPlace:
+            const typename Setup::Cells &cells = m_setup.savedCells ? m_setup.savedCells : m_setup.cells;
+            switch (m_setup.afterSave) {
+            case Setup::AfterSave::Shown: editor.showLines(m_saved.lines, cells, m_setup.savedRows); break;
+            case Setup::AfterSave::WrittenInPlace:
                 editor.StringGrid1->changeLines([&](GridLines &grid) {
                     for (int i = 0; i < m_saved.lines.size(); ++i)
                         grid.writeRow(i + 1, cells(m_saved.lines[i]));
                 });
                 break;
-            case Spec::AfterSave::Kept: break;
+            case Setup::AfterSave::Kept: break;
             }
         }
         editor.draftSaved(TypedRef(m_saved));
@@ -124,14 +124,14 @@ public:
 
     void showPicked(DocumentEditor &editor, const PickedDraft &picked) override
     {
-        editor.showLines(picked.content<Content>().lines, m_spec.cells, m_spec.pickedRows);
+        editor.showLines(picked.content<Content>().lines, m_setup.cells, m_setup.pickedRows);
     }
 
     bool preview(int item, const report::ReportData &data, QWidget *parent) const override
     {
-        if (!m_spec.preview)
+        if (!m_setup.preview)
             return false;
-        m_spec.preview(item, data, parent);
+        m_setup.preview(item, data, parent);
         return true;
     }
 
@@ -145,7 +145,7 @@ private:
         return h;
     }
 
-    Spec m_spec;
+    Setup m_setup;
     QList<Line> m_lines; // read for the save
     Saved m_saved;       // what the last save stored
 };
@@ -154,10 +154,10 @@ namespace documentparts {
 
 // The kind's lines part, one for each window that opens.
 template <class Header, class Line, class Saved, class Content, class Options>
-DocumentParts::Lines lines(LinesSpec<Header, Line, Saved, Content, Options> spec)
+DocumentParts::Lines lines(LinesSetup<Header, Line, Saved, Content, Options> setup)
 {
-    return [spec = std::move(spec)]() -> std::unique_ptr<DocumentLines> {
-        return std::make_unique<LinesOf<Header, Line, Saved, Content, Options>>(spec);
+    return [setup = std::move(setup)]() -> std::unique_ptr<DocumentLines> {
+        return std::make_unique<LinesOf<Header, Line, Saved, Content, Options>>(setup);
     };
 }
 

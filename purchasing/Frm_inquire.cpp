@@ -4,7 +4,6 @@
 #include "DocumentWindowParts.h"
 #include "Frm_inquire_mark.h"
 #include "Frm_inquirestoragedetail.h"
-#include "InquiryPrint.h"
 #include "LoginGlobals.h"
 #include "ModalRunner.h"
 #include "PurchaseDocumentKinds.h"
@@ -52,48 +51,17 @@ void Tinquire::documentCleared(Cleared why)
         m_loadedFromDraft = false;
 }
 
-GridLines::RowTest Tinquire::completeLine() const
+void Tinquire::fillHeader(TypedRef header) const
 {
-    return purchasegrid::completeLine(Kind::Inquiry);
+    header.as<InquiryHeader>().remarks = m_remarks;
 }
 
-InquiryHeader Tinquire::headerFromFields() const
-{
-    InquiryHeader h;
-    readHeader(h);
-    h.remarks = m_remarks;
-    return h;
-}
-
-DocumentOutcome Tinquire::readDocument(int count)
+bool Tinquire::readOwnBeforeSave()
 {
     // Whoever saves a loaded inquiry is its inquirer.
     if (m_loadedFromDraft)
         setFieldText(QStringLiteral("bsSkinEdit3"), CurrentUserName);
-    m_lines.clear();
-    const bool read = docwindow::readLines(this, StringGrid1, count, [&](int row) {
-        m_lines << InquiryLine::fromCells(purchasegrid::rowCells(StringGrid1->lines(), Kind::Inquiry, row));
-    });
-    if (!read)
-        return DocumentOutcome::refusal({});
-    return InquiryDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome Tinquire::storeDocument(QString *number)
-{
-    m_saved = InquiryDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.inquireid;
-    return m_saved.outcome;
-}
-
-void Tinquire::showSavedLines()
-{
-    showLines(m_saved.lines, [](const InquiryLine &line) { return line.toCells(); });
-}
-
-void Tinquire::previewPrint(int, const report::ReportData &data)
-{
-    InquiryPrint(data).preview(this);
+    return true;
 }
 
 bool Tinquire::changeRemarks()
@@ -108,7 +76,6 @@ bool Tinquire::changeRemarks()
 void Tinquire::showPickedDraft(const PickedDraft &picked)
 {
     const InquiryContent &draft = picked.content<InquiryContent>();
-    showLines(draft.lines, [](const InquiryLine &line) { return line.toCells(); }, 100);
     m_remarks = draft.header.remarks;
     m_loadedFromDraft = true;
 }

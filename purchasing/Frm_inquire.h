@@ -30,23 +30,17 @@ public:
 protected:
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    bool readOwnBeforeSave() override;
+    void fillHeader(TypedRef header) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
 
 private:
-    InquiryHeader headerFromFields() const;
 
     QStringList m_remarks{QString(), QString(), QString()};
     bool m_loadedFromDraft = false;
-    QList<InquiryLine> m_lines;  // read for the save
-    InquirySaveResult m_saved;   // what the last save stored
 
     QLabel *bsSkinStdLabel6 = nullptr; // 总数量
 };

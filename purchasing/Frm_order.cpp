@@ -7,7 +7,6 @@
 #include "ModalRunner.h"
 #include "PurchaseDocumentKinds.h"
 #include "PurchaseGridPickers.h"
-#include "PurchaseOrderPrint.h"
 #include "StringGrid.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
@@ -62,47 +61,14 @@ void Torder::documentCleared(Cleared)
     m_remarks = {QString(), QString(), QString(), QString()};
 }
 
-GridLines::RowTest Torder::completeLine() const
+void Torder::fillHeader(TypedRef header) const
 {
-    return purchasegrid::completeLine(Kind::Order);
+    header.as<PurchaseOrderHeader>().remarks = m_remarks;
 }
 
-PurchaseOrderHeader Torder::headerFromFields() const
+void Torder::draftSaved(TypedRef)
 {
-    PurchaseOrderHeader h;
-    readHeader(h);
-    h.remarks = m_remarks;
-    return h;
-}
-
-DocumentOutcome Torder::readDocument(int count)
-{
-    m_lines.clear();
-    const bool read = docwindow::readLines(this, StringGrid1, count, [&](int row) {
-        m_lines << PurchaseOrderLine::fromCells(purchasegrid::rowCells(StringGrid1->lines(), Kind::Order, row));
-    });
-    if (!read)
-        return DocumentOutcome::refusal({});
-    return PurchaseOrderDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome Torder::storeDocument(QString *number)
-{
-    m_saved = PurchaseOrderDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.orderid;
-    return m_saved.outcome;
-}
-
-void Torder::showSavedLines()
-{
-    showLines(m_saved.lines, [](const PurchaseOrderLine &line) { return line.toCells(); });
     StringGrid1->setFocus();
-}
-
-void Torder::previewPrint(int item, const report::ReportData &data)
-{
-    const auto layout = item == 0 ? PurchaseOrderPrint::Layout::Order : PurchaseOrderPrint::Layout::DeliveryNote;
-    PurchaseOrderPrint(layout, data).preview(this);
 }
 
 bool Torder::changeRemarks()
@@ -117,7 +83,6 @@ bool Torder::changeRemarks()
 void Torder::showPickedDraft(const PickedDraft &picked)
 {
     const PurchaseOrderContent &draft = picked.content<PurchaseOrderContent>();
-    showLines(draft.lines, [](const PurchaseOrderLine &line) { return line.toCells(); }, 101);
     m_remarks = draft.header.remarks;
 }
 

@@ -8,7 +8,6 @@
 #include "ModalRunner.h"
 #include "PurchaseDocumentKinds.h"
 #include "PurchaseReturnGrid.h"
-#include "PurchaseReturnPrint.h"
 #include "StringGrid.h"
 #include "Tdm.h"
 
@@ -76,52 +75,14 @@ void TFreturn::documentCleared(Cleared why)
         m_remark.clear();
 }
 
-GridLines::RowTest TFreturn::completeLine() const
+void TFreturn::fillHeader(TypedRef header) const
 {
-    return purchasereturn::completeLine();
-}
-
-PurchaseReturnHeader TFreturn::headerFromFields() const
-{
-    PurchaseReturnHeader h;
-    readHeader(h);
-    h.remark = m_remark;
-    return h;
-}
-
-DocumentOutcome TFreturn::readDocument(int count)
-{
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count, [&](int row) {
-            m_lines << PurchaseReturnLine::fromCells(rowCells(StringGrid1->lines(), row));
-        }))
-        return DocumentOutcome::refusal({});
-    return PurchaseReturnDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome TFreturn::storeDocument(QString *number)
-{
-    m_saved = PurchaseReturnDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.returnid;
-    return m_saved.outcome;
-}
-
-void TFreturn::showSavedLines()
-{
-    StringGrid1->changeLines([&](GridLines &grid) {
-        for (int i = 0; i < m_saved.lines.size(); ++i)
-            grid.writeRow(i + 1, m_saved.lines[i].savedCells());
-    });
+    header.as<PurchaseReturnHeader>().remark = m_remark;
 }
 
 void TFreturn::showReturnLines(const QList<PurchaseReturnLine> &lines)
 {
     showLines(lines, [](const PurchaseReturnLine &line) { return line.toCells(); }, 100);
-}
-
-void TFreturn::previewPrint(int, const report::ReportData &data)
-{
-    PurchaseReturnPrint(data).preview(this);
 }
 
 bool TFreturn::changeRemarks()
@@ -136,7 +97,6 @@ bool TFreturn::changeRemarks()
 void TFreturn::showPickedDraft(const PickedDraft &picked)
 {
     const PurchaseReturnContent &draft = picked.content<PurchaseReturnContent>();
-    showReturnLines(draft.lines);
     m_remark = draft.header.remark;
 }
 

@@ -30,11 +30,7 @@ public:
 protected:
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    void fillHeader(TypedRef header) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     void openOwnPicker(const QString &field) override;
     bool changeRemarks() override;
@@ -43,12 +39,9 @@ protected:
 
 private:
     void bsSkinEdit2DblClick(); // lines of a posted receipt
-    PurchaseReturnHeader headerFromFields() const;
     void showReturnLines(const QList<PurchaseReturnLine> &lines);
 
     QString m_remark;
-    QList<PurchaseReturnLine> m_lines; // read for the save
-    PurchaseReturnSaveResult m_saved;  // what the last save stored
 
     QLabel *bsSkinStdLabel5 = nullptr; // 总数量
     QLabel *bsSkinStdLabel7 = nullptr; // 总金额

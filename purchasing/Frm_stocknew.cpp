@@ -8,7 +8,6 @@
 #include "Frm_p_stock.h"
 #include "Frm_stock_mark.h"
 #include "GoodsReceiptGrid.h"
-#include "GoodsReceiptPrint.h"
 #include "LoginGlobals.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
@@ -180,24 +179,11 @@ bool Tstocknew::changeRemarks()
     return true;
 }
 
-void Tstocknew::previewPrint(int, const report::ReportData &data)
-{
-    GoodsReceiptPrint(data).preview(this);
-}
-
 // ---- save -----------------------------------------------------------------
 
-GoodsReceiptHeader Tstocknew::headerFromFields() const
+void Tstocknew::fillHeader(TypedRef header) const
 {
-    GoodsReceiptHeader h;
-    readHeader(h);
-    h.remark = m_remark;
-    return h;
-}
-
-GridLines::RowTest Tstocknew::completeLine() const
-{
-    return GridLines::filled(kSaveColumns);
+    header.as<GoodsReceiptHeader>().remark = m_remark;
 }
 
 bool Tstocknew::readLines(int count, QList<GoodsReceiptLine> &lines)
@@ -206,39 +192,17 @@ bool Tstocknew::readLines(int count, QList<GoodsReceiptLine> &lines)
                                [&](int row) { lines << GoodsReceiptLine::fromGrid(StringGrid1->lines(), row); });
 }
 
-void Tstocknew::showReceiptLines(const QList<GoodsReceiptLine> &lines)
+void Tstocknew::fillSaveOptions(TypedRef options) const
 {
-    showLines(lines, [](const GoodsReceiptLine &line) { return shownCells(line); }, 101);
+    DraftSaveOptions &o = options.as<DraftSaveOptions>();
+    o.pricesSet = !m_pricesNotSet;
+    o.factors = m_factors;
+    o.userName = CurrentUserName;
 }
 
-DocumentOutcome Tstocknew::readDocument(int count)
+void Tstocknew::draftSaved(TypedRef saved)
 {
-    m_lines.clear();
-    if (!readLines(count, m_lines))
-        return DocumentOutcome::refusal({});
-    return GoodsReceiptDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome Tstocknew::storeDocument(QString *number)
-{
-    DraftSaveOptions options;
-    options.pricesSet = !m_pricesNotSet;
-    options.factors = m_factors;
-    options.userName = CurrentUserName;
-    try {
-        m_saved = GoodsReceiptDraft(m_db).save(headerFromFields(), m_lines, options);
-    } catch (const NotANumber &e) {
-        msgbox::error(this, e.message());
-        return DocumentOutcome::refusal({});
-    }
-    *number = m_saved.stockno;
-    return m_saved.outcome;
-}
-
-void Tstocknew::showSavedLines()
-{
-    showReceiptLines(m_saved.lines);
-    m_pricingAfterSave = m_saved.newNumber;
+    m_pricingAfterSave = saved.as<DraftSaveResult>().newNumber;
     m_pricesNotSet = true;
 }
 
@@ -250,7 +214,6 @@ void Tstocknew::showPickedDraft(const PickedDraft &picked)
     m_remark = draft.header.remark;
     if (const std::optional<double> rate = numbertext::parse(draft.header.rate))
         m_rate = *rate;
-    showReceiptLines(draft.lines);
 }
 
 bool Tstocknew::takeHeaderPick(const QString &field, const HeaderPick &pick)

@@ -45,11 +45,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    void fillHeader(TypedRef header) const override;
+    void fillSaveOptions(TypedRef options) const override;
+    void draftSaved(TypedRef saved) override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     void openOwnPicker(const QString &field) override;
@@ -61,9 +59,7 @@ protected:
 
 private:
     void bsSkinEdit10DblClick(); // import a filed order
-    GoodsReceiptHeader headerFromFields() const;
     bool readLines(int count, QList<GoodsReceiptLine> &lines);
-    void showReceiptLines(const QList<GoodsReceiptLine> &lines);
     void openLineDialog(bool modal);
 
     PriceFactors m_factors;
@@ -73,8 +69,6 @@ private:
     // 核价 once more after a save only when that save gave the number.
     bool m_pricingAfterSave = false;
     int m_lastDialogRow = 0; // the row the line dialog wrote last
-    QList<GoodsReceiptLine> m_lines; // read for the save
-    DraftSaveResult m_saved;         // what the last save stored
 
     QLabel *TotalQuantity = nullptr;
     QLabel *TotalAmount = nullptr;

@@ -1,18 +1,22 @@
 #include "PurchaseDocumentKinds.h"
 
+#include "DocumentLines.h"
 #include "Frm_inquire_select.h"
 #include "Frm_order_select.h"
 #include "Frm_return_select.h"
 #include "Frm_stock_select2.h"
 #include "GoodsReceiptDraft.h"
+#include "GoodsReceiptGrid.h"
 #include "GoodsReceiptPosting.h"
 #include "GoodsReceiptPrint.h"
 #include "InquiryDraft.h"
 #include "InquiryPrint.h"
+#include "PurchaseFilings.h"
+#include "PurchaseLineGrid.h"
 #include "PurchaseOrderDraft.h"
 #include "PurchaseOrderPrint.h"
 #include "PurchaseReturnDraft.h"
-#include "PurchaseFilings.h"
+#include "PurchaseReturnGrid.h"
 #include "PurchaseReturnPosting.h"
 #include "PurchaseReturnPrint.h"
 #include "RecordPickers.h"
@@ -63,26 +67,36 @@ const DocumentKind &inquiry()
         using S = PickedSupplier;
         k.numberMember = HeaderMember::of<H>(&H::inquireid);
         // The supplier picked comes with the supplier's details, kept hidden.
+        const auto party = partydetails::supplier<H>({{&S::contact, "bsSkinEdit4", &H::taskman},
+                                                      {&S::telephone, "bsSkinEdit5", &H::telephone},
+                                                      {&S::fax, "bsSkinEdit6", &H::fax},
+                                                      {&S::address, "bsSkinEdit7", &H::address}});
         k.fields = {
             date("MaskEdit1", QStringLiteral("询价日期      ")).at(0, 2).openOnceShown().into<H>(&H::inquiretime),
             picked("bsSkinEdit2", QStringLiteral("供应商   "))
                 .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::contact, "bsSkinEdit4"},
-                                                   {&S::telephone, "bsSkinEdit5"},
-                                                   {&S::fax, "bsSkinEdit6"},
-                                                   {&S::address, "bsSkinEdit7"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             text("bsSkinEdit3", QStringLiteral("询价人    "))
                 .at(1, 2).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::inquireman)
                 .pickedBy(fieldpicker::staffName()),
-            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::taskman),
-            hidden("bsSkinEdit5").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::fax),
-            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::address),
         };
+        k.fields << party.fields;
         k.emptyPicksIgnored = true;
         k.parts = {documentparts::removal<InquiryDraft>(), {}, filing(inquiryFiling), &InquiryPrint::read,
                    documentparts::draftPicker<Tinquire_select>()};
+        using purchasegrid::Kind;
+        k.parts.lines = documentparts::lines(LinesSetup<InquiryHeader, InquiryLine, InquirySaveResult, InquiryContent>{
+            .complete = purchasegrid::completeLine(Kind::Inquiry),
+            .read = [](const GridLines &grid, int row, const LineTarget &) {
+                return InquiryLine::fromCells(purchasegrid::rowCells(grid, Kind::Inquiry, row));
+            },
+            .refusal = &InquiryDraft::refusal,
+            .save = documentparts::savedBy<InquiryDraft>(),
+            .number = &InquirySaveResult::inquireid,
+            .cells = &InquiryLine::toCells,
+            .pickedRows = 100,
+            .preview = documentparts::previewedBy<InquiryPrint>(),
+        });
         return k;
     }();
     return k;
@@ -108,13 +122,13 @@ const DocumentKind &order()
         k.numberMember = HeaderMember::of<H>(&H::orderid);
         // The supplier picked comes with the supplier's details, kept hidden;
         // the currency with its rate.
+        const auto party = partydetails::supplier<H>({{&S::fax, "bsSkinEdit8", &H::fax},
+                                                      {&S::telephone, "bsSkinEdit9", &H::telephone},
+                                                      {&S::contact, "bsSkinEdit10", &H::taskman}});
         k.fields = {
             text("bsSkinEdit2", QStringLiteral("供应商     "))
                 .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::contact, "bsSkinEdit10"},
-                                                   {&S::telephone, "bsSkinEdit9"},
-                                                   {&S::fax, "bsSkinEdit8"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             // Shows, saves again and files the date a draft was saved with.
             date("MaskEdit1", QStringLiteral("订货日期     ")).at(0, 4).openOnceShown().into<H>(&H::ordertime),
             text("bsSkinEdit3", QStringLiteral("发票类型    "))
@@ -132,12 +146,28 @@ const DocumentKind &order()
                 .at(2, 0).openWhileEditing().startsWithUser().into<H>(&H::orderman).pickedBy(fieldpicker::staffName()),
             text("bsSkinEdit6", QStringLiteral("订货合同编号     ")).at(2, 2).notCounted(),
             text("bsSkinEdit7", QStringLiteral("由购销合同引入     ")).at(2, 4).notCounted(),
-            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::fax),
-            hidden("bsSkinEdit9").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit10").clearedWithDocument().into<H>(&H::taskman),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<PurchaseOrderDraft>(), {}, filing(purchaseOrderFiling),
                    &PurchaseOrderPrint::read, documentparts::draftPicker<Torder_select>()};
+        using purchasegrid::Kind;
+        k.parts.lines = documentparts::lines(
+            LinesSetup<PurchaseOrderHeader, PurchaseOrderLine, PurchaseOrderSaveResult, PurchaseOrderContent>{
+                .complete = purchasegrid::completeLine(Kind::Order),
+                .read = [](const GridLines &grid, int row, const LineTarget &) {
+                    return PurchaseOrderLine::fromCells(purchasegrid::rowCells(grid, Kind::Order, row));
+                },
+                .refusal = &PurchaseOrderDraft::refusal,
+                .save = documentparts::savedBy<PurchaseOrderDraft>(),
+                .number = &PurchaseOrderSaveResult::orderid,
+                .cells = &PurchaseOrderLine::toCells,
+                .pickedRows = 101,
+                .preview = [](int item, const report::ReportData &data, QWidget *parent) {
+                    const auto layout =
+                        item == 0 ? PurchaseOrderPrint::Layout::Order : PurchaseOrderPrint::Layout::DeliveryNote;
+                    PurchaseOrderPrint(layout, data).preview(parent);
+                },
+            });
         return k;
     }();
     return k;
@@ -192,13 +222,13 @@ const DocumentKind &goodsReceipt()
         // the invoice type with its tax rate and the currency with its rate
         // (the window takes the rate). A filed order is imported by the
         // window's picker.
+        const auto party = partydetails::supplier<H>({{&S::telephone, "bsSkinEdit11", &H::telephone},
+                                                      {&S::fax, "bsSkinEdit12", &H::fax},
+                                                      {&S::address, "bsSkinEdit13", &H::address}});
         k.fields = {
             picked("bsSkinEdit2", QStringLiteral("供应商  "))
                 .at(0, 2, 5).openWhileEditing().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::telephone, "bsSkinEdit11"},
-                                                   {&S::fax, "bsSkinEdit12"},
-                                                   {&S::address, "bsSkinEdit13"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             picked("bsSkinEdit3", QStringLiteral("发票类型     "))
                 .at(1, 0).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("税票"))
                 .into<H>(&H::type)
@@ -219,12 +249,25 @@ const DocumentKind &goodsReceipt()
                 .passedAsTyped().into<H>(&H::taxRate),
             picked("edt2", QStringLiteral("汇率　"))
                 .at(1, 7).clearedWithDocument().newDocumentShows(QStringLiteral("1")).passedAsTyped().into<H>(&H::rate),
-            hidden("bsSkinEdit11").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit12").clearedWithDocument().into<H>(&H::fax),
-            hidden("bsSkinEdit13").clearedWithDocument().into<H>(&H::address),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<GoodsReceiptDraft>(), {}, documentparts::posting<GoodsReceiptPosting>(),
                    &GoodsReceiptPrint::read, documentparts::draftPicker<Tstock_select2>()};
+        // Priced at the save by the window's pricing options.
+        using L = GoodsReceiptLine;
+        k.parts.lines = documentparts::lines(
+            LinesSetup<GoodsReceiptHeader, L, DraftSaveResult, DraftContent, DraftSaveOptions>{
+                .complete = GridLines::filled(goodsreceipt::kSaveColumns),
+                .read = [](const GridLines &grid, int row, const LineTarget &) { return L::fromGrid(grid, row); },
+                .refusal = &GoodsReceiptDraft::refusal,
+                .save = [](Database &db, const GoodsReceiptHeader &header, const QList<L> &lines,
+                           const DraftSaveOptions &options) { return GoodsReceiptDraft(db).save(header, lines, options); },
+                .number = &DraftSaveResult::stockno,
+                .cells = [](const L &line) { return goodsreceipt::shownCells(line); },
+                .savedRows = 101,
+                .pickedRows = 101,
+                .preview = documentparts::previewedBy<GoodsReceiptPrint>(),
+            });
         return k;
     }();
     return k;
@@ -263,6 +306,22 @@ const DocumentKind &purchaseReturn()
         k.parts = {documentparts::removal<PurchaseReturnDraft>(), documentparts::checks<PurchaseReturnPosting>(),
                    documentparts::posting<PurchaseReturnPosting>(), &PurchaseReturnPrint::read,
                    documentparts::draftPicker<Treturn_select>()};
+        // The save shows each line as stored in the row it came from.
+        using Setup = LinesSetup<PurchaseReturnHeader, PurchaseReturnLine, PurchaseReturnSaveResult, PurchaseReturnContent>;
+        k.parts.lines = documentparts::lines(Setup{
+            .complete = purchasereturn::completeLine(),
+            .read = [](const GridLines &grid, int row, const LineTarget &) {
+                return PurchaseReturnLine::fromCells(purchasereturn::rowCells(grid, row));
+            },
+            .refusal = &PurchaseReturnDraft::refusal,
+            .save = documentparts::savedBy<PurchaseReturnDraft>(),
+            .number = &PurchaseReturnSaveResult::returnid,
+            .cells = &PurchaseReturnLine::toCells,
+            .afterSave = Setup::AfterSave::WrittenInPlace,
+            .savedCells = &PurchaseReturnLine::savedCells,
+            .pickedRows = 100,
+            .preview = documentparts::previewedBy<PurchaseReturnPrint>(),
+        });
         return k;
     }();
     return k;

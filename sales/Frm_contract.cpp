@@ -1,7 +1,6 @@
 #include "Frm_contract.h"
 
 #include "ContractGrid.h"
-#include "ContractPrint.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "Frm_constoragedetail.h"
@@ -75,43 +74,9 @@ void Tcontract::documentCleared(Cleared why)
     }
 }
 
-GridLines::RowTest Tcontract::completeLine() const
+void Tcontract::fillHeader(TypedRef header) const
 {
-    return contract::completeLine();
-}
-
-ContractHeader Tcontract::headerFromFields() const
-{
-    ContractHeader h;
-    readHeader(h);
-    h.terms = m_terms;
-    return h;
-}
-
-DocumentOutcome Tcontract::readDocument(int count)
-{
-    m_lines.clear();
-    const bool read = docwindow::readLines(this, StringGrid1, count, [&](int row) {
-        m_lines << ContractLine::fromCells(quote::rowCells(StringGrid1->lines(), row));
-    });
-    return read ? ContractDraft::refusal(headerFromFields(), m_lines) : DocumentOutcome::refusal({});
-}
-
-DocumentOutcome Tcontract::storeDocument(QString *number)
-{
-    m_saved = ContractDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.contractid;
-    return m_saved.outcome;
-}
-
-void Tcontract::showSavedLines()
-{
-    showLines(m_saved.lines, [](const ContractLine &line) { return line.cells(); });
-}
-
-void Tcontract::previewPrint(int, const report::ReportData &data)
-{
-    ContractPrint(data).preview(this);
+    header.as<ContractHeader>().terms = m_terms;
 }
 
 bool Tcontract::changeRemarks()
@@ -126,7 +91,6 @@ bool Tcontract::changeRemarks()
 void Tcontract::showPickedDraft(const PickedDraft &picked)
 {
     const ContractDraftContent &draft = picked.content<ContractDraftContent>();
-    showLines(draft.lines, [](const ContractLine &line) { return line.cells(); }, 50);
     m_terms = draft.header.terms;
 }
 

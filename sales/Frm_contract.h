@@ -26,22 +26,15 @@ public:
 protected:
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    void fillHeader(TypedRef header) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
 
 private:
-    ContractHeader headerFromFields() const;
 
     ContractTerms m_terms;
-    QList<ContractLine> m_lines;     // read for the save
-    ContractDraftSaveResult m_saved; // what the last save stored
 
     QLabel *bsSkinStdLabel11 = nullptr;   // 总数量
     QLabel *bsSkinStdLabel12 = nullptr;   // 总额

@@ -6,7 +6,6 @@
 #include "Frm_quotestoragedetail.h"
 #include "ModalRunner.h"
 #include "QuoteGrid.h"
-#include "QuotePrint.h"
 #include "SalesDocumentKinds.h"
 #include "StringGrid.h"
 #include "Tdm.h"
@@ -58,45 +57,12 @@ void Tquote::documentCleared(Cleared why)
     m_remark3.clear();
 }
 
-GridLines::RowTest Tquote::completeLine() const
+void Tquote::fillHeader(TypedRef header) const
 {
-    return quote::completeLine();
-}
-
-QuoteHeader Tquote::headerFromFields() const
-{
-    QuoteHeader h;
-    readHeader(h);
+    QuoteHeader &h = header.as<QuoteHeader>();
     h.remark1 = m_remark1;
     h.remark2 = m_remark2;
     h.remark3 = m_remark3;
-    return h;
-}
-
-DocumentOutcome Tquote::readDocument(int count)
-{
-    m_lines.clear();
-    const bool read = docwindow::readLines(this, StringGrid1, count, [&](int row) {
-        m_lines << QuoteLine::fromCells(rowCells(StringGrid1->lines(), row));
-    });
-    return read ? QuoteDraft::refusal(headerFromFields(), m_lines) : DocumentOutcome::refusal({});
-}
-
-DocumentOutcome Tquote::storeDocument(QString *number)
-{
-    m_saved = QuoteDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.quoteid;
-    return m_saved.outcome;
-}
-
-void Tquote::showSavedLines()
-{
-    showLines(m_saved.lines, [](const QuoteLine &line) { return line.cells(); });
-}
-
-void Tquote::previewPrint(int, const report::ReportData &data)
-{
-    QuotePrint(data).preview(this);
 }
 
 bool Tquote::changeRemarks()
@@ -111,7 +77,6 @@ bool Tquote::changeRemarks()
 void Tquote::showPickedDraft(const PickedDraft &picked)
 {
     const QuoteDraftContent &draft = picked.content<QuoteDraftContent>();
-    showLines(draft.lines, [](const QuoteLine &line) { return line.cells(); }, 50);
     m_remark1 = draft.header.remark1;
     m_remark2 = draft.header.remark2;
     m_remark3 = draft.header.remark3;

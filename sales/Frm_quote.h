@@ -27,24 +27,17 @@ public:
 protected:
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    void fillHeader(TypedRef header) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool changeRemarks() override;
     void documentCleared(Cleared why) override;
     void openLinePicker(int col, int row) override;
 
 private:
-    QuoteHeader headerFromFields() const;
 
     QString m_remark1;
     QString m_remark2;
     QString m_remark3;
-    QList<QuoteLine> m_lines;     // read for the save
-    QuoteDraftSaveResult m_saved; // what the last save stored
 
     QLabel *bsSkinStdLabel6 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel8 = nullptr;    // 总金额

@@ -6,7 +6,6 @@
 #include "Frm_sell_select.h"
 #include "ModalRunner.h"
 #include "ReturnSellGrid.h"
-#include "ReturnSellPrint.h"
 #include "SalesDocumentKinds.h"
 #include "StringGrid.h"
 #include "Tdm.h"
@@ -71,50 +70,16 @@ void Treturnsell::writeLine(const QStringList &cells)
     StringGrid1->writeLine(targetRow(), cells);
 }
 
-GridLines::RowTest Treturnsell::completeLine() const
+void Treturnsell::fillHeader(TypedRef header) const
 {
-    return returnsell::completeLine();
-}
-
-ReturnSellHeader Treturnsell::headerFromFields() const
-{
-    ReturnSellHeader h;
-    readHeader(h);
+    ReturnSellHeader &h = header.as<ReturnSellHeader>();
     h.remark = m_remark;
     h.qrate = m_qrate;
-    return h;
-}
-
-DocumentOutcome Treturnsell::readDocument(int count)
-{
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count, [&](int row) {
-            m_lines << ReturnSellLine::fromCells(rowCells(StringGrid1->lines(), row));
-        }))
-        return DocumentOutcome::refusal({});
-    return ReturnSellDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome Treturnsell::storeDocument(QString *number)
-{
-    m_saved = ReturnSellDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.returnsellid;
-    return m_saved.outcome;
-}
-
-void Treturnsell::showSavedLines()
-{
-    showReturnLines(m_saved.lines, 0);
 }
 
 void Treturnsell::showReturnLines(const QList<ReturnSellLine> &lines, int minimumRows)
 {
     showLines(lines, [](const ReturnSellLine &line) { return line.toCells(); }, minimumRows);
-}
-
-void Treturnsell::previewPrint(int, const report::ReportData &data)
-{
-    ReturnSellPrint(data).preview(this);
 }
 
 bool Treturnsell::changeRemarks()
@@ -129,7 +94,6 @@ bool Treturnsell::changeRemarks()
 void Treturnsell::showPickedDraft(const PickedDraft &picked)
 {
     const ReturnSellContent &draft = picked.content<ReturnSellContent>();
-    showReturnLines(draft.lines, 101);
     m_remark = draft.header.remark;
     // Saved again, the return keeps the rate text of its sale.
     if (!draft.header.qrate.isEmpty())

@@ -32,25 +32,18 @@ public:
 protected:
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    void fillHeader(TypedRef header) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     void openOwnPicker(const QString &field) override;
     bool changeRemarks() override;
 
 private:
     void bsSkinEdit2DblClick(); // pick the posted sale
-    ReturnSellHeader headerFromFields() const;
     void showReturnLines(const QList<ReturnSellLine> &lines, int minimumRows);
     void loadSale(const PostedSale &sale);
 
     QString m_remark;
     QString m_qrate;              // the sale's tax-rate text
-    QList<ReturnSellLine> m_lines; // read for the save
-    ReturnSellSaveResult m_saved;  // what the last save stored
 
     QLabel *bsSkinStdLabel7 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel8 = nullptr;    // 总金额

@@ -10,7 +10,6 @@
 #include "PickedRecords.h"
 #include "SalesDocumentKinds.h"
 #include "SellGrid.h"
-#include "SellPrint.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -84,49 +83,11 @@ void Tsell::documentCleared(Cleared why)
         m_saleTaxRate = 17;
 }
 
-GridLines::RowTest Tsell::completeLine() const
+void Tsell::fillHeader(TypedRef header) const
 {
-    return sell::completeLine();
-}
-
-SellHeader Tsell::headerFromFields() const
-{
-    SellHeader h;
-    readHeader(h);
+    SellHeader &h = header.as<SellHeader>();
     h.remark = m_saleRemark;
     h.taxRate = m_saleTaxRate;
-    return h;
-}
-
-DocumentOutcome Tsell::readDocument(int count)
-{
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count,
-                              [&](int row) { m_lines << SellLine::fromCells(rowCells(StringGrid1->lines(), row)); }))
-        return DocumentOutcome::refusal({});
-    return SellDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome Tsell::storeDocument(QString *number)
-{
-    m_saved = SellDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.sellid;
-    return m_saved.outcome;
-}
-
-void Tsell::showSavedLines()
-{
-    showSellLines(m_saved.lines, 0);
-}
-
-void Tsell::showSellLines(const QList<SellLine> &lines, int minimumRows)
-{
-    showLines(lines, [](const SellLine &line) { return shownCells(line); }, minimumRows);
-}
-
-void Tsell::previewPrint(int item, const report::ReportData &data)
-{
-    SellPrint(SellPrint::Layout(item), data).preview(this);
 }
 
 bool Tsell::changeRemarks()
@@ -141,7 +102,6 @@ bool Tsell::changeRemarks()
 void Tsell::showPickedDraft(const PickedDraft &picked)
 {
     const SellDraftContent &draft = picked.content<SellDraftContent>();
-    showSellLines(draft.lines, 50);
     m_saleRemark = draft.header.remark;
     // The bill is shown, saved again and posted at the rate it was saved with.
     if (draft.rateRestored)

@@ -33,11 +33,7 @@ public:
 protected:
     void addTotals(QHBoxLayout *totals) override;
     void showTotals() override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void previewPrint(int item, const report::ReportData &data) override;
+    void fillHeader(TypedRef header) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     bool changeRemarks() override;
@@ -45,14 +41,10 @@ protected:
     void openLinePicker(int col, int row) override;
 
 private:
-    SellHeader headerFromFields() const;
     void applyPriceMode();
-    void showSellLines(const QList<SellLine> &lines, int minimumRows);
 
     double m_saleTaxRate = 0;
     QString m_saleRemark;
-    QList<SellLine> m_lines;     // read for the save
-    SellDraftSaveResult m_saved; // what the last save stored
 
     QLabel *bsSkinStdLabel9 = nullptr;    // 总数量
     QLabel *bsSkinStdLabel10 = nullptr;   // 总金额

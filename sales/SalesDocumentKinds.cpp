@@ -2,19 +2,24 @@
 
 #include "ContractDraft.h"
 #include "ContractFiling.h"
+#include "ContractGrid.h"
 #include "ContractPrint.h"
+#include "DocumentLines.h"
 #include "Frm_contract_select.h"
 #include "Frm_quote_select2.h"
 #include "Frm_returnsell_select2.h"
 #include "Frm_sell_select2.h"
 #include "QuoteDraft.h"
 #include "QuoteFiling.h"
+#include "QuoteGrid.h"
 #include "QuotePrint.h"
 #include "RecordPickers.h"
 #include "ReturnSellDraft.h"
+#include "ReturnSellGrid.h"
 #include "ReturnSellPosting.h"
 #include "ReturnSellPrint.h"
 #include "SellDraft.h"
+#include "SellGrid.h"
 #include "SellPosting.h"
 #include "SellPrint.h"
 
@@ -70,29 +75,37 @@ const DocumentKind &quote()
         using H = QuoteHeader;
         using C = PickedCustomer;
         k.numberMember = HeaderMember::of<H>(&H::quoteid);
+        const auto party = partydetails::customer<H>(
+            {{&C::address, "bsSkinEdit4", &H::address}, {&C::telephone, "bsSkinEdit5", &H::telephone},
+             {&C::fax, "bsSkinEdit6", &H::fax}},
+            {.clearedOn = {}});
         k.fields = {
             date("bsSkinMaskEdit1", QStringLiteral("报价日期  ")).at(0, 2).openWhileEditing().into<H>(&H::quotetime),
             picked("bsSkinEdit2", QStringLiteral("报价客户    "))
                 .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
-                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
-                                                   {&C::address, "bsSkinEdit4"},
-                                                   {&C::telephone, "bsSkinEdit5"},
-                                                   {&C::fax, "bsSkinEdit6"},
-                                                   {&C::contact, "bsSkinEdit9"}})),
+                .pickedBy(party.picker({{&C::name, "bsSkinEdit2"}, {&C::contact, "bsSkinEdit9"}})),
             picked("bsSkinEdit3", QStringLiteral("报价人    "))
                 .at(1, 0).openWhileEditing().mustBeFilled().startsWithUser().into<H>(&H::quoteman)
                 .pickedBy(fieldpicker::staffName()),
             text("bsSkinEdit9", QStringLiteral("收件人    "))
                 .at(1, 2).openWhileEditing().clearedWithDocument().into<H>(&H::taskman),
-            hidden("bsSkinEdit4").into<H>(&H::address),
-            hidden("bsSkinEdit5").into<H>(&H::telephone),
-            hidden("bsSkinEdit6").into<H>(&H::fax),
         };
+        k.fields << party.fields;
         k.picksOnlyWhileEditing = true;
         k.emptyPicksIgnored = true;
         k.parts = {documentparts::removal<QuoteDraft>(), {},
                    [](Database &db, const QString &number) { return QuoteFiling(db).file(number); },
                    &QuotePrint::read, documentparts::draftPicker<Tquote_select2>()};
+        k.parts.lines = documentparts::lines(LinesSetup<QuoteHeader, QuoteLine, QuoteDraftSaveResult, QuoteDraftContent>{
+            .complete = quote::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return QuoteLine::fromCells(quote::rowCells(grid, row)); },
+            .refusal = &QuoteDraft::refusal,
+            .save = documentparts::savedBy<QuoteDraft>(),
+            .number = &QuoteDraftSaveResult::quoteid,
+            .cells = &QuoteLine::cells,
+            .preview = documentparts::previewedBy<QuotePrint>(),
+        });
         return k;
     }();
     return k;
@@ -122,20 +135,19 @@ const DocumentKind &contract()
         k.numberMember = HeaderMember::of<H>(&H::contractid);
         // The customer picked comes with the party's details, kept hidden
         // and emptied by 新增 only.
-        const auto party = [](const char *objectName, QString H::*member) {
-            return hidden(objectName).clearedWith({Cleared::New}).into<H>(member);
-        };
+        const auto party = partydetails::customer<H>(
+            {{&C::address, "bsSkinEdit8", &H::address},
+             {&C::postcode, "bsSkinEdit9", &H::postcode},
+             {&C::bankName, "bsSkinEdit10", &H::bankname},
+             {&C::bankNumber, "bsSkinEdit11", &H::banknumber},
+             {&C::fax, "bsSkinEdit12", &H::fax},
+             {&C::taxNo, "bsSkinEdit13", &H::noth},
+             {&C::telephone, "bsSkinEdit14", &H::telephone}},
+            {.clearedOn = {Cleared::New}});
         k.fields = {
             text("bsSkinEdit2", QStringLiteral("客  户       "))
                 .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
-                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
-                                                   {&C::address, "bsSkinEdit8"},
-                                                   {&C::postcode, "bsSkinEdit9"},
-                                                   {&C::bankName, "bsSkinEdit10"},
-                                                   {&C::bankNumber, "bsSkinEdit11"},
-                                                   {&C::fax, "bsSkinEdit12"},
-                                                   {&C::taxNo, "bsSkinEdit13"},
-                                                   {&C::telephone, "bsSkinEdit14"}})),
+                .pickedBy(party.picker({{&C::name, "bsSkinEdit2"}})),
             date("bsSkinMaskEdit1", QStringLiteral("合同日期  ")).at(0, 4).openWhileEditing().into<H>(&H::ontime),
             text("bsSkinEdit3", QStringLiteral("发  票     "))
                 .at(1, 0).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::type)
@@ -143,18 +155,23 @@ const DocumentKind &contract()
             text("bsSkinEdit4", QStringLiteral("币   种     "))
                 .at(1, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::coin)
                 .pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"}})),
-            party("bsSkinEdit8", &H::address),
-            party("bsSkinEdit9", &H::postcode),
-            party("bsSkinEdit10", &H::bankname),
-            party("bsSkinEdit11", &H::banknumber),
-            party("bsSkinEdit12", &H::fax),
-            party("bsSkinEdit13", &H::noth),
-            party("bsSkinEdit14", &H::telephone),
         };
+        k.fields << party.fields;
         k.picksOnlyWhileEditing = true;
         k.parts = {documentparts::removal<ContractDraft>(), {},
                    [](Database &db, const QString &number) { return ContractFiling(db).file(number); },
                    &ContractPrint::read, documentparts::draftPicker<Tcontract_select>()};
+        k.parts.lines = documentparts::lines(
+            LinesSetup<ContractHeader, ContractLine, ContractDraftSaveResult, ContractDraftContent>{
+                .complete = contract::completeLine(),
+                .read = [](const GridLines &grid, int row,
+                           const LineTarget &) { return ContractLine::fromCells(quote::rowCells(grid, row)); },
+                .refusal = &ContractDraft::refusal,
+                .save = documentparts::savedBy<ContractDraft>(),
+                .number = &ContractDraftSaveResult::contractid,
+                .cells = &ContractLine::cells,
+                .preview = documentparts::previewedBy<ContractPrint>(),
+            });
         return k;
     }();
     return k;
@@ -190,17 +207,17 @@ const DocumentKind &sell()
         using C = PickedCustomer;
         k.numberMember = HeaderMember::of<H>(&H::sellid);
         // The customer picked comes with the party's details, kept hidden.
+        const auto party = partydetails::customer<H>({{&C::address, "bsSkinEdit4", &H::address},
+                                                      {&C::telephone, "bsSkinEdit6", &H::telephone},
+                                                      {&C::taxNo, "bsSkinEdit7", &H::noth},
+                                                      {&C::bankNumber, "bsSkinEdit8", &H::banknumber},
+                                                      {&C::bankName, "bsSkinEdit9", &H::bankname},
+                                                      {&C::region, "bsSkinEdit10", &H::addressing},
+                                                      {&C::industry, "bsSkinEdit11", &H::calling}});
         k.fields = {
             picked("bsSkinEdit2", QStringLiteral("客户名称"))
                 .at(0, 2, 3).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::client)
-                .pickedBy(recordpickers::customer({{&C::name, "bsSkinEdit2"},
-                                                   {&C::address, "bsSkinEdit4"},
-                                                   {&C::telephone, "bsSkinEdit6"},
-                                                   {&C::taxNo, "bsSkinEdit7"},
-                                                   {&C::bankNumber, "bsSkinEdit8"},
-                                                   {&C::bankName, "bsSkinEdit9"},
-                                                   {&C::region, "bsSkinEdit10"},
-                                                   {&C::industry, "bsSkinEdit11"}})),
+                .pickedBy(party.picker({{&C::name, "bsSkinEdit2"}})),
             // Stays open once a bill is shown; 执行 saves a changed one first.
             date("bsSkinMaskEdit1", QStringLiteral("销售日期")).at(0, 6).openOnceShown().into<H>(&H::selltime),
             // The window takes the invoice type's rate.
@@ -214,17 +231,22 @@ const DocumentKind &sell()
             picked("bsSkinEdit13", QStringLiteral("制单人："))
                 .at(1, 4).openWhileEditing().startsWithUser().savedInto<H>(&H::preparer)
                 .pickedBy(fieldpicker::staffName()),
-            hidden("bsSkinEdit4").clearedWithDocument().into<H>(&H::address),
-            hidden("bsSkinEdit6").clearedWithDocument().into<H>(&H::telephone),
-            hidden("bsSkinEdit7").clearedWithDocument().into<H>(&H::noth),
-            hidden("bsSkinEdit8").clearedWithDocument().into<H>(&H::banknumber),
-            hidden("bsSkinEdit9").clearedWithDocument().into<H>(&H::bankname),
-            hidden("bsSkinEdit10").clearedWithDocument().into<H>(&H::addressing),
-            hidden("bsSkinEdit11").clearedWithDocument().into<H>(&H::calling),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<SellDraft>(), documentparts::checks<SellPosting>(),
                    documentparts::posting<SellPosting>(), &SellPrint::read,
                    documentparts::draftPicker<Tsell_select2>()};
+        k.parts.lines = documentparts::lines(LinesSetup<SellHeader, SellLine, SellDraftSaveResult, SellDraftContent>{
+            .complete = sell::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return SellLine::fromCells(sell::rowCells(grid, row)); },
+            .refusal = &SellDraft::refusal,
+            .save = documentparts::savedBy<SellDraft>(),
+            .number = &SellDraftSaveResult::sellid,
+            .cells = [](const SellLine &line) { return sell::shownCells(line); },
+            .preview = [](int item, const report::ReportData &data,
+                          QWidget *parent) { SellPrint(SellPrint::Layout(item), data).preview(parent); },
+        });
         return k;
     }();
     return k;
@@ -276,6 +298,18 @@ const DocumentKind &returnSell()
         k.parts = {documentparts::removal<ReturnSellDraft>(), documentparts::checks<ReturnSellPosting>(),
                    documentparts::posting<ReturnSellPosting>(), &ReturnSellPrint::read,
                    documentparts::draftPicker<Treturnsell_select2>()};
+        k.parts.lines = documentparts::lines(
+            LinesSetup<ReturnSellHeader, ReturnSellLine, ReturnSellSaveResult, ReturnSellContent>{
+                .complete = returnsell::completeLine(),
+                .read = [](const GridLines &grid, int row,
+                           const LineTarget &) { return ReturnSellLine::fromCells(returnsell::rowCells(grid, row)); },
+                .refusal = &ReturnSellDraft::refusal,
+                .save = documentparts::savedBy<ReturnSellDraft>(),
+                .number = &ReturnSellSaveResult::returnsellid,
+                .cells = &ReturnSellLine::toCells,
+                .pickedRows = 101,
+                .preview = documentparts::previewedBy<ReturnSellPrint>(),
+            });
         return k;
     }();
     return k;

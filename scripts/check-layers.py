@@ -5,7 +5,8 @@ app -> masterdata, purchasing, sales, stock, finance -> documents -> shell
 -> platform; transfer-tool stands on platform alone. Beside each other, the
 subsystems use only the master data's GUI-free classes (party balances, the
 lookup tables), never its windows; what two subsystems share moves down.
-Tests and benchmarks may use anything. The libraries a folder's
+Tests and benchmarks may use anything. A header belongs to the top folder
+it lies under, in whichever of its subfolders. The libraries a folder's
 CMakeLists.txt links are held to the same rule (a subsystem may link the
 master data for its GUI-free classes). Inside transfer-tool no two files
 (a header with its source) include each other's headers, and no code
@@ -30,14 +31,19 @@ for name in SUBSYSTEMS:
 BELOW['app'] = set(BELOW) - {'app', 'transfer-tool'}
 WINDOW = re.compile(r'class\s+\w+\s*(final\s*)?:\s*public\s+(Q(Dialog|Widget|MainWindow|Frame)|\w*Window\b|T\w+)')
 
+# Headers are included by their names alone; a folder's subfolders (each
+# concern of documents/ in its own) are on its include path.
 owner = {}
+located = {}
 for folder in BELOW:
     for header in (ROOT / folder).rglob('*.h'):
-        owner.setdefault(str(header.relative_to(ROOT / folder)), []).append(folder)
+        owner.setdefault(header.name, []).append(folder)
+        located.setdefault((folder, header.name), header)
 
 
 def is_window(folder, header):
-    text = (ROOT / folder / header).read_text(encoding='utf-8')
+    path = located.get((folder, header.split('/')[-1]), ROOT / folder / header)
+    text = path.read_text(encoding='utf-8')
     return header.split('/')[-1].startswith('Frm_') or bool(WINDOW.search(text))
 
 

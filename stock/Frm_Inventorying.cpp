@@ -26,49 +26,6 @@ TInventorying::TInventorying(Database &db, QWidget *parent)
     start();
 }
 
-GridLines::RowTest TInventorying::completeLine() const
-{
-    return inventory::completeLine();
-}
-
-InventoryHeader TInventorying::headerFromFields() const
-{
-    InventoryHeader h;
-    readHeader(h);
-    return h;
-}
-
-DocumentOutcome TInventorying::readDocument(int count)
-{
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count,
-                              [&](int row) { m_lines << lineFromCells(rowCells(StringGrid1->lines(), row)); }))
-        return DocumentOutcome::refusal({});
-    return InventoryDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome TInventorying::storeDocument(QString *number)
-{
-    m_saved = InventoryDraft(m_db).save(headerFromFields(), m_lines);
-    *number = m_saved.Inventoryid;
-    return m_saved.outcome;
-}
-
-void TInventorying::showSavedLines()
-{
-    showInventoryLines(m_saved.lines, 0);
-}
-
-void TInventorying::showInventoryLines(const QList<InventoryLine> &lines, int minimumRows)
-{
-    showLines(lines, [](const InventoryLine &line) { return lineToCells(line); }, minimumRows);
-}
-
-void TInventorying::showPickedDraft(const PickedDraft &picked)
-{
-    showInventoryLines(picked.content<InventoryDraftContent>().lines, 50);
-}
-
 void TInventorying::openLinePicker(int col, int)
 {
     if (col != Model)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "InventoryDraft.h"
 #include "DocumentEditor.h"
 #include "StockDocumentKinds.h"
 
@@ -18,17 +17,5 @@ public:
     explicit TInventorying(Database &db, QWidget *parent = nullptr);
 
 protected:
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
-    void showPickedDraft(const PickedDraft &picked) override;
     void openLinePicker(int col, int row) override;
-
-private:
-    InventoryHeader headerFromFields() const;
-    void showInventoryLines(const QList<InventoryLine> &lines, int minimumRows);
-
-    QList<InventoryLine> m_lines;     // read for the save
-    InventoryDraftSaveResult m_saved; // what the last save stored
 };

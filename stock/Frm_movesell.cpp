@@ -56,44 +56,21 @@ void Tmovesell::addHeaderExtras(QGridLayout *fields)
     fields->addWidget(bsSkinStdLabel10, 2, 3);
 }
 
-GridLines::RowTest Tmovesell::completeLine() const
+void Tmovesell::fillHeader(TypedRef header) const
 {
-    return moveout::completeLine();
-}
-
-TransferOutHeader Tmovesell::headerFromFields() const
-{
-    TransferOutHeader h = m_party;
-    readHeader(h);
+    // The party's details kept from its pick or the draft, under the fields.
+    TransferOutHeader &h = header.as<TransferOutHeader>();
+    h = m_party;
     h.qrate = TransferOutDraft::rateText(m_rate);
-    return h;
 }
 
-DocumentOutcome Tmovesell::readDocument(int count)
+void Tmovesell::draftSaved(TypedRef saved)
 {
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count, [&](int row) {
-            m_lines << lineFromCells(rowCells(StringGrid1->lines(), row), m_rate, priceMode());
-        }))
-        return DocumentOutcome::refusal({});
-    return {true, {}};
+    showAmount(saved.as<TransferOutSaveResult>().lines);
 }
 
-DocumentOutcome Tmovesell::storeDocument(QString *number)
+void Tmovesell::showAmount(const QList<TransferOutLine> &lines)
 {
-    m_saved = TransferOutDraft(m_db).save(headerFromFields(), m_lines, QDate::currentDate());
-    *number = m_saved.sellid;
-    return m_saved.outcome;
-}
-
-void Tmovesell::showSavedLines()
-{
-    showTransferLines(m_saved.lines, 0);
-}
-
-void Tmovesell::showTransferLines(const QList<TransferOutLine> &lines, int minimumRows)
-{
-    showLines(lines, [](const TransferOutLine &line) { return lineToCells(line); }, minimumRows);
     double amount = 0;
     for (const TransferOutLine &l : lines)
         amount += priceMode() == PriceMode::GrossLed ? l.sumtotal : l.total;
@@ -110,7 +87,7 @@ void Tmovesell::showPickedDraft(const PickedDraft &picked)
     rate.remove(QLatin1Char('%'));
     if (const std::optional<double> r = numbertext::parse(rate.trimmed()))
         m_rate = *r;
-    showTransferLines(draft.lines, 50);
+    showAmount(draft.lines);
 }
 
 bool Tmovesell::takeHeaderPick(const QString &field, const HeaderPick &pick)

@@ -24,23 +24,18 @@ public:
 
 protected:
     void addHeaderExtras(QGridLayout *fields) override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
+    void fillHeader(TypedRef header) const override;
+    void draftSaved(TypedRef saved) override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     void openLinePicker(int col, int row) override;
 
 private:
-    TransferOutHeader headerFromFields() const;
-    void showTransferLines(const QList<TransferOutLine> &lines, int minimumRows);
+    void showAmount(const QList<TransferOutLine> &lines); // 总金额 of the lines shown
 
     // 17 % until an invoice type or a loaded draft says otherwise.
     double m_rate = 17;
     TransferOutHeader m_party; // the party's details beside its name, and the remark of a loaded draft
-    QList<TransferOutLine> m_lines;
-    TransferOutSaveResult m_saved;
 
     QLabel *bsSkinStdLabel10 = nullptr;   // 总金额
     QRadioButton *RadioButton1 = nullptr; // 含税价为准

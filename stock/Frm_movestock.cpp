@@ -87,17 +87,14 @@ void Tmovestock::addHeaderExtras(QGridLayout *fields)
     TotalInQuantity = total(QStringLiteral("本次入库："), "bsSkinStdLabel16", 2);
 }
 
-GridLines::RowTest Tmovestock::completeLine() const
+void Tmovestock::fillHeader(TypedRef header) const
 {
-    return GridLines::filled({Model, Company, Quantity, Depot});
+    header.as<TransferInHeader>().cost = m_cost;
 }
 
-TransferInHeader Tmovestock::headerFromFields() const
+void Tmovestock::fillSaveOptions(TypedRef options) const
 {
-    TransferInHeader h;
-    readHeader(h);
-    h.cost = m_cost;
-    return h;
+    options.as<TransferInSaveOptions>().rate = m_rate;
 }
 
 void Tmovestock::documentStarted()
@@ -132,7 +129,7 @@ bool Tmovestock::eventFilter(QObject *watched, QEvent *event)
     return DocumentEditor::eventFilter(watched, event);
 }
 
-DocumentOutcome Tmovestock::readDocument(int count)
+bool Tmovestock::readOwnBeforeSave()
 {
     // The extra cost is checked before any line is priced with it.
     const QString cost = fieldText(QStringLiteral("bsSkinEdit5")).trimmed();
@@ -140,31 +137,9 @@ DocumentOutcome Tmovestock::readDocument(int count)
         m_cost = cost.isEmpty() ? 0 : numbertext::require(cost);
     } catch (const NotANumber &e) {
         msgbox::error(this, e.message());
-        return DocumentOutcome::refusal({});
+        return false;
     }
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count,
-                             [&](int row) { m_lines << lineFromGrid(StringGrid1->lines(), row); }))
-        return DocumentOutcome::refusal({});
-    return {true, {}};
-}
-
-DocumentOutcome Tmovestock::storeDocument(QString *number)
-{
-    m_saved = TransferInDraft(m_db).save(headerFromFields(), m_rate, m_lines, QDate::currentDate());
-    *number = m_saved.stockno;
-    return m_saved.outcome;
-}
-
-void Tmovestock::showSavedLines()
-{
-    showTransferLines(m_saved.lines);
-}
-
-void Tmovestock::showTransferLines(const QList<TransferInLine> &lines)
-{
-    showLines(lines, [](const TransferInLine &line) { return lineToCells(line); }, 50);
-    showTotals();
+    return true;
 }
 
 void Tmovestock::showTotals()
@@ -183,7 +158,6 @@ void Tmovestock::showPickedDraft(const PickedDraft &picked)
     if (!draft.lines.isEmpty() && draft.lines.first().rate > 0)
         m_rate = draft.lines.first().rate;
     m_lastDialogRow = 0;
-    showTransferLines(draft.lines);
 }
 
 bool Tmovestock::takeHeaderPick(const QString &field, const HeaderPick &pick)

@@ -30,10 +30,9 @@ public:
 
 protected:
     void addHeaderExtras(QGridLayout *fields) override;
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showSavedLines() override;
+    bool readOwnBeforeSave() override;
+    void fillHeader(TypedRef header) const override;
+    void fillSaveOptions(TypedRef options) const override;
     void showPickedDraft(const PickedDraft &picked) override;
     bool takeHeaderPick(const QString &field, const HeaderPick &pick) override;
     void openLinePicker(int col, int row) override;
@@ -42,15 +41,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TransferInHeader headerFromFields() const;
     void openLineDialog();
-    void showTransferLines(const QList<TransferInLine> &lines);
 
     double m_rate = 1;
     double m_cost = 0;
     int m_lastDialogRow = 0; // the row the line dialog wrote last
-    QList<TransferInLine> m_lines;
-    TransferInSaveResult m_saved;
 
     QLabel *TotalAmount = nullptr;     // 总金额
     QLabel *TotalInQuantity = nullptr; // 本次入库

@@ -27,43 +27,9 @@ Treturnloan::Treturnloan(Database &db, QWidget *parent)
     start();
 }
 
-GridLines::RowTest Treturnloan::completeLine() const
-{
-    return returnloan::completeLine();
-}
-
-ReturnLoanHeader Treturnloan::headerFromFields() const
-{
-    ReturnLoanHeader h;
-    readHeader(h);
-    return h;
-}
-
-DocumentOutcome Treturnloan::readDocument(int count)
-{
-    m_lines.clear();
-    if (!docwindow::readLines(this, StringGrid1, count, [&](int row) {
-            m_lines << ReturnLoanLine::fromCells(rowCells(StringGrid1->lines(), row));
-        }))
-        return DocumentOutcome::refusal({});
-    return ReturnLoanDraft::refusal(headerFromFields(), m_lines);
-}
-
-DocumentOutcome Treturnloan::storeDocument(QString *number)
-{
-    const ReturnLoanSaveResult saved = ReturnLoanDraft(m_db).save(headerFromFields(), m_lines);
-    *number = saved.returnloanid;
-    return saved.outcome;
-}
-
 void Treturnloan::showReturnLines(const QList<ReturnLoanLine> &lines, int minimumRows)
 {
     showLines(lines, [](const ReturnLoanLine &line) { return line.toCells(); }, minimumRows);
-}
-
-void Treturnloan::showPickedDraft(const PickedDraft &picked)
-{
-    showReturnLines(picked.content<ReturnLoanContent>().lines, 50);
 }
 
 void Treturnloan::openOwnPicker(const QString &)

@@ -4,7 +4,6 @@
 #include "DocumentEditor.h"
 #include "StockDocumentKinds.h"
 
-
 // "归还单": the loan-return window, the document editor with the loan
 // number and its customer in the header. Its lines are the open lines of one
 // posted loan, taken through the loan picker; the user sets what goes back
@@ -18,17 +17,10 @@ public:
     explicit Treturnloan(Database &db, QWidget *parent = nullptr);
 
 protected:
-    GridLines::RowTest completeLine() const override;
-    DocumentOutcome readDocument(int count) override;
-    DocumentOutcome storeDocument(QString *number) override;
-    void showPickedDraft(const PickedDraft &picked) override;
     void openOwnPicker(const QString &field) override;
     void cellSelected(int col, int row) override;
 
 private:
     void bsSkinEdit2DblClick(); // the posted loan
-    ReturnLoanHeader headerFromFields() const;
     void showReturnLines(const QList<ReturnLoanLine> &lines, int minimumRows);
-
-    QList<ReturnLoanLine> m_lines; // read for the save
 };

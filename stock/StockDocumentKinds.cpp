@@ -1,5 +1,6 @@
 #include "StockDocumentKinds.h"
 
+#include "DocumentLines.h"
 #include "DraftPrint.h"
 #include "Frm_Invtoryselect.h"
 #include "Frm_loan_select.h"
@@ -7,15 +8,20 @@
 #include "Frm_movesell_select.h"
 #include "Frm_movestock_select.h"
 #include "InventoryDraft.h"
+#include "InventoryGrid.h"
 #include "InventoryPosting.h"
 #include "LoanDraft.h"
+#include "LoanGrid.h"
 #include "LoanPosting.h"
 #include "RecordPickers.h"
 #include "ReturnLoanDraft.h"
+#include "ReturnLoanGrid.h"
 #include "ReturnLoanPosting.h"
 #include "TransferInDraft.h"
+#include "TransferInGrid.h"
 #include "TransferInPosting.h"
 #include "TransferOutDraft.h"
+#include "TransferOutGrid.h"
 #include "TransferOutPosting.h"
 
 using Action = DocumentAction;
@@ -85,6 +91,15 @@ const DocumentKind &loan()
         k.parts = {documentparts::removal<LoanDraft>(), documentparts::checks<LoanPosting>(),
                    documentparts::posting<LoanPosting>(), draftPrint(loandraftrows::draftTable),
                    documentparts::draftPicker<Tloan_select2>()};
+        k.parts.lines = documentparts::lines(LinesSetup<H, LoanLine, LoanDraftSaveResult, LoanDraftContent>{
+            .complete = loan::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return LoanLine::fromCells(loan::rowCells(grid, row)); },
+            .refusal = &LoanDraft::refusal,
+            .save = documentparts::savedBy<LoanDraft>(),
+            .number = &LoanDraftSaveResult::loanid,
+            .cells = &LoanLine::toCells,
+        });
         return k;
     }();
     return k;
@@ -110,6 +125,16 @@ const DocumentKind &returnLoan()
         k.parts = {documentparts::removal<ReturnLoanDraft>(), documentparts::checks<ReturnLoanPosting>(),
                    documentparts::posting<ReturnLoanPosting>(), draftPrint(returnloandraftrows::draftTable),
                    documentparts::draftPicker<Treturnloan_select>()};
+        // The save hands back no lines: the grid stays as it is.
+        k.parts.lines = documentparts::lines(LinesSetup<H, ReturnLoanLine, ReturnLoanSaveResult, ReturnLoanContent>{
+            .complete = returnloan::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return ReturnLoanLine::fromCells(returnloan::rowCells(grid, row)); },
+            .refusal = &ReturnLoanDraft::refusal,
+            .save = documentparts::savedBy<ReturnLoanDraft>(),
+            .number = &ReturnLoanSaveResult::returnloanid,
+            .cells = &ReturnLoanLine::toCells,
+        });
         return k;
     }();
     return k;
@@ -143,6 +168,18 @@ const DocumentKind &moveSell()
         k.parts = {documentparts::removal<TransferOutDraft>(), documentparts::checks<TransferOutPosting>(),
                    documentparts::posting<TransferOutPosting>(), draftPrint(transferoutrows::draftTable),
                    documentparts::draftPicker<Tmovesellselect>()};
+        // Each line priced at the window's rate and price mode; nothing
+        // refused before the save.
+        k.parts.lines = documentparts::lines(LinesSetup<H, TransferOutLine, TransferOutSaveResult, TransferOutDraftContent>{
+            .complete = moveout::completeLine(),
+            .read = [](const GridLines &grid, int row, const LineTarget &window) {
+                return moveout::lineFromCells(moveout::rowCells(grid, row), window.taxRate(), window.priceMode());
+            },
+            .save = [](Database &db, const H &header, const QList<TransferOutLine> &lines,
+                       const std::monostate &) { return TransferOutDraft(db).save(header, lines, QDate::currentDate()); },
+            .number = &TransferOutSaveResult::sellid,
+            .cells = &moveout::lineToCells,
+        });
         return k;
     }();
     return k;
@@ -163,13 +200,14 @@ const DocumentKind &moveStock()
         using H = TransferInHeader;
         using S = PickedSupplier;
         k.numberMember = HeaderMember::of<H>(&H::stockno);
+        const auto party = partydetails::supplier<H>({{&S::telephone, "bsSkinEdit11", &H::telephone},
+                                                      {&S::fax, "bsSkinEdit12", &H::fax},
+                                                      {&S::address, "bsSkinEdit13", &H::address}},
+                                                     {.asTyped = true});
         k.fields = {
             text("bsSkinEdit2", QStringLiteral("调入单位"))
                 .at(0, 2).openWhileEditing().mustBeFilled().clearedWithDocument().into<H>(&H::supplier)
-                .pickedBy(recordpickers::supplier({{&S::telephone, "bsSkinEdit11"},
-                                                   {&S::fax, "bsSkinEdit12"},
-                                                   {&S::address, "bsSkinEdit13"},
-                                                   {&S::name, "bsSkinEdit2"}})),
+                .pickedBy(party.picker({{&S::name, "bsSkinEdit2"}})),
             text("bsSkinEdit3", QStringLiteral("发票类型"))
                 .at(0, 4).openWhileEditing().mustBeFilled().clearedWithDocument()
                 .newDocumentShows(QStringLiteral("税票")).into<H>(&H::type)
@@ -179,13 +217,24 @@ const DocumentKind &moveStock()
                 .into<H>(&H::coin).pickedBy(recordpickers::currency({{&PickedCurrency::coin, "bsSkinEdit4"}})),
             text("bsSkinEdit5", QStringLiteral("费用"))
                 .at(1, 2).openWhileEditing().clearedWithDocument().newDocumentShows(QStringLiteral("0")),
-            hidden("bsSkinEdit11").clearedWithDocument().passedAsTyped().into<H>(&H::telephone),
-            hidden("bsSkinEdit12").clearedWithDocument().passedAsTyped().into<H>(&H::fax),
-            hidden("bsSkinEdit13").clearedWithDocument().passedAsTyped().into<H>(&H::address),
         };
+        k.fields << party.fields;
         k.parts = {documentparts::removal<TransferInDraft>(), documentparts::checks<TransferInPosting>(),
                    documentparts::posting<TransferInPosting>(), draftPrint(transferinrows::draftTable),
                    documentparts::draftPicker<Tmovestockselect>()};
+        // Saved at the window's rate; nothing refused before the save.
+        k.parts.lines = documentparts::lines(
+            LinesSetup<H, TransferInLine, TransferInSaveResult, TransferInDraftContent, TransferInSaveOptions>{
+                .complete = GridLines::filled({movein::Model, movein::Company, movein::Quantity, movein::Depot}),
+                .read = [](const GridLines &grid, int row, const LineTarget &) { return movein::lineFromGrid(grid, row); },
+                .save = [](Database &db, const H &header, const QList<TransferInLine> &lines,
+                           const TransferInSaveOptions &options) {
+                    return TransferInDraft(db).save(header, options.rate, lines, QDate::currentDate());
+                },
+                .number = &TransferInSaveResult::stockno,
+                .cells = &movein::lineToCells,
+                .savedRows = 50,
+            });
         return k;
     }();
     return k;
@@ -214,6 +263,15 @@ const DocumentKind &inventory()
         // Posted without a question: the posting checks for itself.
         k.parts = {documentparts::removal<InventoryDraft>(), {}, documentparts::posting<InventoryPosting>(),
                    draftPrint(inventoryrows::draftTable), documentparts::draftPicker<TInvtoryselect>()};
+        k.parts.lines = documentparts::lines(LinesSetup<H, InventoryLine, InventoryDraftSaveResult, InventoryDraftContent>{
+            .complete = inventory::completeLine(),
+            .read = [](const GridLines &grid, int row,
+                       const LineTarget &) { return inventory::lineFromCells(inventory::rowCells(grid, row)); },
+            .refusal = &InventoryDraft::refusal,
+            .save = documentparts::savedBy<InventoryDraft>(),
+            .number = &InventoryDraftSaveResult::Inventoryid,
+            .cells = &inventory::lineToCells,
+        });
         return k;
     }();
     return k;

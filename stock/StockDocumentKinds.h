@@ -5,6 +5,12 @@
 
 // The editor rows of the five stock windows; their tables and the texts
 // they share are in StockDocumentTables.
+// What the transfer-in's save takes from its window: the rate its lines
+// are priced at.
+struct TransferInSaveOptions {
+    double rate = 1;
+};
+
 namespace stockdoc {
 
 const DocumentKind &loan();

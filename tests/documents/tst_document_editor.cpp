@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DocumentEditor.h"
+#include "DocumentLines.h"
 #include "MessageService.h"
 #include "Sql.h"
 #include "StringGrid.h"
@@ -27,13 +28,55 @@ const DocumentKind &testKind()
     return k;
 }
 
+// A document's header as the test's kind maps it.
+struct TestHeader {
+    QString number;
+    QString client;
+    QString day;
+    QString address;
+};
+
+struct TestContent {
+    TestHeader header;
+};
+
+class TestEditor;
+
+// The lines of the test's documents: the model column makes a line, nothing
+// is read or shown, and the save and a picked draft go to the editor's hooks
+// (none for the header tests).
+class TestLines : public DocumentLines
+{
+public:
+    explicit TestLines(TestEditor *editor)
+        : m_editor(editor)
+    {
+    }
+
+    GridLines::RowTest completeLine() const override { return GridLines::filled({1}); }
+    DocumentOutcome read(DocumentEditor &, int) override { return {true, {}}; }
+    DocumentOutcome store(DocumentEditor &, QString *number) override;
+    void showSaved(DocumentEditor &) override {}
+    void showPicked(DocumentEditor &, const PickedDraft &) override;
+    bool preview(int, const report::ReportData &, QWidget *) const override { return true; }
+
+private:
+    TestEditor *m_editor;
+};
+
+// The kind of a TestEditor, made before the editor that refers to it.
+struct TestKindHolder {
+    DocumentKind testKindRow;
+};
+
 // The editor with a model column and no header fields; its document part is
 // what each test gives it, and each hook it runs is written down.
-class TestEditor : public DocumentEditor
+class TestEditor : private TestKindHolder, public DocumentEditor
 {
 public:
     explicit TestEditor(Database &db)
-        : DocumentEditor(testKind(), db, nullptr)
+        : TestKindHolder{kindOf(this)}
+        , DocumentEditor(testKindRow, db, nullptr)
     {
         StringGrid::Setup setup;
         setup.titles = QStringList{QStringLiteral("序号"), QStringLiteral("型号")};
@@ -52,31 +95,39 @@ public:
     std::function<DocumentOutcome()> check;
     std::function<DocumentOutcome()> post;
 
-protected:
-    GridLines::RowTest completeLine() const override { return StringGrid1->lines().keyTest(); }
-    DocumentOutcome readDocument(int) override { return {true, {}}; }
-    DocumentOutcome storeDocument(QString *number) override
+    DocumentOutcome stored(QString *number)
     {
         *number = QStringLiteral("te_20260101001");
         return run("save", store);
     }
-    DocumentOutcome removeDraft(const QString &) override { return run("remove", remove); }
-    DocumentOutcome checkPosting(const QString &) override { return run("confirm", check); }
-    DocumentOutcome postDraft(const QString &) override { return run("post", post); }
-    report::ReportData readPrint() override { return {}; }
+    void showPicked()
+    {
+        bsSkinEdit1->setText(QStringLiteral("te_20260101001"));
+        StringGrid1->setCell(1, 1, QStringLiteral("6204"));
+    }
+
+protected:
     void documentCleared(Cleared why) override
     {
         removed = removed || why == Cleared::Removed;
         posted = posted || why == Cleared::Posted;
     }
-    bool pickDraft() override
-    {
-        bsSkinEdit1->setText(QStringLiteral("te_20260101001"));
-        StringGrid1->setCell(1, 1, QStringLiteral("6204"));
-        return true;
-    }
 
 private:
+    static DocumentKind kindOf(TestEditor *w)
+    {
+        DocumentKind k = testKind();
+        k.parts.remove = [w](Database &, const QString &) { return w->run("remove", w->remove); };
+        k.parts.check = [w](Database &, const QString &) { return w->run("confirm", w->check); };
+        k.parts.post = [w](Database &, const QString &) { return w->run("post", w->post); };
+        k.parts.readPrint = [](Database &, const QString &) { return report::ReportData{}; };
+        k.parts.pickDraft = [](Database &, QWidget *) -> std::optional<PickedDraft> {
+            return PickedDraft(TestContent{});
+        };
+        k.parts.lines = [w] { return std::make_unique<TestLines>(w); };
+        return k;
+    }
+
     DocumentOutcome run(const char *step, const std::function<DocumentOutcome()> &hook)
     {
         done << QLatin1String(step);
@@ -84,17 +135,16 @@ private:
     }
 };
 
-// A document's header as the test's kind maps it.
-struct TestHeader {
-    QString number;
-    QString client;
-    QString day;
-    QString address;
-};
+DocumentOutcome TestLines::store(DocumentEditor &, QString *number)
+{
+    return m_editor ? m_editor->stored(number) : DocumentOutcome{true, {}};
+}
 
-struct TestContent {
-    TestHeader header;
-};
+void TestLines::showPicked(DocumentEditor &, const PickedDraft &)
+{
+    if (m_editor)
+        m_editor->showPicked();
+}
 
 // The test's kind with a header: a customer (picked, needed, emptied with
 // the document), a date open once shown, a hidden address emptied only when
@@ -125,6 +175,7 @@ DocumentKind headerKind(bool trimmedLikeStock)
                                         QStringLiteral(" 上海 ")}});
     };
     k.parts.remove = [](Database &, const QString &) { return DocumentOutcome::success(QStringLiteral("删除成功")); };
+    k.parts.lines = [] { return std::make_unique<TestLines>(nullptr); };
     return k;
 }
 
@@ -147,11 +198,6 @@ public:
         readHeader(h);
         return h;
     }
-
-protected:
-    GridLines::RowTest completeLine() const override { return StringGrid1->lines().keyTest(); }
-    DocumentOutcome readDocument(int) override { return {true, {}}; }
-    DocumentOutcome storeDocument(QString *) override { return {true, {}}; }
 };
 
 } // namespace

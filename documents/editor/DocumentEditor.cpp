@@ -1,6 +1,7 @@
 #include "DocumentEditor.h"
 
 #include "DocumentHistory.h"
+#include "DocumentLines.h"
 #include "DocumentSteps.h"
 #include "DocumentWindowParts.h"
 #include "LoginGlobals.h"
@@ -36,7 +37,13 @@ DocumentEditor::DocumentEditor(const DocumentKind &kind, Database &db, QWidget *
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
+    // A kind row without its lines is a fault of the program, never of data.
+    if (!kind.parts.lines)
+        qFatal("The document kind %s has no lines part", qPrintable(kind.objectName));
+    m_lines = kind.parts.lines();
 }
+
+DocumentEditor::~DocumentEditor() = default;
 
 QString DocumentEditor::number() const
 {
@@ -453,7 +460,7 @@ void DocumentEditor::removeDocument()
     if (!msgbox::question(this, m_kind.removeQuestionTitle, m_kind.removeQuestion,
                           m_kind.removeIcon.value_or(m_kind.icon)))
         return;
-    const DocumentOutcome outcome = removeDraft(number());
+    const DocumentOutcome outcome = m_kind.parts.remove(m_db, number());
     showOutcome(this, outcome);
     if (!outcome.ok)
         return;
@@ -530,7 +537,7 @@ void DocumentEditor::postDocument()
     DocumentOutcome outcome;
     {
         docwindow::Busy busy(Panel1);
-        outcome = postDraft(number());
+        outcome = m_kind.parts.post(m_db, number());
     }
     showOutcome(this, outcome);
     if (!outcome.ok)
@@ -541,21 +548,11 @@ void DocumentEditor::postDocument()
     setState(State::Idle);
 }
 
-DocumentOutcome DocumentEditor::removeDraft(const QString &number)
-{
-    return m_kind.parts.remove(m_db, number);
-}
-
 DocumentOutcome DocumentEditor::checkPosting(const QString &number)
 {
     if (!m_kind.parts.check)
         return {true, {}};
     return m_kind.parts.check(m_db, number);
-}
-
-DocumentOutcome DocumentEditor::postDraft(const QString &number)
-{
-    return m_kind.parts.post(m_db, number);
 }
 
 report::ReportData DocumentEditor::readPrint()
@@ -598,8 +595,10 @@ void DocumentEditor::printDocument(int item)
     previewPrint(item, data);
 }
 
-void DocumentEditor::previewPrint(int, const report::ReportData &data)
+void DocumentEditor::previewPrint(int item, const report::ReportData &data)
 {
+    if (m_lines->preview(item, data, this))
+        return;
     report::ReportDocument print(m_kind.printLayout, data);
     print.setCaption(m_kind.printCaption);
     print.preview(this);
@@ -641,7 +640,7 @@ bool DocumentEditor::saveDraft(SaveStep step)
 {
     // The save before a posting neither asks nor reports.
     const bool asks = step == SaveStep::SaveButton;
-    const GridLines::RowTest complete = completeLine();
+    const GridLines::RowTest complete = m_lines->completeLine();
     StringGrid1->setFocus();
     const int count = compactLines(complete);
     const DocumentOutcome refusal = readDocument(count);
@@ -662,7 +661,7 @@ bool DocumentEditor::saveDraft(SaveStep step)
     {
         docwindow::Busy busy(Panel1);
         QString saved;
-        outcome = storeDocument(&saved);
+        outcome = m_lines->store(*this, &saved);
         if (outcome.ok) {
             Quietly quiet(m_changes);
             bsSkinEdit1->setText(saved);
@@ -674,7 +673,7 @@ bool DocumentEditor::saveDraft(SaveStep step)
     }
     {
         Quietly quiet(m_changes);
-        showSavedLines();
+        m_lines->showSaved(*this);
     }
     m_clean = true;
     m_changes.forget();
@@ -682,6 +681,13 @@ bool DocumentEditor::saveDraft(SaveStep step)
     if (asks)
         showOutcome(this, outcome);
     return true;
+}
+
+DocumentOutcome DocumentEditor::readDocument(int count)
+{
+    if (!readOwnBeforeSave())
+        return DocumentOutcome::refusal({});
+    return m_lines->read(*this, count);
 }
 
 bool DocumentEditor::refuseDroppedLines(const GridLines::RowTest &complete)
@@ -732,6 +738,7 @@ bool DocumentEditor::pickDraft()
             showText(f, shown(draft->headerText(f.row->member), f.row->asTyped));
     }
     showPickedDraft(*draft);
+    m_lines->showPicked(*this, *draft);
     return true;
 }
 

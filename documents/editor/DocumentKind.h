@@ -11,7 +11,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <typeinfo>
+
+class DocumentEditor;
+class DocumentLines;
 
 // The states of a document editor: nothing shown, being edited, just saved,
 // loaded from a draft.
@@ -38,6 +43,33 @@ struct DocumentPrintItem {
     QString caption;    // "税票格式"
 };
 
+// A struct of the document's own (its header, the options of its save, what
+// its save returned) handed between the editor, the lines part and the
+// window, which alone know its type; a wrong type stops the program.
+class TypedRef
+{
+public:
+    template <class T>
+    explicit TypedRef(T &value)
+        : m_value(&value)
+        , m_type(&typeid(T))
+    {
+    }
+
+    template <class T>
+    T &as() const
+    {
+        expect(typeid(T));
+        return *static_cast<T *>(m_value);
+    }
+
+private:
+    void expect(const std::type_info &type) const;
+
+    void *m_value;
+    const std::type_info *m_type;
+};
+
 // What the editor's steps call of a document's GUI-free classes: deleting,
 // checking and posting (or filing) the saved draft of a number, reading its
 // print, and the draft picker (documentparts::draftPicker).
@@ -48,6 +80,9 @@ struct DocumentParts {
     Step post;
     std::function<report::ReportData(Database &db, const QString &number)> readPrint; // throws DbError
     std::function<std::optional<PickedDraft>(Database &db, QWidget *parent)> pickDraft;
+    // Makes each window its own lines part.
+    using Lines = std::function<std::unique_ptr<DocumentLines>()>;
+    Lines lines;
 };
 
 // One document as the document editor needs to know it: its captions, its

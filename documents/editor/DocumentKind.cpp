@@ -39,3 +39,9 @@ std::array<QList<DocumentAction>, 4> usualStates()
 }
 
 } // namespace documentkind
+
+void TypedRef::expect(const std::type_info &type) const
+{
+    if (*m_type != type)
+        qFatal("A document's struct is a %s, not a %s", m_type->name(), type.name());
+}

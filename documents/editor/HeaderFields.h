@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Document.h"
 #include "WindowRegistry.h"
 
 #include <QList>
@@ -16,9 +17,6 @@
 
 class Database;
 class QWidget;
-
-// Why a document window emptied its document.
-enum class DocumentCleared { New, Removed, Abandoned, Posted };
 
 // The member of a document's header struct a header field maps to
 // (SellHeader::client): the save reads the field into it, a loaded draft
@@ -205,29 +203,3 @@ HeaderField choice(const char *objectName, const QString &caption, const QString
 HeaderField hidden(const char *objectName);
 
 } // namespace headerfield
-
-// A draft a draft picker picked: its content (header and lines) for the
-// window, and its header's texts for the fields.
-class PickedDraft
-{
-public:
-    template <class Content>
-    explicit PickedDraft(const Content &content)
-        : m_content(content)
-        , m_headerText([](const std::any &c, const HeaderMember &member) {
-            return member.textIn(std::any_cast<const Content &>(c).header);
-        })
-    {
-    }
-
-    template <class Content>
-    const Content &content() const
-    {
-        return std::any_cast<const Content &>(m_content);
-    }
-    QString headerText(const HeaderMember &member) const { return m_headerText(m_content, member); }
-
-private:
-    std::any m_content;
-    std::function<QString(const std::any &, const HeaderMember &)> m_headerText;
-};

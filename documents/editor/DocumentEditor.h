@@ -11,6 +11,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class Database;
 class QGridLayout;
 class QHBoxLayout;
@@ -35,8 +37,9 @@ class QPushButton;
 // them with the states, empties them with the document, checks the ones
 // printing and posting need, fills them from their pickers and from a
 // loaded draft, and reads them into the header struct (readHeader). The
-// window adds its grid, totals and own buttons and implements the hooks:
-// reading and storing the document, and what it keeps of its own.
+// kind's lines part (DocumentLines) reads, checks, saves, shows and prints
+// the lines. The window adds its grid, totals and own buttons and
+// implements the hooks: what it keeps of its own.
 //
 // The window is always in one of four states; setState() alone switches
 // buttons (as the kind's row says), header fields, grid, popup and F8.
@@ -77,6 +80,7 @@ public:
 
 protected:
     DocumentEditor(const DocumentKind &kind, Database &db, QWidget *parent);
+    ~DocumentEditor() override;
 
     // Builds the window around the kind's grid: header box with the number
     // edit (row 0, columns 0 and 1), the kind's header fields with what
@@ -94,31 +98,19 @@ protected:
     // default the kind's total of the quantity column.
     virtual void addTotals(QHBoxLayout *totals);
     virtual void showTotals();
-    // A line the save keeps as it is.
-    virtual GridLines::RowTest completeLine() const = 0;
-    // Reads lines 1 to count and checks them with the header; a refusal
-    // without text was shown already.
-    virtual DocumentOutcome readDocument(int count) = 0;
-    // Saves what readDocument read, under the number shown or a new one;
-    // *number is the number saved under.
-    virtual DocumentOutcome storeDocument(QString *number) = 0;
-    // Shows the lines as saved (quietly; nothing to show by default).
-    virtual void showSavedLines() {}
-    // Deleting, checking and posting the saved draft and reading its
-    // print: the kind's parts by default.
-    virtual DocumentOutcome removeDraft(const QString &number);
-    virtual DocumentOutcome checkPosting(const QString &number);
-    virtual DocumentOutcome postDraft(const QString &number);
-    // The saved draft as printed; throws DbError.
-    virtual report::ReportData readPrint();
-    // Shows the print of item (of the kind's print menu) in the preview; by
-    // default on the kind's layout under its print caption.
-    virtual void previewPrint(int item, const report::ReportData &data);
-    // Runs the kind's draft picker and shows the draft picked (quietly):
-    // its number and header in the fields, then showPickedDraft. False
-    // when none was picked.
-    virtual bool pickDraft();
-    // The lines of a picked draft and what the window keeps of its own.
+    // Before the lines are read for a save: what the window reads of its
+    // own (an extra cost); false refuses the save (the window has said why).
+    virtual bool readOwnBeforeSave() { return true; }
+    // The header's members no field of the kind holds (a remark, a rate),
+    // filled before the fields are read into it.
+    virtual void fillHeader(TypedRef /*header*/) const {}
+    // The options the kind's save takes from the window (pricing).
+    virtual void fillSaveOptions(TypedRef /*options*/) const {}
+    // The lines are shown as saved: what the window keeps of the save's
+    // result (quietly).
+    virtual void draftSaved(TypedRef /*saved*/) {}
+    // A draft was picked and its number and header are in the fields: what
+    // the window keeps of its own, before the lines are shown.
     virtual void showPickedDraft(const PickedDraft &) {}
     // A header field's picker picked, before the fields are filled: what
     // the window keeps of its own (a rate). False refuses the pick (the
@@ -189,6 +181,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    template <class, class, class, class, class>
+    friend class LinesOf;
+
     enum class SaveStep { SaveButton, BeforePosting };
 
     // A header field as made: its row, the widget and its line edit (the
@@ -218,12 +213,22 @@ private:
     // current. True when refused.
     bool refuseDroppedLines(const GridLines::RowTest &complete);
     bool passes(DocumentKind::Check check);
+    // Reads the lines for the save and checks them with the header.
+    DocumentOutcome readDocument(int count);
+    // Runs the kind's draft picker and shows the draft picked (quietly):
+    // its number and header in the fields, then showPickedDraft, then its
+    // lines. False when none was picked.
+    bool pickDraft();
+    DocumentOutcome checkPosting(const QString &number);
+    report::ReportData readPrint();
+    void previewPrint(int item, const report::ReportData &data);
     void clearDocument(Cleared why);
     void printOrChoose();
     void closeWindow();
     report::ReportData printSample();
 
     const DocumentKind &m_kind;
+    std::unique_ptr<DocumentLines> m_lines;
     QList<Field> m_fields;                                     // in the kind's order
     QList<std::pair<DocumentAction, QPushButton *>> m_buttons; // in row order
     QMenu *m_printMenu = nullptr;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,8 +52,8 @@ constexpr std::chrono::milliseconds cancelLimit{2000};
 // Sends PostgreSQL cancel requests on a thread of its own: libpq's PQcancel
 // waits for the server's answer without a limit, and a frozen server never
 // answers. Cancels asked while one is on its way are merged into the newest.
-// The thread ends when none is left; nothing ever waits for it, and what it
-// uses it holds itself.
+// The thread ends when none is left; nothing waits for it beyond a limit,
+// and what it uses it holds itself.
 class CancelSender
 {
 public:
@@ -66,9 +67,17 @@ public:
         std::thread([state = m_state] { run(*state); }).detach();
     }
 
+    // Whether every cancel asked has reached the server within `limit`.
+    bool waitUntilSent(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_state->mutex);
+        return m_state->sent.wait_for(lock, limit, [this] { return !m_state->sending; });
+    }
+
 private:
     struct State {
         std::mutex mutex;
+        std::condition_variable sent;
         std::shared_ptr<PGcancel> next;
         bool sending = false;
     };
@@ -81,6 +90,7 @@ private:
                 std::lock_guard lock(state.mutex);
                 if (!state.next) {
                     state.sending = false;
+                    state.sent.notify_all();
                     return;
                 }
                 key = std::move(state.next);
@@ -133,6 +143,10 @@ public:
         QMutexLocker lock(&m_mutex);
         m_db = nullptr;
     }
+
+    // Once disarmed: whether the cancels asked have reached the server
+    // within `limit`, so that none can end the session's next statement.
+    bool cancelsDelivered(std::chrono::milliseconds limit) { return m_sender.waitUntilSent(limit); }
 
     // Asks the engine to end the statement; should a server not answer
     // within `limit`, the connection lets go of the statement.
@@ -249,6 +263,12 @@ void TotalsConnection::interruptRunning(Client client)
     m_canceller->cancel(cancelLimit);
 }
 
+bool TotalsConnection::stopping()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopping;
+}
+
 bool TotalsConnection::runningDropped()
 {
     QMutexLocker lock(&m_mutex);
@@ -299,6 +319,10 @@ void TotalsConnection::run()
         m_canceller->disarm();
         // What the request captured goes with it, outside the lock.
         request.compute = nullptr;
+        // A cancel still on its way would end the next statement on this
+        // session, another window's perhaps: the next one opens a new session.
+        if (!m_canceller->cancelsDelivered(stopping() ? std::chrono::milliseconds(0) : cancelLimit))
+            db.disconnect();
 
         lock.relock();
         if (!m_runningDropped && request.done)

@@ -66,6 +66,7 @@ private:
     void sessionOpened(Database &db);
     void interruptRunning(Client client);
     bool runningDropped();
+    bool stopping();
 
     const ConnectionParams m_params;
     const std::unique_ptr<Canceller> m_canceller;

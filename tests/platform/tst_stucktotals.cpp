@@ -143,9 +143,9 @@ void TestStuckTotals::stoppedSessionHoldsNoWindow()
     TotalsWindow c(*program);
     c.ask(sum(20));
     QTRY_VERIFY_WITH_TIMEOUT(!b.pending() && !c.pending(), 30000);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
     QCOMPARE(b.shown(), QStringList{u"5050"_s});
     QCOMPARE(c.shown(), QStringList{u"210"_s});
-    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
 }
 
 void TestStuckTotals::frozenServerHoldsNoWindow_data()
@@ -186,9 +186,9 @@ void TestStuckTotals::frozenServerHoldsNoWindow()
     }
     QVERIFY2(gap < 500, qPrintable(u"the GUI thread stood still for %1 ms"_s.arg(gap)));
     QTRY_VERIFY_WITH_TIMEOUT(!a.pending() && !b.pending(), 30000);
+    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
     QCOMPARE(a.shown(), closes ? QStringList() : QStringList{u"55"_s});
     QCOMPARE(b.shown(), QStringList{u"210"_s});
-    QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
 }
 
 // The totals session ended under the program (a server restarted, say): the

@@ -72,6 +72,10 @@ public:
     // connection is closed when the outermost wait ends. Cleared when the
     // connection opens again.
     bool serverSilent() const { return m_watch.fired(); }
+    // From any thread, while the connection lives: the wait on the server
+    // in progress ends no later than `within` from now, as if the server had
+    // fallen silent. Nothing where no wait is watched.
+    void shortenWait(std::chrono::milliseconds within) { m_watch.shorten(within); }
 
     // Runs right after the connection opens, before any setting of the
     // database is changed (SQLite's journal mode, say). A DbError thrown

@@ -1,5 +1,6 @@
 #include "ResponseWatch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -99,6 +100,16 @@ void ResponseWatch::disarm()
         return;
     std::lock_guard lock(ResponseWatcher::instance().mutex);
     m_armed = false;
+}
+
+void ResponseWatch::shorten(std::chrono::milliseconds within)
+{
+    ResponseWatcher &watcher = ResponseWatcher::instance();
+    std::lock_guard lock(watcher.mutex);
+    if (!m_registered || !m_armed || m_fired)
+        return;
+    m_deadline = std::min(m_deadline, Clock::now() + within);
+    watcher.deadlineSet(m_deadline);
 }
 
 void ResponseWatch::forgetSocket()

@@ -20,6 +20,9 @@ public:
     // moves. A socket of -1 is never shut down.
     void arm(int socket, std::chrono::milliseconds within);
     void disarm();
+    // From any thread: the wait armed now ends no later than `within` from
+    // now. Nothing when no wait is armed.
+    void shorten(std::chrono::milliseconds within);
     // Stops watching the socket (it is about to be closed), keeping the rest.
     void forgetSocket();
     // Whether a deadline passed and the socket was shut down since reset().

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,51 +43,131 @@ void stopAll()
         c->stop();
 }
 
+// How long a cancelled statement may keep the connection: a cancel that
+// reaches the server ends it within moments; one that does not (the
+// session or the server stopped) leaves the statement to the server, and
+// the connection opens a new session for the next request.
+constexpr std::chrono::milliseconds cancelLimit{2000};
+
+// Sends PostgreSQL cancel requests on a thread of its own: libpq's PQcancel
+// waits for the server's answer without a limit, and a frozen server never
+// answers. Cancels asked while one is on its way are merged into the newest.
+// The thread ends when none is left; nothing waits for it beyond a limit,
+// and what it uses it holds itself.
+class CancelSender
+{
+public:
+    void send(std::shared_ptr<PGcancel> key)
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->next = std::move(key);
+        if (m_state->sending)
+            return;
+        m_state->sending = true;
+        std::thread([state = m_state] { run(*state); }).detach();
+    }
+
+    // Whether every cancel asked has reached the server within `limit`.
+    bool waitUntilSent(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_state->mutex);
+        return m_state->sent.wait_for(lock, limit, [this] { return !m_state->sending; });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable sent;
+        std::shared_ptr<PGcancel> next;
+        bool sending = false;
+    };
+
+    static void run(State &state)
+    {
+        for (;;) {
+            std::shared_ptr<PGcancel> key;
+            {
+                std::lock_guard lock(state.mutex);
+                if (!state.next) {
+                    state.sending = false;
+                    state.sent.notify_all();
+                    return;
+                }
+                key = std::move(state.next);
+            }
+            char error[256];
+            PQcancel(key.get(), error, sizeof error);
+        }
+    }
+
+    const std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 } // namespace
 
-// Ends the statement running on the connection, from any thread. Armed only
-// while a request runs, so the handles it holds are alive.
+// Ends the statement running on the connection, from any thread, without
+// waiting on the network. It holds the cancel key of the session open now,
+// taken each time the connection opens (a request that finds its session
+// lost opens another), and is armed only while a request runs, so the
+// handles it holds are alive.
 class TotalsConnection::Canceller
 {
 public:
-    ~Canceller() { disarm(); }
-
-    void arm(Database &db)
+    // On the connection's thread, right after it opened.
+    void sessionOpened(Database &db)
     {
-        const QSqlDatabase connection = db.handle();
+        const QSqlDatabase connection = QSqlDatabase::database(db.connectionName(), false);
         const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
         QMutexLocker lock(&m_mutex);
+        m_sqlite = nullptr;
+        m_postgres.reset();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
             m_sqlite = *static_cast<sqlite3 *const *>(handle.data());
         } else if (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0) {
-            m_postgres = PQgetCancel(*static_cast<PGconn *const *>(handle.data()));
+            if (PGcancel *key = PQgetCancel(*static_cast<PGconn *const *>(handle.data())))
+                m_postgres.reset(key, PQfreeCancel);
         }
+    }
+
+    // Opens the connection first when it is closed, so that the handles
+    // held are the open session's.
+    void arm(Database &db)
+    {
+        db.handle();
+        QMutexLocker lock(&m_mutex);
+        m_db = &db;
     }
 
     void disarm()
     {
         QMutexLocker lock(&m_mutex);
-        m_sqlite = nullptr;
-        if (m_postgres)
-            PQfreeCancel(m_postgres);
-        m_postgres = nullptr;
+        m_db = nullptr;
     }
 
-    void cancel()
+    // Once disarmed: whether the cancels asked have reached the server
+    // within `limit`, so that none can end the session's next statement.
+    bool cancelsDelivered(std::chrono::milliseconds limit) { return m_sender.waitUntilSent(limit); }
+
+    // Asks the engine to end the statement; should a server not answer
+    // within `limit`, the connection lets go of the statement.
+    void cancel(std::chrono::milliseconds limit)
     {
         QMutexLocker lock(&m_mutex);
+        if (!m_db)
+            return;
         if (m_sqlite)
             sqlite3_interrupt(m_sqlite);
-        if (m_postgres) {
-            char error[256];
-            PQcancel(m_postgres, error, sizeof error);
-        }
+        if (m_postgres)
+            m_sender.send(m_postgres);
+        m_db->shortenWait(limit);
     }
 
 private:
     QMutex m_mutex;
+    Database *m_db = nullptr;
     sqlite3 *m_sqlite = nullptr;
-    PGcancel *m_postgres = nullptr;
+    std::shared_ptr<PGcancel> m_postgres;
+    CancelSender m_sender;
 };
 
 std::shared_ptr<TotalsConnection> TotalsConnection::of(const ConnectionParams &params)
@@ -148,13 +231,11 @@ void TotalsConnection::post(Client client, Compute compute, Done done)
     m_thread->start();
 }
 
-void TotalsConnection::drop(Client client, bool waitForRunning)
+void TotalsConnection::drop(Client client)
 {
     QMutexLocker lock(&m_mutex);
     std::erase_if(m_waiting, [client](const Request &r) { return r.client == client; });
     interruptRunning(client);
-    while (waitForRunning && m_running == client)
-        m_finished.wait(&m_mutex);
 }
 
 void TotalsConnection::stop()
@@ -164,8 +245,9 @@ void TotalsConnection::stop()
         m_stopping = true;
         m_waiting.clear();
         if (m_running) {
+            // The program ends: nothing waits for the server's answer.
             m_runningDropped = true;
-            m_canceller->cancel();
+            m_canceller->cancel(std::chrono::milliseconds(0));
         }
         m_wake.wakeAll();
     }
@@ -178,13 +260,27 @@ void TotalsConnection::interruptRunning(Client client)
     if (!m_running || m_running != client)
         return;
     m_runningDropped = true;
-    m_canceller->cancel();
+    m_canceller->cancel(cancelLimit);
+}
+
+bool TotalsConnection::stopping()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopping;
 }
 
 bool TotalsConnection::runningDropped()
 {
     QMutexLocker lock(&m_mutex);
     return m_runningDropped;
+}
+
+void TotalsConnection::sessionOpened(Database &db)
+{
+    // A request dropped after its session was lost needs no new one.
+    if (runningDropped())
+        throw DbError(QStringLiteral("the totals were no longer wanted"), DbCause::Other);
+    m_canceller->sessionOpened(db);
 }
 
 void TotalsConnection::run()
@@ -194,6 +290,7 @@ void TotalsConnection::run()
     // let go: a new request may then wait for this thread to end.
     Database db(QStringLiteral("totals-%1").arg(++serial));
     db.configure(m_params);
+    db.setOnConnected([this](Database &opened) { sessionOpened(opened); });
     QMutexLocker lock(&m_mutex);
     for (;;) {
         const QDeadlineTimer idle(idleLimit().count());
@@ -212,22 +309,25 @@ void TotalsConnection::run()
         std::shared_ptr<DbError> failure;
         try {
             m_canceller->arm(db);
-            // A newer request that came while arming found nothing to
-            // interrupt yet.
+            // A newer request that came before arming found nothing to
+            // interrupt.
             if (!runningDropped())
                 request.compute(db);
         } catch (const DbError &e) {
             failure = std::make_shared<DbError>(e);
         }
         m_canceller->disarm();
-        // What the request captured goes with it, before its client may.
+        // What the request captured goes with it, outside the lock.
         request.compute = nullptr;
+        // A cancel still on its way would end the next statement on this
+        // session, another window's perhaps: the next one opens a new session.
+        if (!m_canceller->cancelsDelivered(stopping() ? std::chrono::milliseconds(0) : cancelLimit))
+            db.disconnect();
 
         lock.relock();
         if (!m_runningDropped && request.done)
             request.done(failure);
         m_running = nullptr;
-        m_finished.wakeAll();
     }
     m_threadRunning = false;
 }

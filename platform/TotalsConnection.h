@@ -44,12 +44,14 @@ public:
 
     const ConnectionParams &params() const { return m_params; }
 
+    // The client's compute may run on after the client is gone: it holds
+    // copies, or what lives as long as the program.
     void post(Client client, Compute compute, Done done);
-    // Drops the client's waiting request and interrupts its running one.
-    // With waitForRunning it returns only once that one has returned, so
-    // that what it uses may go.
-    void drop(Client client, bool waitForRunning);
-    // Ends the thread; later requests are ignored.
+    // Drops the client's waiting request and interrupts its running one,
+    // whose done is not called; returns at once, waiting on nothing.
+    void drop(Client client);
+    // Ends the thread, letting go of a statement still running at once;
+    // later requests are ignored.
     void stop();
 
 private:
@@ -61,14 +63,15 @@ private:
     class Canceller;
 
     void run();
+    void sessionOpened(Database &db);
     void interruptRunning(Client client);
     bool runningDropped();
+    bool stopping();
 
     const ConnectionParams m_params;
     const std::unique_ptr<Canceller> m_canceller;
     QMutex m_mutex;
     QWaitCondition m_wake;
-    QWaitCondition m_finished;
     std::deque<Request> m_waiting;
     Client m_running = nullptr;
     bool m_runningDropped = false;

@@ -18,9 +18,10 @@ TotalsRunner::TotalsRunner(Database &source, QWidget *owner)
 
 TotalsRunner::~TotalsRunner()
 {
-    // What the running request captured of the window stays until it returns.
+    // The window goes at once: a statement still running is interrupted and
+    // its result dropped when it comes.
     if (m_connection)
-        m_connection->drop(this, true);
+        m_connection->drop(this);
 }
 
 void TotalsRunner::startJob(std::function<void(Database &)> compute, std::function<void()> show)
@@ -43,7 +44,7 @@ void TotalsRunner::cancel()
     m_pending = false;
     ++m_request;
     if (m_connection)
-        m_connection->drop(this, false);
+        m_connection->drop(this);
 }
 
 void TotalsRunner::finish(quint64 request, const std::shared_ptr<DbError> &failure)

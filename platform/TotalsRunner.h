@@ -25,8 +25,10 @@ public:
     TotalsRunner(Database &source, QWidget *owner);
     ~TotalsRunner() override;
 
-    // compute runs on the connection's thread; show runs on this object's
-    // thread with its result, unless a newer request came first.
+    // compute runs on the connection's thread and may run on after this
+    // object is gone: it holds copies, or what lives as long as the program.
+    // show runs on this object's thread with its result, unless a newer
+    // request came first.
     template <class T>
     void start(std::function<T(Database &)> compute, std::function<void(const T &)> show)
     {

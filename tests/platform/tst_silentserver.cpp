@@ -1,91 +1,21 @@
 #include "NoteDrafts.h"
 #include "SchemaCatalogue.h"
 #include "Sql.h"
+#include "StoppedProcesses.h"
 #include "TestDatabase.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 
 #include <optional>
 #include <thread>
 
-#include <csignal>
-#include <sys/types.h>
-
 namespace {
 
 using notedrafts::draftTable;
 using notedrafts::filing;
 using notedrafts::noteTables;
-
-// The test server's postmaster and every process it started.
-QList<qint64> serverProcesses()
-{
-    QFile pidFile(qEnvironmentVariable("PELODRIN_TEST_PGHOST") + QStringLiteral("/data/postmaster.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
-    if (postmaster <= 0)
-        return {};
-    QList<qint64> pids{postmaster};
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == postmaster)
-            pids << entry.toLongLong();
-    }
-    return pids;
-}
-
-// The whole server stopped (SIGSTOP) while it lives, as a server that hangs.
-// It goes on (SIGCONT) when this ends, whatever the test did; should the
-// test process die first, a process of its own wakes it a little later.
-class FrozenServer
-{
-public:
-    FrozenServer()
-        : m_pids(serverProcesses())
-    {
-        if (m_pids.isEmpty())
-            return;
-        QStringList thaw{QStringLiteral("-c"),
-                         QStringLiteral("trap 'kill $s; exit' TERM; sleep 40 & s=$!; wait $s; kill -CONT \"$@\""),
-                         QStringLiteral("thaw")};
-        for (qint64 pid : m_pids)
-            thaw << QString::number(pid);
-        QProcess thawer;
-        thawer.setProgram(QStringLiteral("/bin/sh"));
-        thawer.setArguments(thaw);
-        thawer.setStandardOutputFile(QProcess::nullDevice());
-        thawer.setStandardErrorFile(QProcess::nullDevice());
-        thawer.startDetached(&m_thawer);
-        for (qint64 pid : m_pids)
-            ::kill(pid_t(pid), SIGSTOP);
-    }
-    ~FrozenServer()
-    {
-        for (qint64 pid : m_pids)
-            ::kill(pid_t(pid), SIGCONT);
-        if (m_thawer > 0)
-            ::kill(pid_t(m_thawer), SIGTERM);
-    }
-    FrozenServer(const FrozenServer &) = delete;
-    FrozenServer &operator=(const FrozenServer &) = delete;
-
-    bool frozen() const { return !m_pids.isEmpty(); }
-
-private:
-    QList<qint64> m_pids;
-    qint64 m_thawer = 0;
-};
 
 int count(Database &db, const QString &table)
 {
@@ -121,7 +51,7 @@ private slots:
         QVERIFY2(posting->isConnected(), qPrintable(posting->lastError()));
         const int backend = sql::scalar(*posting, QStringLiteral("SELECT pg_backend_pid()")).toInt();
 
-        std::optional<FrozenServer> frozen;
+        std::optional<testdb::StoppedProcesses> frozen;
         std::thread freezer([&] {
             {
                 Database watcher(QStringLiteral("watcher"));
@@ -136,14 +66,14 @@ private slots:
                     QThread::msleep(10);
                 }
             }
-            frozen.emplace();
+            frozen.emplace(testdb::serverProcesses());
         });
         QElapsedTimer waited;
         waited.start();
         const DocumentOutcome outcome = filing(*posting).file(number);
         const qint64 seconds = waited.elapsed() / 1000;
         freezer.join();
-        QVERIFY2(frozen && frozen->frozen(), "the test server's processes were not found");
+        QVERIFY2(frozen && frozen->stopped(), "the test server's processes were not found");
         frozen.reset();
 
         QVERIFY(!outcome.ok);

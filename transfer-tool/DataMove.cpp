@@ -223,7 +223,7 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
     try {
         std::optional<ForeignKeysSuspended> keysOff;
         if (replacing && !target.desktop())
-            keysOff.emplace(*target.db);
+            keysOff.emplace(*target.db, *target.sqlEngine);
         SourceRows source(m_engine, m);
         ValueForms forms;
         forms.fractionsAsText = target.engine.exactTextValues;

@@ -119,6 +119,12 @@ public:
     virtual bool namesCarryOwner() const { return true; }
     // True when a connection sees the locks other connections hold (pg_locks).
     virtual bool seesOthersLocks() const { return false; }
+
+    // Turns off the foreign keys this connection checks while a table others
+    // refer to is replaced; true when it did (resumeForeignKeys turns them
+    // on again). Engines that check keys at the statement's end do nothing.
+    virtual bool suspendForeignKeys(Database &) const { return false; }
+    virtual void resumeForeignKeys(Database &) const {}
 };
 
 // Catalogues, ODBC data sources and the servers Qt reaches directly.

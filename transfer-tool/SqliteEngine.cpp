@@ -263,6 +263,18 @@ public:
     bool bindsCells() const override { return true; }
     bool namesCarryOwner() const override { return false; }
 
+    // Dropping the old table would otherwise empty the tables that refer to
+    // it (ON DELETE CASCADE) or be refused.
+    bool suspendForeignKeys(Database &db) const override
+    {
+        if (sql::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt() == 0)
+            return false;
+        sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+        return true;
+    }
+
+    void resumeForeignKeys(Database &db) const override { sql::exec(db, QStringLiteral("PRAGMA foreign_keys = ON")); }
+
 private:
     // SQLite fixes what a read transaction sees at its first read.
     static void beginRead(Database &db)

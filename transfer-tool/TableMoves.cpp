@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "ProblemTables.h"
 #include "Sql.h"
-#include "SqlDialect.h"
+#include "SqlEngine.h"
 
 namespace vess {
 
@@ -24,12 +24,9 @@ bool rowsFault(const DbError &e)
 
 } // namespace
 
-ForeignKeysSuspended::ForeignKeysSuspended(Database &db) : m_db(db)
+ForeignKeysSuspended::ForeignKeysSuspended(Database &db, const SqlEngine &engine)
+    : m_db(db), m_engine(engine), m_suspended(engine.suspendForeignKeys(db))
 {
-    if (!dynamic_cast<const SqliteDialect *>(&db.dialect()) || sql::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt() == 0)
-        return;
-    sql::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
-    m_suspended = true;
 }
 
 ForeignKeysSuspended::~ForeignKeysSuspended()
@@ -37,7 +34,7 @@ ForeignKeysSuspended::~ForeignKeysSuspended()
     if (!m_suspended)
         return;
     try {
-        sql::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        m_engine.resumeForeignKeys(m_db);
     } catch (const DbError &) {
         // A connection that is gone takes the setting with it.
     }

@@ -23,6 +23,7 @@ namespace vess {
 
 struct MoveResult;
 class ProblemTables;
+class SqlEngine;
 
 // A statement run last in a table's transaction, on its own: one the target
 // refuses is undone alone and its reason kept.
@@ -47,20 +48,20 @@ struct MoveTally {
     QList<LastStatement> *lastStatements = nullptr;
 };
 
-// While a table others refer to is replaced, SQLite's foreign keys (checked
-// per connection) are off: dropping the old table would otherwise empty the
-// tables that refer to it (ON DELETE CASCADE) or be refused. Nothing changes
-// on other targets. The keys are as before when this ends.
+// While a table others refer to is replaced, the foreign keys a connection
+// checks itself are off, as its engine turns them off (SQLite's). The keys
+// are as before when this ends.
 class ForeignKeysSuspended
 {
 public:
-    explicit ForeignKeysSuspended(Database &db);
+    ForeignKeysSuspended(Database &db, const SqlEngine &engine);
     ~ForeignKeysSuspended();
     ForeignKeysSuspended(const ForeignKeysSuspended &) = delete;
     ForeignKeysSuspended &operator=(const ForeignKeysSuspended &) = delete;
 
 private:
     Database &m_db;
+    const SqlEngine &m_engine;
     bool m_suspended = false;
 };
 

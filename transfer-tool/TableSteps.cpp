@@ -256,8 +256,9 @@ bool TableSteps::CreateTable(int t)
     // The overwrite's trial drops the old table as its move will.
     std::optional<ForeignKeysSuspended> keysOff;
     if (Database *target = m_engine.state().TargetDatabase ? m_engine.state().TargetDatabase->sqlDatabase() : nullptr) {
+        const DriverDesc *engineRow = m_engine.state().TargetDatabase->engineRow();
         try {
-            keysOff.emplace(*target);
+            keysOff.emplace(*target, engineRow ? engineRow->sqlEngine() : standardSqlEngine());
         } catch (const DbError &e) {
             throw EngineError(e.text());
         }

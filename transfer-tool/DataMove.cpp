@@ -7,6 +7,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "MoveRows.h"
+#include "PostgresRowReader.h"
 #include "ProblemTables.h"
 #include "SqlEngine.h"
 #include "SqlIdentifiers.h"
@@ -244,7 +245,7 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
         } else {
             const std::unique_ptr<SqlBatchMove> into = sqlMove(s, m, target, key, tally);
             const bool movedAsIs = asIs && source.postgresRows()
-                                   && into->writeAsIs(*source.postgresRows(), source.postgresForms(), progress, source.expectedRows());
+                                   && into->writeAsIs(*source.postgresRows(), source.postgresRows()->copyForms(), progress, source.expectedRows());
             // Each column's conversion chosen once, where the writer binds cells as they are.
             std::optional<CellConversion> cells;
             if (!movedAsIs && source.givesCells() && target.sqlEngine->bindsCells()) {

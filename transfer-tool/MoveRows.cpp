@@ -4,11 +4,12 @@
 #include "DecimalText.h"
 #include "DesktopTables.h"
 #include "EngineError.h"
-#include "PostgresHandle.h"
 #include "PostgresRowReader.h"
 #include "Sql.h"
+#include "SqlEngine.h"
 #include "SqlIdentifiers.h"
 #include "SqliteHandle.h"
+#include "SqliteRowReader.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
 
@@ -615,26 +616,15 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     }
     m_db = db;
     m_engineRow = source.engineRow();
-    m_cells.resize(size_t(m_fields));
     try {
         const QString table = sqlident::sourceTable(driver, m.SrcProps.name);
         m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
-        if ((m_sqlite = sqliteHandle(*db))) {
-            const QByteArray utf8 = select.toUtf8();
-            if (sqlite3_prepare_v2(m_sqlite, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK)
-                throw sqliteError(m_sqlite);
+        const SqlEngine &engine = m_engineRow ? m_engineRow->sqlEngine() : standardSqlEngine();
+        if ((m_rows = engine.rowReader(*db, select, kinds))) {
+            m_sqliteRows = dynamic_cast<SqliteRowReader *>(m_rows.get());
             return;
         }
-        // Decimals, times and time stamps with their offset are exact only
-        // as the text the server writes, which COPY gives as it is.
-        if (PGconn *connection = postgresHandle(*db)) {
-            m_postgresForms = postgresCopyForms(connection, select.toUtf8());
-            m_postgres = std::make_unique<PostgresRowReader>(connection, select, kinds);
-            return;
-        }
-        if (m_engineRow && m_engineRow->sql.exactTextValues)
-            throw EngineError(QStringLiteral("The connection gives no handle to read the rows as the server writes them"));
         m_query.emplace(db->handle());
         m_query->setForwardOnly(true);
         if (!m_query->exec(select))
@@ -650,86 +640,46 @@ EngineError SourceRows::failure(const QString &why) const
     return EngineError(m_engineRow && m_engineRow->sql.fileDatabase ? namingFile(m_db->params().databaseName, why) : why);
 }
 
-SourceRows::~SourceRows()
+SourceRows::~SourceRows() = default;
+
+PostgresRowReader *SourceRows::postgresRows() const
 {
-    sqlite3_finalize(m_statement);
+    return dynamic_cast<PostgresRowReader *>(m_rows.get());
+}
+
+sqlite3_stmt *SourceRows::sqliteStatement() const
+{
+    return m_sqliteRows ? m_sqliteRows->statement() : nullptr;
 }
 
 bool SourceRows::stepSqlite()
 {
-    const int rc = sqlite3_step(m_statement);
-    if (rc == SQLITE_DONE)
-        return false;
-    if (rc != SQLITE_ROW)
-        throw failure(sqliteError(m_sqlite).text());
-    return true;
-}
-
-namespace {
-
-// A value of the current row as SQLite stores it: a whole number, a double,
-// a text, bytes, or null.
-Cell sqliteCell(sqlite3_value *value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return Cell::ofInteger(sqlite3_value_int64(value));
-    case SQLITE_FLOAT:
-        return Cell::ofReal(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        const auto text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        return Cell::ofText(text, sqlite3_value_bytes(value));
-    }
-    case SQLITE_BLOB: {
-        const auto bytes = static_cast<const char *>(sqlite3_value_blob(value));
-        return Cell::ofBytes(bytes, sqlite3_value_bytes(value));
-    }
-    default:
-        return Cell::null();
+    try {
+        return m_sqliteRows->step();
+    } catch (const DbError &e) {
+        throw failure(e.text());
     }
 }
 
-} // namespace
-
-// Each value taken once: the column functions lock the connection at every call.
-void SourceRows::sqliteCells()
-{
-    for (int i = 0; i < m_fields; ++i)
-        m_cells[size_t(i)] = sqliteCell(sqlite3_column_value(m_statement, i));
-}
-
-// Each value as the SQLite driver would give it: whole numbers, doubles,
-// texts, bytes, or null.
 void SourceRows::sqliteRow(QVariantList *row) const
 {
-    row->resize(m_fields);
-    for (int i = 0; i < m_fields; ++i)
-        (*row)[i] = variantOf(sqliteCell(sqlite3_column_value(m_statement, i)));
+    m_sqliteRows->row(row);
 }
 
 const Cell *SourceRows::nextCells()
 {
-    if (m_statement) {
-        if (!stepSqlite())
-            return nullptr;
-        sqliteCells();
-        return m_cells.data();
+    try {
+        return m_rows ? m_rows->next() : nullptr;
+    } catch (const DbError &e) {
+        throw failure(e.text());
     }
-    if (m_postgres) {
-        try {
-            return m_postgres->next();
-        } catch (const DbError &e) {
-            throw failure(e.text());
-        }
-    }
-    return nullptr;
 }
 
 void SourceRows::variants(const Cell *cells, QVariantList *row) const
 {
     row->resize(m_fields);
     for (int i = 0; i < m_fields; ++i)
-        (*row)[i] = m_postgres ? m_postgres->variant(i, cells[i]) : variantOf(cells[i]);
+        (*row)[i] = m_rows->variant(i, cells[i]);
 }
 
 bool SourceRows::next(QVariantList *row)

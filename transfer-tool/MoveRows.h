@@ -3,7 +3,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "LanguageDrivers.h"
-#include "PostgresHandle.h"
+#include "SqlRowReader.h"
 #include "TableSchema.h"
 #include "ValueCells.h"
 
@@ -23,6 +23,7 @@ struct sqlite3_stmt;
 namespace vess {
 
 class PostgresRowReader;
+class SqliteRowReader;
 class TransferEngine;
 struct TTableMapping;
 namespace desktop { class RecordReader; }
@@ -106,16 +107,16 @@ public:
     // The rows the table held when the move began.
     qint64 expectedRows() const { return m_expected; }
 
-    // SQLite and PostgreSQL sources give each row's values as cells, without
-    // a QVariant each: the next row's (valid until the next call), null
-    // after the last. Other sources give none (givesCells() false).
-    bool givesCells() const { return m_statement || m_postgres; }
-    CellSource cellSource() const { return m_postgres ? CellSource::PostgresText : CellSource::Sqlite; }
+    // Where the engine reads the rows with its own client (SQLite and
+    // PostgreSQL), each row's values come as cells, without a QVariant each:
+    // the next row's (valid until the next call), null after the last.
+    // Other sources give none (givesCells() false).
+    bool givesCells() const { return m_rows != nullptr; }
+    CellSource cellSource() const { return m_rows->cellSource(); }
     const Cell *nextCells();
     // A PostgreSQL source's reader, for a move that takes its rows as the
     // server writes them; null for other sources.
-    PostgresRowReader *postgresRows() const { return m_postgres.get(); }
-    const PostgresCopyForms &postgresForms() const { return m_postgresForms; }
+    PostgresRowReader *postgresRows() const;
     // The cells as next() gives the row.
     void variants(const Cell *cells, QVariantList *row) const;
 
@@ -123,12 +124,11 @@ public:
     // straight from it; null for other sources. stepSqlite() goes to the
     // next row (false after the last), sqliteRow() gives the row as next()
     // would.
-    sqlite3_stmt *sqliteStatement() const { return m_statement; }
+    sqlite3_stmt *sqliteStatement() const;
     bool stepSqlite();
     void sqliteRow(QVariantList *row) const;
 
 private:
-    void sqliteCells();
     EngineError failure(const QString &why) const;
 
     int m_fields = 0;
@@ -136,13 +136,9 @@ private:
     Database *m_db = nullptr;
     const DriverDesc *m_engineRow = nullptr; // the source connection's engine
     std::optional<QSqlQuery> m_query;
-    // A SQLite source is read on its own handle, without QSqlQuery.
-    sqlite3 *m_sqlite = nullptr;
-    sqlite3_stmt *m_statement = nullptr;
-    // A PostgreSQL source by COPY on its own libpq handle.
-    std::unique_ptr<PostgresRowReader> m_postgres;
-    PostgresCopyForms m_postgresForms;
-    std::vector<Cell> m_cells;
+    // The rows as the source's engine reads them itself.
+    std::unique_ptr<SqlRowReader> m_rows;
+    SqliteRowReader *m_sqliteRows = nullptr; // m_rows, where SQLite reads them
     std::unique_ptr<desktop::RecordReader> m_desktop;
 };
 

@@ -2,6 +2,9 @@
 
 #include "Database.h"
 #include "Drivers.h"
+#include "EngineError.h"
+#include "PostgresHandle.h"
+#include "PostgresRowReader.h"
 #include "Sql.h"
 #include "TableMoves.h"
 
@@ -210,6 +213,16 @@ public:
     bool bindsCells() const override { return true; }
     bool namesCarryOwner() const override { return false; }
     bool seesOthersLocks() const override { return true; }
+
+    // Decimals, times and time stamps with their offset are exact only as
+    // the text the server writes, which COPY gives as it is.
+    std::unique_ptr<SqlRowReader> rowReader(Database &db, const QString &select, const QList<Logical> &kinds) const override
+    {
+        PGconn *connection = postgresHandle(db);
+        if (!connection)
+            throw EngineError(QStringLiteral("The connection gives no handle to read the rows as the server writes them"));
+        return std::make_unique<PostgresRowReader>(connection, select, kinds);
+    }
 
 private:
     // A lost connection is never opened again inside the read: the rest

@@ -77,6 +77,7 @@ int unescape(char *text, int size)
 PostgresRowReader::PostgresRowReader(PGconn *connection, const QString &select, QList<Logical> kinds)
     : m_connection(connection), m_kinds(std::move(kinds)), m_cells(size_t(m_kinds.size()))
 {
+    m_copyForms = postgresCopyForms(m_connection, select.toUtf8());
     const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(select).toUtf8();
     const Result started(PQexec(m_connection, copy.constData()));
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "DriverTypes.h"
-#include "ValueCells.h"
+#include "PostgresHandle.h"
+#include "SqlRowReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,25 +20,29 @@ namespace vess {
 // libpq handle: each value as the text PostgreSQL writes for it (every
 // digit of a decimal, microseconds, a time stamp's offset, infinity, BC),
 // without a QVariant each. Throws DbError when the server fails.
-class PostgresRowReader
+class PostgresRowReader : public SqlRowReader
 {
 public:
     // kinds: what each column holds, for variant().
     PostgresRowReader(PGconn *connection, const QString &select, QList<Logical> kinds);
     // A COPY left unfinished is read to its end, so that the connection and
     // its transaction serve the next statement.
-    ~PostgresRowReader();
+    ~PostgresRowReader() override;
 
     // The next row's values as text cells (null for NULL), valid until the
     // next call; null after the last row.
-    const Cell *next();
+    const Cell *next() override;
     // The next row as COPY's text format writes it, its newline included,
     // valid until the next call; empty after the last.
     std::string_view nextLine();
     // A value as the Qt driver gives it: numbers, flags and bytes as such,
     // everything else as its text.
-    QVariant variant(int column, const Cell &cell) const { return variant(m_kinds.value(column), cell); }
+    QVariant variant(int column, const Cell &cell) const override { return variant(m_kinds.value(column), cell); }
     static QVariant variant(Logical kind, const Cell &cell);
+    CellSource cellSource() const override { return CellSource::PostgresText; }
+    // The columns' types and the settings their text was written with, as
+    // the connection told them before the rows.
+    const PostgresCopyForms &copyForms() const { return m_copyForms; }
 
     // The bytes of bytea's text in either output form, hex ("\x0aff") or
     // escape ("\012\377"); false for a text of neither.
@@ -49,6 +54,7 @@ private:
 
     PGconn *m_connection;
     QList<Logical> m_kinds;
+    PostgresCopyForms m_copyForms;
     std::vector<Cell> m_cells;
     char *m_line = nullptr;
     bool m_done = false;

@@ -1,6 +1,7 @@
 #include "SqlEngine.h"
 
 #include "Sql.h"
+#include "SqlRowReader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -17,6 +18,11 @@ void ReadMoment::close()
     sqlite3_exec(writeLock, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(writeLock);
     writeLock = nullptr;
+}
+
+std::unique_ptr<SqlRowReader> SqlEngine::rowReader(Database &, const QString &, const QList<Logical> &) const
+{
+    return nullptr;
 }
 
 namespace sqlcatalogue {

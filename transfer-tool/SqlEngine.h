@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DriverTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@ struct sqlite3;
 namespace vess {
 
 class SqlBatchMove;
+class SqlRowReader;
 struct DriverDesc;
 struct MoveTally;
 struct TargetColumn;
@@ -109,6 +112,10 @@ public:
     // Begins this connection's read; makes the moment joinable where others join.
     virtual void beginReadMoment(Database &, ReadMoment &, bool /*othersJoin*/) const {}
     virtual void joinReadMoment(Database &, const ReadMoment &) const {}
+
+    // The rows of a SELECT as the engine's own client reads them; kinds: what
+    // each column holds. Null where the Qt driver reads them.
+    virtual std::unique_ptr<SqlRowReader> rowReader(Database &, const QString & /*select*/, const QList<Logical> & /*kinds*/) const;
 
     // How rows move into a table of the engine.
     virtual std::unique_ptr<SqlBatchMove> bulkMove(Database &db, const QString &table, const QStringList &columnNames,

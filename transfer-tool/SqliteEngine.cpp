@@ -4,6 +4,8 @@
 #include "Drivers.h"
 #include "Sql.h"
 #include "SqlIdentifiers.h"
+#include "SqliteHandle.h"
+#include "SqliteRowReader.h"
 #include "TableMoves.h"
 
 #include <QFile>
@@ -262,6 +264,15 @@ public:
 
     bool bindsCells() const override { return true; }
     bool namesCarryOwner() const override { return false; }
+
+    // Read on the connection's own handle, without QSqlQuery.
+    std::unique_ptr<SqlRowReader> rowReader(Database &db, const QString &select, const QList<Logical> &kinds) const override
+    {
+        sqlite3 *handle = sqliteHandle(db);
+        if (!handle)
+            return nullptr;
+        return std::make_unique<SqliteRowReader>(handle, select, int(kinds.size()));
+    }
 
     // Dropping the old table would otherwise empty the tables that refer to
     // it (ON DELETE CASCADE) or be refused.

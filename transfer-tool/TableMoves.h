@@ -17,7 +17,7 @@
 
 class Database;
 
-namespace vess { class PostgresRowReader; class TablePasswords; }
+namespace vess { class PostgresRowReader; struct PostgresCopyForms; class TablePasswords; }
 
 namespace vess {
 

@@ -50,7 +50,7 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
         target.sqlEngine = &engine->sqlEngine();
     }
     target.tableType = target.desktop() ? m.TgtTableType : s.TargetDriver;
-    const DriverDesc *driver = drivers::find(target.tableType);
+    const DriverDesc *driver = target.desktop() ? drivers::find(target.tableType) : s.TargetRow;
     if (!driver)
         throw EngineError(QStringLiteral("Unknown target table type: %1").arg(target.tableType));
     if (target.desktop()) {

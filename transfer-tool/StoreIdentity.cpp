@@ -178,7 +178,7 @@ StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase
     Database *to = target.sqlDatabase();
     if (!from || !to)
         return of(ofOpen(source).sameAs(ofOpen(target)));
-    if (from->dialect().name() != to->dialect().name())
+    if (source.engineRow() != target.engineRow())
         return Match::Other;
     const QStringList a = ofConnection(source);
     const QStringList b = ofConnection(target);

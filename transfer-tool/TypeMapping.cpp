@@ -87,7 +87,7 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     int decimals = cell.decimals == QLatin1String("*") ? field.units2 : cell.decimals.toInt();
     // SQLite holds no more digits than a double in a numeric column: another
     // SQLite file keeps them in the same kind of column, as they are.
-    const bool sqliteNumbers = logical == Logical::Bcd && from.sql.looseDecimals && to.name == from.name;
+    const bool sqliteNumbers = logical == Logical::Bcd && from.sql.looseDecimals && &to == &from;
     if (type && type->maxSize > 0 && !sqliteNumbers && (size > type->maxSize || (unsized && size == 0))) {
         if (logical == Logical::String) {
             // Longer than the target's character type: its memo type holds it whole.

@@ -20,6 +20,7 @@ namespace typemap {
 // What a field of a driver holds, sizes taken into account (a desktop number
 // field without decimals is an integer where it can hold only integers).
 Logical logicalOf(const DriverDesc &driver, const FieldDesc &field);
+// from and to are rows of drivers::all(), the same driver where they are one row.
 MappedField translate(const DriverDesc &from, const FieldDesc &field, const DriverDesc &to);
 // The column type of a field in CREATE TABLE; SQL drivers only.
 QString columnDdl(const DriverDesc &driver, const FieldDesc &field);

@@ -28,11 +28,10 @@ namespace {
 
 // The target table as a move sees it: its columns and where its rows go.
 struct TargetTable {
-    // How the engine takes rows; the plain forms for desktop tables. Rows per
-    // batch: a failing batch is written again row by row, so a batch is as
-    // large as that stays cheap.
-    SqlForms engine;
-    const SqlEngine *sqlEngine = &standardSqlEngine(); // how the rows move in bulk
+    // How the engine takes rows; the standard one's plain forms for desktop
+    // tables. Rows per batch: a failing batch is written again row by row,
+    // so a batch is as large as that stays cheap.
+    const SqlEngine *sqlEngine = &standardSqlEngine();
     QString tableType;
     QList<TargetColumn> columns;
     Database *db = nullptr;            // SQL targets
@@ -45,10 +44,8 @@ TargetTable targetOf(const EngineState &s, const TTableMapping &m, const TableRe
 {
     TargetTable target;
     target.db = s.TargetDatabase->sqlDatabase();
-    if (const DriverDesc *engine = s.TargetDatabase->engineRow()) {
-        target.engine = engine->sql;
+    if (const DriverDesc *engine = s.TargetDatabase->engineRow())
         target.sqlEngine = &engine->sqlEngine();
-    }
     target.tableType = target.desktop() ? m.TgtTableType : s.TargetDriver;
     const DriverDesc *driver = target.desktop() ? drivers::find(target.tableType) : s.TargetRow;
     if (!driver)
@@ -227,13 +224,13 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
             keysOff.emplace(*target.db, *target.sqlEngine);
         SourceRows source(m_engine, m);
         ValueForms forms;
-        forms.fractionsAsText = target.engine.exactTextValues;
+        forms.fractionsAsText = target.sqlEngine->exactTextValues();
         // The language driver holds for desktop tables; a Unicode target holds every character.
         forms.unicode = !target.desktop() && s.TargetUnicode;
-        forms.anyValue = !target.desktop() && target.engine.looseColumns;
-        forms.noNaN = !target.desktop() && !target.engine.holdsNaN;
-        const ValueConverter converter(language, target.desktop(), target.engine.textDates, forms);
-        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.engine.batchRows};
+        forms.anyValue = !target.desktop() && target.sqlEngine->looseColumns();
+        forms.noNaN = !target.desktop() && !target.sqlEngine->holdsNaN();
+        const ValueConverter converter(language, target.desktop(), target.sqlEngine->textDates(), forms);
+        const RowConversion conversion{converter, target.columns, m_batchSize > 0 ? m_batchSize : target.sqlEngine->batchRows()};
         // The target's way in, chosen once for the table.
         if (target.desktop()) {
             const std::unique_ptr<TableMove> into = desktopMove(target.path, target.layout, m_engine.passwords(), m.TgtDisplayName, tally);
@@ -253,7 +250,7 @@ std::optional<MoveResult> DataMove::moveOnce(const TTableMapping &m, const Batch
                 QList<Logical> kinds;
                 for (const FieldDesc &f : m.SrcFields)
                     kinds << (sourceDriver ? typemap::logicalOf(*sourceDriver, f) : Logical::Unknown);
-                cells.emplace(source.cellSource(), kinds, target.columns, target.engine.textDates, forms);
+                cells.emplace(source.cellSource(), kinds, target.columns, target.sqlEngine->textDates(), forms);
             }
             if (!movedAsIs)
                 copyIntoSql(source, cells ? &*cells : nullptr, conversion, m_batchBytes, *into, tally, progress);

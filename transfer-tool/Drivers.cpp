@@ -158,14 +158,8 @@ QList<DriverDesc> build()
         {L::Graphic, "BLOB"}, {L::LockInfo, "BLOB"}, {L::TimeTz, "TIMETZ"}, {L::TimestampTz, "TIMESTAMPTZ"},
     };
     sqlite.aliasDriver = QStringLiteral("SQLITE");
-    sqlite.sql.keysInCreate = true;
     sqlite.sql.referentialActions = referentialActions;
     sqlite.sql.partialIndexes = true;
-    sqlite.sql.castFreeConditions = true;
-    sqlite.sql.looseDecimals = true;
-    sqlite.sql.fileDatabase = true;
-    sqlite.sql.textDates = true;
-    sqlite.sql.looseColumns = true;
     sqlite.sql.ddl = SqlForms::Atomicity::AllOrNothing;
     sqlite.engine = &sqliteEngine();
     list << sqlite;
@@ -193,20 +187,9 @@ QList<DriverDesc> build()
         {L::TimeTz, "TIMETZ"}, {L::TimestampTz, "TIMESTAMPTZ"},
     };
     pg.aliasDriver = QStringLiteral("POSTGRES");
-    pg.sql.serialSequences = true;
-    pg.sql.libpqDefaults = true;
-    // Those kept for superusers aside.
-    pg.sql.freeConnectionsQuery = QStringLiteral(
-        "SELECT current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
-        "- (SELECT count(*) FROM pg_stat_activity)");
     pg.sql.partialIndexes = true;
-    pg.sql.unboundedNumeric = true;
-    pg.sql.exactTextValues = true;
-    pg.sql.holdsNaN = true;
-    pg.sql.batchRows = 20000;
     pg.sql.ddl = SqlForms::Atomicity::AllOrNothing;
     pg.engine = &postgresEngine();
-    pg.sql.inheritance = true;
     pg.sql.referentialActions = referentialActions;
     // The cluster's own identifier where the user may read it (hardened
     // servers revoke it from PUBLIC), else the moment its postmaster started

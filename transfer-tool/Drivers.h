@@ -19,7 +19,8 @@ struct IdentityQuery {
 };
 
 // How a driver's DDL and values differ from the plain SQL every engine
-// takes: the engine's capabilities, asked instead of its name.
+// takes, asked instead of its name; what only one engine does its own way
+// its SqlEngine tells.
 struct SqlForms {
     enum class Atomicity { None, AllOrNothing, CommitAlways };
 
@@ -30,33 +31,17 @@ struct SqlForms {
     bool namedConstraints = false;    // keys are named constraints, one foreign key per statement
     QString laterForeignKey = QStringLiteral(", ADD FOREIGN KEY("); // opening of each foreign key after the first
     QString statementEnd;             // written after an ALTER TABLE
-    bool keysInCreate = false;        // foreign keys only in CREATE TABLE; an autoincrement key is the row id
-    bool serialSequences = false;     // an autoincrement column draws from a sequence to continue after a move
     bool partialIndexes = false;      // CREATE INDEX ... WHERE
-    bool castFreeConditions = false;  // a partial index's condition without PostgreSQL's casts
     bool bracketQuotes = false;       // names quoted in [ ], else in " "
     bool quoteFlag = false;           // the driver's quote flag decides whether every name is quoted
     bool quoteFlagInDriverFlags = false; // the flag is bit 0 of the configuration's DRIVER FLAGS
     bool passThruShared = false;      // the alias's SQLPASSTHRU MODE is made SHARED AUTOCOMMIT while open
-    bool looseDecimals = false;       // a decimal column keeps any number, whatever its declared digits
-    bool unboundedNumeric = false;    // a decimal without precision keeps every digit
-    bool exactTextValues = false;     // decimals and times are read as their text, fractions written as text
-    bool textDates = false;           // dates and times are stored as text
-    bool looseColumns = false;        // a column keeps any value as given, whatever its declared type
-    bool holdsNaN = false;            // floating-point columns hold NaN
-    bool fileDatabase = false;        // the database is one file, named in errors and known by its inode
-    bool libpqDefaults = false;       // a connection parameter left out comes from libpq's environment (PGHOST, ...)
-    bool inheritance = false;         // a table's rows include those of the tables inheriting from it, unless read ONLY
     // The ON DELETE / ON UPDATE actions a foreign key takes; empty where none is written.
     QStringList referentialActions;
-    int batchRows = 10000;            // rows per batch of a move
     Atomicity ddl = Atomicity::None;
     // Statements that name the database a connection reaches, the surest
     // first; each where the user may run it.
     QList<IdentityQuery> identityQueries;
-    // A statement that tells how many more connections the server takes;
-    // set where several tables may move into it side by side.
-    QString freeConnectionsQuery;
 };
 
 struct DriverDesc {

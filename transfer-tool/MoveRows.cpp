@@ -637,7 +637,7 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
 EngineError SourceRows::failure(const QString &why) const
 {
     // A damaged SQLite file is refused by its name.
-    return EngineError(m_engineRow && m_engineRow->sql.fileDatabase ? namingFile(m_db->params().databaseName, why) : why);
+    return EngineError(m_engineRow && m_engineRow->sqlEngine().fileDatabase() ? namingFile(m_db->params().databaseName, why) : why);
 }
 
 SourceRows::~SourceRows() = default;

@@ -214,6 +214,20 @@ public:
     bool namesCarryOwner() const override { return false; }
     bool seesOthersLocks() const override { return true; }
 
+    bool unboundedNumeric() const override { return true; }
+    bool exactTextValues() const override { return true; }
+    bool holdsNaN() const override { return true; }
+    bool serialSequences() const override { return true; }
+    bool inheritance() const override { return true; }
+    bool libpqDefaults() const override { return true; }
+    int batchRows() const override { return 20000; }
+    // Those kept for superusers aside.
+    QString freeConnectionsQuery() const override
+    {
+        return QStringLiteral("SELECT current_setting('max_connections')::int - current_setting('superuser_reserved_connections')::int "
+                              "- (SELECT count(*) FROM pg_stat_activity)");
+    }
+
     // Decimals, times and time stamps with their offset are exact only as
     // the text the server writes, which COPY gives as it is.
     std::unique_ptr<SqlRowReader> rowReader(Database &db, const QString &select, const QList<Logical> &kinds) const override

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "MoveRows.h"
 #include "NameValidation.h"
+#include "SqlEngine.h"
 #include "SqlIdentifiers.h"
 #include "TransferEngine.h"
 #include "TypeMapping.h"
@@ -360,7 +361,7 @@ void SchemaLoader::FitNumberFields(int t)
         return;
     const bool byWidth = target->desktop && target->desktop->numbersByWidth();
     // SQLite keeps any number in a decimal column, whatever its declared digits.
-    const bool looseSource = source->sql.looseDecimals;
+    const bool looseSource = source->sqlEngine().looseDecimals();
     QList<int> fields;
     for (int i = 0; i < m.SrcFields.size(); ++i) {
         const Logical from = typemap::logicalOf(*source, m.SrcFields.at(i));
@@ -396,7 +397,7 @@ void SchemaLoader::FitNumberFields(int t)
             if (f.units1 > 0)
                 f.units1 = qMax(f.units1, room.integerDigits + decimals);
             const FieldTypeDesc *type = target->type(f.type);
-            if (!target->sql.looseDecimals && type && type->maxSize > 0) {
+            if (!target->sqlEngine().looseDecimals() && type && type->maxSize > 0) {
                 f.units1 = qMin(f.units1, type->maxSize);
                 f.units2 = qMin(f.units2, type->maxDecimals);
             }

@@ -127,6 +127,37 @@ public:
     // True when a connection sees the locks other connections hold (pg_locks).
     virtual bool seesOthersLocks() const { return false; }
 
+    // What only this engine's DDL and values do.
+    // Foreign keys only in CREATE TABLE; an autoincrement key is the row id.
+    virtual bool keysInCreate() const { return false; }
+    // A partial index's condition without PostgreSQL's casts.
+    virtual bool castFreeConditions() const { return false; }
+    // A decimal column keeps any number, whatever its declared digits.
+    virtual bool looseDecimals() const { return false; }
+    // A decimal without precision keeps every digit.
+    virtual bool unboundedNumeric() const { return false; }
+    // Decimals and times are read as their text, fractions written as text.
+    virtual bool exactTextValues() const { return false; }
+    // Dates and times are stored as text.
+    virtual bool textDates() const { return false; }
+    // A column keeps any value as given, whatever its declared type.
+    virtual bool looseColumns() const { return false; }
+    // Floating-point columns hold NaN.
+    virtual bool holdsNaN() const { return false; }
+    // An autoincrement column draws from a sequence to continue after a move.
+    virtual bool serialSequences() const { return false; }
+    // A table's rows include those of the tables inheriting from it, unless read ONLY.
+    virtual bool inheritance() const { return false; }
+    // The database is one file, named in errors and known by its inode.
+    virtual bool fileDatabase() const { return false; }
+    // A connection parameter left out comes from libpq's environment (PGHOST, ...).
+    virtual bool libpqDefaults() const { return false; }
+    // Rows per batch of a move.
+    virtual int batchRows() const { return 10000; }
+    // A statement that tells how many more connections the server takes;
+    // set where several tables may move into it side by side.
+    virtual QString freeConnectionsQuery() const { return {}; }
+
     // Turns off the foreign keys this connection checks while a table others
     // refer to is replaced; true when it did (resumeForeignKeys turns them
     // on again). Engines that check keys at the statement's end do nothing.

@@ -52,7 +52,7 @@ QString sourceTable(const DriverDesc *driver, const QString &name)
     QStringList parts;
     for (const QString &part : namesCarryOwner(driver) ? name.split(QLatin1Char('.')) : QStringList{name})
         parts << quoted(driver, part);
-    return (driver && driver->sql.inheritance ? QStringLiteral("ONLY ") : QString()) + parts.join(QLatin1Char('.'));
+    return (driver && driver->sqlEngine().inheritance() ? QStringLiteral("ONLY ") : QString()) + parts.join(QLatin1Char('.'));
 }
 
 bool quotesAlways(const EngineState &state)

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "SchemaLoader.h"
 #include "Sql.h"
+#include "SqlEngine.h"
 #include "SqlIdentifiers.h"
 #include "TransferEngine.h"
 
@@ -177,7 +178,7 @@ QList<int> SqlTableCreator::primaryKey(const TTableMapping &m) const
 
 int SqlTableCreator::sqliteNumberedField(const TTableMapping &m, const QList<int> &key) const
 {
-    if (!forms().keysInCreate)
+    if (!targetDriver().sqlEngine().keysInCreate())
         return 0;
     const DriverDesc &target = targetDriver();
     for (const FieldDesc &field : m.TgtFields) {
@@ -269,7 +270,7 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
         sql += columnList(m, key) + QLatin1Char(')');
     }
     // SQLite adds no constraint to an existing table: its foreign keys are made here.
-    if (forms().keysInCreate)
+    if (targetDriver().sqlEngine().keysInCreate())
         for (const LinkDesc &link : m.Links)
             if (link.type == LinkType::Dependent)
                 sql += QStringLiteral(",FOREIGN KEY(") + referenceText(m, link);
@@ -279,7 +280,7 @@ QString SqlTableCreator::BuildCreateTableSql(int t) const
 QStringList SqlTableCreator::BuildForeignKeySql(int t) const
 {
     const TTableMapping &m = table(t);
-    if (forms().keysInCreate)
+    if (targetDriver().sqlEngine().keysInCreate())
         return {};
     const QString head = QStringLiteral("ALTER TABLE %1 ").arg(writtenName(m.TgtDisplayName));
     QStringList statements;
@@ -410,7 +411,7 @@ QString SqlTableCreator::AddKeySql(const KeyDefinition &key)
 void SqlTableCreator::ContinueNumbering(int t)
 {
     const DriverDesc *driver = m_state.TargetRow;
-    if (!driver || !driver->sql.serialSequences)
+    if (!driver || !driver->sqlEngine().serialSequences())
         return;
     const TTableMapping &m = table(t);
     const DriverDesc &target = targetDriver();

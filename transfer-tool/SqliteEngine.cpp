@@ -265,6 +265,13 @@ public:
     bool bindsCells() const override { return true; }
     bool namesCarryOwner() const override { return false; }
 
+    bool keysInCreate() const override { return true; }
+    bool castFreeConditions() const override { return true; }
+    bool looseDecimals() const override { return true; }
+    bool textDates() const override { return true; }
+    bool looseColumns() const override { return true; }
+    bool fileDatabase() const override { return true; }
+
     // Read on the connection's own handle, without QSqlQuery.
     std::unique_ptr<SqlRowReader> rowReader(Database &db, const QString &select, const QList<Logical> &kinds) const override
     {

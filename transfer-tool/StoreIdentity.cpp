@@ -111,11 +111,11 @@ StoreIdentity StoreIdentity::ofAlias(const AliasDef &alias)
     single.put(alias);
     const ConnectionParams params = connection::resolve(single, alias.name);
     const DriverDesc *row = drivers::find(driver);
-    if (row && row->sql.fileDatabase)
+    if (row && row->sqlEngine().fileDatabase())
         return ofPath(Kind::File, params.databaseName);
     StoreIdentity id;
     id.m_kind = Kind::Server;
-    if (row && row->sql.libpqDefaults) {
+    if (row && row->sqlEngine().libpqDefaults()) {
         const QString user = orEnvironment(params.userName, "PGUSER", qEnvironmentVariable("USER"));
         const int port = params.port > 0 ? params.port : orEnvironment({}, "PGPORT", QStringLiteral("5432")).toInt();
         id.m_key = QStringLiteral("%1|%2|%3|%4")
@@ -138,7 +138,7 @@ QStringList StoreIdentity::ofConnection(EngineDatabase &open)
     const QString engine = db.dialect().name();
     const DriverDesc *row = open.engineRow();
     QStringList answers;
-    if (row && row->sql.fileDatabase) {
+    if (row && row->sqlEngine().fileDatabase()) {
         try {
             QSqlQuery q = sql::exec(db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"));
             const StoreIdentity file = q.next() ? ofPath(Kind::File, q.value(0).toString()) : StoreIdentity();
@@ -166,7 +166,7 @@ StoreIdentity StoreIdentity::ofOpen(EngineDatabase &db)
     Database *sql = db.sqlDatabase();
     if (!sql)
         return ofDirectory(db.directory());
-    if (const DriverDesc *row = db.engineRow(); row && row->sql.fileDatabase)
+    if (const DriverDesc *row = db.engineRow(); row && row->sqlEngine().fileDatabase())
         return ofPath(Kind::File, sql->params().databaseName);
     return {};
 }
@@ -186,16 +186,16 @@ StoreIdentity::Match StoreIdentity::match(EngineDatabase &source, EngineDatabase
         if (!a.at(i).isEmpty() && !b.at(i).isEmpty())
             return of(a.at(i) == b.at(i));
     const DriverDesc *row = source.engineRow();
-    if (!row || row->sql.fileDatabase)
+    if (!row || row->sqlEngine().fileDatabase())
         return Match::Other;
     if (row->sqlEngine().seesOthersLocks())
         if (const std::optional<bool> seen = lockSeenAcross(*from, *to))
             return of(*seen);
     // Where the alias names no host (a data source behind ODBC), its name is all there is.
     const auto host = [&](const Database &db) {
-        return row->sql.libpqDefaults ? orEnvironment(db.params().serverName, "PGHOST") : db.params().serverName.trimmed();
+        return row->sqlEngine().libpqDefaults() ? orEnvironment(db.params().serverName, "PGHOST") : db.params().serverName.trimmed();
     };
-    if (!row->sql.libpqDefaults && (host(*from).isEmpty() || host(*to).isEmpty()))
+    if (!row->sqlEngine().libpqDefaults() && (host(*from).isEmpty() || host(*to).isEmpty()))
         return Match::Other;
     return hosts::mayBeOneMachine(host(*from), host(*to)) ? Match::Untold : Match::Other;
 }

@@ -43,9 +43,9 @@ namespace {
 
 // A partial index's condition as the target reads it: PostgreSQL writes
 // casts ("'x'::text") that SQLite does not take; strings stay as they are.
-QString partialCondition(const SqlForms &target, const QString &condition)
+QString partialCondition(const SqlEngine &target, const QString &condition)
 {
-    if (!target.castFreeConditions)
+    if (!target.castFreeConditions())
         return condition;
     static const QRegularExpression cast(QStringLiteral(
         "::\\s*(character varying|double precision|(timestamp|time) with(out)? time zone|[A-Za-z_][A-Za-z_0-9]*)"
@@ -208,7 +208,7 @@ namespace {
 QString freeConnectionsQuery(const EngineDatabase *db)
 {
     const DriverDesc *engine = db ? db->engineRow() : nullptr;
-    return engine ? engine->sql.freeConnectionsQuery : QString();
+    return engine ? engine->sqlEngine().freeConnectionsQuery() : QString();
 }
 
 int freeConnections(EngineDatabase &db)
@@ -349,7 +349,7 @@ bool TableSteps::indexesWithRows() const
 bool TableSteps::replacesAsSet() const
 {
     const DriverDesc *target = m_engine.state().TargetRow;
-    return indexesWithRows() && !target->sql.keysInCreate;
+    return indexesWithRows() && !target->sqlEngine().keysInCreate();
 }
 
 TableSteps::IndexBuilds TableSteps::indexBuilds(int t, const MoveCalls &calls)
@@ -584,7 +584,7 @@ QString TableSteps::sqlIndexStatement(int t, int k)
         const DriverDesc *target = s.TargetRow;
         if (!target || !target->sql.partialIndexes)
             noPartialIndexes(ix, m.TgtDisplayName);
-        statement += QStringLiteral(" WHERE ") + partialCondition(target->sql, ix.keyCondition);
+        statement += QStringLiteral(" WHERE ") + partialCondition(target->sqlEngine(), ix.keyCondition);
     }
     return statement;
 }

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "EngineError.h"
 #include "Sql.h"
+#include "SqlEngine.h"
 #include "SqliteHandle.h"
 #include "StoreIdentity.h"
 #include "VessmarkTexts.h"
@@ -64,7 +65,7 @@ std::unique_ptr<EngineDatabase> TransferEngine::openAlias(const AliasDef &alias,
     if (!direct)
         params.driver = QStringLiteral("ODBC");
     params.readOnly = purpose == OpenFor::Reading;
-    const bool sqlite = direct && direct->sql.fileDatabase;
+    const bool sqlite = direct && direct->sqlEngine().fileDatabase();
     // A WAL file in a folder that cannot be written has no place for its
     // shared memory: read it as it stands where no writer can exist.
     params.immutable = sqlite && params.readOnly && noWriterCanExist(params.databaseName);

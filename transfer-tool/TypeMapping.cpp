@@ -1,6 +1,7 @@
 #include "TypeMapping.h"
 
 #include "DesktopFormat.h"
+#include "SqlEngine.h"
 
 namespace vess::typemap {
 
@@ -87,7 +88,7 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
     int decimals = cell.decimals == QLatin1String("*") ? field.units2 : cell.decimals.toInt();
     // SQLite holds no more digits than a double in a numeric column: another
     // SQLite file keeps them in the same kind of column, as they are.
-    const bool sqliteNumbers = logical == Logical::Bcd && from.sql.looseDecimals && &to == &from;
+    const bool sqliteNumbers = logical == Logical::Bcd && from.sqlEngine().looseDecimals() && &to == &from;
     if (type && type->maxSize > 0 && !sqliteNumbers && (size > type->maxSize || (unsized && size == 0))) {
         if (logical == Logical::String) {
             // Longer than the target's character type: its memo type holds it whole.
@@ -97,7 +98,7 @@ MappedField translate(const DriverDesc &from, const FieldDesc &field, const Driv
             decimals = 0;
         } else if (const FieldTypeDesc *wider = widerType(to, *type)) {
             type = wider;
-        } else if (size == 0 && to.sql.unboundedNumeric) {
+        } else if (size == 0 && to.sqlEngine().unboundedNumeric()) {
             // NUMERIC without precision keeps every digit.
         } else if (size == 0) {
             size = type->maxSize;

@@ -1,6 +1,7 @@
 #include "BatchReader.h"
 
 #include "CellConversion.h"
+#include "SourceRows.h"
 
 namespace vess {
 

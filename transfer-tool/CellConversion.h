@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MoveRows.h"
+#include "ValueConverter.h"
 #include "ValueCells.h"
 
 #include <QList>

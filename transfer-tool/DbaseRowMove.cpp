@@ -4,6 +4,7 @@
 #include "Drivers.h"
 #include "EngineError.h"
 #include "ProblemTables.h"
+#include "SourceRows.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 #include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
 #include "Drivers.h"
-#include "MoveRows.h"
+#include "ValueConverter.h"
 #include "NameValidation.h"
 #include "VessmarkTexts.h"
 

@@ -4,7 +4,7 @@
 #include "DesktopFormat.h"
 #include "DesktopTableFiles.h"
 #include "EngineError.h"
-#include "MoveRows.h"
+#include "SourceRows.h"
 #include "NameValidation.h"
 #include "SqlEngine.h"
 #include "SqlIdentifiers.h"

@@ -4,7 +4,7 @@
 #include "DbTransaction.h"
 #include "DesktopTableFiles.h"
 #include "MoveResult.h"
-#include "MoveRows.h"
+#include "ValueConverter.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +23,7 @@ namespace vess {
 
 struct MoveResult;
 class ProblemTables;
+class SourceRows;
 class SqlEngine;
 
 // A statement run last in a table's transaction, on its own: one the target

@@ -3,7 +3,7 @@
 #include "DesktopTableFiles.h"
 #include "DesktopTables.h"
 #include "Drivers.h"
-#include "MoveRows.h"
+#include "ValueConverter.h"
 #include "PostgresRowReader.h"
 #include "EngineError.h"
 #include "SchemaLoader.h"

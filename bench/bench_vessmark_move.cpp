@@ -15,12 +15,12 @@
 
 #include "Database.h"
 #include "DbTransaction.h"
-#include "SchemaLoader.h"
 #include "Sql.h"
-#include "TransferEngine.h"
-#include "TableSteps.h"
-#include "TransferReport.h"
-#include "TransferRun.h"
+#include "core/SchemaLoader.h"
+#include "core/TransferEngine.h"
+#include "move/TableSteps.h"
+#include "move/TransferRun.h"
+#include "report/TransferReport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

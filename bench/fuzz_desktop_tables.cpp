@@ -2,9 +2,9 @@
 // process with a time limit, and counts what happened: read, refused by
 // name, crashed, hung, or a file of the source changed.
 
-#include "DesktopTables.h"
-#include "Drivers.h"
-#include "EngineError.h"
+#include "core/EngineError.h"
+#include "desktop/DesktopTables.h"
+#include "drivers/Drivers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

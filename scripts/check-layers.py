@@ -9,10 +9,12 @@ Tests and benchmarks may use anything. A header belongs to the top folder
 it lies under, in whichever of its subfolders. The libraries a folder's
 CMakeLists.txt links are held to the same rule (a subsystem may link the
 master data for its GUI-free classes). Inside transfer-tool no two files
-(a header with its source) include each other's headers, and no code
-compares a driver's name: what is special to a driver is asked of its row
-(transfer-tool/Drivers.cpp) or its desktop format. Exits 1 when an include,
-a link or a comparison breaks the rule.
+(a header with its source) include each other's headers, the wizard's and
+the automation's files (wizard/, automation/) are included only from their
+own folder and the program (main.cpp), and no code compares a driver's name:
+what is special to a driver is asked of its row (transfer-tool/drivers/
+Drivers.cpp), its engine or its desktop format. Exits 1 when an include, a
+link or a comparison breaks the rule.
 """
 import pathlib
 import re
@@ -107,6 +109,18 @@ for folder in MUTUAL_FREE:
         for other in sorted(uses[unit]):
             if unit < other and unit in uses.get(other, ()):
                 broken.append(f'{folder}: {unit} and {other} include each other')
+
+# Inside transfer-tool the windows sit on the rest: nothing below them
+# includes the wizard or the automation server.
+TOP_FOLDERS = ('wizard', 'automation')
+for source in sorted((ROOT / 'transfer-tool').rglob('*')):
+    if source.suffix not in ('.h', '.cpp'):
+        continue
+    inside = source.relative_to(ROOT / 'transfer-tool').parts
+    for n, line in enumerate(source.read_text(encoding='utf-8').splitlines(), 1):
+        m = re.match(r'\s*#\s*include\s+"(\w+)/', line)
+        if m and m.group(1) in TOP_FOLDERS and inside[0] != m.group(1) and inside != ('main.cpp',):
+            broken.append(f'{source.relative_to(ROOT)}:{n}: includes {m.group(1)}/ from below it')
 
 # Driver names compared outside the driver rows.
 DRIVER_NAMES = ('PARADOX|DBASE|FOXPRO|STANDARD|SQLITE|POSTGRES|ODBC|SQLSERVER|MSSQL|SYBASE|ORACLE|DB2|'

@@ -1,11 +1,11 @@
-#include "AutomationService.h"
-#include "EngineError.h"
-#include "Frm_Upsizing.h"
-#include "Frm_dialogs.h"
 #include "MessageService.h"
-#include "TransferEngine.h"
-#include "UpsizeRun.h"
-#include "VessmarkTexts.h"
+#include "automation/AutomationService.h"
+#include "core/EngineError.h"
+#include "core/TransferEngine.h"
+#include "core/VessmarkTexts.h"
+#include "wizard/Frm_Upsizing.h"
+#include "wizard/Frm_dialogs.h"
+#include "wizard/UpsizeRun.h"
 
 #include <QApplication>
 #include <QStyleFactory>

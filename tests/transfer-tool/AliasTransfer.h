@@ -1,15 +1,15 @@
 #pragma once
 
 #include "Aliases.h"
-#include "EngineConfig.h"
-#include "EngineError.h"
-#include "TableSteps.h"
-#include "SchemaLoader.h"
-#include "TableSteps.h"
 #include "TestDatabase.h"
-#include "TransferEngine.h"
-#include "TransferReport.h"
-#include "TransferRun.h"
+#include "core/EngineConfig.h"
+#include "core/EngineError.h"
+#include "core/SchemaLoader.h"
+#include "core/TransferEngine.h"
+#include "move/TableSteps.h"
+#include "move/TableSteps.h"
+#include "move/TransferRun.h"
+#include "report/TransferReport.h"
 
 #include <QStringList>
 

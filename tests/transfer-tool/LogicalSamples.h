@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Drivers.h"
+#include "drivers/Drivers.h"
 
 #include <QByteArray>
 #include <QDateTime>

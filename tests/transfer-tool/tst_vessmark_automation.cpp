@@ -1,9 +1,9 @@
 // The automation server: which dispatch class wraps what, the walk from a
 // form to its controls and properties, the script line of a click, and the
 // same walk by an outside client over a private D-Bus.
-#include "AutomationClassMap.h"
-#include "AutomationDispatch.h"
-#include "AutomationService.h"
+#include "automation/AutomationClassMap.h"
+#include "automation/AutomationDispatch.h"
+#include "automation/AutomationService.h"
 
 #include <QApplication>
 #include <QDBusConnection>

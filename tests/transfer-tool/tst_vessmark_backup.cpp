@@ -1,12 +1,12 @@
 #include "AliasTransfer.h"
 #include "DatabaseReaders.h"
 #include "DesktopFileReaders.h"
-#include "DesktopTables.h"
-#include "Drivers.h"
-#include "NameValidation.h"
 #include "Sql.h"
 #include "TestDatabase.h"
-#include "TypeMapping.h"
+#include "desktop/DesktopTables.h"
+#include "drivers/Drivers.h"
+#include "drivers/NameValidation.h"
+#include "drivers/TypeMapping.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,13 +1,13 @@
-#include "DesktopFormat.h"
-#include "DesktopTableFiles.h"
-#include "DesktopTables.h"
-#include "Drivers.h"
-#include "EngineConfig.h"
-#include "EngineError.h"
-#include "SchemaLoader.h"
 #include "TestFiles.h"
-#include "TransferEngine.h"
-#include "TypeMapping.h"
+#include "core/EngineConfig.h"
+#include "core/EngineError.h"
+#include "core/SchemaLoader.h"
+#include "core/TransferEngine.h"
+#include "desktop/DesktopFormat.h"
+#include "desktop/DesktopTableFiles.h"
+#include "desktop/DesktopTables.h"
+#include "drivers/Drivers.h"
+#include "drivers/TypeMapping.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -1,13 +1,13 @@
-#include "DesktopTables.h"
-#include "EngineConfig.h"
-#include "Frm_ReportSave.h"
-#include "Frm_dialogs.h"
 #include "MessageService.h"
 #include "ModalRunner.h"
-#include "SchemaLoader.h"
 #include "TestFiles.h"
 #include "TestWidgets.h"
-#include "TransferReport.h"
+#include "core/EngineConfig.h"
+#include "core/SchemaLoader.h"
+#include "desktop/DesktopTables.h"
+#include "report/TransferReport.h"
+#include "wizard/Frm_ReportSave.h"
+#include "wizard/Frm_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

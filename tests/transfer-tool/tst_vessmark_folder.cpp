@@ -1,9 +1,9 @@
 #include "AliasTransfer.h"
 #include "DesktopFileReaders.h"
-#include "DesktopTables.h"
-#include "EngineDatabase.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "desktop/DesktopTables.h"
+#include "engines/EngineDatabase.h"
 
 #include <QDir>
 #include <QFile>

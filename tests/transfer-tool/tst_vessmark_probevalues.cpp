@@ -1,9 +1,9 @@
 #include "AliasTransfer.h"
 #include "DatabaseReaders.h"
 #include "DesktopFileReaders.h"
-#include "DesktopTables.h"
 #include "Sql.h"
 #include "TestDatabase.h"
+#include "desktop/DesktopTables.h"
 
 #include <QCryptographicHash>
 #include <QDir>

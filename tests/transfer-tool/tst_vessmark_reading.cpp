@@ -1,11 +1,11 @@
 #include "AliasTransfer.h"
 #include "ConnectionSettings.h"
-#include "HostMachines.h"
 #include "PythonReader.h"
 #include "Sql.h"
-#include "StoreIdentity.h"
 #include "TestFiles.h"
-#include "VessmarkTexts.h"
+#include "core/VessmarkTexts.h"
+#include "engines/HostMachines.h"
+#include "engines/StoreIdentity.h"
 
 #include <QDir>
 #include <QFile>

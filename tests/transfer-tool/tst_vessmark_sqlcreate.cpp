@@ -1,15 +1,15 @@
 #include "Database.h"
-#include "Drivers.h"
-#include "EngineError.h"
 #include "LogicalSamples.h"
-#include "SchemaLoader.h"
 #include "Sql.h"
-#include "SqlIdentifiers.h"
-#include "SqlTableCreation.h"
 #include "TableSnapshot.h"
 #include "TestDatabase.h"
-#include "TransferEngine.h"
-#include "TransferReport.h"
+#include "core/EngineError.h"
+#include "core/SchemaLoader.h"
+#include "core/TransferEngine.h"
+#include "drivers/Drivers.h"
+#include "engines/SqlIdentifiers.h"
+#include "engines/SqlTableCreation.h"
+#include "report/TransferReport.h"
 
 #include <QSqlRecord>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "AliasTransfer.h"
 #include "PythonReader.h"
 #include "Sql.h"
-#include "VessmarkTexts.h"
+#include "core/VessmarkTexts.h"
 
 #include <QTemporaryDir>
 #include <QTest>

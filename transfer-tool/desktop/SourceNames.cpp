@@ -1,0 +1,90 @@
+#include "desktop/SourceNames.h"
+
+#include "core/EngineError.h"
+#include "desktop/FolderStaging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace vess::sourcenames {
+
+namespace {
+
+QJsonObject readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("tables")).toObject();
+}
+
+QJsonArray toArray(const QStringList &list)
+{
+    QJsonArray a;
+    for (const QString &s : list)
+        a << s;
+    return a;
+}
+
+QStringList toList(const QJsonValue &v)
+{
+    QStringList list;
+    for (const QJsonValue &s : v.toArray())
+        list << s.toString();
+    return list;
+}
+
+QString keyOf(const QJsonObject &tables, const QString &tableFile)
+{
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        if (it.key().compare(tableFile, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return {};
+}
+
+} // namespace
+
+QString fileName()
+{
+    return QStringLiteral("vessmark-names.json");
+}
+
+void record(const QString &directory, const QString &tableFile, const Entry &entry)
+{
+    const folderstaging::FolderLock lock(directory);
+    const QString path = QDir(directory).filePath(fileName());
+    QJsonObject tables = readAll(path);
+    tables.remove(keyOf(tables, tableFile));
+    tables.insert(tableFile, QJsonObject{{QStringLiteral("table"), entry.table},
+                                         {QStringLiteral("fields"), toArray(entry.fields)},
+                                         {QStringLiteral("columns"), toArray(entry.columns)}});
+    const QJsonObject whole{{QStringLiteral("about"), QStringLiteral("Vessmark: the names of the database these tables were backed up from")},
+                            {QStringLiteral("tables"), tables}};
+    const QByteArray text = QJsonDocument(whole).toJson();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw EngineError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+std::optional<Entry> lookUp(const QString &directory, const QString &tableFile, const QStringList &storedFields)
+{
+    const QJsonObject tables = readAll(QDir(directory).filePath(fileName()));
+    const QString key = keyOf(tables, tableFile);
+    if (key.isEmpty())
+        return std::nullopt;
+    const QJsonObject o = tables.value(key).toObject();
+    Entry e{o.value(QStringLiteral("table")).toString(), toList(o.value(QStringLiteral("fields"))),
+            toList(o.value(QStringLiteral("columns")))};
+    if (e.table.trimmed().isEmpty() || e.fields.size() != storedFields.size() || e.columns.size() != storedFields.size())
+        return std::nullopt;
+    for (int i = 0; i < storedFields.size(); ++i)
+        if (e.fields.at(i).compare(storedFields.at(i), Qt::CaseInsensitive) != 0 || e.columns.at(i).trimmed().isEmpty())
+            return std::nullopt;
+    return e;
+}
+
+} // namespace vess::sourcenames

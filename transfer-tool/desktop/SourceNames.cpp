@@ -22,22 +22,6 @@ QJsonObject readAll(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("tables")).toObject();
 }
 
-QJsonArray toArray(const QStringList &list)
-{
-    QJsonArray a;
-    for (const QString &s : list)
-        a << s;
-    return a;
-}
-
-QStringList toList(const QJsonValue &v)
-{
-    QStringList list;
-    for (const QJsonValue &s : v.toArray())
-        list << s.toString();
-    return list;
-}
-
 QString keyOf(const QJsonObject &tables, const QString &tableFile)
 {
     for (auto it = tables.begin(); it != tables.end(); ++it)
@@ -47,6 +31,19 @@ QString keyOf(const QJsonObject &tables, const QString &tableFile)
 }
 
 } // namespace
+
+QJsonObject toJson(const Entry &entry)
+{
+    return QJsonObject{{QStringLiteral("table"), entry.table},
+                       {QStringLiteral("fields"), QJsonArray::fromStringList(entry.fields)},
+                       {QStringLiteral("columns"), QJsonArray::fromStringList(entry.columns)}};
+}
+
+Entry fromJson(const QJsonObject &o)
+{
+    return Entry{o.value(QStringLiteral("table")).toString(), o.value(QStringLiteral("fields")).toVariant().toStringList(),
+                 o.value(QStringLiteral("columns")).toVariant().toStringList()};
+}
 
 QString fileName()
 {
@@ -59,9 +56,7 @@ void record(const QString &directory, const QString &tableFile, const Entry &ent
     const QString path = QDir(directory).filePath(fileName());
     QJsonObject tables = readAll(path);
     tables.remove(keyOf(tables, tableFile));
-    tables.insert(tableFile, QJsonObject{{QStringLiteral("table"), entry.table},
-                                         {QStringLiteral("fields"), toArray(entry.fields)},
-                                         {QStringLiteral("columns"), toArray(entry.columns)}});
+    tables.insert(tableFile, toJson(entry));
     const QJsonObject whole{{QStringLiteral("about"), QStringLiteral("Vessmark: the names of the database these tables were backed up from")},
                             {QStringLiteral("tables"), tables}};
     const QByteArray text = QJsonDocument(whole).toJson();
@@ -76,9 +71,7 @@ std::optional<Entry> lookUp(const QString &directory, const QString &tableFile, 
     const QString key = keyOf(tables, tableFile);
     if (key.isEmpty())
         return std::nullopt;
-    const QJsonObject o = tables.value(key).toObject();
-    Entry e{o.value(QStringLiteral("table")).toString(), toList(o.value(QStringLiteral("fields"))),
-            toList(o.value(QStringLiteral("columns")))};
+    const Entry e = fromJson(tables.value(key).toObject());
     if (e.table.trimmed().isEmpty() || e.fields.size() != storedFields.size() || e.columns.size() != storedFields.size())
         return std::nullopt;
     for (int i = 0; i < storedFields.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ struct Entry {
     QStringList columns;  // the source's column names, one per field
 };
 
+// The entry as the names file, and a swap's journal, hold it.
+QJsonObject toJson(const Entry &entry);
+Entry fromJson(const QJsonObject &o);
 // The file's name in the folder.
 QString fileName();
 // Records the entry of the table file fileName (letter case ignored).

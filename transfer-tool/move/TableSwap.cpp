@@ -75,22 +75,6 @@ struct Journal {
     std::optional<sourcenames::Entry> names;
 };
 
-QJsonArray toArray(const QStringList &list)
-{
-    QJsonArray a;
-    for (const QString &s : list)
-        a << s;
-    return a;
-}
-
-QStringList toList(const QJsonValue &v)
-{
-    QStringList list;
-    for (const QJsonValue &s : v.toArray())
-        list << s.toString();
-    return list;
-}
-
 void write(const QString &path, const Journal &j)
 {
     QJsonObject o;
@@ -100,11 +84,9 @@ void write(const QString &path, const Journal &j)
     for (const auto &[staged, placed] : j.add)
         add << QJsonArray{staged, placed};
     o[QStringLiteral("new")] = add;
-    o[QStringLiteral("old")] = toArray(j.old);
+    o[QStringLiteral("old")] = QJsonArray::fromStringList(j.old);
     if (j.names)
-        o[QStringLiteral("names")] = QJsonObject{{QStringLiteral("table"), j.names->table},
-                                                 {QStringLiteral("fields"), toArray(j.names->fields)},
-                                                 {QStringLiteral("columns"), toArray(j.names->columns)}};
+        o[QStringLiteral("names")] = sourcenames::toJson(*j.names);
     QSaveFile file(path);
     const QByteArray text = QJsonDocument(o).toJson();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
@@ -122,12 +104,9 @@ std::optional<Journal> read(const QString &path)
     j.table = o.value(QStringLiteral("table")).toString();
     for (const QJsonValue &pair : o.value(QStringLiteral("new")).toArray())
         j.add << qMakePair(pair.toArray().at(0).toString(), pair.toArray().at(1).toString());
-    j.old = toList(o.value(QStringLiteral("old")));
-    if (o.contains(QStringLiteral("names"))) {
-        const QJsonObject n = o.value(QStringLiteral("names")).toObject();
-        j.names = sourcenames::Entry{n.value(QStringLiteral("table")).toString(), toList(n.value(QStringLiteral("fields"))),
-                                     toList(n.value(QStringLiteral("columns")))};
-    }
+    j.old = o.value(QStringLiteral("old")).toVariant().toStringList();
+    if (o.contains(QStringLiteral("names")))
+        j.names = sourcenames::fromJson(o.value(QStringLiteral("names")).toObject());
     if (j.table.isEmpty() || j.add.isEmpty())
         throw EngineError(QStringLiteral("%1 is damaged: the swap it records cannot be completed").arg(native(path)));
     return j;

@@ -67,7 +67,13 @@ public:
     // than all of them read together.
     std::optional<RawCatalogue> wholeCatalogue(Database &db) const override
     {
-        return RawCatalogue{columnsOf(db, nullptr), indexesOf(db, nullptr), foreignKeysOf(db, nullptr)};
+        QHash<QString, qint64> bytes;
+        QSqlQuery q = sql::exec(db, QStringLiteral(
+            "SELECT c.relname, pg_total_relation_size(c.oid) FROM pg_catalog.pg_class c "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"));
+        while (q.next())
+            bytes.insert(q.value(0).toString(), q.value(1).toLongLong());
+        return RawCatalogue{columnsOf(db, nullptr), indexesOf(db, nullptr), foreignKeysOf(db, nullptr), bytes};
     }
 
     QList<KeyDefinition> keysAround(Database &db, const QString &writtenTable) const override

@@ -60,6 +60,7 @@ struct RawCatalogue {
     QHash<QString, QList<RawColumn>> columns;
     QHash<QString, QList<RawIndex>> indexes;
     QList<RawForeignKey> foreignKeys;
+    QHash<QString, qint64> bytes;   // each table's with its indexes, where told
 };
 
 // A foreign key as its table names it: the table it belongs to and the one

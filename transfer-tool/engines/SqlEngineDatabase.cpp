@@ -203,6 +203,8 @@ private:
         s.props.name = m_engine.storedName(*m_db, name);
         s.props.tableType = m_driver;
         s.props.langDriver = m_langDriver;
+        if (const RawCatalogue *all = catalogue())
+            s.props.bytes = all->bytes.value(s.props.name);
         const QList<RawColumn> raw = columnsOf(name);
         if (raw.isEmpty())
             throw EngineError(QStringLiteral("Table does not exist: %1").arg(name));

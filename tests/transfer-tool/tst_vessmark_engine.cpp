@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,27 @@ LinkDesc link(LinkType type, const QString &other, QList<int> mine, QList<int> t
     return l;
 }
 
+// An engine whose source is the scratch database and whose target a folder
+// of Paradox tables; null where the source does not open.
+std::unique_ptr<TransferEngine> intoParadoxFolder(testdb::Scratch &scratch, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("aliases.ini"));
+    scratch.writeAliasesFile(path);
+    auto transfer = std::make_unique<TransferEngine>(EngineConfig::load(path));
+    transfer->ReadDefaultDriver();
+    transfer->setOpener([&](const AliasDef &alias, OpenFor purpose) { return TransferEngine::openAlias(alias, {}, purpose); });
+    if (!transfer->OpenSourceDatabase(QStringLiteral("Pelodrin"), false))
+        return nullptr;
+    testfiles::write(path, fileBytes(path) + "[Desk]\nDRIVER=STANDARD\nPATH=" + folder.toUtf8() + "\n");
+    transfer->state().TargetDatabase = openDesktopDirectory(folder);
+    transfer->state().TargetDriver = QStringLiteral("STANDARD");
+    transfer->state().TargetRow = drivers::find(transfer->state().TargetDriver);
+    transfer->state().TargetTableType = QStringLiteral("PARADOX");
+    transfer->state().TargetCategory = DriverCategory::Desktop;
+    transfer->state().TargetLangDriver = LanguageDriver::defaultDriver();
+    return transfer;
+}
+
 } // namespace
 
 class TestVessmarkEngine : public QObject
@@ -83,6 +105,8 @@ private slots:
     void failedOpenComesBackAsAWarningAndLeavesNothingOpen();
     void schemaOfSqlTablesWithLinks_data();
     void schemaOfSqlTablesWithLinks();
+    void keysOfOneNameOnTwoTablesStayApart_data();
+    void keysOfOneNameOnTwoTablesStayApart();
     void verifyLinksKeepsTheFirstProblem_data();
     void verifyLinksKeepsTheFirstProblem();
     void expressionIndexBecomesFieldList();
@@ -390,20 +414,9 @@ void TestVessmarkEngine::schemaOfSqlTablesWithLinks()
     sql::exec(db, QStringLiteral("CREATE INDEX items_note ON items (note)"));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("aliases.ini"));
-    scratch.writeAliasesFile(path);
-    TransferEngine transfer(EngineConfig::load(path));
-    transfer.ReadDefaultDriver();
-    // The source is this database; the target a directory of Paradox tables.
-    transfer.setOpener([&](const AliasDef &alias, OpenFor purpose) { return TransferEngine::openAlias(alias, {}, purpose); });
-    QVERIFY(transfer.OpenSourceDatabase(QStringLiteral("Pelodrin"), false));
-    testfiles::write(path, fileBytes(path) + "[Desk]\nDRIVER=STANDARD\nPATH=" + dir.path().toUtf8() + "\n");
-    transfer.state().TargetDatabase = openDesktopDirectory(dir.path());
-    transfer.state().TargetDriver = QStringLiteral("STANDARD");
-    transfer.state().TargetRow = drivers::find(transfer.state().TargetDriver);
-    transfer.state().TargetTableType = QStringLiteral("PARADOX");
-    transfer.state().TargetCategory = DriverCategory::Desktop;
-    transfer.state().TargetLangDriver = LanguageDriver::defaultDriver();
+    const std::unique_ptr<TransferEngine> opened = intoParadoxFolder(scratch, dir.path());
+    QVERIFY(opened);
+    TransferEngine &transfer = *opened;
 
     SchemaLoader schema(transfer);
     QStringList items;
@@ -432,6 +445,51 @@ void TestVessmarkEngine::schemaOfSqlTablesWithLinks()
     QVERIFY(!schema.TableMappings.at(0).LinksVerified);
     QCOMPARE(schema.TableMappings.at(0).LinkProblem, QStringLiteral("Master table orders is not selected"));
     QVERIFY(schema.TableMappings.at(0).Links.isEmpty());
+}
+
+void TestVessmarkEngine::keysOfOneNameOnTwoTablesStayApart_data()
+{
+    testdb::addEngineRows();
+}
+
+// Two tables each refer to a third by a key of the same name (PostgreSQL
+// names a key within its table): the master has two links of one field each,
+// each detail its own.
+void TestVessmarkEngine::keysOfOneNameOnTwoTablesStayApart()
+{
+    TESTDB_OPEN(scratch);
+    Database &db = scratch.db();
+    sql::exec(db, QStringLiteral("CREATE TABLE clients (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20))"));
+    for (const QString table : {QStringLiteral("orders"), QStringLiteral("payments")})
+        sql::exec(db, QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, note VARCHAR(10), "
+                                     "client INTEGER CONSTRAINT client_key REFERENCES clients (id))").arg(table));
+
+    QTemporaryDir dir;
+    const std::unique_ptr<TransferEngine> transfer = intoParadoxFolder(scratch, dir.path());
+    QVERIFY(transfer);
+    SchemaLoader schema(*transfer);
+    QVERIFY(schema.load({QStringLiteral("clients"), QStringLiteral("orders"), QStringLiteral("payments")}, nullptr, {}));
+    QCOMPARE(schema.TableCount, 3);
+    const TTableMapping &clients = schema.TableMappings.at(0);
+    QStringList details;
+    for (const LinkDesc &l : clients.Links) {
+        QCOMPARE(l.type, LinkType::Master);
+        QCOMPARE(l.thisFields, QList<int>{1});
+        QCOMPARE(l.otherFields, QList<int>{3});
+        details << QFileInfo(l.otherTable).baseName(); // the target's file by now
+    }
+    details.sort();
+    QCOMPARE(details, QStringList({"orders", "payments"}));
+    for (int t : {1, 2}) {
+        const TTableMapping &detail = schema.TableMappings.at(t);
+        QCOMPARE(detail.Links.size(), 1);
+        QCOMPARE(detail.Links.at(0).type, LinkType::Dependent);
+        QCOMPARE(QFileInfo(detail.Links.at(0).otherTable).baseName(), QStringLiteral("clients"));
+        QCOMPARE(detail.Links.at(0).thisFields, QList<int>{3});
+        QCOMPARE(detail.Links.at(0).otherFields, QList<int>{1});
+        QVERIFY2(detail.LinksVerified, qPrintable(detail.LinkProblem));
+    }
+    QVERIFY2(clients.LinksVerified, qPrintable(clients.LinkProblem));
 }
 
 void TestVessmarkEngine::verifyLinksKeepsTheFirstProblem_data()

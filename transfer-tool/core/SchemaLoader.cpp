@@ -94,6 +94,11 @@ bool SchemaLoader::load(const QStringList &selected, QStringList *targetTypeItem
         // A folder's file that is no usable table is left out and named;
         // the other tables go on.
         const bool folder = !m_engine.state().SourceDatabase->directory().isEmpty();
+        struct ReadingTables {
+            EngineDatabase &source;
+            explicit ReadingTables(EngineDatabase &db) : source(db) { source.beginReadingTables(); }
+            ~ReadingTables() { source.endReadingTables(); }
+        } reading(*m_engine.state().SourceDatabase);
         QStringList usable;
         TableMappings.resize(selected.size());
         for (int t = 0; t < selected.size(); ++t) {

@@ -84,6 +84,9 @@ struct TableProps {
     // database it came from, where the folder records them (sourcenames).
     QString originalName;
     QStringList originalFields;   // one per field, or empty
+    // Bytes the table takes where the engine tells it (0: not told): the
+    // largest tables start first where several move side by side.
+    qint64 bytes = 0;
 };
 
 struct TableSchema {

@@ -44,6 +44,11 @@ public:
     // Reads one table's descriptors. A password-protected table whose password
     // is not among the passwords throws EngineError::PasswordRequired.
     virtual TableSchema readTable(const QString &name, const TablePasswords &passwords) = 0;
+    // Many tables read one after another: from here until
+    // endReadingTables() an SQL engine that can reads the whole catalogue
+    // once, at the first table, instead of a table at a time.
+    virtual void beginReadingTables() {}
+    virtual void endReadingTables() {}
     // True when the database stores texts in Unicode, so that every
     // character fits whatever the language driver says.
     virtual bool storesAnyCharacter() { return false; }

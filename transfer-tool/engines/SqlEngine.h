@@ -2,12 +2,14 @@
 
 #include "drivers/DriverTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class Database;
 struct sqlite3;
@@ -50,6 +52,15 @@ struct RawForeignKey {
     QStringList toColumns;  // empty: the other table's primary key
     QString onUpdate;
     QString onDelete;
+};
+
+// The columns and indexes of every table of a schema, by the table's stored
+// name, and all its foreign keys.
+struct RawCatalogue {
+    QHash<QString, QList<RawColumn>> columns;
+    QHash<QString, QList<RawIndex>> indexes;
+    QList<RawForeignKey> foreignKeys;
+    QHash<QString, qint64> bytes;   // each table's with its indexes, where told
 };
 
 // A foreign key as its table names it: the table it belongs to and the one
@@ -99,6 +110,9 @@ public:
     virtual QList<RawIndex> indexes(Database &db, const QString &table) const = 0;
     // Foreign keys where the table is either side.
     virtual QList<RawForeignKey> foreignKeys(Database &db, const QString &table) const = 0;
+    // The whole schema's catalogue in a few statements, for reading many
+    // tables; none where the engine reads it a table at a time.
+    virtual std::optional<RawCatalogue> wholeCatalogue(Database &) const { return std::nullopt; }
     // The foreign keys that refer to the table, or from it to another;
     // empty where the engine drops a table without asking after them.
     virtual QList<KeyDefinition> keysAround(Database &, const QString & /*writtenTable*/) const { return {}; }
@@ -112,6 +126,11 @@ public:
     // Begins this connection's read; makes the moment joinable where others join.
     virtual void beginReadMoment(Database &, ReadMoment &, bool /*othersJoin*/) const {}
     virtual void joinReadMoment(Database &, const ReadMoment &) const {}
+
+    // How many rows the table (by its stored name) holds by the engine's own
+    // statistics, without reading them; none where it keeps no such count or
+    // the count is empty.
+    virtual std::optional<qint64> estimatedRows(Database &, const QString & /*table*/) const { return std::nullopt; }
 
     // The rows of a SELECT as the engine's own client reads them; kinds: what
     // each column holds. Null where the Qt driver reads them.

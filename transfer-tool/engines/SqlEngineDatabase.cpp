@@ -111,6 +111,14 @@ public:
         }
     }
 
+    void beginReadingTables() override { m_readingTables = true; }
+
+    void endReadingTables() override
+    {
+        m_readingTables = false;
+        m_catalogue.reset();
+    }
+
     TableSchema readTable(const QString &name, const TablePasswords &) override
     {
         try {
@@ -121,6 +129,39 @@ public:
     }
 
 private:
+    // The whole catalogue while many tables are read, where the engine reads it at once.
+    const RawCatalogue *catalogue()
+    {
+        if (m_readingTables && !m_catalogue)
+            m_catalogue = m_engine.wholeCatalogue(*m_db);
+        return m_catalogue ? &*m_catalogue : nullptr;
+    }
+
+    QList<RawColumn> columnsOf(const QString &table)
+    {
+        const RawCatalogue *all = catalogue();
+        return all ? all->columns.value(m_engine.storedName(*m_db, table)) : m_engine.columns(*m_db, table, m_row);
+    }
+
+    QList<RawIndex> indexesOf(const QString &table)
+    {
+        const RawCatalogue *all = catalogue();
+        return all ? all->indexes.value(m_engine.storedName(*m_db, table)) : m_engine.indexes(*m_db, table);
+    }
+
+    QList<RawForeignKey> foreignKeysOf(const QString &table)
+    {
+        const RawCatalogue *all = catalogue();
+        if (!all)
+            return m_engine.foreignKeys(*m_db, table);
+        const QString stored = m_engine.storedName(*m_db, table);
+        QList<RawForeignKey> keys;
+        for (const RawForeignKey &fk : all->foreignKeys)
+            if (fk.fromTable == stored || fk.toTable == stored)
+                keys << fk;
+        return keys;
+    }
+
     void joinReadMoment(const std::shared_ptr<ReadMoment> &moment)
     {
         const std::lock_guard lock(moment->joining);
@@ -138,7 +179,7 @@ private:
     {
         const DriverDesc *driver = m_row;
         QList<FieldDesc> fields;
-        for (const RawColumn &c : m_engine.columns(*m_db, table, m_row)) {
+        for (const RawColumn &c : columnsOf(table)) {
             FieldDesc f;
             f.number = int(fields.size()) + 1;
             f.name = c.name;
@@ -162,7 +203,9 @@ private:
         s.props.name = m_engine.storedName(*m_db, name);
         s.props.tableType = m_driver;
         s.props.langDriver = m_langDriver;
-        const QList<RawColumn> raw = m_engine.columns(*m_db, name, m_row);
+        if (const RawCatalogue *all = catalogue())
+            s.props.bytes = all->bytes.value(s.props.name);
+        const QList<RawColumn> raw = columnsOf(name);
         if (raw.isEmpty())
             throw EngineError(QStringLiteral("Table does not exist: %1").arg(name));
         s.fields = fieldsOf(name);
@@ -172,7 +215,7 @@ private:
                     return f.number;
             return 0;
         };
-        for (const RawIndex &r : m_engine.indexes(*m_db, name)) {
+        for (const RawIndex &r : indexesOf(name)) {
             IndexDesc ix;
             ix.name = r.name;
             ix.id = int(s.indexes.size()) + 1;
@@ -210,12 +253,12 @@ private:
         };
         const auto primaryColumns = [&](const QString &table) {
             QStringList cols;
-            for (const RawIndex &r : m_engine.indexes(*m_db, table))
+            for (const RawIndex &r : indexesOf(table))
                 if (r.primary)
                     cols = r.columns;
             return cols;
         };
-        for (RawForeignKey fk : m_engine.foreignKeys(*m_db, name)) {
+        for (RawForeignKey fk : foreignKeysOf(name)) {
             if (fk.toColumns.contains(QString()))
                 fk.toColumns = primaryColumns(fk.toTable);
             // A table that refers to itself has both a master and a dependent link.
@@ -252,6 +295,8 @@ private:
     const DriverDesc *m_row;
     QString m_defaultDriver;
     QString m_langDriver;
+    bool m_readingTables = false;
+    std::optional<RawCatalogue> m_catalogue;
     // The moment this connection reads at, while it does.
     std::shared_ptr<ReadMoment> m_moment;
 };

@@ -43,9 +43,11 @@ SourceRows::SourceRows(TransferEngine &engine, const TTableMapping &m) : m_field
     m_engineRow = source.engineRow();
     try {
         const QString table = sqlident::sourceTable(driver, m.SrcProps.name);
-        m_expected = sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
-        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
         const SqlEngine &engine = m_engineRow ? m_engineRow->sqlEngine() : standardSqlEngine();
+        // Counting a large table's rows takes the server nearly as long as reading them.
+        const std::optional<qint64> estimate = engine.estimatedRows(*db, m.SrcProps.name);
+        m_expected = estimate ? *estimate : sql::scalar(*db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
         if ((m_rows = engine.rowReader(*db, select, kinds))) {
             m_sqliteRows = dynamic_cast<SqliteRowReader *>(m_rows.get());
             return;

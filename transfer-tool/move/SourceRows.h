@@ -31,7 +31,8 @@ public:
     SourceRows(TransferEngine &engine, const TTableMapping &m);
     ~SourceRows();
     bool next(QVariantList *row);
-    // The rows the table held when the move began.
+    // The rows the table held when the move began, or the engine's estimate
+    // of them where it keeps one: for the gauge, never for what is moved.
     qint64 expectedRows() const { return m_expected; }
 
     // Where the engine reads the rows with its own client (SQLite and

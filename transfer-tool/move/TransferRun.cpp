@@ -241,6 +241,12 @@ void TransferRun::moveAndIndex()
     for (int t : std::as_const(m_outcome.moveOrder))
         if (!m_setOf.contains(t) || m_together.at(m_setOf.value(t)).first() == t)
             m_waitingMoves << t;
+    // Side by side, the largest tables start first, so that none of them is
+    // left moving alone at the end; those waiting on masters still wait.
+    if (m_workers > 1 && m_openWorker)
+        std::stable_sort(m_waitingMoves.begin(), m_waitingMoves.end(), [this](int a, int b) {
+            return m_schema.TableMappings.at(a).SrcProps.bytes > m_schema.TableMappings.at(b).SrcProps.bytes;
+        });
     m_waitingIndexes.clear();
     m_busy = 0;
     if (m_waitingMoves.isEmpty())
